@@ -1,0 +1,72 @@
+# Test helpers shared by every folder.
+#
+#   suite_add_gtest(<target> SOURCES ... [LIBS ...] [WHOLE] [XVFB] [TIMEOUT s] [LABELS ...])
+#
+# Builds a GoogleTest executable. By default every test case becomes its own
+# CTest entry (discovered before the run, so sanitizer builds stay cheap to
+# configure). WHOLE registers the binary as one entry (for expensive shared
+# fixtures). XVFB runs it under xvfb-run for tests that need a real X display.
+# GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
+
+if(SUITE_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+set(SUITE_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  "SUITE_BIN_DIR=${SUITE_BIN_DIR}"
+  "OPENCV_FOR_THREADS_NUM=1"
+  "PYTHONDONTWRITEBYTECODE=1")
+
+function(suite_add_gtest target)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "WHOLE;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${target} PRIVATE
+    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    SUITE_BIN_DIR="${SUITE_BIN_DIR}")
+  set(env ${SUITE_TEST_ENV})
+  if(T_XVFB)
+    list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  endif()
+  if(T_WHOLE OR T_XVFB)
+    if(T_XVFB)
+      add_test(NAME ${target}
+               COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+    endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+                         LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+#   suite_add_benchmark(<target> SOURCES ... [LIBS ...])
+# A Google Benchmark executable in build/bench. Cases come in pairs named
+# "<case>/ours" and "<case>/ref"; scripts/run-benchmarks prints ours/ref.
+function(suite_add_benchmark target)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${target} ${B_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${target} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()
