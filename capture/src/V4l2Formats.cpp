@@ -1,0 +1,139 @@
+// Subtype <-> V4L2 pixel format, and decoding V4L2 frames to BGR24 bottom-up.
+
+#include "capture/Subtypes.h"
+#include "capture/V4l2System.h"
+
+#include <linux/videodev2.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstring>
+
+namespace capture {
+
+namespace {
+
+struct Pair {
+    uint32_t subtype;
+    uint32_t pixelFormat;
+};
+
+// First match wins in both directions.
+constexpr Pair kPairs[] = {
+    {subtype::MJPG, V4L2_PIX_FMT_MJPEG},   {subtype::MJPG, V4L2_PIX_FMT_JPEG},
+    {subtype::RGB24, V4L2_PIX_FMT_BGR24},  {subtype::RGB32, V4L2_PIX_FMT_BGR32},
+    {subtype::RGB32, V4L2_PIX_FMT_XBGR32}, {subtype::RGB555, V4L2_PIX_FMT_RGB555},
+    {subtype::RGB565, V4L2_PIX_FMT_RGB565}, {subtype::YUY2, V4L2_PIX_FMT_YUYV},
+    {subtype::YUYV, V4L2_PIX_FMT_YUYV},    {subtype::YVYU, V4L2_PIX_FMT_YVYU},
+    {subtype::IYUV, V4L2_PIX_FMT_YUV420},  {subtype::I420, V4L2_PIX_FMT_YUV420},
+    {subtype::UYVY, V4L2_PIX_FMT_UYVY},    {subtype::YV12, V4L2_PIX_FMT_YVU420},
+    {subtype::YVU9, V4L2_PIX_FMT_YVU410},  {subtype::Y411, V4L2_PIX_FMT_YUV411P},
+    {subtype::Y41P, V4L2_PIX_FMT_Y41P},    {subtype::AYUV, V4L2_PIX_FMT_AYUV32},
+    {subtype::GREY, V4L2_PIX_FMT_GREY},    {subtype::Y800, V4L2_PIX_FMT_GREY},
+    {subtype::Y8, V4L2_PIX_FMT_GREY},      {subtype::NV12, V4L2_PIX_FMT_NV12},
+    {subtype::H264, V4L2_PIX_FMT_H264},
+};
+
+}  // namespace
+
+uint32_t v4l2PixelFormatFor(uint32_t st)
+{
+    for (const auto& p : kPairs)
+        if (p.subtype == st) return p.pixelFormat;
+    return 0;
+}
+
+uint32_t subtypeForV4l2PixelFormat(uint32_t pf)
+{
+    for (const auto& p : kPairs)
+        if (p.pixelFormat == pf) return p.subtype;
+    return pf;  // other formats keep their four-character code
+}
+
+bool decodeV4l2Frame(uint32_t pf, const uint8_t* data, size_t bytes, int& width, int& height,
+                     int bytesPerLine, std::vector<uint8_t>& out)
+{
+    if (!data || bytes == 0 || width <= 0 || height <= 0) return false;
+    cv::Mat bgr;
+    const int w = width, h = height;
+    auto need = [&](size_t n) { return bytes >= n; };
+    auto plane = [&](int type, int rows, int stride) {
+        return cv::Mat(rows, w, type, const_cast<uint8_t*>(data), size_t(stride));
+    };
+    switch (pf) {
+    case V4L2_PIX_FMT_MJPEG:
+    case V4L2_PIX_FMT_JPEG: {
+        cv::Mat raw(1, int(bytes), CV_8U, const_cast<uint8_t*>(data));
+        bgr = cv::imdecode(raw, cv::IMREAD_COLOR);
+        if (bgr.empty()) return false;
+        break;
+    }
+    case V4L2_PIX_FMT_YUYV:
+    case V4L2_PIX_FMT_YVYU:
+    case V4L2_PIX_FMT_UYVY: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w * 2;
+        if (w % 2 || !need(size_t(stride) * size_t(h))) return false;
+        const int code = pf == V4L2_PIX_FMT_YUYV   ? cv::COLOR_YUV2BGR_YUYV
+                         : pf == V4L2_PIX_FMT_YVYU ? cv::COLOR_YUV2BGR_YVYU
+                                                   : cv::COLOR_YUV2BGR_UYVY;
+        cv::cvtColor(plane(CV_8UC2, h, stride), bgr, code);
+        break;
+    }
+    case V4L2_PIX_FMT_NV12:
+    case V4L2_PIX_FMT_YUV420:
+    case V4L2_PIX_FMT_YVU420: {
+        if (w % 2 || h % 2 || !need(size_t(w) * size_t(h) * 3 / 2)) return false;
+        cv::Mat yuv(h * 3 / 2, w, CV_8UC1, const_cast<uint8_t*>(data));
+        const int code = pf == V4L2_PIX_FMT_NV12     ? cv::COLOR_YUV2BGR_NV12
+                         : pf == V4L2_PIX_FMT_YUV420 ? cv::COLOR_YUV2BGR_I420
+                                                     : cv::COLOR_YUV2BGR_YV12;
+        cv::cvtColor(yuv, bgr, code);
+        break;
+    }
+    case V4L2_PIX_FMT_GREY: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w;
+        if (!need(size_t(stride) * size_t(h))) return false;
+        cv::cvtColor(plane(CV_8UC1, h, stride), bgr, cv::COLOR_GRAY2BGR);
+        break;
+    }
+    case V4L2_PIX_FMT_RGB565: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w * 2;
+        if (!need(size_t(stride) * size_t(h))) return false;
+        cv::cvtColor(plane(CV_8UC2, h, stride), bgr, cv::COLOR_BGR5652BGR);
+        break;
+    }
+    case V4L2_PIX_FMT_RGB555: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w * 2;
+        if (!need(size_t(stride) * size_t(h))) return false;
+        cv::cvtColor(plane(CV_8UC2, h, stride), bgr, cv::COLOR_BGR5552BGR);
+        break;
+    }
+    case V4L2_PIX_FMT_BGR24:
+    case V4L2_PIX_FMT_RGB24: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w * 3;
+        if (!need(size_t(stride) * size_t(h))) return false;
+        if (pf == V4L2_PIX_FMT_RGB24)
+            cv::cvtColor(plane(CV_8UC3, h, stride), bgr, cv::COLOR_RGB2BGR);
+        else
+            bgr = plane(CV_8UC3, h, stride);
+        break;
+    }
+    case V4L2_PIX_FMT_BGR32:
+    case V4L2_PIX_FMT_XBGR32: {
+        const int stride = bytesPerLine > 0 ? bytesPerLine : w * 4;
+        if (!need(size_t(stride) * size_t(h))) return false;
+        cv::cvtColor(plane(CV_8UC4, h, stride), bgr, cv::COLOR_BGRA2BGR);
+        break;
+    }
+    default: return false;
+    }
+    width = bgr.cols;
+    height = bgr.rows;
+    const size_t row = size_t(width) * 3;
+    out.resize(row * size_t(height));
+    for (int r = 0; r < height; ++r)  // bottom row first
+        std::memcpy(out.data() + size_t(r) * row, bgr.ptr(height - 1 - r), row);
+    return true;
+}
+
+}  // namespace capture

@@ -1,0 +1,76 @@
+#pragma once
+// Shared state of one virtual camera: its control values, its running streams
+// and the faults in force. Every handle on the camera sees the same state.
+
+#include "capture/VirtualCamera.h"
+
+#include <opencv2/core.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace capture {
+
+class VirtualCameraState;
+
+// One running stream: renders frames of the camera into one sink.
+class VirtualStream {
+public:
+    VirtualStream(std::shared_ptr<VirtualCameraState> camera, FrameSink* sink, StreamFormat format);
+    ~VirtualStream();
+    void startThread();
+    void halt();          // no delivery after it returns; joins the thread
+    bool deliverOne();    // false when nothing was delivered
+
+private:
+    void run();
+
+    std::shared_ptr<VirtualCameraState> camera_;
+    FrameSink* sink_;
+    StreamFormat format_;
+    std::mutex deliverMutex_;
+    bool active_ = true;
+    long sent_ = 0;
+    std::vector<uint8_t> buffer_;
+    std::thread thread_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+class VirtualCameraState {
+public:
+    explicit VirtualCameraState(VirtualCameraConfig c);
+
+    bool describe(uint32_t id, ControlDescriptor& out);
+    bool value(uint32_t id, long& out);
+    int setValue(uint32_t id, long value);
+    std::vector<ControlDescriptor> controls();
+
+    // The picture of frame `number` at this size, BGR top-down, controls applied.
+    cv::Mat render(int width, int height, long number);
+
+    VirtualCameraConfig config;
+    std::mutex mutex;  // guards everything below
+    std::map<uint32_t, long> values;
+    std::vector<std::shared_ptr<VirtualStream>> streams;
+    int deliveryWidth = 0, deliveryHeight = 0;
+    std::atomic<bool> unplugged{false};
+    std::atomic<int> framesDelivered{0};
+
+private:
+    const VirtualControlSpec* spec(uint32_t id) const;
+    std::mutex renderMutex_;
+    cv::Mat cachedPage_;
+    std::vector<cv::Mat> pictures_;
+    bool picturesLoaded_ = false;
+};
+
+std::shared_ptr<VirtualCameraState> virtualCameraState(int index);
+
+}  // namespace capture
