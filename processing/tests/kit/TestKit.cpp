@@ -133,7 +133,7 @@ GreyPlane randomGreyPlane(int width, int height, Rng& rng, int lo, int hi) {
 
 GreyPlane noisyBimodalPlane(int width, int height, Rng& rng) {
   GreyPlane p(QSize(width, height));
-  std::normal_distribution<double> noise(0.0, 12.0);
+  std::normal_distribution<double> noise(0.0, 24.0);
   std::uniform_int_distribution<int> ux(0, std::max(0, width - 1)), uy(0, std::max(0, height - 1));
   std::vector<QRect> blobs;
   for (int i = 0; i < 5; ++i) {
@@ -144,7 +144,7 @@ GreyPlane noisyBimodalPlane(int width, int height, Rng& rng) {
     for (int x = 0; x < width; ++x) {
       bool dark = false;
       for (const QRect& r : blobs) dark = dark || r.contains(x, y);
-      const double base = dark ? 60.0 : 190.0 + 20.0 * x / std::max(1, width);
+      const double base = dark ? 80.0 : 165.0 + 20.0 * x / std::max(1, width);
       line[x] = static_cast<uchar>(std::clamp(base + noise(rng), 0.0, 255.0));
     }
   }

@@ -43,7 +43,8 @@ BinaryImage structuredImage(int width, int height, const std::string& kind, uint
 
 // Uniform random grey levels in [lo, hi].
 GreyPlane randomGreyPlane(int width, int height, Rng& rng, int lo = 0, int hi = 255);
-// Smooth background with dark blobs plus noise (bimodal, no ties).
+// Dark blocks on a light ramp with strong noise: bimodal and without an
+// empty gap between the modes, so Otsu's maximiser is unique.
 GreyPlane noisyBimodalPlane(int width, int height, Rng& rng);
 // Random (A)RGB32 image in the given format.
 QImage randomRgbImage(int width, int height, QImage::Format format, Rng& rng);
