@@ -1,11 +1,12 @@
 # Test helpers shared by every folder.
 #
-#   suite_add_gtest(<target> SOURCES ... [LIBS ...] [WHOLE] [XVFB] [TIMEOUT s] [LABELS ...])
+#   suite_add_gtest(<target> SOURCES ... [LIBS ...] [DISCOVER] [XVFB] [TIMEOUT s] [LABELS ...])
 #
-# Builds a GoogleTest executable. By default every test case becomes its own
-# CTest entry (discovered before the run, so sanitizer builds stay cheap to
-# configure). WHOLE registers the binary as one entry (for expensive shared
-# fixtures). XVFB runs it under xvfb-run for tests that need a real X display.
+# Builds a GoogleTest executable registered as one CTest entry: a sanitizer
+# process start costs about a second, so one entry per test case would spend
+# CI's time on start-ups. DISCOVER makes every test case its own entry (for a
+# binary with a few slow cases). XVFB runs it under xvfb-run for tests that
+# need a real X display. WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
 
 if(SUITE_TESTS)
@@ -27,9 +28,9 @@ function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 600)
+    set(T_TIMEOUT 1500)
   endif()
   add_executable(${target} ${T_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -43,7 +44,7 @@ function(suite_add_gtest target)
     list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   endif()
-  if(T_WHOLE OR T_XVFB)
+  if(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
       add_test(NAME ${target}
                COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
