@@ -1,0 +1,56 @@
+#pragma once
+// Exported JPEG-to-PDF and mail functions (C++ linkage, stable decorated names)
+// and the internal API behind them, which reports what happened.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+#include <imaging/Export.h>
+
+// Starts a new document (page size in inches, used by no page); drops an open one.
+IMAGING_EXPORT void CreatePDF(float widthInches, float heightInches);
+// Adds the JPEG file at `path` (local 8-bit) of `size` bytes as a page.
+IMAGING_EXPORT void AddPage_JpegFile(char* path, int size);
+// Encodes a 24-bit bottom-up BGR bitmap after a 54-byte header and adds it as a page.
+IMAGING_EXPORT void AddPage_Bmpdata(unsigned char* data, int width, int height);
+// Writes the document to the UTF-16 path and closes it.
+IMAGING_EXPORT void SaveToPdfFile(void* path);
+// Hands a mail to the desktop's mail client; UTF-16 recipients and attachments,
+// local 8-bit subject and text.
+IMAGING_EXPORT void SendEmail(void** recipients, int recipientCount, char* subject, char* text,
+                              void** attachments, int attachmentCount);
+
+namespace pdfexport {
+
+enum class AddOutcome {
+    Added,
+    NoDocument,
+    Unreadable,  // file cannot be opened
+    NotBaselineJfif,
+    PageLimit,
+    TooLarge,
+    EncodeFailed,
+};
+
+IMAGING_EXPORT bool createDocument(float widthInches, float heightInches);
+IMAGING_EXPORT bool hasDocument();
+IMAGING_EXPORT uint32_t documentPageCount();
+IMAGING_EXPORT AddOutcome addJpegFile(const char* path, int size);
+IMAGING_EXPORT AddOutcome addBitmap(const unsigned char* data, int width, int height);
+// Writes and closes the document; false when there is none or the file could not
+// be written completely (an existing file is then left as it was).
+IMAGING_EXPORT bool saveDocument(const QString& path);
+
+} // namespace pdfexport
+
+namespace mail {
+
+// xdg-email arguments: [--subject S] [--body B] [--attach PATH]... [RECIPIENT]...
+IMAGING_EXPORT QStringList xdgEmailArguments(const QString& subject, const QString& body,
+                                             const QStringList& attachments, const QStringList& recipients);
+// Starts xdg-email detached; false when it is not on PATH or did not start.
+IMAGING_EXPORT bool sendMail(const QString& subject, const QString& body, const QStringList& attachments,
+                             const QStringList& recipients);
+
+} // namespace mail

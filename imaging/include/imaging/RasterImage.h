@@ -1,0 +1,196 @@
+#pragma once
+// In-memory raster picture held as a packed DIB (header, palette, bottom-up rows
+// padded to 4 bytes) with optional selection and alpha planes.
+//
+// Pixel coordinates (x, y) count x from the left and y in stored-row order, so
+// y = 0 is the bottom row of the picture. Only crop() takes picture (top-down)
+// coordinates. No operation throws; failures are reported by the result.
+#include <imaging/DibTypes.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class QImage;
+
+class RasterImage;
+
+// Settings and status block; copied as a whole by copyInfoFrom, assignFrom and takeOver.
+struct ImageInfo {
+    uint32_t rowBytes;
+    uint8_t* pixels;
+    RasterImage* ghostOf;
+    uint32_t imageType;
+    char lastError[256];
+    int32_t progress;
+    int32_t cancel;
+    int32_t backgroundIndex;
+    dib::RGBQUAD backgroundColour;
+    uint8_t quality;
+    uint8_t decodeScale;
+    int32_t frame;
+    int32_t frameCount;
+    uint32_t frameDelay;
+    int32_t xDpi;
+    int32_t yDpi;
+    dib::RECT selectionBox;
+    uint8_t alphaMax;
+    bool alphaPaletteEnabled;
+    bool enabled;
+    int32_t xOffset;
+    int32_t yOffset;
+    uint32_t codecOptions[18];
+    dib::RGBQUAD cachedColour;
+    uint8_t cachedIndex;
+    bool cacheValid;
+    int32_t subImageCount;
+    uint32_t flags;
+};
+
+class RasterImage {
+public:
+    explicit RasterImage(uint32_t type = 0);
+    RasterImage(uint32_t width, uint32_t height, uint32_t bpp, uint32_t type = 0);
+    RasterImage(const RasterImage& source, bool copyPixels, bool copySelection, bool copyAlpha);
+    virtual ~RasterImage();
+
+    RasterImage(const RasterImage&) = delete;
+    // Moves the other image's storage in (takeOver); the other image is left empty.
+    RasterImage(RasterImage&& other) noexcept;
+    // Plain assignment: a full copy (pixels, selection, alpha); nothing when assigning to itself.
+    RasterImage& operator=(const RasterImage& source);
+
+    // ---- life cycle ----
+    // Returns the dib block or null ("error38" zero size, "error39" too large, "error40" no memory).
+    void* allocate(uint32_t width, uint32_t height, uint32_t bpp, uint32_t type = 0);
+    bool releasePixels();
+    bool takeOver(RasterImage& other);
+    void copyInfoFrom(const RasterImage& other);
+    void assignFrom(const RasterImage& source, bool copyPixels, bool copySelection, bool copyAlpha);
+    void clear(uint8_t value = 0);
+    // Shares another image's storage without owning it.
+    void makeGhost(const RasterImage& other);
+    bool isGhost() const { return info_.ghostOf != nullptr; }
+
+    // ---- accessors ----
+    int32_t width() const { return header_.biWidth; }
+    int32_t height() const { return header_.biHeight; }
+    uint16_t bitsPerPixel() const { return header_.biBitCount; }
+    uint32_t imageType() const { return info_.imageType; }
+    bool hasPixels() const { return dib_ != nullptr; }
+    bool isIndexed() const { return header_.biClrUsed != 0; }
+    uint32_t paletteBytes() const { return header_.biClrUsed * 4; }
+    uint32_t imageBytes() const { return header_.biSize + paletteBytes() + header_.biSizeImage; }
+    uint8_t* pixelBits(uint32_t row = 0) const;
+    bool isInside(int32_t x, int32_t y) const;
+    void setXDpi(int32_t dpi);
+    void setYDpi(int32_t dpi);
+    int32_t xDpi() const { return info_.xDpi; }
+    int32_t yDpi() const { return info_.yDpi; }
+    uint32_t rowBytes() const { return info_.rowBytes; }
+    const char* lastError() const { return info_.lastError; }
+    const dib::BITMAPINFOHEADER& header() const { return header_; }
+    const ImageInfo& info() const { return info_; }
+    void* dibBlock() const { return dib_; }
+    uint8_t* selectionPlane() const { return selection_; }
+    uint8_t* alphaPlane() const { return alpha_; }
+
+    int32_t backgroundIndex() const { return info_.backgroundIndex; }
+    void setBackgroundIndex(int32_t index) { info_.backgroundIndex = index; }
+    bool hasValidBackgroundIndex() const;
+    dib::RGBQUAD backgroundColour() const;
+    void setBackgroundColour(dib::RGBQUAD colour);
+    int32_t progress() const { return info_.progress; }
+    void setProgress(int32_t value) { info_.progress = value; }
+    int32_t cancelFlag() const { return info_.cancel; }
+    void setCancelFlag(int32_t value) { info_.cancel = value; }
+    uint8_t quality() const { return info_.quality; }
+    void setQuality(uint8_t value) { info_.quality = value; }
+    bool isEnabled() const { return info_.enabled; }
+    void setEnabled(bool value) { info_.enabled = value; }
+    uint8_t alphaMax() const { return info_.alphaMax; }
+    void setAlphaMax(uint8_t value) { info_.alphaMax = value; }
+    uint32_t flags() const { return info_.flags; }
+    void setFlags(uint32_t value, bool lowWordOnly = false);
+    // Option word of an image type 0..17 (0 = the image's own type); false above 17.
+    uint32_t codecOption(uint32_t type = 0) const;
+    bool setCodecOption(uint32_t option, uint32_t type = 0);
+    void setClrImportant(uint32_t count);
+    dib::RECT selectionBox() const { return info_.selectionBox; }
+
+    // ---- palette ----
+    dib::RGBQUAD* paletteEntries() const;
+    dib::RGBQUAD paletteEntry(uint32_t index) const;
+    void setPaletteEntries(const dib::RGBQUAD* entries, uint32_t count);
+    void setPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 0);
+    void setGreyPalette();
+    bool isGreyPalette() const;
+    // 16 standard colours for 4 bits; for 8 bits those 16, a 6x6x6 colour cube and 24 greys.
+    void fillDefaultPalette();
+    uint8_t nearestIndex(dib::RGBQUAD colour);
+
+    // ---- pixels ----
+    uint8_t indexAt(int32_t x, int32_t y) const;
+    uint8_t indexAtUnchecked(int32_t x, int32_t y) const;
+    void setIndexAt(int32_t x, int32_t y, uint8_t index);
+    dib::RGBQUAD colourAt(int32_t x, int32_t y, bool withAlpha = true) const;
+    void setColourAt(int32_t x, int32_t y, dib::RGBQUAD colour, bool setAlpha = false);
+    void setColourRefAt(int32_t x, int32_t y, dib::COLORREF colorRef);
+    static dib::RGBQUAD quadFromColorRef(dib::COLORREF colorRef);
+    static dib::COLORREF colorRefFromQuad(dib::RGBQUAD colour);
+    uint8_t* pixelAddress24(int32_t x, int32_t y) const;
+    // Grey value (306 red + 601 green + 117 blue) >> 10.
+    uint8_t greyAt(int32_t x, int32_t y) const;
+
+    // ---- alpha and selection planes ----
+    bool hasAlpha() const { return alpha_ != nullptr; }
+    void createAlpha();
+    void deleteAlpha();
+    uint8_t alphaAt(int32_t x, int32_t y) const;
+    uint8_t alphaAtUnchecked(int32_t x, int32_t y) const;
+    void setAlphaAt(int32_t x, int32_t y, uint8_t value);
+    void fillAlpha(uint8_t value);
+    void invertAlpha();
+
+    bool hasSelection() const { return selection_ != nullptr; }
+    bool createSelection();
+    void deleteSelection();
+    // Rectangle in picture coordinates (top-down), right and bottom exclusive.
+    bool selectRect(const dib::RECT& rect);
+    bool isSelected(int32_t x, int32_t y) const;
+    void invertSelection();
+
+    // ---- conversions and geometry ----
+    bool fromRawBuffer(const uint8_t* buffer, uint32_t width, uint32_t height, uint32_t bpp,
+                       uint32_t stride, bool flip);
+    // Top-down copy: RGB888 (ARGB32 with an alpha plane), Indexed8 or Mono with the palette.
+    QImage toQImage() const;
+    bool fromQImage(const QImage& image);
+
+    bool turnClockwise(RasterImage* target = nullptr);
+    bool turnCounterClockwise(RasterImage* target = nullptr);
+    bool turnHalf(RasterImage* target = nullptr);
+    bool rescale(uint32_t newWidth, uint32_t newHeight, int mode = 1, RasterImage* target = nullptr);
+    bool crop(int32_t left, int32_t top, int32_t right, int32_t bottom, RasterImage* target = nullptr);
+    bool cropTo(const dib::RECT& rect, RasterImage* target = nullptr);
+    bool flip();
+    bool mirror();
+
+    // ---- depth and tone ----
+    bool toGreyscale();
+    bool toTwoLevel(uint8_t level);
+    bool widenBitDepth(uint32_t bpp);
+    bool negative();
+
+private:
+    void setLastError(const char* text);
+    void prepareWorkingImage(RasterImage& work, uint32_t width, uint32_t height) const;
+    bool finishInto(RasterImage& work, RasterImage* target);
+    void writeHeaderCopy();
+
+    void* dib_ = nullptr;
+    dib::BITMAPINFOHEADER header_{};
+    ImageInfo info_{};
+    uint8_t* selection_ = nullptr;
+    uint8_t* alpha_ = nullptr;
+    RasterImage** subImages_ = nullptr;
+};

@@ -1,0 +1,159 @@
+// Process-wide PDF document behind the exported functions.
+#include <imaging/PdfExport.h>
+
+#include <imaging/JpegPdfWriter.h>
+#include <imaging/ZVJPegEnc.h>
+
+#include <QFile>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::unique_ptr<JpegPdfWriter>& document()
+{
+    static std::unique_ptr<JpegPdfWriter> doc;
+    return doc;
+}
+
+void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::vprintf(fmt, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+pdfexport::AddOutcome fromWriter(JpegPdfWriter::AddResult r)
+{
+    switch (r) {
+    case JpegPdfWriter::AddResult::Added:
+        return pdfexport::AddOutcome::Added;
+    case JpegPdfWriter::AddResult::PageLimit:
+        return pdfexport::AddOutcome::PageLimit;
+    case JpegPdfWriter::AddResult::TooLarge:
+        return pdfexport::AddOutcome::TooLarge;
+    case JpegPdfWriter::AddResult::NotBaselineJfif:
+        break;
+    }
+    return pdfexport::AddOutcome::NotBaselineJfif;
+}
+
+void reportLimits(pdfexport::AddOutcome outcome)
+{
+    if (outcome == pdfexport::AddOutcome::PageLimit)
+        say("Add JPEG into PDF Skipped. Reason: Reached Max Page Number (%d) in single PDF.\n",
+            int(JpegPdfWriter::kMaxPages));
+    else if (outcome == pdfexport::AddOutcome::TooLarge)
+        say("Add JPEG into PDF Skipped. Reason: PDF file would exceed 2 GiB.\n");
+}
+
+} // namespace
+
+namespace pdfexport {
+
+bool createDocument(float widthInches, float heightInches)
+{
+    document().reset();
+    document().reset(new (std::nothrow) JpegPdfWriter(widthInches, heightInches));
+    return document() != nullptr;
+}
+
+bool hasDocument()
+{
+    return document() != nullptr;
+}
+
+uint32_t documentPageCount()
+{
+    return document() ? document()->pageCount() : 0;
+}
+
+AddOutcome addJpegFile(const char* path, int size)
+{
+    JpegPdfWriter* doc = document().get();
+    if (!doc || !path)
+        return AddOutcome::NoDocument;
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return AddOutcome::Unreadable;
+    // Never trust the caller's size beyond the file's real one.
+    const qint64 wanted = size > 0 ? qint64(size) : 0;
+    const qint64 toRead = qMin(wanted, file.size());
+    QByteArray data;
+    if (toRead > 0) {
+        data = file.read(toRead);
+    }
+    if (data.size() < wanted)
+        say("Warning: File %s should be %d Bytes. But only read in %d Bytes.\n", path, size, int(data.size()));
+
+    JpegFrameInfo frame;
+    const AddOutcome outcome = fromWriter(doc->addJpeg(data, &frame));
+    if (outcome == AddOutcome::NotBaselineJfif)
+        say("Warning: Can't obtain image dimension from %s. Skipped.\n", path);
+    else if (outcome == AddOutcome::Added)
+        say("Adding %s (%dx%d) into PDF\n", path, frame.width, frame.height);
+    else
+        reportLimits(outcome);
+    return outcome;
+}
+
+AddOutcome addBitmap(const unsigned char* data, int width, int height)
+{
+    JpegPdfWriter* doc = document().get();
+    if (!doc || !data)
+        return AddOutcome::NoDocument;
+    ZVJPegEnc encoder;
+    QByteArray jpeg;
+    if (encoder.encode(width, height, data))
+        jpeg = QByteArray(reinterpret_cast<const char*>(encoder.outputBuffer()), encoder.outputLength());
+    if (jpeg.isEmpty()) {
+        say("Warning: Can't obtain image dimension from Skipped.\n");
+        return AddOutcome::EncodeFailed;
+    }
+    JpegFrameInfo frame;
+    const AddOutcome outcome = fromWriter(doc->addJpeg(jpeg, &frame));
+    if (outcome == AddOutcome::NotBaselineJfif)
+        say("Warning: Can't obtain image dimension from Skipped.\n");
+    else if (outcome == AddOutcome::Added)
+        say("Adding  (%dx%d) into PDF\n", frame.width, frame.height);
+    else
+        reportLimits(outcome);
+    return outcome;
+}
+
+bool saveDocument(const QString& path)
+{
+    std::unique_ptr<JpegPdfWriter> doc = std::move(document());
+    if (!doc)
+        return false;
+    return doc->save(path);
+}
+
+} // namespace pdfexport
+
+void CreatePDF(float widthInches, float heightInches)
+{
+    pdfexport::createDocument(widthInches, heightInches);
+}
+
+void AddPage_JpegFile(char* path, int size)
+{
+    pdfexport::addJpegFile(path, size);
+}
+
+void AddPage_Bmpdata(unsigned char* data, int width, int height)
+{
+    pdfexport::addBitmap(data, width, height);
+}
+
+void SaveToPdfFile(void* path)
+{
+    const QString name = path ? QString::fromUtf16(static_cast<const char16_t*>(path)) : QString();
+    pdfexport::saveDocument(name);
+}
