@@ -1,0 +1,48 @@
+// One typed cell of a spreadsheet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A cell holds nothing, an integer, a double or a text. Narrow texts are
+// UTF-8 (pure ASCII when loaded from a file); wide texts are UTF-16.
+// Text pointers stay valid until the cell is changed or its document is destroyed.
+class XlsCell {
+public:
+    enum Type : int32_t { Empty = 0, Integer = 1, Double = 2, NarrowText = 3, WideText = 4 };
+
+    XlsCell() = default;
+    XlsCell(const XlsCell& other);
+    XlsCell& operator=(const XlsCell& other);
+    XlsCell(XlsCell&&) noexcept = default;
+    XlsCell& operator=(XlsCell&&) noexcept = default;
+
+    int32_t type() const { return type_; }
+    bool isEmpty() const { return type_ == Empty; }
+    // Integer value; a double truncated toward zero (clamped to 32 bits); else 0.
+    int32_t toInt() const;
+    // Double value; an integer as a double; else 0.
+    double toDouble() const;
+    // The stored text for type 3 / 4, else null.
+    const char* narrowText() const;
+    const char16_t* wideText() const;
+    // The text of a text cell as UTF-16, empty for other types.
+    std::u16string text() const;
+
+    // An empty text (or null) makes the cell empty.
+    void setNarrowText(const char* utf8);
+    void setNarrowText(const std::string& utf8) { setNarrowText(utf8.c_str()); }
+    void setWideText(const char16_t* text);
+    void setWideText(const std::u16string& text) { setWideText(text.c_str()); }
+    void setInt(int32_t value);
+    void setDouble(double value);
+    void clear();
+
+private:
+    int32_t type_ = Empty;
+    int32_t int_ = 0;
+    double double_ = 0.0;
+    std::unique_ptr<std::string> narrow_;
+    std::unique_ptr<std::u16string> wide_;
+};

@@ -1,0 +1,110 @@
+#include "xls/XlsCell.h"
+
+#include "TextCodec.h"
+
+#include <cmath>
+#include <limits>
+
+XlsCell::XlsCell(const XlsCell& o) : type_(o.type_), int_(o.int_), double_(o.double_)
+{
+    if (o.narrow_) narrow_ = std::make_unique<std::string>(*o.narrow_);
+    if (o.wide_) wide_ = std::make_unique<std::u16string>(*o.wide_);
+}
+
+XlsCell& XlsCell::operator=(const XlsCell& o)
+{
+    if (this != &o) {
+        XlsCell copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+int32_t XlsCell::toInt() const
+{
+    if (type_ == Integer) return int_;
+    if (type_ != Double || std::isnan(double_)) return 0;
+    const double t = std::trunc(double_);
+    if (t >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (t <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return int32_t(t);
+}
+
+double XlsCell::toDouble() const
+{
+    if (type_ == Double) return double_;
+    if (type_ == Integer) return double(int_);
+    return 0.0;
+}
+
+const char* XlsCell::narrowText() const
+{
+    return type_ == NarrowText && narrow_ ? narrow_->c_str() : nullptr;
+}
+
+const char16_t* XlsCell::wideText() const
+{
+    return type_ == WideText && wide_ ? wide_->c_str() : nullptr;
+}
+
+std::u16string XlsCell::text() const
+{
+    if (type_ == WideText && wide_) return *wide_;
+    if (type_ == NarrowText && narrow_) return xls::utf8ToUtf16(*narrow_);
+    return std::u16string();
+}
+
+void XlsCell::setNarrowText(const char* utf8)
+{
+    if (!utf8 || !*utf8) {
+        clear();
+        return;
+    }
+    wide_.reset();
+    if (narrow_)
+        *narrow_ = utf8;
+    else
+        narrow_ = std::make_unique<std::string>(utf8);
+    type_ = NarrowText;
+}
+
+void XlsCell::setWideText(const char16_t* text)
+{
+    if (!text || !*text) {
+        clear();
+        return;
+    }
+    narrow_.reset();
+    if (wide_)
+        *wide_ = text;
+    else
+        wide_ = std::make_unique<std::u16string>(text);
+    type_ = WideText;
+}
+
+void XlsCell::setInt(int32_t value)
+{
+    narrow_.reset();
+    wide_.reset();
+    type_ = Integer;
+    int_ = value;
+    double_ = 0.0;
+}
+
+void XlsCell::setDouble(double value)
+{
+    narrow_.reset();
+    wide_.reset();
+    type_ = Double;
+    double_ = value;
+    int_ = 0;
+}
+
+void XlsCell::clear()
+{
+    narrow_.reset();
+    wide_.reset();
+    type_ = Empty;
+    int_ = 0;
+    double_ = 0.0;
+}

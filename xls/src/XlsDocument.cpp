@@ -1,0 +1,287 @@
+#include "xls/XlsDocument.h"
+
+#include "TextCodec.h"
+#include "xls/CompoundDocument.h"
+#include "xls/Workbook.h"
+#include "xls/Worksheet.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+using namespace xls;
+
+namespace {
+const std::u16string kStreamName = u"Workbook";
+
+// Forces the file's data to disk before it replaces another.
+bool syncFile(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+XlsDocument::XlsDocument() : container_(std::make_unique<CompoundDocument>()), workbook_(std::make_unique<Workbook>())
+{
+}
+
+XlsDocument::~XlsDocument() = default;
+
+bool XlsDocument::fail(const std::string& why)
+{
+    error_ = why;
+    return false;
+}
+
+XlsSheet* XlsDocument::sheetAt(int index) const
+{
+    return index >= 0 && index < sheetCount() ? sheets_[size_t(index)].get() : nullptr;
+}
+
+std::u16string XlsDocument::sheetName(int index) const
+{
+    if (index < 0 || size_t(index) >= workbook_->boundSheets.size()) return std::u16string();
+    return workbook_->boundSheets[size_t(index)]->name.text(workbook_->codePage);
+}
+
+void XlsDocument::resetRecords()
+{
+    workbook_ = std::make_unique<Workbook>();
+    worksheets_.clear();
+    sheets_.clear();
+}
+
+bool XlsDocument::loadFile(const std::string& utf8Path) { return loadFile(utf8ToUtf16(utf8Path)); }
+
+bool XlsDocument::loadFile(const std::u16string& path)
+{
+    error_.clear();
+    if (path.empty()) return fail("empty file name");
+    container_->close();
+    if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
+    const bool ok = loadFromContainer();
+    container_->close();
+    return ok;
+}
+
+bool XlsDocument::loadBuffer(const uint8_t* data, size_t size)
+{
+    error_.clear();
+    if (!data || size == 0) return fail("no data");
+    container_->close();
+    if (!container_->openMemory(data, size)) return fail(container_->lastError());
+    const bool ok = loadFromContainer();
+    container_->close();
+    return ok;
+}
+
+bool XlsDocument::loadFromContainer()
+{
+    resetRecords();
+    std::vector<uint8_t> stream;
+    const int r = container_->readStream(kStreamName, stream);
+    if (r == CompoundDocument::EntryNotFound) return fail("the file has no Excel 97 workbook stream");
+    if (r != CompoundDocument::Ok) return fail(container_->lastError());
+    const size_t parsed = parseWorkbookStream(stream.data(), stream.size());
+    if (!error_.empty() || parsed == 0) {
+        const std::string why = error_.empty() ? "the workbook stream does not begin with a BOF record" : error_;
+        resetRecords();
+        return fail(why);
+    }
+    for (size_t i = 0; i < worksheets_.size(); ++i) {
+        auto sheet = std::make_unique<XlsSheet>(this, int(i));
+        std::string why;
+        if (!sheet->loadFromWorksheet(*worksheets_[i], workbook_->sharedStrings.strings, workbook_->codePage, &why)) {
+            resetRecords();
+            return fail(why);
+        }
+        sheets_.push_back(std::move(sheet));
+    }
+    return true;
+}
+
+size_t XlsDocument::parseWorkbookStream(const uint8_t* bytes, size_t length)
+{
+    uint16_t code, size;
+    if (!bytes || !peekRecord(bytes, length, code, size) || code != 0x0809) return 0;
+    size_t pos = 0;
+    bool haveGlobals = false;
+    std::vector<size_t> offsets;
+    while (peekRecord(bytes + pos, length - pos, code, size) && code == 0x0809) {
+        BOF bof;
+        if (bof.read(bytes + pos, length - pos) == 0 || !bof.isValid()) {
+            error_ = "truncated record";
+            break;
+        }
+        size_t n = 0;
+        if (bof.type == BOF::WorkbookGlobals && !haveGlobals) {
+            if (bof.version != 0x0600) {
+                error_ = "not an Excel 97 workbook";
+                break;
+            }
+            n = workbook_->read(bytes + pos, length - pos, &error_);
+            haveGlobals = true;
+        } else if (bof.type == BOF::WorksheetType) {
+            auto ws = std::make_unique<Worksheet>();
+            n = ws->read(bytes + pos, length - pos, &error_);
+            offsets.push_back(pos);
+            worksheets_.push_back(std::move(ws));
+        } else {
+            // Chart, macro and other substreams are skipped whole.
+            int depth = 0;
+            size_t p = pos;
+            uint16_t c, s;
+            while (peekRecord(bytes + p, length - p, c, s)) {
+                if (size_t(s) + 4 > length - p) { p = pos; break; }
+                p += size_t(s) + 4;
+                if (c == 0x0809) ++depth;
+                if (c == 0x000A && --depth == 0) break;
+            }
+            n = p - pos;
+            if (n == 0) error_ = "truncated record";
+        }
+        if (n == 0) {
+            if (error_.empty()) error_ = "truncated record";
+            break;
+        }
+        pos += n;
+    }
+    if (!haveGlobals && error_.empty()) error_ = "the workbook has no globals";
+    if (!error_.empty()) return pos;
+    pairSheets(offsets);
+    return pos;
+}
+
+// Pairs each sheet record of the globals with the worksheet at its stream
+// position; writers whose positions are wrong are paired in order.
+void XlsDocument::pairSheets(const std::vector<size_t>& offsets)
+{
+    auto& bound = workbook_->boundSheets;
+    std::vector<long> match(bound.size(), -1);
+    std::vector<bool> used(worksheets_.size(), false);
+    size_t matched = 0;
+    for (size_t b = 0; b < bound.size(); ++b) {
+        for (size_t i = 0; i < worksheets_.size(); ++i) {
+            if (!used[i] && offsets[i] == bound[b]->position) {
+                used[i] = true;
+                match[b] = long(i);
+                ++matched;
+                break;
+            }
+        }
+    }
+    std::vector<std::unique_ptr<Workbook::BoundSheet>> newBound;
+    std::vector<std::unique_ptr<Worksheet>> newSheets;
+    if (matched == worksheets_.size()) {
+        for (size_t b = 0; b < bound.size(); ++b) {
+            if (match[b] < 0) continue; // chart or macro sheet
+            newBound.push_back(std::move(bound[b]));
+            newSheets.push_back(std::move(worksheets_[size_t(match[b])]));
+        }
+    } else {
+        for (auto& b : bound)
+            if (b->sheetType == 0) newBound.push_back(std::move(b));
+        newBound.resize(std::min(newBound.size(), worksheets_.size()));
+        for (size_t i = newBound.size(); i < worksheets_.size(); ++i) {
+            newBound.push_back(std::make_unique<Workbook::BoundSheet>());
+            newBound.back()->name.narrow = "Sheet" + std::to_string(i + 1);
+        }
+        newSheets = std::move(worksheets_);
+    }
+    bound = std::move(newBound);
+    worksheets_ = std::move(newSheets);
+}
+
+void XlsDocument::rebuildSheets()
+{
+    for (size_t i = 0; i < sheets_.size(); ++i) sheets_[i]->index_ = int(i);
+}
+
+void XlsDocument::createBlank(int n)
+{
+    resetRecords();
+    error_.clear();
+    for (int i = 0; i < 4; ++i) workbook_->fonts.push_back(std::make_unique<Workbook::Font>());
+    for (int i = 0; i < 21; ++i) workbook_->xfs.push_back(std::make_unique<Workbook::XF>());
+    for (int i = 0; i < 6; ++i) workbook_->styles.push_back(std::make_unique<Workbook::Style>());
+    workbook_->boundSheets.push_back(std::make_unique<Workbook::BoundSheet>());
+    worksheets_.push_back(std::make_unique<Worksheet>());
+    sheets_.push_back(std::make_unique<XlsSheet>(this, 0));
+    for (int k = 2; sheetCount() < n; ++k) {
+        const std::string name = "Sheet" + std::to_string(k);
+        addWorksheet(name.c_str(), -1);
+    }
+}
+
+XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
+{
+    if (!name || !*name) return nullptr;
+    const std::u16string wanted = utf8ToUtf16(name);
+    for (int i = 0; i < sheetCount(); ++i)
+        if (sheetName(i) == wanted) return nullptr;
+    auto bound = std::make_unique<Workbook::BoundSheet>();
+    bound->name.setText(wanted);
+    auto ws = std::make_unique<Worksheet>();
+    ws->window2.options &= uint16_t(~Worksheet::Window2::Selected);
+    size_t at = (position < 0 || position > sheetCount()) ? sheets_.size() : size_t(position);
+    workbook_->boundSheets.insert(workbook_->boundSheets.begin() + long(at), std::move(bound));
+    worksheets_.insert(worksheets_.begin() + long(at), std::move(ws));
+    sheets_.insert(sheets_.begin() + long(at), std::make_unique<XlsSheet>(this, int(at)));
+    rebuildSheets();
+    return sheets_[at].get();
+}
+
+bool XlsDocument::writeWorkbookStream()
+{
+    if (!container_->isOpen()) return fail("no file is open");
+    const std::vector<uint8_t> bytes = workbookStream();
+    if (container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) != CompoundDocument::Ok)
+        return fail("the workbook could not be written");
+    return true;
+}
+
+bool XlsDocument::saveToFile(const std::string& utf8Path) { return saveToFile(utf8ToUtf16(utf8Path)); }
+
+bool XlsDocument::saveToFile(const std::u16string& path)
+{
+    error_.clear();
+    if (path.empty()) return fail("empty file name");
+    const std::filesystem::path target(path);
+    std::filesystem::path temp = target;
+    temp += ".saving~";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+
+    container_->close();
+    const std::vector<uint8_t> bytes = workbookStream();
+    if (bytes.size() > 0x7FFFFFFF) return fail("the workbook is too large");
+    bool ok = container_->create(temp.u16string());
+    if (!ok) return fail("cannot create " + temp.string());
+    ok = container_->makeFile(kStreamName) == CompoundDocument::Ok &&
+         container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) == CompoundDocument::Ok;
+    ok = container_->close() && ok;
+    if (ok) {
+        // Read the new file back before it replaces anything.
+        CompoundDocument check;
+        std::vector<uint8_t> back;
+        ok = check.open(temp.u16string(), BlockFile::Read) && check.readStream(kStreamName, back) == CompoundDocument::Ok &&
+             back == bytes;
+    }
+    ok = ok && syncFile(temp);
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        return fail("writing " + temp.string() + " failed");
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return fail("cannot replace " + target.string());
+    }
+    return true;
+}

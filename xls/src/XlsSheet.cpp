@@ -1,0 +1,121 @@
+#include "xls/XlsSheet.h"
+
+#include "TextCodec.h"
+#include "xls/RkValue.h"
+#include "xls/Worksheet.h"
+#include "xls/XlsDocument.h"
+
+XlsSheet::XlsSheet(XlsDocument* document, int index) : document_(document), index_(index) {}
+
+XlsCell* XlsSheet::cellAt(int row, int column)
+{
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
+    if (column >= columns_) columns_ = column + 1;
+    if (row >= rows_) rows_ = row + 1;
+    return &cells_[row][column];
+}
+
+const XlsCell* XlsSheet::findCell(int row, int column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return nullptr;
+    auto r = cells_.find(row);
+    if (r == cells_.end()) return nullptr;
+    auto c = r->second.find(column);
+    return c == r->second.end() ? nullptr : &c->second;
+}
+
+void XlsSheet::forEachCell(const std::function<void(int, int, const XlsCell&)>& visit) const
+{
+    for (const auto& [r, row] : cells_)
+        for (const auto& [c, cell] : row)
+            if (!cell.isEmpty()) visit(r, c, cell);
+}
+
+std::u16string XlsSheet::name() const
+{
+    return document_ ? document_->sheetName(index_) : std::u16string();
+}
+
+namespace {
+void setFromRk(XlsCell* cell, uint32_t rk)
+{
+    if (!cell) return;
+    const xls::RkCell v = xls::decodeRk(rk);
+    if (v.isInteger)
+        cell->setInt(v.intValue);
+    else
+        cell->setDouble(v.doubleValue);
+}
+
+// Compressed text that is not plain ASCII is decoded into a wide text.
+void setFromString(XlsCell* cell, const xls::LongString& s, uint16_t codePage)
+{
+    if (!cell) return;
+    if (s.wide) {
+        cell->setWideText(s.wideText.c_str());
+        return;
+    }
+    const std::string bytes = s.narrow.substr(0, s.narrow.find('\0'));
+    if (xls::isAscii(bytes))
+        cell->setNarrowText(bytes.c_str());
+    else
+        cell->setWideText(xls::decodeCompressed(bytes, codePage).c_str());
+}
+} // namespace
+
+bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls::LongString>& strings,
+                                 uint16_t codePage, std::string* error)
+{
+    using namespace xls;
+    cells_.clear();
+    rows_ = columns_ = 0;
+    if (ws.hasDimensions) {
+        const uint32_t r = ws.dimensions.lastRowPlus1;
+        const uint32_t c = ws.dimensions.lastColumnPlus1;
+        if (r > uint32_t(kMaxRows) || c > uint32_t(kMaxColumns)) {
+            if (error) *error = "sheet size beyond 65536 rows or 256 columns";
+            return false;
+        }
+        rows_ = int(r);
+        columns_ = int(c);
+    }
+    for (const RowBlock& block : ws.cellTable.blocks) {
+        for (const CellBlock& cb : block.cells) {
+            const CellBlock::CellRecord* rec = cb.record.get();
+            if (!rec || !rec->isValid()) continue;
+            const int row = rec->row;
+            const int col = rec->column;
+            switch (cb.type) {
+            case 0x027E:
+                setFromRk(cellAt(row, col), cb.as<CellBlock::RK>()->rk);
+                break;
+            case 0x00BD: {
+                const auto* m = cb.as<CellBlock::MulRK>();
+                for (size_t i = 0; i < m->items.size() && col + int(i) <= m->lastColumn; ++i)
+                    setFromRk(cellAt(row, col + int(i)), m->items[i].rk);
+                break;
+            }
+            case 0x0203:
+                if (XlsCell* c = cellAt(row, col)) c->setDouble(cb.as<CellBlock::Number>()->value);
+                break;
+            case 0x0205: {
+                const auto* b = cb.as<CellBlock::BoolErr>();
+                if (!b->isError)
+                    if (XlsCell* c = cellAt(row, col)) c->setInt(b->value ? 1 : 0);
+                break;
+            }
+            case 0x00FD: {
+                const uint32_t i = cb.as<CellBlock::LabelSST>()->stringIndex;
+                if (i < strings.size()) setFromString(cellAt(row, col), strings[i], codePage);
+                break;
+            }
+            case 0x0204:
+                setFromString(cellAt(row, col), cb.as<CellBlock::Label>()->text, codePage);
+                break;
+            default: // blanks and formulas stay empty
+                break;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,344 @@
+#include "TestUtil.h"
+#include "../src/ByteIO.h"
+#include "xls/CompoundDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace xls;
+using namespace xlstest;
+
+namespace {
+
+int32_t fatAt(const std::vector<uint8_t>& file, const std::vector<int32_t>& fatSectors, uint32_t i)
+{
+    const int32_t sector = fatSectors[i / 128];
+    return int32_t(getU32(file.data() + (size_t(sector) + 1) * 512 + 4 * (i % 128)));
+}
+
+std::vector<int32_t> headerFatSectors(const std::vector<uint8_t>& file)
+{
+    std::vector<int32_t> v;
+    for (uint32_t i = 0; i < getU32(file.data() + 44); ++i) v.push_back(int32_t(getU32(file.data() + 76 + 4 * i)));
+    return v;
+}
+
+const uint8_t* dirEntry(const std::vector<uint8_t>& file, int index)
+{
+    const uint32_t firstDir = getU32(file.data() + 48);
+    return file.data() + (size_t(firstDir) + 1) * 512 + 128 * size_t(index);
+}
+
+bool writeContainer(const std::filesystem::path& path, const std::vector<uint8_t>& data)
+{
+    CompoundDocument doc;
+    return doc.create(path.u16string()) && doc.makeFile(u"Workbook") == CompoundDocument::Ok &&
+           doc.writeStream(u"Workbook", data.data(), uint32_t(data.size())) == CompoundDocument::Ok && doc.close();
+}
+
+// olefile in strict mode and gsf must both see the stream "Workbook" with these bytes.
+void checkWithOtherReaders(const std::filesystem::path& file, const std::vector<uint8_t>& data)
+{
+    if (havePythonModule("olefile")) {
+        const CommandResult r = run(
+            "/usr/bin/python3 -c \"import olefile,sys;o=olefile.OleFileIO(sys.argv[1],raise_defects=olefile.DEFECT_POTENTIAL);"
+            "print(o.listdir(),o.get_size('Workbook'))\" " + quote(file.string()) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "[['Workbook']] " + std::to_string(data.size()) + "\n");
+    }
+    if (haveProgram("gsf")) {
+        const std::filesystem::path out = file.string() + ".gsf";
+        const CommandResult r = run("gsf cat " + quote(file.string()) + " Workbook > " + quote(out.string()));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(readFile(out) == data) << "gsf cat differs for " << data.size() << " bytes";
+    }
+}
+
+} // namespace
+
+class WrittenLayout : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(WrittenLayout, MatchesTheDocumentedLayoutAndOtherReaders)
+{
+    const uint32_t length = GetParam();
+    TempDir dir;
+    const auto path = dir / "f.xls";
+    const std::vector<uint8_t> data = pattern(length, 3);
+    ASSERT_TRUE(writeContainer(path, data));
+    const std::vector<uint8_t> file = readFile(path);
+    ASSERT_GE(file.size(), 512u * 3);
+    ASSERT_EQ(file.size() % 512, 0u);
+    const std::vector<int32_t> fatSectors = headerFatSectors(file);
+    EXPECT_EQ(getU32(file.data() + 48), 1u); // first directory sector
+    EXPECT_EQ(fatSectors[0], 0);
+    const uint8_t* root = dirEntry(file, 0);
+    const uint8_t* wb = dirEntry(file, 1);
+    EXPECT_EQ(getU32(root + 76), 1u); // root child
+    EXPECT_EQ(int32_t(getU32(wb + 68)), -1);
+    EXPECT_EQ(int32_t(getU32(wb + 72)), -1);
+    EXPECT_EQ(getU32(wb + 120), length);
+
+    std::vector<uint8_t> back;
+    if (length >= 4096) {
+        EXPECT_EQ(int32_t(getU32(file.data() + 60)), -2); // no mini FAT
+        EXPECT_EQ(int32_t(getU32(root + 116)), -2);
+        EXPECT_EQ(getU32(root + 120), 0u);
+        EXPECT_EQ(getU32(wb + 116), 2u);
+        // The stream runs from sector 2 on, stepping over FAT sectors 128, 256, ...
+        const uint32_t sectors = (length + 511) / 512;
+        uint32_t expected = 2;
+        int32_t s = 2;
+        for (uint32_t k = 0; k < sectors; ++k) {
+            if (expected % 128 == 0) {
+                EXPECT_EQ(fatSectors[expected / 128], int32_t(expected));
+                ++expected;
+            }
+            ASSERT_EQ(s, int32_t(expected)) << "sector " << k;
+            back.insert(back.end(), file.begin() + (s + 1) * 512, file.begin() + (s + 2) * 512);
+            s = fatAt(file, fatSectors, uint32_t(s));
+            ++expected;
+        }
+        EXPECT_EQ(s, -2);
+        EXPECT_EQ(file.size(), size_t(expected + 1) * 512);
+        EXPECT_EQ(fatSectors.size(), size_t((expected + 127) / 128));
+    } else {
+        const uint32_t shortSectors = (length + 63) / 64;
+        EXPECT_EQ(getU32(file.data() + 60), 3u); // first mini-FAT sector
+        EXPECT_EQ(getU32(file.data() + 64), 1u);
+        EXPECT_EQ(fatAt(file, fatSectors, 3), -2);
+        EXPECT_EQ(getU32(root + 116), 2u);
+        EXPECT_EQ(getU32(root + 120), 64 * shortSectors);
+        EXPECT_EQ(getU32(wb + 116), 0u);
+        // Container chain 2, 4, 5, ...
+        std::vector<uint8_t> container;
+        int32_t s = 2;
+        for (uint32_t k = 0; k < (64 * shortSectors + 511) / 512; ++k) {
+            ASSERT_EQ(s, k == 0 ? 2 : int32_t(k + 3));
+            container.insert(container.end(), file.begin() + (s + 1) * 512, file.begin() + (s + 2) * 512);
+            s = fatAt(file, fatSectors, uint32_t(s));
+        }
+        EXPECT_EQ(s, -2);
+        const uint8_t* miniFat = file.data() + 4 * 512;
+        for (uint32_t k = 0; k < 128; ++k) {
+            const int32_t v = int32_t(getU32(miniFat + 4 * k));
+            EXPECT_EQ(v, k + 1 < shortSectors ? int32_t(k + 1) : k + 1 == shortSectors ? -2 : -1) << k;
+        }
+        back.assign(container.begin(), container.begin() + length);
+    }
+    back.resize(length);
+    EXPECT_TRUE(back == data);
+
+    CompoundDocument reader;
+    ASSERT_TRUE(reader.open(path.u16string(), BlockFile::Read));
+    std::vector<uint8_t> read;
+    ASSERT_EQ(reader.readStream(std::string("Workbook"), read), CompoundDocument::Ok);
+    EXPECT_TRUE(read == data);
+    checkWithOtherReaders(path, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WrittenLayout,
+                         ::testing::Values(1u, 63u, 64u, 4095u, 4096u, 4097u, 64512u, 64513u, 200000u));
+
+TEST(CompoundDocument, ChildrenHangAsABalancedChainFromTheMiddleName)
+{
+    TempDir dir;
+    CompoundDocument doc;
+    ASSERT_TRUE(doc.create((dir / "t.ole").u16string()));
+    for (const char16_t* n : {u"dddd", u"b", u"ccc", u"aa"}) ASSERT_EQ(doc.makeFile(n), CompoundDocument::Ok);
+    // Directory order: shorter names first.
+    ASSERT_EQ(doc.entryCount(), 5u);
+    EXPECT_EQ(doc.entry(1)->nameString(), u"b");
+    EXPECT_EQ(doc.entry(2)->nameString(), u"aa");
+    EXPECT_EQ(doc.entry(3)->nameString(), u"ccc");
+    EXPECT_EQ(doc.entry(4)->nameString(), u"dddd");
+    EXPECT_EQ(doc.entry(0)->child, 3);
+    EXPECT_EQ(doc.entry(3)->leftSibling, 2);
+    EXPECT_EQ(doc.entry(2)->leftSibling, 1);
+    EXPECT_EQ(doc.entry(3)->rightSibling, 4);
+    EXPECT_EQ(doc.entry(1)->leftSibling, -1);
+    EXPECT_EQ(doc.entry(4)->rightSibling, -1);
+}
+
+TEST(CompoundDocument, AddingEntriesReportsEachRefusal)
+{
+    TempDir dir;
+    CompoundDocument doc;
+    ASSERT_TRUE(doc.create((dir / "t.ole").u16string()));
+    EXPECT_EQ(doc.makeFile(u"Workbook"), CompoundDocument::Ok);
+    EXPECT_EQ(doc.makeFile(u"Workbook"), CompoundDocument::NameExists);
+    EXPECT_EQ(doc.makeFile(std::u16string(32, u'x')), CompoundDocument::NameTooLong);
+    EXPECT_EQ(doc.makeFile(std::u16string(31, u'x')), CompoundDocument::Ok);
+    EXPECT_EQ(doc.makeFile(u"A\\"), CompoundDocument::EmptyName);
+    EXPECT_EQ(doc.makeFile(u"\\Store\\Inner\\data"), CompoundDocument::Ok);
+    ASSERT_NE(doc.findEntry(u"\\Store\\Inner\\data"), nullptr);
+    EXPECT_EQ(doc.findEntry(u"\\Store")->entry->type, DirectoryEntry::Storage);
+    EXPECT_EQ(doc.changeDirectory(u"\\Store\\Inner"), CompoundDocument::Ok);
+    EXPECT_NE(doc.findEntry(u"data"), nullptr);
+    EXPECT_EQ(doc.changeDirectory(u".."), CompoundDocument::Ok);
+    EXPECT_EQ(doc.currentNode()->entry->nameString(), u"Store");
+    EXPECT_EQ(doc.changeDirectory(u"Missing"), CompoundDocument::PathNotFound);
+    EXPECT_EQ(doc.currentNode()->entry->nameString(), u"Store");
+    EXPECT_EQ(doc.writeStream(u"\\nothere", nullptr, 0), CompoundDocument::EntryNotFound);
+    uint32_t size = 1;
+    EXPECT_EQ(doc.streamSize(u"\\Workbook", size), CompoundDocument::Ok);
+    EXPECT_EQ(size, 0u);
+    ASSERT_TRUE(doc.close());
+
+    CompoundDocument again;
+    ASSERT_TRUE(again.open((dir / "t.ole").u16string(), BlockFile::Read));
+    EXPECT_NE(again.findEntry(u"\\Store\\Inner\\data"), nullptr);
+    EXPECT_NE(again.findEntry(u"Workbook"), nullptr);
+}
+
+// Rewriting streams shorter, longer and across the cut-off keeps every
+// stream's bytes and cuts freed sectors out of the file.
+TEST(CompoundDocument, RewritingStreamsKeepsDataAndCompactsTheFile)
+{
+    TempDir dir;
+    const auto path = dir / "t.ole";
+    CompoundDocument doc;
+    ASSERT_TRUE(doc.create(path.u16string()));
+    ASSERT_EQ(doc.makeFile(u"Alpha"), CompoundDocument::Ok);
+    ASSERT_EQ(doc.makeFile(u"Beta"), CompoundDocument::Ok);
+    struct Step {
+        const char16_t* name;
+        uint32_t size;
+    };
+    std::vector<uint8_t> alpha, beta;
+    const Step steps[] = {{u"Alpha", 200000}, {u"Beta", 3000}, {u"Alpha", 5000}, {u"Beta", 9000},
+                          {u"Alpha", 100},    {u"Beta", 130},  {u"Alpha", 2900}, {u"Beta", 0},
+                          {u"Alpha", 70000},  {u"Alpha", 0}};
+    unsigned seed = 1;
+    for (const Step& s : steps) {
+        std::vector<uint8_t> data = pattern(s.size, seed++);
+        ASSERT_EQ(doc.writeStream(s.name, data.data(), s.size), CompoundDocument::Ok);
+        (std::u16string(s.name) == u"Alpha" ? alpha : beta) = data;
+        CompoundDocument reader;
+        ASSERT_TRUE(reader.open(path.u16string(), BlockFile::Read)) << reader.lastError();
+        std::vector<uint8_t> a, b;
+        ASSERT_EQ(reader.readStream(u"Alpha", a), CompoundDocument::Ok);
+        ASSERT_EQ(reader.readStream(u"Beta", b), CompoundDocument::Ok);
+        EXPECT_TRUE(a == alpha) << "after writing " << s.size;
+        EXPECT_TRUE(b == beta) << "after writing " << s.size;
+        // No free sectors stay in the file.
+        const std::vector<uint8_t> file = readFile(path);
+        const uint32_t sectors = uint32_t(file.size() / 512 - 1);
+        for (uint32_t i = 0; i < sectors; ++i) EXPECT_NE(reader.fat()[i], kFreeSector) << "sector " << i;
+    }
+    ASSERT_TRUE(doc.close());
+    // Both streams empty: header, FAT, directory only.
+    EXPECT_EQ(readFile(path).size(), 3u * 512);
+}
+
+TEST(CompoundDocument, ReadsContainersOfAnotherWriter)
+{
+    CompoundDocument doc;
+    ASSERT_TRUE(doc.open(fixture("gsf_streams.ole").u16string(), BlockFile::Read)) << doc.lastError();
+    const std::pair<const char*, size_t> streams[] = {
+        {"big5000", 5000}, {"small100", 100}, {"edge4095", 4095}, {"edge4096", 4096}, {"big70000", 70000}};
+    for (const auto& [name, size] : streams) {
+        std::vector<uint8_t> data;
+        ASSERT_EQ(doc.readStream(std::string(name), data), CompoundDocument::Ok) << name;
+        EXPECT_TRUE(data == pattern(size, unsigned(size))) << name;
+    }
+    // The Workbook stream of the LibreOffice file sits in the mini stream.
+    CompoundDocument lo;
+    ASSERT_TRUE(lo.open(fixture("libreoffice_list.xls").u16string(), BlockFile::Read));
+    uint32_t size = 0;
+    ASSERT_EQ(lo.streamSize(u"Workbook", size), CompoundDocument::Ok);
+    EXPECT_LT(size, 4096u);
+    std::vector<uint8_t> wb;
+    ASSERT_EQ(lo.readStream(u"Workbook", wb), CompoundDocument::Ok);
+    EXPECT_EQ(wb.size(), size);
+    EXPECT_EQ(getU16(wb.data()), 0x0809);
+}
+
+namespace {
+// A good container with one big and one small stream, then damaged by `damage`.
+std::vector<uint8_t> damagedContainer(const std::function<void(std::vector<uint8_t>&)>& damage)
+{
+    TempDir dir;
+    CompoundDocument doc;
+    EXPECT_TRUE(doc.create((dir / "c.ole").u16string()));
+    doc.makeFile(u"Workbook");
+    doc.makeFile(u"Small");
+    const auto big = pattern(6000, 1), small = pattern(300, 2);
+    doc.writeStream(u"Workbook", big.data(), uint32_t(big.size()));
+    doc.writeStream(u"Small", small.data(), uint32_t(small.size()));
+    doc.close();
+    std::vector<uint8_t> file = readFile(dir / "c.ole");
+    damage(file);
+    return file;
+}
+
+int readBoth(const std::vector<uint8_t>& file, bool& opened)
+{
+    CompoundDocument doc;
+    opened = doc.openMemory(file.data(), file.size());
+    if (!opened) return 0;
+    std::vector<uint8_t> a, b;
+    const int ra = doc.readStream(u"Workbook", a);
+    const int rb = doc.readStream(u"Small", b);
+    return ra != CompoundDocument::Ok ? ra : rb;
+}
+} // namespace
+
+TEST(CompoundDocument, RefusesDamagedContainers)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    // Layout of the good file: sector 0 FAT, 1 directory, Workbook "Small" is
+    // entry 1, "Workbook" entry 2; Workbook at sectors 2..13.
+    const Case cases[] = {
+        {"wrong signature", [](std::vector<uint8_t>& f) { f[0] = 0; }},
+        {"sector size 4096", [](std::vector<uint8_t>& f) { putU16(f.data() + 30, 12); }},
+        {"short-sector size 128", [](std::vector<uint8_t>& f) { putU32(f.data() + 32, 7); }},
+        {"FAT loop", [](std::vector<uint8_t>& f) { putU32(f.data() + 512 + 4 * 13, 2); }},
+        {"FAT value outside the table", [](std::vector<uint8_t>& f) { putU32(f.data() + 512 + 4 * 5, 0x0FFFFFF0); }},
+        {"free sector inside a chain", [](std::vector<uint8_t>& f) { putU32(f.data() + 512 + 4 * 5, 0xFFFFFFFF); }},
+        {"FAT sector outside the file", [](std::vector<uint8_t>& f) { putU32(f.data() + 76, 5000); }},
+        {"FAT count larger than the file", [](std::vector<uint8_t>& f) { putU32(f.data() + 44, 90000); }},
+        {"directory loop", [](std::vector<uint8_t>& f) { putU32(f.data() + 512 + 4 * 1, 1); }},
+        {"cyclic sibling", [](std::vector<uint8_t>& f) { putU32(f.data() + 1024 + 128 * 2 + 68, 2); }},
+        {"sibling outside the directory", [](std::vector<uint8_t>& f) { putU32(f.data() + 1024 + 128 * 2 + 72, 77); }},
+        {"stream size beyond its chain", [](std::vector<uint8_t>& f) { putU32(f.data() + 1024 + 128 * 2 + 120, 600000); }},
+        {"short stream beyond its container", [](std::vector<uint8_t>& f) { putU32(f.data() + 1024 + 128 * 1 + 116, 500); }},
+        {"mini FAT loop", [](std::vector<uint8_t>& f) {
+             const uint32_t mf = getU32(f.data() + 60);
+             putU32(f.data() + (mf + 1) * 512 + 4 * 4, 0);
+         }},
+        {"truncated file", [](std::vector<uint8_t>& f) { f.resize(1300); }},
+    };
+    for (const Case& c : cases) {
+        bool opened = false;
+        const int r = readBoth(damagedContainer(c.damage), opened);
+        EXPECT_TRUE(!opened || r != CompoundDocument::Ok) << c.what;
+    }
+    bool opened = false;
+    EXPECT_EQ(readBoth(damagedContainer([](std::vector<uint8_t>&) {}), opened), CompoundDocument::Ok);
+    EXPECT_TRUE(opened);
+}
+
+TEST(CompoundDocument, OpensReadOnlyFilesForReading)
+{
+    TempDir dir;
+    const auto path = dir / "ro.xls";
+    const auto data = pattern(5000, 9);
+    ASSERT_TRUE(writeContainer(path, data));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    CompoundDocument doc;
+    ASSERT_TRUE(doc.open(path.u16string(), BlockFile::Read));
+    std::vector<uint8_t> back;
+    EXPECT_EQ(doc.readStream(u"Workbook", back), CompoundDocument::Ok);
+    EXPECT_TRUE(back == data);
+    EXPECT_EQ(doc.writeStream(u"Workbook", data.data(), 10), CompoundDocument::WriteFailed);
+}
+
+TEST(CompoundDocument, CreateFailsWithoutAFolder)
+{
+    CompoundDocument doc;
+    EXPECT_FALSE(doc.create(u"/nonexistent-folder-xls/f.xls"));
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_EQ(doc.makeFile(u"Workbook"), CompoundDocument::PathNotFound);
+}

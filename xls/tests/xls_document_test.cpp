@@ -1,0 +1,330 @@
+#include "TestUtil.h"
+#include "../src/ByteIO.h"
+#include "xls/CompoundDocument.h"
+#include "xls/XlsDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace xlstest;
+
+namespace {
+// Builds a Workbook stream record by record.
+class StreamBuilder {
+public:
+    StreamBuilder& rec(uint16_t code, std::vector<uint8_t> data)
+    {
+        bytes.push_back(uint8_t(code)); bytes.push_back(uint8_t(code >> 8));
+        bytes.push_back(uint8_t(data.size())); bytes.push_back(uint8_t(data.size() >> 8));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return *this;
+    }
+    static std::vector<uint8_t> u16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+    static std::vector<uint8_t> cell(uint16_t row, uint16_t col, std::vector<uint8_t> rest)
+    {
+        std::vector<uint8_t> d{uint8_t(row), uint8_t(row >> 8), uint8_t(col), uint8_t(col >> 8), 0, 0};
+        d.insert(d.end(), rest.begin(), rest.end());
+        return d;
+    }
+    static std::vector<uint8_t> u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+    static std::vector<uint8_t> f64(double d) { std::vector<uint8_t> v(8); xls::putF64(v.data(), d); return v; }
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> bof(uint16_t type) { return {0x00, 0x06, uint8_t(type), uint8_t(type >> 8), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
+
+// A workbook with one sheet "Data" whose cells are given by `cells`.
+std::vector<uint8_t> workbookWith(const std::function<void(StreamBuilder&)>& cells,
+                                  std::vector<uint8_t> sst = {1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 'h', 'i'},
+                                  std::vector<uint8_t> dims = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 3, 0, 0, 0})
+{
+    StreamBuilder globals;
+    globals.rec(0x0809, bof(5));
+    const size_t boundAt = globals.bytes.size();
+    globals.rec(0x0085, {0, 0, 0, 0, 0, 0, 4, 0, 'D', 'a', 't', 'a'});
+    globals.rec(0x00FC, sst);
+    globals.rec(0x000A, {});
+    xls::putU32(globals.bytes.data() + boundAt + 4, uint32_t(globals.bytes.size()));
+    StreamBuilder sheet;
+    sheet.rec(0x0809, bof(0x10));
+    sheet.rec(0x0200, dims);
+    cells(sheet);
+    sheet.rec(0x000A, {});
+    globals.bytes.insert(globals.bytes.end(), sheet.bytes.begin(), sheet.bytes.end());
+    return globals.bytes;
+}
+
+void saveContainer(const std::filesystem::path& p, const std::vector<uint8_t>& stream, const char16_t* name = u"Workbook")
+{
+    xls::CompoundDocument doc;
+    ASSERT_TRUE(doc.create(p.u16string()));
+    ASSERT_EQ(doc.makeFile(name), 1);
+    ASSERT_EQ(doc.writeStream(name, stream.data(), uint32_t(stream.size())), 1);
+    ASSERT_TRUE(doc.close());
+}
+} // namespace
+
+TEST(XlsDocument, BlankWorkbooksHaveNumberedSheets)
+{
+    XlsDocument doc;
+    doc.createBlank(0);
+    EXPECT_EQ(doc.sheetCount(), 1);
+    doc.createBlank(3);
+    ASSERT_EQ(doc.sheetCount(), 3);
+    EXPECT_EQ(doc.sheetName(0), u"Sheet1");
+    EXPECT_EQ(doc.sheetName(1), u"Sheet2");
+    EXPECT_EQ(doc.sheetName(2), u"Sheet3");
+    EXPECT_EQ(doc.sheetAt(2)->name(), u"Sheet3");
+    EXPECT_EQ(doc.sheetAt(3), nullptr);
+    EXPECT_EQ(doc.sheetAt(-1), nullptr);
+    EXPECT_EQ(doc.addWorksheet("Sheet2"), nullptr);
+    XlsSheet* inserted = doc.addWorksheet("Front", 0);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(doc.sheetAt(0), inserted);
+    EXPECT_EQ(inserted->index(), 0);
+    EXPECT_EQ(doc.sheetAt(1)->index(), 1);
+    EXPECT_EQ(doc.sheetName(0), u"Front");
+    EXPECT_EQ(doc.sheetName(1), u"Sheet1");
+}
+
+TEST(XlsDocument, SheetsGrowOnDemandWithinTheLimits)
+{
+    XlsDocument doc;
+    doc.createBlank(1);
+    XlsSheet* s = doc.sheetAt(0);
+    EXPECT_EQ(s->cellAt(0, 256), nullptr);
+    EXPECT_EQ(s->cellAt(65536, 0), nullptr);
+    EXPECT_EQ(s->cellAt(-1, 0), nullptr);
+    EXPECT_EQ(s->rowCount(), 0);
+    XlsCell* c = s->cellAt(5, 3);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(s->rowCount(), 6);
+    EXPECT_EQ(s->columnCount(), 4);
+    EXPECT_EQ(c->type(), XlsCell::Empty);
+    EXPECT_EQ(s->cellAt(5, 3), c);
+    ASSERT_NE(s->cellAt(65535, 255), nullptr);
+    EXPECT_EQ(s->rowCount(), 65536);
+    EXPECT_EQ(s->cellAt(5, 3), c); // earlier cells stay where they are
+    EXPECT_EQ(s->findCell(100, 100), nullptr);
+}
+
+TEST(XlsDocument, CellsConvertBetweenTheirTypes)
+{
+    XlsCell c;
+    EXPECT_EQ(c.type(), XlsCell::Empty);
+    EXPECT_EQ(c.narrowText(), nullptr);
+    c.setDouble(-2.75);
+    EXPECT_EQ(c.toInt(), -2);
+    EXPECT_EQ(c.toDouble(), -2.75);
+    c.setDouble(1e20);
+    EXPECT_EQ(c.toInt(), 2147483647);
+    c.setInt(7);
+    EXPECT_EQ(c.toDouble(), 7.0);
+    EXPECT_EQ(c.wideText(), nullptr);
+    c.setWideText(u"abc");
+    EXPECT_EQ(std::u16string(c.wideText()), u"abc");
+    EXPECT_EQ(c.narrowText(), nullptr);
+    EXPECT_EQ(c.toInt(), 0);
+    c.setWideText(u"");
+    EXPECT_EQ(c.type(), XlsCell::Empty);
+    EXPECT_EQ(c.wideText(), nullptr);
+    c.setNarrowText("M\xc3\xbcller");
+    EXPECT_EQ(c.type(), XlsCell::NarrowText);
+    EXPECT_EQ(c.text(), u"M\u00fcller");
+    c.setNarrowText("");
+    EXPECT_EQ(c.type(), XlsCell::Empty);
+}
+
+TEST(XlsDocument, LoadsEachKindOfCellRecord)
+{
+    TempDir dir;
+    const auto path = dir / "cells.xls";
+    using B = StreamBuilder;
+    saveContainer(path, workbookWith([](StreamBuilder& s) {
+        s.rec(0x027E, B::cell(0, 0, B::u32(0x3FF80000)));             // RK 1.5 float form
+        s.rec(0x0203, B::cell(0, 1, B::f64(3.0)));                     // Number 3.0
+        s.rec(0x0205, B::cell(0, 2, {1, 0}));                          // TRUE
+        s.rec(0x0205, B::cell(1, 0, {0x07, 1}));                       // #DIV/0!
+        s.rec(0x0006, B::cell(1, 1, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0})); // formula
+        s.rec(0x00FD, B::cell(1, 2, B::u32(5)));                       // string index beyond the table
+        s.rec(0x027E, B::cell(2, 0, B::u32((150u << 2) | 3)));        // RK integer 150 / 100
+        s.rec(0x027E, B::cell(2, 1, B::u32((123u << 2) | 3)));        // 1.23
+        s.rec(0x027E, B::cell(2, 2, B::u32((200u << 2) | 3)));        // 2
+        s.rec(0x00BD, {3, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0, 1, 0}); // MulRK 1, 2
+        s.rec(0x00FD, B::cell(4, 0, B::u32(0)));                       // "hi"
+        s.rec(0x0204, B::cell(4, 1, {3, 0, 0, 'M', 0xFC, 'h'}));       // LABEL, Latin-1
+        s.rec(0x0201, B::cell(4, 2, {}));                              // blank
+        s.rec(0x027E, B::cell(12, 5, B::u32(6)));                      // outside the declared grid
+    }));
+    XlsDocument doc;
+    ASSERT_TRUE(doc.loadFile(path.u16string())) << doc.lastError();
+    ASSERT_EQ(doc.sheetCount(), 1);
+    EXPECT_EQ(doc.sheetName(0), u"Data");
+    XlsSheet* s = doc.sheetAt(0);
+    EXPECT_EQ(s->rowCount(), 13);
+    EXPECT_EQ(s->columnCount(), 6);
+    struct Expect {
+        int row, col, type;
+        double value;
+    };
+    const Expect cases[] = {
+        {0, 0, XlsCell::Double, 1.5}, {0, 1, XlsCell::Double, 3.0},  {0, 2, XlsCell::Integer, 1},
+        {1, 0, XlsCell::Empty, 0},    {1, 1, XlsCell::Empty, 0},     {1, 2, XlsCell::Empty, 0},
+        {2, 0, XlsCell::Double, 1.5}, {2, 1, XlsCell::Double, 1.23}, {2, 2, XlsCell::Integer, 2},
+        {3, 0, XlsCell::Integer, 1},  {3, 1, XlsCell::Integer, 2},   {4, 2, XlsCell::Empty, 0},
+        {12, 5, XlsCell::Integer, 1},
+    };
+    for (const Expect& e : cases) {
+        XlsCell* c = s->cellAt(e.row, e.col);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type(), e.type) << e.row << "," << e.col;
+        EXPECT_EQ(c->toDouble(), e.value) << e.row << "," << e.col;
+    }
+    EXPECT_STREQ(s->cellAt(4, 0)->narrowText(), "hi");
+    EXPECT_EQ(s->cellAt(4, 1)->type(), XlsCell::WideText);
+    EXPECT_EQ(s->cellAt(4, 1)->text(), u"M\u00fch");
+}
+
+TEST(XlsDocument, DeclaredGridSizeIsKeptButNotAllocated)
+{
+    TempDir dir;
+    const auto path = dir / "dims.xls";
+    saveContainer(path, workbookWith([](StreamBuilder&) {}, {0, 0, 0, 0, 0, 0, 0, 0},
+                                     {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}));
+    XlsDocument doc;
+    ASSERT_TRUE(doc.loadFile(path.u16string())) << doc.lastError();
+    EXPECT_EQ(doc.sheetAt(0)->rowCount(), 65536);
+    EXPECT_EQ(doc.sheetAt(0)->columnCount(), 256);
+    saveContainer(path, workbookWith([](StreamBuilder&) {}, {0, 0, 0, 0, 0, 0, 0, 0},
+                                     {0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_FALSE(doc.loadFile(path.u16string()));
+    EXPECT_EQ(doc.sheetCount(), 0);
+    EXPECT_FALSE(doc.lastError().empty());
+}
+
+TEST(XlsDocument, CompressedTextFollowsTheCodePage)
+{
+    TempDir dir;
+    const auto path = dir / "cp.xls";
+    StreamBuilder g;
+    g.rec(0x0809, bof(5));
+    g.rec(0x0042, StreamBuilder::u16(1252));
+    const size_t boundAt = g.bytes.size();
+    g.rec(0x0085, {0, 0, 0, 0, 0, 0, 2, 0, 'S', 0x80});
+    g.rec(0x00FC, {1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0x80, 0x93, 0xE9});
+    g.rec(0x000A, {});
+    xls::putU32(g.bytes.data() + boundAt + 4, uint32_t(g.bytes.size()));
+    g.rec(0x0809, bof(0x10));
+    g.rec(0x00FD, StreamBuilder::cell(0, 0, StreamBuilder::u32(0)));
+    g.rec(0x000A, {});
+    saveContainer(path, g.bytes);
+    XlsDocument doc;
+    ASSERT_TRUE(doc.loadFile(path.u16string())) << doc.lastError();
+    EXPECT_EQ(doc.sheetName(0), u"S\u20ac");
+    EXPECT_EQ(doc.sheetAt(0)->cellAt(0, 0)->text(), u"\u20ac\u201c\u00e9");
+}
+
+TEST(XlsDocument, RefusesFilesThatAreNotWorkbooks)
+{
+    TempDir dir;
+    XlsDocument doc;
+    doc.createBlank(2);
+    // Missing file: the earlier content stays.
+    EXPECT_FALSE(doc.loadFile((dir / "missing.xls").u16string()));
+    EXPECT_EQ(doc.sheetCount(), 2);
+    EXPECT_FALSE(doc.loadFile(fixture("damaged_plain_text.xls").u16string()));
+    EXPECT_EQ(doc.sheetCount(), 2);
+    // A container without "Workbook": no sheets.
+    saveContainer(dir / "other.ole", {1, 2, 3}, u"Book");
+    EXPECT_FALSE(doc.loadFile((dir / "other.ole").u16string()));
+    EXPECT_EQ(doc.sheetCount(), 0);
+    EXPECT_FALSE(doc.lastError().empty());
+    // A stream that does not start with BOF.
+    saveContainer(dir / "nobof.xls", {0x0A, 0, 0, 0});
+    EXPECT_FALSE(doc.loadFile((dir / "nobof.xls").u16string()));
+    EXPECT_EQ(doc.sheetCount(), 0);
+}
+
+TEST(XlsDocument, LoadsReadOnlyFiles)
+{
+    TempDir dir;
+    const auto path = dir / "students.xls";
+    XlsDocument out;
+    out.createBlank(1);
+    out.sheetAt(0)->cellAt(1, 0)->setWideText(u"007");
+    ASSERT_TRUE(out.saveToFile(path.u16string())) << out.lastError();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    XlsDocument in;
+    ASSERT_TRUE(in.loadFile(path.string())) << in.lastError();
+    EXPECT_EQ(in.sheetAt(0)->cellAt(1, 0)->text(), u"007");
+}
+
+TEST(XlsDocument, SavingNeverLeavesAHalfWrittenFile)
+{
+    TempDir dir;
+    const auto path = dir / "results.xls";
+    XlsDocument first;
+    first.createBlank(1);
+    first.sheetAt(0)->cellAt(0, 0)->setWideText(u"old");
+    ASSERT_TRUE(first.saveToFile(path.u16string()));
+    const auto before = readFile(path);
+
+    // The file beside the target cannot be made: the target stays as it was.
+    std::filesystem::create_directory(path.string() + ".saving~");
+    writeFile(path.string() + ".saving~/keep", {1});
+    XlsDocument second;
+    second.createBlank(1);
+    second.sheetAt(0)->cellAt(0, 0)->setWideText(u"new");
+    EXPECT_FALSE(second.saveToFile(path.u16string()));
+    EXPECT_FALSE(second.lastError().empty());
+    EXPECT_TRUE(readFile(path) == before);
+    std::filesystem::remove_all(path.string() + ".saving~");
+
+    // A folder that does not exist.
+    EXPECT_FALSE(second.saveToFile((dir / "no" / "such.xls").u16string()));
+
+    // Success replaces the file and leaves nothing beside it.
+    ASSERT_TRUE(second.saveToFile(path.u16string())) << second.lastError();
+    XlsDocument check;
+    ASSERT_TRUE(check.loadFile(path.u16string()));
+    EXPECT_EQ(check.sheetAt(0)->cellAt(0, 0)->text(), u"new");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++files; }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(XlsDocument, SaveAndLoadKeepEveryValue)
+{
+    TempDir dir;
+    XlsDocument doc;
+    doc.createBlank(2);
+    XlsSheet* s = doc.sheetAt(1);
+    const double doubles[] = {1.23, 2.5, 0.1, 1e-5, 300000.5, -0.0, 1e300, 123456789.125, -7.5};
+    for (size_t i = 0; i < std::size(doubles); ++i) s->cellAt(int(i), 0)->setDouble(doubles[i]);
+    const int32_t ints[] = {0, 1, -1, (1 << 29) - 1, 1 << 29, -(1 << 29), -(1 << 29) - 1, 2147483647, -2147483647 - 1};
+    for (size_t i = 0; i < std::size(ints); ++i) s->cellAt(int(i), 1)->setInt(ints[i]);
+    s->cellAt(0, 2)->setNarrowText("plain");
+    s->cellAt(1, 2)->setNarrowText("M\xc3\xbcller");
+    s->cellAt(2, 2)->setNarrowText("\xe4\xb8\xad\xe6\x96\x87");
+    s->cellAt(3, 2)->setWideText(u"001");
+    s->cellAt(4, 2)->setWideText(std::u16string(20000, u'\u00e9'));
+    ASSERT_TRUE(doc.saveToFile((dir / "all.xls").u16string())) << doc.lastError();
+
+    XlsDocument back;
+    ASSERT_TRUE(back.loadFile((dir / "all.xls").u16string())) << back.lastError();
+    ASSERT_EQ(back.sheetCount(), 2);
+    XlsSheet* b = back.sheetAt(1);
+    for (size_t i = 0; i < std::size(doubles); ++i) {
+        const XlsCell* c = b->cellAt(int(i), 0);
+        EXPECT_EQ(c->type(), XlsCell::Double) << doubles[i];
+        const double v = c->toDouble();
+        EXPECT_EQ(std::memcmp(&v, &doubles[i], 8), 0) << doubles[i] << " read " << v;
+    }
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(b->cellAt(int(i), 1)->toDouble(), double(ints[i])) << ints[i];
+    EXPECT_EQ(b->cellAt(1, 1)->type(), XlsCell::Integer);
+    EXPECT_STREQ(b->cellAt(0, 2)->narrowText(), "plain");
+    EXPECT_EQ(b->cellAt(1, 2)->text(), u"M\u00fcller");
+    EXPECT_EQ(b->cellAt(2, 2)->text(), u"\u4e2d\u6587");
+    EXPECT_EQ(b->cellAt(3, 2)->text(), u"001");
+    EXPECT_EQ(b->cellAt(4, 2)->text(), std::u16string(20000, u'\u00e9'));
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/python3
+"""Lists a workbook's cells as read by xlrd, in the form XlsDump writes.
+
+Usage: xlsdump.py FILE   (xlrd's log goes to stderr)
+"""
+import sys
+import xlrd
+
+
+def esc(text):
+    return (text.replace("\\", "\\\\").replace("\t", "\\t")
+            .replace("\n", "\\n").replace("\r", "\\r"))
+
+
+def main():
+    book = xlrd.open_workbook(sys.argv[1], formatting_info=True,
+                              verbosity=1, logfile=sys.stderr)
+    out = []
+    for i in range(book.nsheets):
+        sh = book.sheet_by_index(i)
+        out.append("S%d\t%s" % (i, esc(sh.name)))
+        for r in range(sh.nrows):
+            for c in range(sh.ncols):
+                t = sh.cell_type(r, c)
+                v = sh.cell_value(r, c)
+                if t == xlrd.XL_CELL_TEXT:
+                    if v == "":
+                        continue
+                    out.append("%d\t%d\t%d\ts\t%s" % (i, r, c, esc(v)))
+                elif t in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE, xlrd.XL_CELL_BOOLEAN):
+                    out.append("%d\t%d\t%d\tn\t%s" % (i, r, c, "%.17g" % float(v)))
+    sys.stdout.write("".join(line + "\n" for line in out))
+
+
+if __name__ == "__main__":
+    main()
