@@ -37,7 +37,9 @@ TEST(FuzzFindings, LoadWithoutFaults)
         if (!e.is_regular_file()) continue;
         const std::vector<uint8_t> bytes = readFile(e.path());
         XlsDocument doc;
-        if (!doc.loadBuffer(bytes.data(), bytes.size())) EXPECT_FALSE(doc.lastError().empty()) << e.path();
+        if (!doc.loadBuffer(bytes.data(), bytes.size())) {
+            EXPECT_FALSE(doc.lastError().empty()) << e.path();
+        }
         ++n;
     }
     EXPECT_GT(n, 0u);

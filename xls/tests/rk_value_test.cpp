@@ -59,8 +59,9 @@ TEST(RkValue, DecodesEveryForm)
     for (const Case& c : cases) {
         const RkCell v = decodeRk(c.rk);
         EXPECT_EQ(v.isInteger, c.isInteger) << c.value;
-        if (c.isInteger)
+        if (c.isInteger) {
             EXPECT_EQ(v.intValue, int32_t(c.value));
+        }
         EXPECT_TRUE(same(v.doubleValue, c.value)) << c.value << " got " << v.doubleValue;
     }
 }
@@ -98,7 +99,9 @@ TEST(RkValue, EncodesDoublesOnlyWhenExact)
         uint32_t rk = 0;
         ASSERT_EQ(encodeRkDouble(c.x, rk), c.rk) << c.x;
         if (!c.rk) continue;
-        if (c.expected) EXPECT_EQ(rk, c.expected) << c.x;
+        if (c.expected) {
+            EXPECT_EQ(rk, c.expected) << c.x;
+        }
         const RkCell v = decodeRk(rk);
         EXPECT_FALSE(v.isInteger) << c.x;
         EXPECT_TRUE(same(v.doubleValue, c.x)) << c.x;
@@ -125,6 +128,8 @@ TEST(RkValue, AgreesWithTheReferenceOnManyValues)
         uint32_t rk = 0;
         const bool ours = encodeRkDouble(x, rk);
         ASSERT_EQ(ours, referenceEncodable(x)) << std::hexfloat << x;
-        if (ours) ASSERT_TRUE(same(rkToDouble(rk), x)) << x;
+        if (ours) {
+            ASSERT_TRUE(same(rkToDouble(rk), x)) << x;
+        }
     }
 }
