@@ -3,9 +3,12 @@
 
 #include "JpegTables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -90,52 +93,97 @@ const Tables& tables()
     return t;
 }
 
+// Natural position -> zigzag position.
+struct ZigzagOf {
+    uint8_t v[64];
+    constexpr ZigzagOf() : v{}
+    {
+        for (int z = 0; z < 64; ++z)
+            v[kNaturalOrder[z]] = uint8_t(z);
+    }
+    constexpr uint8_t operator[](int i) const { return v[i]; }
+};
+constexpr ZigzagOf kZigzagOf;
+
 constexpr uint8_t kApp0[18] = {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01,
                                0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
 constexpr uint8_t kSos[14] = {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00};
 
-// Float AAN forward DCT in place (rows, then columns).
-inline void forwardDct(float* d)
+typedef float v8f __attribute__((vector_size(32)));
+typedef int32_t v8i __attribute__((vector_size(32)));
+
+// One float AAN pass over eight lines at once: r[i] holds element i of each line.
+__attribute__((always_inline)) inline void aanPass(v8f* r)
 {
-    for (int pass = 0; pass < 2; ++pass) {
-        const int step = pass == 0 ? 1 : 8;   // element step inside a line
-        const int next = pass == 0 ? 8 : 1;   // step between lines
-        for (int line = 0; line < 8; ++line) {
-            float* p = d + line * next;
-            const float tmp0 = p[0 * step] + p[7 * step];
-            const float tmp7 = p[0 * step] - p[7 * step];
-            const float tmp1 = p[1 * step] + p[6 * step];
-            const float tmp6 = p[1 * step] - p[6 * step];
-            const float tmp2 = p[2 * step] + p[5 * step];
-            const float tmp5 = p[2 * step] - p[5 * step];
-            const float tmp3 = p[3 * step] + p[4 * step];
-            const float tmp4 = p[3 * step] - p[4 * step];
+    const v8f tmp0 = r[0] + r[7];
+    const v8f tmp7 = r[0] - r[7];
+    const v8f tmp1 = r[1] + r[6];
+    const v8f tmp6 = r[1] - r[6];
+    const v8f tmp2 = r[2] + r[5];
+    const v8f tmp5 = r[2] - r[5];
+    const v8f tmp3 = r[3] + r[4];
+    const v8f tmp4 = r[3] - r[4];
 
-            float tmp10 = tmp0 + tmp3;
-            const float tmp13 = tmp0 - tmp3;
-            float tmp11 = tmp1 + tmp2;
-            float tmp12 = tmp1 - tmp2;
-            p[0 * step] = tmp10 + tmp11;
-            p[4 * step] = tmp10 - tmp11;
-            const float z1 = (tmp12 + tmp13) * 0.707106781f;
-            p[2 * step] = tmp13 + z1;
-            p[6 * step] = tmp13 - z1;
+    v8f tmp10 = tmp0 + tmp3;
+    const v8f tmp13 = tmp0 - tmp3;
+    v8f tmp11 = tmp1 + tmp2;
+    v8f tmp12 = tmp1 - tmp2;
+    r[0] = tmp10 + tmp11;
+    r[4] = tmp10 - tmp11;
+    const v8f z1 = (tmp12 + tmp13) * 0.707106781f;
+    r[2] = tmp13 + z1;
+    r[6] = tmp13 - z1;
 
-            tmp10 = tmp4 + tmp5;
-            tmp11 = tmp5 + tmp6;
-            tmp12 = tmp6 + tmp7;
-            const float z5 = (tmp10 - tmp12) * 0.382683433f;
-            const float z2 = 0.541196100f * tmp10 + z5;
-            const float z4 = 1.306562965f * tmp12 + z5;
-            const float z3 = tmp11 * 0.707106781f;
-            const float z11 = tmp7 + z3;
-            const float z13 = tmp7 - z3;
-            p[5 * step] = z13 + z2;
-            p[3 * step] = z13 - z2;
-            p[1 * step] = z11 + z4;
-            p[7 * step] = z11 - z4;
-        }
+    tmp10 = tmp4 + tmp5;
+    tmp11 = tmp5 + tmp6;
+    tmp12 = tmp6 + tmp7;
+    const v8f z5 = (tmp10 - tmp12) * 0.382683433f;
+    const v8f z2 = 0.541196100f * tmp10 + z5;
+    const v8f z4 = 1.306562965f * tmp12 + z5;
+    const v8f z3 = tmp11 * 0.707106781f;
+    const v8f z11 = tmp7 + z3;
+    const v8f z13 = tmp7 - z3;
+    r[5] = z13 + z2;
+    r[3] = z13 - z2;
+    r[1] = z11 + z4;
+    r[7] = z11 - z4;
+}
+
+__attribute__((always_inline)) inline void transpose(v8f* r)
+{
+    float m[8][8];
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            m[j][i] = r[i][j];
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            r[i][j] = m[i][j];
+}
+
+// Forward DCT of the rows r[0..7] (row pass, then column pass), quantised to q
+// (natural order); returns the mask of non-zero coefficients (bit = natural position).
+__attribute__((always_inline)) inline uint64_t dctQuantise(v8f* r, const float* recip, int* q)
+{
+    transpose(r);
+    aanPass(r);  // rows
+    transpose(r);
+    aanPass(r);  // columns
+    uint64_t mask = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 8; ++i) {
+        v8f rec;
+        std::memcpy(&rec, recip + 8 * i, sizeof rec);
+        const v8f t = r[i] * rec;
+        const v8i v = __builtin_convertvector(t + 16384.5f, v8i) - 16384;
+        std::memcpy(q + 8 * i, &v, sizeof v);
+        __m128i lo, hi;
+        std::memcpy(&lo, q + 8 * i, 16);
+        std::memcpy(&hi, q + 8 * i + 4, 16);
+        const int zeros = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lo, zero)))
+            | (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hi, zero))) << 4);
+        mask |= uint64_t(~zeros & 0xFF) << (8 * i);
     }
+    return mask;
 }
 
 inline int category(int v)
@@ -196,48 +244,97 @@ struct BitWriter {
     }
 };
 
-inline void encodeBlock(BitWriter& w, float* samples, const float* recip, const HuffCode& dc,
-                        const HuffCode& ac, int& predictor)
+__attribute__((always_inline)) inline void encodeBlock(BitWriter& w, v8f* rows, const float* recip, const HuffCode& dc, const HuffCode& ac,
+                        int& predictor)
 {
-    forwardDct(samples);
     int q[64];
-    for (int i = 0; i < 64; ++i) {
-        const float t = samples[i] * recip[i];
-        q[i] = int(t + 16384.5f) - 16384;
-    }
-    int zz[64];
-    for (int i = 0; i < 64; ++i)
-        zz[i] = q[kNaturalOrder[i]];
+    const uint64_t natural = dctQuantise(rows, recip, q) & ~uint64_t(1);
+    // Non-zero AC coefficients in zigzag order.
+    uint64_t nonZero = 0;
+    for (uint64_t m = natural; m; m &= m - 1)
+        nonZero |= uint64_t(1) << kZigzagOf[__builtin_ctzll(m)];
 
-    const int diff = zz[0] - predictor;
-    predictor = zz[0];
+    const int diff = q[0] - predictor;
+    predictor = q[0];
     {
         const int c = category(diff);
         const uint32_t v = uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << c) - 1);
         w.put((uint32_t(dc.code[c]) << c) | v, dc.size[c] + c);
     }
-    int last = 63;
-    while (last > 0 && zz[last] == 0)
-        --last;
-    int run = 0;
-    for (int k = 1; k <= last; ++k) {
-        const int v = zz[k];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
+    int previous = 0;
+    while (nonZero) {
+        const int k = __builtin_ctzll(nonZero);
+        nonZero &= nonZero - 1;
+        int run = k - previous - 1;
+        previous = k;
         while (run >= 16) {
             w.put(ac.code[0xF0], ac.size[0xF0]);
             run -= 16;
         }
+        const int v = q[kNaturalOrder[k]];
         const int c = category(v);
         const int sym = (run << 4) | c;
         const uint32_t bitsV = uint32_t(v < 0 ? v - 1 : v) & ((1u << c) - 1);
         w.put((uint32_t(ac.code[sym]) << c) | bitsV, ac.size[sym] + c);
-        run = 0;
     }
-    if (last != 63)
+    if (previous != 63)
         w.put(ac.code[0x00], ac.size[0x00]);
+}
+
+// Converts `count` pixels of a top-down picture row (B, G, R) to signed Y, Cb, Cr samples.
+__attribute__((always_inline)) inline void convertRow(const uint8_t* p, int count, int8_t* y, int8_t* cb, int8_t* cr)
+{
+    for (int i = 0; i < count; ++i) {
+        const int B = p[3 * i], G = p[3 * i + 1], R = p[3 * i + 2];
+        y[i] = int8_t(((19595 * R + 38470 * G + 7471 * B) >> 16) - 128);
+        cb[i] = int8_t((-11058 * R - 21708 * G + 32768 * B) >> 16);
+        cr[i] = int8_t((32768 * R - 27438 * G - 5328 * B) >> 16);
+    }
+}
+
+__attribute__((always_inline)) inline void loadRows(const int8_t* plane, size_t stride, v8f* rows)
+{
+    for (int r = 0; r < 8; ++r) {
+        const int8_t* s = plane + size_t(r) * stride;
+        for (int c = 0; c < 8; ++c)
+            rows[r][c] = float(s[c]);
+    }
+}
+
+// Converts one block row (8 picture rows and the 8 pixels after them) into the
+// strip and codes its blocks. Built for AVX2 too; the results are the same.
+__attribute__((target_clones("avx2", "default"))) void encodeBlockRow(
+    BitWriter& bw, const Tables& t, const uint8_t* pixels, int width, int height, size_t y, int8_t* strip,
+    size_t stripPixels, const int8_t* black, int* preds)
+{
+    const size_t rowBytes = size_t(width) * 3;
+    int8_t* sy = strip;
+    int8_t* scb = strip + stripPixels;
+    int8_t* scr = strip + 2 * stripPixels;
+    // Fill the strip: linear pixel indices y*width .. y*width + stripPixels.
+    for (size_t done = 0; done < stripPixels;) {
+        const size_t row = y + done / size_t(width);
+        const size_t col = done % size_t(width);
+        const size_t n = std::min(size_t(width) - col, stripPixels - done);
+        if (row < size_t(height)) {
+            convertRow(pixels + (size_t(height) - 1 - row) * rowBytes + col * 3, int(n), sy + done, scb + done,
+                       scr + done);
+        } else {
+            std::memset(sy + done, black[0], n);
+            std::memset(scb + done, black[1], n);
+            std::memset(scr + done, black[2], n);
+        }
+        done += n;
+    }
+    for (size_t x = 0; x < size_t(width); x += 8) {
+        v8f rows[8];
+        loadRows(sy + x, size_t(width), rows);
+        encodeBlock(bw, rows, t.reciprocal[0], t.dcLum, t.acLum, preds[0]);
+        loadRows(scb + x, size_t(width), rows);
+        encodeBlock(bw, rows, t.reciprocal[1], t.dcChr, t.acChr, preds[1]);
+        loadRows(scr + x, size_t(width), rows);
+        encodeBlock(bw, rows, t.reciprocal[1], t.dcChr, t.acChr, preds[2]);
+    }
 }
 
 } // namespace
@@ -298,20 +395,25 @@ bool ZVJPegEnc::encode(int width, int height, const uint8_t* input)
     frameHeight_ = height;
 
     const size_t w8 = (size_t(width) + 7) & ~size_t(7);
-    const size_t h8 = (size_t(height) + 7) & ~size_t(7);
-    const size_t rowBytes = size_t(width) * 3;
-    // Top-down working copy; zero-filled so that edge blocks read defined samples.
-    auto* work = static_cast<uint8_t*>(std::calloc(w8 * h8 * 3 + kHeaderBytes, 1));
-    if (!work)
-        return false;
     const uint8_t* pixels = input + kHeaderBytes;
-    for (int k = 0; k < height; ++k)
-        std::memcpy(work + size_t(height - 1 - k) * rowBytes, pixels + size_t(k) * rowBytes, rowBytes);
+    // Blocks read the picture as one run of pixels (width a row, top row first):
+    // edge blocks take the following pixels, and past the last row a zero-filled
+    // working picture, i.e. black. A strip holds the samples of one block row:
+    // 8 picture rows and the 8 pixels after them.
+    const size_t stripPixels = 8 * size_t(width) + 8;
+    int8_t* strip = static_cast<int8_t*>(std::malloc(3 * stripPixels));
+    if (!strip)
+        return false;
+    int8_t black[3];
+    {
+        const uint8_t zero[3] = {0, 0, 0};
+        convertRow(zero, 1, &black[0], &black[1], &black[2]);
+    }
 
     // Headers.
     const size_t headerSize = 2 + sizeof kApp0 + 134 + 19 + sizeof t.dht + sizeof kSos;
-    if (!reserve(headerSize + w8 * 3 + 4096)) {
-        std::free(work);
+    if (!reserve(headerSize + w8 * size_t(height) * 3 / 8 + 4096)) {
+        std::free(strip);
         freeOutput();
         return false;
     }
@@ -343,33 +445,19 @@ bool ZVJPegEnc::encode(int width, int height, const uint8_t* input)
 
     // Worst case of one block row: 3 blocks a column, each at most 64 x 27 bits, doubled by stuffing.
     const size_t blockRowWorst = (w8 / 8) * 3 * (64 * 27 / 8 + 8) * 2 + 64;
-    int predY = 0, predCb = 0, predCr = 0;
-    float ys[64], cbs[64], crs[64];
+    int preds[3] = {0, 0, 0};
     BitWriter bw{nullptr};
     for (size_t y = 0; y < size_t(height); y += 8) {
         if (!reserve(blockRowWorst)) {
-            std::free(work);
+            std::free(strip);
             freeOutput();
             return false;
         }
         bw.out = output_ + length_;
-        for (size_t x = 0; x < size_t(width); x += 8) {
-            for (int r = 0; r < 8; ++r) {
-                const uint8_t* p = work + ((y + size_t(r)) * size_t(width) + x) * 3;
-                for (int c = 0; c < 8; ++c, p += 3) {
-                    const int B = p[0], G = p[1], R = p[2];
-                    ys[r * 8 + c] = float(int8_t(((19595 * R + 38470 * G + 7471 * B) >> 16) - 128));
-                    cbs[r * 8 + c] = float(int8_t((-11058 * R - 21708 * G + 32768 * B) >> 16));
-                    crs[r * 8 + c] = float(int8_t((32768 * R - 27438 * G - 5328 * B) >> 16));
-                }
-            }
-            encodeBlock(bw, ys, t.reciprocal[0], t.dcLum, t.acLum, predY);
-            encodeBlock(bw, cbs, t.reciprocal[1], t.dcChr, t.acChr, predCb);
-            encodeBlock(bw, crs, t.reciprocal[1], t.dcChr, t.acChr, predCr);
-        }
+        encodeBlockRow(bw, t, pixels, width, height, y, strip, stripPixels, black, preds);
         length_ = size_t(bw.out - output_);
     }
-    std::free(work);
+    std::free(strip);
     if (!reserve(16)) {
         freeOutput();
         return false;
