@@ -139,6 +139,8 @@ void AVPlayer::startSession(std::unique_ptr<detail::FrameSource> source, bool pl
         m_session->stop(kStopBoundMs);
         m_session.reset();
     }
+    if (!source)
+        m_controls.reset();
     auto interrupt = source ? m_loadedInterrupt : newInterruptState();
     m_loadedInterrupt.reset();
     auto session = std::make_shared<PlaybackSession>(detail::parseMediaUrl(m_file), m_formatOptions, interrupt);
@@ -174,6 +176,7 @@ void AVPlayer::onSessionEvent(const std::shared_ptr<PlaybackSession>& session, c
 
 void AVPlayer::stop()
 {
+    m_controls.reset();
     m_loadedSource.reset();
     m_loadedInterrupt.reset();
     m_pendingPositionMs = -1;
@@ -243,6 +246,17 @@ void AVPlayer::setPosition(qint64 positionMs)
     }
     if (m_loadedSource)
         m_pendingPositionMs = target;
+}
+
+capture::CameraControls* AVPlayer::cameraControls()
+{
+    if (!isLoaded())
+        return nullptr;
+    if (m_loadedSource)
+        m_controls = m_loadedSource->cameraControls();
+    else if (m_session)
+        m_controls = m_session->cameraControls();
+    return m_controls.get();
 }
 
 quint64 AVPlayer::decodedFrames() const

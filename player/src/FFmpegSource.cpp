@@ -6,6 +6,8 @@
 
 #include "FrameSlot.h"
 
+#include "capture/CameraControls.h"
+
 #include <mutex>
 
 extern "C" {
@@ -46,6 +48,7 @@ FFmpegSource::~FFmpegSource()
 
 void FFmpegSource::close()
 {
+    m_controls.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_codec);
@@ -175,6 +178,9 @@ bool FFmpegSource::open(const SourceConfig& config, AVError* error)
         close();
         return false;
     }
+    // The camera's own controls, through the capture library.
+    if (!config.url.cameraNode.isEmpty())
+        m_controls = capture::openCameraControls(config.url.cameraNode.toStdString());
     return true;
 }
 

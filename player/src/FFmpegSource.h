@@ -24,6 +24,7 @@ public:
     int64_t durationMs() const override { return m_durationMs; }
     bool canSeek() const override;
     bool seek(int64_t positionMs) override;
+    std::shared_ptr<capture::CameraControls> cameraControls() const override { return m_controls; }
 
 private:
     ReadStatus receive(SourceFrame* frame, bool wantImage, AVError* error);
@@ -40,6 +41,7 @@ private:
     bool m_live = false;
     bool m_draining = false;
     int64_t m_durationMs = 0;
+    std::shared_ptr<capture::CameraControls> m_controls;
 };
 
 } // namespace liveplay::detail

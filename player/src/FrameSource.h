@@ -10,6 +10,10 @@
 #include <limits>
 #include <memory>
 
+namespace capture {
+class CameraControls;
+}
+
 namespace liveplay::detail {
 
 class InterruptState;
@@ -52,6 +56,8 @@ public:
     virtual int64_t durationMs() const { return 0; }
     virtual bool canSeek() const { return false; }
     virtual bool seek(int64_t positionMs) { (void)positionMs; return false; }
+    // The controls of the opened camera; null for other sources.
+    virtual std::shared_ptr<capture::CameraControls> cameraControls() const { return nullptr; }
 };
 
 std::unique_ptr<FrameSource> createFrameSource(const MediaUrl& url);

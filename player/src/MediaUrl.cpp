@@ -1,5 +1,7 @@
 #include "MediaUrl.h"
 
+#include "capture/CaptureDevice.h"
+
 namespace liveplay::detail {
 
 bool MediaUrl::isLive() const
@@ -28,6 +30,19 @@ MediaUrl parseMediaUrl(const QString& url)
     result.inputFormat = rest.left(colon);
     result.name = rest.mid(colon + 1);
     result.valid = true;
+
+    static const QString virtualPrefix = QStringLiteral("virtual:");
+    const bool v4l2 = result.inputFormat == QLatin1String("v4l2")
+        || result.inputFormat == QLatin1String("video4linux2");
+    if (v4l2 || result.isVirtualCamera()) {
+        const std::string node = capture::nodeFromDevicePath(result.name.toStdString());
+        result.cameraNode = node.empty() ? result.name : QString::fromStdString(node);
+        if (result.isVirtualCamera() && !result.cameraNode.startsWith(virtualPrefix))
+            result.cameraNode.prepend(virtualPrefix);
+        if (result.cameraNode.startsWith(virtualPrefix))
+            result.inputFormat = QStringLiteral("virtual");
+        result.name = result.cameraNode;
+    }
     return result;
 }
 

@@ -96,6 +96,12 @@ void PlaybackSession::setSinks(std::vector<std::shared_ptr<FrameSlot>> sinks)
     m_sinks = std::move(sinks);
 }
 
+std::shared_ptr<capture::CameraControls> PlaybackSession::cameraControls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_controls;
+}
+
 bool PlaybackSession::isFinished() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -147,6 +153,10 @@ void PlaybackSession::run()
     }
     if (m_source && !m_interrupt->aborted()) {
         m_durationMs.store(m_source->durationMs());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_controls = m_source->cameraControls();
+        }
         m_loaded.store(true);
         post(SessionEvent::Loaded);
         {

@@ -67,6 +67,8 @@ public:
     int64_t positionMs() const { return m_positionMs.load(); }
     uint64_t framesDecoded() const { return m_framesDecoded.load(); }
     const MediaUrl& url() const { return m_url; }
+    // The opened camera's controls, once loaded; null for other sources.
+    std::shared_ptr<capture::CameraControls> cameraControls() const;
 
 private:
     void run();
@@ -89,6 +91,7 @@ private:
     bool m_playRequested = false;
     bool m_done = false;
     std::vector<std::shared_ptr<FrameSlot>> m_sinks;
+    std::shared_ptr<capture::CameraControls> m_controls;
 
     std::mutex m_postMutex;
     QObject* m_context = nullptr;

@@ -25,18 +25,25 @@ using namespace liveplay::detail;
 
 TEST(MediaUrl, Forms)
 {
-    struct Case { const char* url; bool valid; bool device; const char* format; const char* name; bool live; };
+    struct Case { const char* url; bool valid; bool device; const char* format; const char* name; bool live; const char* node; };
     const Case cases[] = {
-        {"avdevice:v4l2:/dev/video2", true, true, "v4l2", "/dev/video2", true},
-        {"avdevice://v4l2:/dev/video0", true, true, "v4l2", "/dev/video0", true},
-        {"avdevice:lavfi:testsrc=size=320x240:rate=30", true, true, "lavfi", "testsrc=size=320x240:rate=30", false},
-        {"avdevice:dshow:video=@device_pnp_x", true, true, "dshow", "video=@device_pnp_x", true},
-        {"/tmp/a.wav", true, false, "", "/tmp/a.wav", false},
-        {"tcp://127.0.0.1:5000", true, false, "", "tcp://127.0.0.1:5000", false},
-        {"avdevice:v4l2", false, false, "", "", false},
-        {"avdevice::x", false, false, "", "", false},
-        {"avdevice:v4l2:", false, false, "", "", false},
-        {"", false, false, "", "", false},
+        {"avdevice:v4l2:/dev/video2", true, true, "v4l2", "/dev/video2", true, "/dev/video2"},
+        {"avdevice://v4l2:/dev/video0", true, true, "v4l2", "/dev/video0", true, "/dev/video0"},
+        {"avdevice:v4l2:\\\\?\\usb#vid_046d&pid_0825&mi_00#usb-0000:00:14.0-1#/dev/video0",
+         true, true, "v4l2", "/dev/video0", true, "/dev/video0"},
+        {"avdevice:v4l2:virtual:0", true, true, "virtual", "virtual:0", true, "virtual:0"},
+        {"avdevice:v4l2:\\\\?\\usb#vid_0000&pid_5643&mi_00#virtual.0#virtual:1",
+         true, true, "virtual", "virtual:1", true, "virtual:1"},
+        {"avdevice:virtual:0", true, true, "virtual", "virtual:0", true, "virtual:0"},
+        {"avdevice:virtual:virtual:2", true, true, "virtual", "virtual:2", true, "virtual:2"},
+        {"avdevice:lavfi:testsrc=size=320x240:rate=30", true, true, "lavfi", "testsrc=size=320x240:rate=30", false, ""},
+        {"avdevice:dshow:video=@device_pnp_x", true, true, "dshow", "video=@device_pnp_x", true, ""},
+        {"/tmp/a.wav", true, false, "", "/tmp/a.wav", false, ""},
+        {"tcp://127.0.0.1:5000", true, false, "", "tcp://127.0.0.1:5000", false, ""},
+        {"avdevice:v4l2", false, false, "", "", false, ""},
+        {"avdevice::x", false, false, "", "", false, ""},
+        {"avdevice:v4l2:", false, false, "", "", false, ""},
+        {"", false, false, "", "", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -47,6 +54,7 @@ TEST(MediaUrl, Forms)
         EXPECT_EQ(u.device, c.device);
         EXPECT_EQ(u.inputFormat, QString::fromUtf8(c.format));
         EXPECT_EQ(u.name, QString::fromUtf8(c.name));
+        EXPECT_EQ(u.cameraNode, QString::fromUtf8(c.node));
         EXPECT_EQ(u.isLive(), c.live);
         EXPECT_EQ(u.isPaced(), !c.live);
     }

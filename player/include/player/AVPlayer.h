@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace capture {
+class CameraControls;
+}
+
 namespace liveplay {
 
 class VideoCapture;
@@ -89,6 +93,11 @@ public:
     qint64 position() const;
     void setPosition(qint64 positionMs);
 
+    // The controls of the camera this player opened (DirectShow property
+    // numbers, flags 1 auto / 2 manual); null when no camera is loaded. The
+    // object stays valid until stop(), unload() or the next play().
+    capture::CameraControls* cameraControls();
+
     // Decoded frames of the current playback.
     quint64 decodedFrames() const;
 
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<detail::FrameSource> m_loadedSource;
     std::shared_ptr<detail::InterruptState> m_loadedInterrupt;
     qint64 m_loadedDurationMs = 0;
+    std::shared_ptr<capture::CameraControls> m_controls;
     qint64 m_pendingPositionMs = -1;
 };
 
