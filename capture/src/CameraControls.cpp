@@ -132,8 +132,13 @@ int CameraControls::set(Family family, long prop, long value, long flags)
     ControlDescriptor autoDesc;
     const bool hasAuto = m->autoId != 0 && raw_->describe(m->autoId, autoDesc);
 
+    long deviceValue = value;
+    if (isExposure(m))
+        deviceValue = std::clamp(exposureFromLog2Seconds(value), d.minimum, d.maximum);
     if (flags & FlagAuto) {
         if (!hasAuto) return kErrInvalidArg;
+        // The value goes in first where the device takes it; the automatic mode then rules.
+        raw_->setValue(m->valueId, deviceValue);
         long on = 1;
         if (m->autoKind == AutoKind::ExposureMenu)
             on = menuHas(autoDesc, V4L2_EXPOSURE_APERTURE_PRIORITY) ? V4L2_EXPOSURE_APERTURE_PRIORITY
@@ -145,9 +150,6 @@ int CameraControls::set(Family family, long prop, long value, long flags)
         const int r = raw_->setValue(m->autoId, off);
         if (r != kOk) return r;
     }
-    long deviceValue = value;
-    if (isExposure(m))
-        deviceValue = std::clamp(exposureFromLog2Seconds(value), d.minimum, d.maximum);
     return raw_->setValue(m->valueId, deviceValue);
 }
 
