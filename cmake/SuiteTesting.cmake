@@ -43,6 +43,8 @@ function(suite_add_gtest target)
   if(T_XVFB)
     list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     list(APPEND env "QT_QPA_PLATFORM=xcb")
+    # libxkbcommon-x11 (loaded by Qt's xcb plugin) trips strict_string_checks.
+    list(TRANSFORM env REPLACE "strict_string_checks=1" "strict_string_checks=0")
   endif()
   if(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
@@ -54,10 +56,14 @@ function(suite_add_gtest target)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                          LABELS "${T_LABELS}")
   else()
+    # The environment reaches each discovered test (and the discovery run)
+    # through env(1): a list value given in PROPERTIES would keep only its
+    # first entry.
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+      PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
   endif()
 endfunction()
 

@@ -1,0 +1,86 @@
+#pragma once
+// Starting other programs: argument lists only (never a shell string), programs
+// resolved to absolute paths (the program folder first, then PATH), no elevation.
+// Only processes this launcher started can be ended through it.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class QProcess;
+
+namespace platform {
+
+// Scheduling priority of a started program (applied as a nice value).
+enum class Priority { Idle, BelowNormal, Normal, AboveNormal, High };
+
+// Nice value of a priority: 19, 10, 0, -5, -10.
+int niceValue(Priority priority);
+// Windows priority class numbers (0x40 idle, 0x4000 below normal, 0x20 normal,
+// 0x8000 above normal, 0x80 high, 0x100 realtime as high); others are normal.
+Priority priorityFromClass(uint32_t priorityClass);
+
+// A started child process: wait on it, talk to its standard input, end it.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::unique_ptr<QProcess> process, QString program);
+    ~ChildProcess();  // ends the child when it still runs (terminate, then kill)
+
+    qint64 pid() const;
+    QString program() const { return program_; }  // the absolute path started
+    bool isRunning() const;
+    // Waits up to `msecs` (-1: no limit) for the end; true when it has ended.
+    bool waitForFinished(int msecs);
+    int exitCode() const;
+    bool crashed() const;
+
+    bool writeInput(const QByteArray &data);
+    void closeInput();
+    // Everything the child printed so far (standard output and error merged).
+    QByteArray readOutput();
+
+    // Asks the child to stop (SIGTERM), waits up to `graceMs`, then kills it.
+    // True once it has ended.
+    bool end(int graceMs = 3000);
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QString program_;
+};
+
+class ProcessLauncher {
+public:
+    ProcessLauncher();
+    ~ProcessLauncher();
+
+    // Absolute path of `program`: an absolute path as it is; a bare name in
+    // programDir() first, then on PATH. Empty when not found or not executable.
+    static QString resolve(const QString &program);
+
+    // Starts a child this launcher tracks; workDir empty = programDir().
+    // Null when the program cannot be found or started.
+    std::shared_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
+                                        const QString &workDir = QString(), Priority priority = Priority::Normal);
+
+    // Starts a program that outlives this one (not tracked). The new pid goes
+    // to *pid. False when the program cannot be found or started.
+    static bool startDetached(const QString &program, const QStringList &arguments,
+                              const QString &workDir = QString(), Priority priority = Priority::Normal,
+                              qint64 *pid = nullptr);
+
+    // Ends every still-running child of this launcher whose program file name is
+    // `fileName` (e.g. "recorder"). Returns how many were ended.
+    int killOwnByName(const QString &fileName, int graceMs = 2000);
+
+    // The children started here that still exist as handles.
+    QList<std::shared_ptr<ChildProcess>> children() const;
+
+private:
+    QList<std::weak_ptr<ChildProcess>> children_;
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/ProcessLauncher.h"
+
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// QProcess that lowers (or raises, when allowed) its own priority before exec.
+class PrioritisedProcess : public QProcess {
+public:
+    explicit PrioritisedProcess(int nice) : nice_(nice) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (nice_ != 0)
+            ::setpriority(PRIO_PROCESS, 0, nice_);  // runs in the child; a refusal keeps the default
+    }
+
+private:
+    int nice_;
+};
+
+QString workFolder(const QString &workDir)
+{
+    return workDir.isEmpty() ? programDir() : workDir;
+}
+
+}  // namespace
+
+int niceValue(Priority priority)
+{
+    switch (priority) {
+    case Priority::Idle: return 19;
+    case Priority::BelowNormal: return 10;
+    case Priority::Normal: return 0;
+    case Priority::AboveNormal: return -5;
+    case Priority::High: return -10;
+    }
+    return 0;
+}
+
+Priority priorityFromClass(uint32_t priorityClass)
+{
+    switch (priorityClass) {
+    case 0x40: return Priority::Idle;
+    case 0x4000: return Priority::BelowNormal;
+    case 0x8000: return Priority::AboveNormal;
+    case 0x80:
+    case 0x100: return Priority::High;
+    default: return Priority::Normal;
+    }
+}
+
+// ---- ChildProcess ----
+
+ChildProcess::ChildProcess(std::unique_ptr<QProcess> process, QString program)
+    : process_(std::move(process)), program_(std::move(program))
+{
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (isRunning())
+        end(1000);
+}
+
+qint64 ChildProcess::pid() const
+{
+    return process_->processId();
+}
+
+bool ChildProcess::isRunning() const
+{
+    return process_->state() != QProcess::NotRunning;
+}
+
+bool ChildProcess::waitForFinished(int msecs)
+{
+    if (!isRunning())
+        return true;
+    return process_->waitForFinished(msecs);
+}
+
+int ChildProcess::exitCode() const
+{
+    return process_->exitCode();
+}
+
+bool ChildProcess::crashed() const
+{
+    return process_->exitStatus() == QProcess::CrashExit;
+}
+
+bool ChildProcess::writeInput(const QByteArray &data)
+{
+    if (!isRunning())
+        return false;
+    if (process_->write(data) != data.size())
+        return false;
+    return process_->waitForBytesWritten(3000) || process_->bytesToWrite() == 0;
+}
+
+void ChildProcess::closeInput()
+{
+    process_->closeWriteChannel();
+}
+
+QByteArray ChildProcess::readOutput()
+{
+    process_->waitForReadyRead(0);
+    return process_->readAll();
+}
+
+bool ChildProcess::end(int graceMs)
+{
+    if (!isRunning())
+        return true;
+    process_->terminate();
+    if (process_->waitForFinished(graceMs < 0 ? 0 : graceMs))
+        return true;
+    process_->kill();
+    return process_->waitForFinished(5000);
+}
+
+// ---- ProcessLauncher ----
+
+ProcessLauncher::ProcessLauncher() = default;
+
+ProcessLauncher::~ProcessLauncher() = default;
+
+QString ProcessLauncher::resolve(const QString &program)
+{
+    if (program.isEmpty())
+        return QString();
+    auto runnable = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+    };
+    if (QDir::isAbsolutePath(program))
+        return runnable(program);
+    if (program.contains(QLatin1Char('/')))
+        return runnable(programDir() + QLatin1Char('/') + program);
+    const QString own = runnable(programDir() + QLatin1Char('/') + program);
+    if (!own.isEmpty())
+        return own;
+    const QString onPath = QStandardPaths::findExecutable(program);
+    return onPath.isEmpty() ? QString() : runnable(onPath);
+}
+
+std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, const QStringList &arguments,
+                                                     const QString &workDir, Priority priority)
+{
+    const QString path = resolve(program);
+    if (path.isEmpty())
+        return nullptr;
+    auto process = std::make_unique<PrioritisedProcess>(niceValue(priority));
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setWorkingDirectory(workFolder(workDir));
+    process->setProgram(path);
+    process->setArguments(arguments);
+    process->start(QIODevice::ReadWrite);
+    if (!process->waitForStarted(10000))
+        return nullptr;
+    auto child = std::make_shared<ChildProcess>(std::move(process), path);
+    // Forget handles that are gone before adding the new one.
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [](const std::weak_ptr<ChildProcess> &w) { return w.expired(); }),
+                    children_.end());
+    children_.append(child);
+    return child;
+}
+
+bool ProcessLauncher::startDetached(const QString &program, const QStringList &arguments, const QString &workDir,
+                                    Priority priority, qint64 *pid)
+{
+    const QString path = resolve(program);
+    if (path.isEmpty())
+        return false;
+    qint64 started = 0;
+    if (!QProcess::startDetached(path, arguments, workFolder(workDir), &started))
+        return false;
+    if (const int nice = niceValue(priority); nice != 0 && started > 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(started), nice);
+    if (pid)
+        *pid = started;
+    return true;
+}
+
+int ProcessLauncher::killOwnByName(const QString &fileName, int graceMs)
+{
+    int ended = 0;
+    if (fileName.isEmpty())
+        return ended;
+    for (const std::weak_ptr<ChildProcess> &weak : children_) {
+        const std::shared_ptr<ChildProcess> child = weak.lock();
+        if (!child || !child->isRunning() || QFileInfo(child->program()).fileName() != fileName)
+            continue;
+        if (child->end(graceMs))
+            ++ended;
+    }
+    return ended;
+}
+
+QList<std::shared_ptr<ChildProcess>> ProcessLauncher::children() const
+{
+    QList<std::shared_ptr<ChildProcess>> alive;
+    for (const std::weak_ptr<ChildProcess> &weak : children_)
+        if (auto child = weak.lock())
+            alive.append(child);
+    return alive;
+}
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+// Child program for the platform tests. Commands:
+//   args                      print working folder, nice value and arguments
+//   stdin-quit                wait for a line "q" on stdin, print "bye", exit 3
+//   sleep <ms>                sleep, exit 0
+//   reg-write <ini> <value>   store SCRIVO_lang in the user store at <ini>
+//   reg-read <ini>            print SCRIVO_lang from the user store at <ini>
+//   claim <key> <size> <payload>  claim a segment, print "claimed"/"refused", then hold it until killed
+//   present <key>             print "present"/"absent"
+//   payload <key>             print the payload (UTF-8)
+//   window <title> <refusals> <marker>  show a window; its close handler refuses
+//                             <refusals> times, appending "refused"/"accepted" to <marker>
+#include "platform/RegistryStore.h"
+#include "platform/SuiteInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QWidget>
+#include <QCloseEvent>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void out(const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void appendMarker(const QString &path, const char *text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::Append)) {
+        file.write(text);
+        file.write("\n");
+    }
+}
+
+class RefusingWindow : public QWidget {
+public:
+    RefusingWindow(int refusals, QString marker) : refusals_(refusals), marker_(std::move(marker)) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refusals_ > 0) {
+            --refusals_;
+            appendMarker(marker_, "refused");
+            event->ignore();
+            return;
+        }
+        appendMarker(marker_, "accepted");
+        event->accept();
+    }
+
+private:
+    int refusals_;
+    QString marker_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto arg = [&](int i) { return i < argc ? QString::fromLocal8Bit(argv[i]) : QString(); };
+
+    if (command == QLatin1String("window")) {
+        QApplication app(argc, argv);
+        RefusingWindow window(arg(3).toInt(), arg(4));
+        window.setWindowTitle(arg(2));
+        window.resize(320, 200);
+        window.show();
+        appendMarker(arg(4), "shown");
+        return app.exec();
+    }
+
+    QCoreApplication app(argc, argv);
+    if (command == QLatin1String("args")) {
+        out(QStringLiteral("cwd=") + QDir::currentPath());
+        out(QStringLiteral("nice=%1").arg(::getpriority(PRIO_PROCESS, 0)));
+        for (int i = 2; i < argc; ++i)
+            out(QStringLiteral("arg=") + arg(i));
+        return 0;
+    }
+    if (command == QLatin1String("stdin-quit")) {
+        out(QStringLiteral("ready"));
+        std::string line;
+        while (std::getline(std::cin, line))
+            if (line == "q") {
+                out(QStringLiteral("bye"));
+                return 3;
+            }
+        return 1;
+    }
+    if (command == QLatin1String("sleep")) {
+        QThread::msleep(static_cast<unsigned long>(arg(2).toInt()));
+        return 0;
+    }
+    if (command == QLatin1String("reg-write")) {
+        platform::RegistryStore store(arg(2), QString());
+        return store.setValue(platform::Hive::CurrentUser, QStringLiteral("Software"), QStringLiteral("SCRIVO_lang"),
+                              arg(3))
+                   ? 0
+                   : 1;
+    }
+    if (command == QLatin1String("reg-read")) {
+        platform::RegistryStore store(arg(2), QString());
+        out(store.value(platform::Hive::CurrentUser, QStringLiteral("Software"), QStringLiteral("SCRIVO_lang"),
+                        QStringLiteral("missing"))
+                .toString());
+        return 0;
+    }
+    if (command == QLatin1String("claim")) {
+        platform::SuiteInstance instance;
+        if (!instance.claim(arg(2), arg(3).toInt(), arg(4).toUtf8())) {
+            out(QStringLiteral("refused"));
+            return 2;
+        }
+        out(QStringLiteral("claimed"));
+        for (;;)
+            QThread::sleep(60);
+    }
+    if (command == QLatin1String("present")) {
+        out(platform::SuiteInstance::isPresent(arg(2)) ? QStringLiteral("present") : QStringLiteral("absent"));
+        return 0;
+    }
+    if (command == QLatin1String("payload")) {
+        out(QString::fromUtf8(platform::SuiteInstance::payload(arg(2))));
+        return 0;
+    }
+    std::fprintf(stderr, "unknown command\n");
+    return 64;
+}

@@ -1,0 +1,136 @@
+// Runs under xvfb-run (no window manager): windows of a child program are found
+// through the root window's children and closed through WM_DELETE_WINDOW.
+#include "platform/X11DesktopWindows.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include "X11Probe.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QStringList markerLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class X11WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X display (xvfb-run)";
+        marker_ = env_.path("marker.txt");
+        title_ = QStringLiteral("Scanner 扫描 %1").arg(QCoreApplication::applicationPid());
+        child_.start(helperPath(), {"window", title_, "1", marker_});
+        ASSERT_TRUE(child_.waitForStarted(10000));
+        ASSERT_TRUE(desktop_.isSupported());
+        ASSERT_TRUE(waitFor([&] { return (window_ = desktop_.findExact(title_)) != 0; }, 30000))
+            << "child window never appeared";
+        ASSERT_TRUE(waitFor([&] { return markerLines(marker_).contains("shown"); }, 10000));
+    }
+    void TearDown() override
+    {
+        if (child_.state() != QProcess::NotRunning) {
+            child_.kill();
+            child_.waitForFinished(10000);
+        }
+    }
+
+    TestEnvironment env_;
+    X11DesktopWindows desktop_;
+    QProcess child_;
+    QString marker_;
+    QString title_;
+    WindowId window_ = 0;
+};
+
+}  // namespace
+
+TEST_F(X11WindowsTest, FindsTheChildWindowByTitleAndProcess)
+{
+    EXPECT_FALSE(desktop_.hasWindowManager());
+    EXPECT_EQ(desktop_.title(window_), title_);
+    EXPECT_EQ(desktop_.findContains(QStringLiteral("扫描 %1").arg(QCoreApplication::applicationPid())), window_);
+    EXPECT_EQ(desktop_.findContains(QStringLiteral("SCANNER 扫描"), Qt::CaseInsensitive), window_);
+    EXPECT_EQ(desktop_.findExact(title_.toUpper()), 0u);
+    EXPECT_EQ(desktop_.findExact(title_.toUpper(), Qt::CaseInsensitive), window_);
+    EXPECT_EQ(desktop_.findContains(QStringLiteral("no such window title")), 0u);
+    EXPECT_EQ(desktop_.processId(window_), child_.processId());
+    EXPECT_TRUE(desktop_.windowsOfPid(child_.processId()).contains(window_));
+    EXPECT_TRUE(desktop_.topLevelWindows().contains(window_));
+    EXPECT_FALSE(desktop_.isGone(window_));
+
+    auto factoryMade = createDesktopWindows();
+    EXPECT_TRUE(factoryMade->isSupported());
+    EXPECT_EQ(factoryMade->findExact(title_), window_);
+}
+
+TEST_F(X11WindowsTest, CloseRunsTheWindowsHandlerWhichMayRefuse)
+{
+    ASSERT_TRUE(desktop_.requestClose(window_));
+    ASSERT_TRUE(waitFor([&] { return markerLines(marker_).contains("refused"); }, 10000));
+    EXPECT_FALSE(desktop_.waitGone(window_, 300));
+    EXPECT_EQ(child_.state(), QProcess::Running);
+
+    ASSERT_TRUE(desktop_.requestClose(window_));
+    EXPECT_TRUE(desktop_.waitGone(window_, 20000));
+    ASSERT_TRUE(child_.waitForFinished(20000));
+    EXPECT_EQ(child_.exitCode(), 0);
+    EXPECT_EQ(markerLines(marker_), (QStringList{"shown", "refused", "accepted"}));
+    EXPECT_EQ(desktop_.findExact(title_), 0u);
+    EXPECT_FALSE(desktop_.requestClose(window_));  // it no longer exists
+}
+
+TEST_F(X11WindowsTest, RestoreMaximisedFillsTheScreenWithoutAManager)
+{
+    ASSERT_NE(x11WindowSize(window_), x11ScreenSize());
+    ASSERT_TRUE(desktop_.restoreMaximised(window_));
+    EXPECT_TRUE(waitFor([&] { return x11WindowSize(window_) == x11ScreenSize(); }, 10000));
+    EXPECT_TRUE(desktop_.activate(window_));
+    EXPECT_FALSE(desktop_.isGone(window_));
+    // Minimising and showing the desktop need a window manager.
+    EXPECT_FALSE(desktop_.minimise(window_));
+    EXPECT_FALSE(desktop_.toggleShowingDesktop());
+}
+
+TEST(X11Windows, UnknownWindowsAreHandledQuietly)
+{
+    X11DesktopWindows desktop;
+    ASSERT_TRUE(desktop.isSupported());
+    const WindowId bogus = 0x3fffff0;
+    EXPECT_TRUE(desktop.title(bogus).isEmpty());
+    EXPECT_EQ(desktop.processId(bogus), 0);
+    EXPECT_TRUE(desktop.isGone(bogus));
+    EXPECT_FALSE(desktop.requestClose(bogus));
+    EXPECT_FALSE(desktop.restoreMaximised(bogus));
+    EXPECT_FALSE(desktop.activate(0));
+
+    X11DesktopWindows nowhere(":987");
+    EXPECT_FALSE(nowhere.isSupported());
+    EXPECT_EQ(nowhere.findContains("a"), 0u);
+}
