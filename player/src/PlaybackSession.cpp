@@ -253,8 +253,13 @@ void PlaybackSession::playLoop()
         case ReadStatus::Frame:
             lastDataUs = FrameSlot::nowUs();
             m_framesDecoded.fetch_add(1);
-            if (!live && !pace(frame.ptsUs))
-                break;
+            if (!live) {
+                // Waiting for the presentation time is not hand-off latency.
+                const int64_t waitStart = FrameSlot::nowUs();
+                if (!pace(frame.ptsUs))
+                    break;
+                frame.readTimeUs += FrameSlot::nowUs() - waitStart;
+            }
             if (frame.ptsUs != kNoTimestamp)
                 m_positionMs.store(frame.ptsUs / 1000);
             if (!m_paused.load() && !frame.image.isNull())
