@@ -183,13 +183,19 @@ TEST(FrameCopy, OptionsTableOnSmallFrames)
         copyFramePixels(src2x2.data(), out.data(), 2, 2, 6, c.swap, c.flip);
         EXPECT_EQ(out, c.expected) << c.swap << c.flip;
     }
-    // Odd sizes against the reference.
-    std::vector<uint8_t> big(size_t(7 * 5 * 3));
-    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + 3);
-    for (int opt = 0; opt < 4; ++opt) {
-        std::vector<uint8_t> out(big.size());
-        copyFramePixels(big.data(), out.data(), 7, 5, 21, opt & 1, opt & 2);
-        EXPECT_EQ(out, referenceCopy(big, 7, 5, opt & 1, opt & 2));
+    // Widths around the four-pixel groups of the shuffle path, against the reference.
+    for (int w : {1, 3, 4, 5, 6, 7, 37, 162}) {
+        const int h = 3;
+        std::vector<uint8_t> big(size_t(w * h * 3));
+        for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + 3);
+        for (int opt = 0; opt < 4; ++opt) {
+            std::vector<uint8_t> out(big.size() + 8, 0xEE);
+            copyFramePixels(big.data(), out.data(), w, h, size_t(w) * 3, opt & 1, opt & 2);
+            EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + long(big.size())),
+                      referenceCopy(big, w, h, opt & 1, opt & 2))
+                << w << " " << opt;
+            EXPECT_EQ(out[big.size()], 0xEE);  // nothing written past the frame
+        }
     }
 }
 
