@@ -10,7 +10,9 @@
 #include "player/WidgetRenderer.h"
 
 #include <QGraphicsScene>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
@@ -187,4 +189,42 @@ TEST_F(VirtualCameraPlayback, MissingOrFailingCameraIsAnOpenError)
         EXPECT_EQ(errors.at(0).at(0).value<AVError>().code(), AVError::OpenError);
         EXPECT_FALSE(player.isPlaying());
     }
+}
+
+// A camera that stops delivering without going away: only stop() ends the
+// wait, unless interrupting on timeout is on.
+TEST_F(VirtualCameraPlayback, FrozenCameraWaitsUntilStoppedOrTimedOut)
+{
+    capture::VirtualCameraConfig frozen;
+    frozen.freezeAfterFrames = 2;
+    VirtualCamera::configure({frozen});
+    {
+        WidgetRenderer widget;
+        AVPlayer player;
+        player.setRenderer(&widget);
+        player.setInterruptOnTimeout(false);
+        player.setInterruptTimeout(100);
+        QSignalSpy errors(&player, &AVPlayer::error);
+        player.play(QStringLiteral("avdevice:v4l2:virtual:0"));
+        ASSERT_TRUE(waitUntil([&] { return widget.framesReceived() >= 2; }, 10000));
+        QThread::msleep(300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errors.count(), 0);
+        EXPECT_TRUE(player.isPlaying());
+        EXPECT_EQ(widget.framesReceived(), 2u);
+        QElapsedTimer t;
+        t.start();
+        player.stop();
+        EXPECT_LT(t.elapsed(), AVPlayer::kStopBoundMs);
+        EXPECT_FALSE(player.isPlaying());
+    }
+    VirtualCamera::configure({frozen});
+    AVPlayer player;
+    player.setInterruptOnTimeout(true);
+    player.setInterruptTimeout(200);
+    QSignalSpy errors(&player, &AVPlayer::error);
+    player.play(QStringLiteral("avdevice:v4l2:virtual:0"));
+    ASSERT_TRUE(waitUntil([&] { return errors.count() == 1; }, 10000));
+    EXPECT_EQ(errors.at(0).at(0).value<AVError>().code(), AVError::TimeoutError);
+    EXPECT_FALSE(player.isPlaying());
 }
