@@ -182,7 +182,7 @@ class PdfTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* t : {"qpdf", "pdfinfo", "pdfimages", "pdftoppm", "compare", "cjpeg"})
+        for (const char* t : {"qpdf", "pdfinfo", "pdfimages", "pdftoppm", "compare", "cjpeg", "mutool"})
             ASSERT_TRUE(haveTool(t)) << t << " missing (see imaging/deps.txt)";
         ASSERT_TRUE(dir.isValid());
     }
@@ -245,4 +245,18 @@ TEST_F(PdfTools, ColourAndGreyPagesCheckRenderAndExtract)
     EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
     EXPECT_GE(psnr(path("p-1.png"), path("c.jpg")), 45.0);
     EXPECT_GE(psnr(path("p-2.png"), path("g.jpg")), 45.0);
+
+    // a second renderer; mupdf's own note about its build is not about the file
+    auto complaints = [](const RunResult& res) {
+        QString text = QString::fromUtf8(res.out + res.err);
+        text.remove(QRegularExpression("warning: ICC support is not available\\n?"));
+        return text.contains(QRegularExpression("warning|error", QRegularExpression::CaseInsensitiveOption));
+    };
+    r = run("mutool", {"info", path("out.pdf")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(complaints(r)) << r.out.constData() << r.err.constData();
+    r = run("mutool", {"draw", "-q", "-o", path("m%d.png"), path("out.pdf")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(complaints(r)) << r.err.constData();
+    EXPECT_GE(psnr(path("m2.png"), path("g.jpg")), 45.0);
 }

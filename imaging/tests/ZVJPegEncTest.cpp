@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 using namespace testtools;
@@ -172,6 +175,7 @@ TEST_F(ZVJPegEncTools, IdentifyAndDjpegDecodeCleanly)
     EXPECT_TRUE(v.contains("Quality: 75"));
     EXPECT_TRUE(v.contains("jpeg:sampling-factor: 1x1,1x1,1x1"));
     EXPECT_TRUE(v.contains("Interlace: None"));
+    EXPECT_TRUE(v.contains("Colorspace: sRGB"));
 
     for (const QImage& img : {noisePicture(200, 120, 9), smoothPicture(97, 61)}) {
         writeFile(path("n.jpg"), bytes(encode(img)));
@@ -202,10 +206,26 @@ TEST_F(ZVJPegEncTools, TablesEqualCjpegQuality75)
     const QByteArray ourTables = bytes(ours).mid(24, 130);
     EXPECT_EQ(ourTables.toHex(), refTables.toHex());
 
-    // Decoded pictures of both agree closely.
+    // Decoded pictures of both agree within the rounding of the colour conversion.
     writeFile(path("ours.jpg"), bytes(ours));
-    const double agree = psnr(path("ours.jpg"), path("ref.jpg"));
-    EXPECT_GE(agree, 40.0);
+    ASSERT_EQ(run("djpeg", {"-outfile", path("ours.ppm"), path("ours.jpg")}).exitCode, 0);
+    ASSERT_EQ(run("djpeg", {"-outfile", path("ref.ppm"), path("ref.jpg")}).exitCode, 0);
+    const QImage a(path("ours.ppm")), b(path("ref.ppm"));
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                worst = std::max(worst, std::abs(d));
+                sum += std::abs(d);
+            }
+        }
+    // The colour conversion truncates where libjpeg rounds (a bias below one level), and a
+    // coefficient next to a quantisation boundary may then round the other way.
+    EXPECT_LE(sum / (3.0 * a.width() * a.height()), 2.0);
+    EXPECT_LE(worst, 12);
 }
 
 TEST_F(ZVJPegEncTools, FidelityOnSmoothPictureAndGrey)

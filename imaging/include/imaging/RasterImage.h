@@ -181,7 +181,59 @@ public:
     bool widenBitDepth(uint32_t bpp);
     bool negative();
 
+    // ---- tone (indexed images: the palette; 24 bits: pixels inside the selection) ----
+    bool applyLut(const uint8_t lut[256]);
+    bool applyLuts(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]);
+    // v' = (v - 128) x (100 + contrast) / 100 + 128 + brightness, clamped.
+    bool brightnessContrast(int brightness, int contrast);
+    // v' = 255 x (v / 255)^(1 / gamma), rounded; false for gamma <= 0.
+    bool gamma(float gamma);
+    bool shiftRGB(int red, int green, int blue);
+    // Red limited to the lower of green and blue inside a rectangle (picture coordinates).
+    bool reduceRedEye(const dib::RECT& box);
+    // HSL and YUV on 0..255 scales, packed as rgbRed = H or Y, rgbGreen = S or U, rgbBlue = L or V.
+    static dib::RGBQUAD rgbToHsl(dib::RGBQUAD colour);
+    static dib::RGBQUAD hslToRgb(dib::RGBQUAD hsl);
+    static dib::RGBQUAD rgbToYuv(dib::RGBQUAD colour);
+    static dib::RGBQUAD yuvToRgb(dib::RGBQUAD yuv);
+
+    // ---- neighbourhood filters (24 bits; edges repeat the border pixels) ----
+    bool convolve(const int32_t* kernel, int size, int32_t divisor, int32_t offset);
+    bool medianFilter(int size);
+    bool minimumFilter(int size);
+    bool maximumFilter(int size);
+    // Maximum minus minimum.
+    bool edgeFilter(int size);
+
+    // ---- further geometry ----
+    // Nearest-pixel rotation by any angle (degrees, counter-clockwise) onto the bounding box,
+    // uncovered pixels in the background colour.
+    bool rotate(float degrees, RasterImage* target = nullptr);
+    // Borders of a colour (indexed images: its nearest palette entry).
+    bool expand(int32_t left, int32_t top, int32_t right, int32_t bottom, dib::RGBQUAD fill,
+                RasterImage* target = nullptr);
+
+    // ---- alpha and selection extras ----
+    // Blends the pixels onto the background colour and drops the alpha plane (24 bits).
+    bool alphaStrip();
+    // An 8-bit grey image of the alpha plane.
+    bool alphaSplit(RasterImage& destination) const;
+    // Ellipse inside a rectangle (picture coordinates).
+    bool selectEllipse(const dib::RECT& rect);
+    bool selectColour(dib::RGBQUAD colour);
+    bool selectPixel(int32_t x, int32_t y);
+
+    // ---- pixel and palette extras ----
+    // opacity 0 keeps the pixel, 255 replaces it.
+    void blendPixel(int32_t x, int32_t y, dib::RGBQUAD colour, int opacity);
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, dib::RGBQUAD colour);
+    static void swapRedBlue(uint8_t* pixels24, size_t count);
+    bool swapPaletteEntries(uint8_t a, uint8_t b);
+    bool paletteEquals(const RasterImage& other) const;
+
 private:
+    bool forEachSelected24(const uint8_t* lutB, const uint8_t* lutG, const uint8_t* lutR);
+    bool neighbourhood(int size, int kind);
     void setLastError(const char* text);
     void prepareWorkingImage(RasterImage& work, uint32_t width, uint32_t height) const;
     bool finishInto(RasterImage& work, RasterImage* target);

@@ -1,0 +1,168 @@
+#include <imaging/RasterImage.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using dib::RGBQUAD;
+
+namespace {
+RasterImage pattern(int w, int h)
+{
+    RasterImage img{uint32_t(w), uint32_t(h), 24};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setColourAt(x, y, RGBQUAD{uint8_t(x * 11), uint8_t(y * 17), uint8_t(x * y), 0});
+    return img;
+}
+} // namespace
+
+TEST(RasterImageTone, LookupTablesOnPixelsAndPalettes)
+{
+    RasterImage img = pattern(4, 3);
+    const RGBQUAD before = img.colourAt(2, 1, false);
+    ASSERT_TRUE(img.brightnessContrast(10, 0));
+    EXPECT_EQ(img.colourAt(2, 1, false).rgbBlue, before.rgbBlue + 10);
+    ASSERT_TRUE(img.shiftRGB(-300, 0, 0));
+    EXPECT_EQ(img.colourAt(2, 1, false).rgbRed, 0);
+    ASSERT_FALSE(img.gamma(0.0f));
+    RasterImage g = pattern(4, 3);
+    ASSERT_TRUE(g.gamma(2.0f));
+    EXPECT_EQ(g.colourAt(3, 0, false).rgbBlue, 92);  // 255 x sqrt(33 / 255), rounded
+}
+
+TEST(RasterImageTone, SelectionLimitsAndRedEye)
+{
+    RasterImage img{4, 2, 24};
+    ASSERT_TRUE(img.selectRect(dib::RECT{0, 0, 2, 2}));
+    uint8_t invert[256];
+    for (int i = 0; i < 256; ++i)
+        invert[i] = uint8_t(255 - i);
+    ASSERT_TRUE(img.applyLut(invert));
+    EXPECT_EQ(img.colourAt(1, 0, false).rgbRed, 255);
+    EXPECT_EQ(img.colourAt(2, 0, false).rgbRed, 0);
+
+    RasterImage eye{3, 3, 24};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            eye.setColourAt(x, y, RGBQUAD{40, 60, 250, 0});
+    ASSERT_TRUE(eye.reduceRedEye(dib::RECT{1, 1, 3, 3}));  // picture rows 1-2 = stored rows 0-1
+    EXPECT_EQ(eye.colourAt(1, 0, false).rgbRed, 40);
+    EXPECT_EQ(eye.colourAt(0, 0, false).rgbRed, 250);
+    EXPECT_EQ(eye.colourAt(1, 2, false).rgbRed, 250);
+}
+
+TEST(RasterImageTone, ColourSpacesRoundTrip)
+{
+    EXPECT_EQ(RasterImage::rgbToHsl(RGBQUAD{0, 0, 255, 0}), (RGBQUAD{128, 255, 0, 0}));  // red: H 0, S 255, L 128
+    EXPECT_EQ(RasterImage::rgbToYuv(RGBQUAD{255, 255, 255, 0}), (RGBQUAD{128, 128, 255, 0}));
+    for (int r = 0; r < 256; r += 37)
+        for (int g = 0; g < 256; g += 41)
+            for (int b = 0; b < 256; b += 43) {
+                const RGBQUAD c{uint8_t(b), uint8_t(g), uint8_t(r), 0};
+                for (const RGBQUAD back : {RasterImage::hslToRgb(RasterImage::rgbToHsl(c)),
+                                           RasterImage::yuvToRgb(RasterImage::rgbToYuv(c))}) {
+                    EXPECT_LE(std::abs(back.rgbRed - r), 3) << r << "," << g << "," << b;
+                    EXPECT_LE(std::abs(back.rgbGreen - g), 3);
+                    EXPECT_LE(std::abs(back.rgbBlue - b), 3);
+                }
+            }
+}
+
+TEST(RasterImageFilters, ConvolveAndRankFilters)
+{
+    RasterImage img{5, 5, 24};
+    img.setColourAt(2, 2, RGBQUAD{90, 90, 90, 0});
+    RasterImage box(img, true, true, true);
+    const int32_t ones[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(box.convolve(ones, 3, 9, 0));
+    EXPECT_EQ(box.colourAt(1, 1, false).rgbBlue, 10);
+    EXPECT_EQ(box.colourAt(0, 0, false).rgbBlue, 0);
+    EXPECT_FALSE(box.convolve(ones, 2, 1, 0));
+    EXPECT_FALSE(box.convolve(ones, 3, 0, 0));
+
+    RasterImage med(img, true, true, true);
+    ASSERT_TRUE(med.medianFilter(3));  // a lone spot vanishes
+    EXPECT_EQ(med.colourAt(2, 2, false).rgbBlue, 0);
+    RasterImage mx(img, true, true, true);
+    ASSERT_TRUE(mx.maximumFilter(3));
+    EXPECT_EQ(mx.colourAt(1, 3, false).rgbBlue, 90);
+    EXPECT_EQ(mx.colourAt(0, 0, false).rgbBlue, 0);
+    RasterImage mn(img, true, true, true);
+    ASSERT_TRUE(mn.minimumFilter(3));
+    EXPECT_EQ(mn.colourAt(2, 2, false).rgbBlue, 0);
+    RasterImage edge(img, true, true, true);
+    ASSERT_TRUE(edge.edgeFilter(3));
+    EXPECT_EQ(edge.colourAt(3, 3, false).rgbBlue, 90);
+}
+
+TEST(RasterImageGeometryExtras, RotateQuarterMatchesTurnAndExpand)
+{
+    RasterImage img = pattern(7, 4);
+    RasterImage turned(0), rotated(0);
+    ASSERT_TRUE(img.turnCounterClockwise(&turned));
+    ASSERT_TRUE(img.rotate(90.0f, &rotated));
+    ASSERT_EQ(rotated.width(), turned.width());
+    ASSERT_EQ(rotated.height(), turned.height());
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x)
+            EXPECT_EQ(rotated.colourAt(x, y, false), turned.colourAt(x, y, false));
+
+    RasterImage big(0);
+    ASSERT_TRUE(img.expand(1, 2, 3, 4, RGBQUAD{9, 8, 7, 0}, &big));
+    EXPECT_EQ(big.width(), 11);
+    EXPECT_EQ(big.height(), 10);
+    EXPECT_EQ(big.colourAt(0, 0, false), (RGBQUAD{9, 8, 7, 0}));
+    EXPECT_EQ(big.colourAt(1, 4, false), img.colourAt(0, 0, false));      // bottom border of 4 rows
+    EXPECT_EQ(big.colourAt(7, 7, false), img.colourAt(6, 3, false));      // top border of 2 rows
+    EXPECT_EQ(big.colourAt(8, 7, false), (RGBQUAD{9, 8, 7, 0}));
+    EXPECT_FALSE(img.expand(-1, 0, 0, 0, RGBQUAD{}, &big));
+}
+
+TEST(RasterImageExtras, AlphaSelectionPixelPalette)
+{
+    RasterImage img{2, 1, 24};
+    img.setColourAt(0, 0, RGBQUAD{200, 200, 200, 0});
+    img.createAlpha();
+    img.setAlphaAt(0, 0, 0);
+    img.setBackgroundColour(RGBQUAD{10, 20, 30, 0});
+    RasterImage alpha;
+    ASSERT_TRUE(img.alphaSplit(alpha));
+    EXPECT_EQ(alpha.indexAt(0, 0), 0);
+    EXPECT_EQ(alpha.indexAt(1, 0), 255);
+    ASSERT_TRUE(img.alphaStrip());
+    EXPECT_FALSE(img.hasAlpha());
+    EXPECT_EQ(img.colourAt(0, 0, false), (RGBQUAD{10, 20, 30, 0}));
+
+    RasterImage sel{10, 10, 24};
+    ASSERT_TRUE(sel.selectEllipse(dib::RECT{0, 0, 10, 10}));
+    EXPECT_TRUE(sel.isSelected(5, 5));
+    EXPECT_FALSE(sel.isSelected(0, 0));
+    sel.setColourAt(9, 9, RGBQUAD{1, 2, 3, 0});
+    ASSERT_TRUE(sel.selectColour(RGBQUAD{1, 2, 3, 0}));
+    EXPECT_TRUE(sel.isSelected(9, 9));
+
+    RasterImage line{5, 5, 24};
+    line.drawLine(0, 0, 4, 4, RGBQUAD{255, 255, 255, 0});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(line.colourAt(i, i, false).rgbRed, 255);
+    EXPECT_EQ(line.colourAt(1, 0, false).rgbRed, 0);
+    line.blendPixel(1, 0, RGBQUAD{255, 255, 255, 0}, 128);
+    EXPECT_EQ(line.colourAt(1, 0, false).rgbRed, 128);
+
+    uint8_t px[6] = {1, 2, 3, 4, 5, 6};
+    RasterImage::swapRedBlue(px, 2);
+    EXPECT_EQ(px[0], 3);
+    EXPECT_EQ(px[5], 4);
+
+    RasterImage pal{3, 1, 8};
+    pal.setGreyPalette();
+    pal.setIndexAt(0, 0, 7);
+    pal.setIndexAt(1, 0, 9);
+    RasterImage copy(pal, true, false, false);
+    EXPECT_TRUE(pal.paletteEquals(copy));
+    ASSERT_TRUE(pal.swapPaletteEntries(7, 9));
+    EXPECT_EQ(pal.indexAt(0, 0), 9);
+    EXPECT_EQ(pal.colourAt(0, 0, false).rgbRed, 7);  // same colour, new index
+    EXPECT_FALSE(pal.paletteEquals(copy));
+}
