@@ -4,6 +4,8 @@
 #include "TestTools.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -174,6 +176,10 @@ TEST(JpegPdfWriter, SaveReplacesOnlyWhenComplete)
     ASSERT_EQ(w.addJpeg(ourJpeg(smoothPicture(8, 8))), JpegPdfWriter::AddResult::Added);
     EXPECT_FALSE(w.save(dir.filePath("missing-folder/x.pdf")));
     EXPECT_FALSE(w.save(QString()));
+    // a folder in the way: nothing replaced
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("taken.pdf")));
+    EXPECT_FALSE(w.save(dir.filePath("taken.pdf")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.pdf")).isDir());
     EXPECT_TRUE(w.save(target));
     EXPECT_TRUE(readFile(target).startsWith("%PDF-1.3"));
 }

@@ -180,6 +180,19 @@ public:
     bool toTwoLevel(uint8_t level);
     bool widenBitDepth(uint32_t bpp);
     bool negative();
+    // Lowers a 24-bit or deeper-indexed image to 1, 4 or 8 bits: pixels take their nearest
+    // entry of `palette` (count entries), or of black/white, the 16 standard colours or the
+    // default 256-colour palette when none is given.
+    bool lowerBitDepth(uint32_t bpp, const dib::RGBQUAD* palette = nullptr, uint32_t count = 0);
+    // Black and white by Floyd-Steinberg error diffusion of the grey values.
+    bool ditherToTwoLevel();
+    // 8-bit grey images of the red, green and blue channels.
+    bool splitRGB(RasterImage* red, RasterImage* green, RasterImage* blue) const;
+    // A 24-bit image from three grey images, each first scaled (mode 1) to the red one's size.
+    bool combineRGB(const RasterImage& red, const RasterImage& green, const RasterImage& blue);
+
+    static const char* versionText();
+    static uint32_t versionNumber();
 
     // ---- tone (indexed images: the palette; 24 bits: pixels inside the selection) ----
     bool applyLut(const uint8_t lut[256]);
