@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <new>
+
 namespace mail {
 
 QStringList xdgEmailArguments(const QString& subject, const QString& body, const QStringList& attachments,
@@ -54,7 +56,11 @@ QStringList utf16List(void** items, int count)
 void SendEmail(void** recipients, int recipientCount, char* subject, char* text, void** attachments,
                int attachmentCount)
 {
-    mail::sendMail(subject ? QString::fromLocal8Bit(subject) : QString(),
-                   text ? QString::fromLocal8Bit(text) : QString(), utf16List(attachments, attachmentCount),
-                   utf16List(recipients, recipientCount));
+    try {
+        mail::sendMail(subject ? QString::fromLocal8Bit(subject) : QString(),
+                       text ? QString::fromLocal8Bit(text) : QString(), utf16List(attachments, attachmentCount),
+                       utf16List(recipients, recipientCount));
+    } catch (const std::bad_alloc&) {
+        // nothing is reported to the caller
+    }
 }

@@ -57,11 +57,18 @@ void reportLimits(pdfexport::AddOutcome outcome)
 
 namespace pdfexport {
 
+static AddOutcome addJpegFileUnguarded(const char* path, int size);
+static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int height);
+
 bool createDocument(float widthInches, float heightInches)
 {
     document().reset();
-    document().reset(new (std::nothrow) JpegPdfWriter(widthInches, heightInches));
-    return document() != nullptr;
+    try {
+        document().reset(new JpegPdfWriter(widthInches, heightInches));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 bool hasDocument()
@@ -75,6 +82,24 @@ uint32_t documentPageCount()
 }
 
 AddOutcome addJpegFile(const char* path, int size)
+{
+    try {
+        return addJpegFileUnguarded(path, size);
+    } catch (const std::bad_alloc&) {
+        return AddOutcome::OutOfMemory;
+    }
+}
+
+AddOutcome addBitmap(const unsigned char* data, int width, int height)
+{
+    try {
+        return addBitmapUnguarded(data, width, height);
+    } catch (const std::bad_alloc&) {
+        return AddOutcome::OutOfMemory;
+    }
+}
+
+static AddOutcome addJpegFileUnguarded(const char* path, int size)
 {
     JpegPdfWriter* doc = document().get();
     if (!doc || !path)
@@ -103,7 +128,7 @@ AddOutcome addJpegFile(const char* path, int size)
     return outcome;
 }
 
-AddOutcome addBitmap(const unsigned char* data, int width, int height)
+static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int height)
 {
     JpegPdfWriter* doc = document().get();
     if (!doc || !data)
@@ -132,7 +157,11 @@ bool saveDocument(const QString& path)
     std::unique_ptr<JpegPdfWriter> doc = std::move(document());
     if (!doc)
         return false;
-    return doc->save(path);
+    try {
+        return doc->save(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace pdfexport

@@ -31,6 +31,7 @@ enum class AddOutcome {
     PageLimit,
     TooLarge,
     EncodeFailed,
+    OutOfMemory,
 };
 
 IMAGING_EXPORT bool createDocument(float widthInches, float heightInches);
