@@ -1,10 +1,16 @@
 #include "Transform.h"
 
 #include <QPointF>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 namespace imageproc {
 
@@ -33,32 +39,39 @@ class RoundingDivider {
 };
 
 // Source pixels: grey bytes or (A)RGB32 words, averaged per channel.
+// Footprint weights are separable: a row's pixels are summed with their
+// column weights, then the row sum is scaled by the row weight.
 struct GreyPixels {
   using Pixel = uint8_t;
-  static constexpr int kChannels = 1;
+  struct Sum {
+    uint64_t v = 0;
+  };
   static Pixel at(const uchar* row, int x) { return row[x]; }
-  static void add(uint64_t* acc, Pixel p, uint32_t weight) { acc[0] += uint64_t(p) * weight; }
-  static uint32_t channel(uint32_t colour, int) { return colour; }
-  static Pixel assemble(const uint32_t* v) { return static_cast<Pixel>(v[0]); }
+  static uint64_t rowSum(const uchar* row, int first, int last, uint32_t wFirst, uint32_t wLast) {
+    if (first == last) return uint64_t(wFirst) * row[first];
+    uint64_t middle = 0;
+    for (int x = first + 1; x < last; ++x) middle += row[x];
+    return uint64_t(wFirst) * row[first] + 32 * middle + uint64_t(wLast) * row[last];
+  }
+  static void addRow(Sum& s, uint64_t row, uint32_t wy) { s.v += row * wy; }
+  static void addOutside(Sum& s, uint64_t area, uint32_t colour) { s.v += area * colour; }
+  static Pixel finish(const Sum& s, const RoundingDivider& div, Pixel) {
+    return static_cast<Pixel>(div(s.v));
+  }
 };
 
+// (A)RGB32: two 32-bit lanes per 64-bit word (blue | red << 32, green |
+// alpha << 32) while a footprint's sums fit them, 64-bit channels otherwise.
 template <bool kAlpha>
 struct RgbPixels {
   using Pixel = uint32_t;
-  static constexpr int kChannels = kAlpha ? 4 : 3;
   static Pixel at(const uchar* row, int x) { return reinterpret_cast<const uint32_t*>(row)[x]; }
-  static void add(uint64_t* acc, Pixel p, uint32_t weight) {
-    acc[0] += uint64_t(p & 0xFF) * weight;
-    acc[1] += uint64_t((p >> 8) & 0xFF) * weight;
-    acc[2] += uint64_t((p >> 16) & 0xFF) * weight;
-    if (kAlpha) acc[3] += uint64_t(p >> 24) * weight;
-  }
-  static uint32_t channel(uint32_t colour, int c) { return (colour >> (8 * c)) & 0xFF; }
-  static Pixel assemble(const uint32_t* v) {
-    const uint32_t a = kAlpha ? v[3] : 0xFF;
-    return (a << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
-  }
 };
+
+inline uint64_t spread(uint32_t v) {
+  const uint64_t e = v & 0x00FF00FFu;
+  return (e | (e << 16)) & 0x000000FF000000FFull;
+}
 
 struct Geometry {
   const uchar* src;
@@ -80,6 +93,174 @@ inline double saneCoord(double v) {
   return v > kMaxCoord ? kMaxCoord : v < -kMaxCoord ? -kMaxCoord : v;
 }
 
+// One direction of a footprint: [start, start + K) in 1/32 units, clipped
+// to the source.
+struct Axis {
+  int64_t extent;  // clipped length in 1/32 units
+  int first, last;
+  uint32_t wFirst, wLast;
+  int nearest;  // pixel copied when the footprint misses the source
+  bool outside;
+  bool inside;  // nothing clipped
+};
+
+inline Axis axisOf(double centre, int64_t k, int64_t half, int64_t n) {
+  Axis a;
+  int64_t lo = static_cast<int64_t>(centre) - half;
+  int64_t hi = lo + k;
+  int64_t first = lo >> 5, last = (hi - 1) >> 5;
+  a.outside = last < 0 || first >= n;
+  a.inside = first >= 0 && last < n;
+  a.nearest = static_cast<int>(std::max<int64_t>(0, std::min((first + last) >> 1, n - 1)));
+  if (first < 0) {
+    lo = 0;
+    first = 0;
+  }
+  if (last >= n) {
+    hi = 32 * n;
+    last = n - 1;
+  }
+  a.extent = hi - lo;
+  a.first = static_cast<int>(first);
+  a.last = static_cast<int>(last);
+  if (first == last) {
+    a.wFirst = a.wLast = static_cast<uint32_t>(hi - lo);
+  } else {
+    a.wFirst = static_cast<uint32_t>(32 - (lo & 31));
+    a.wLast = static_cast<uint32_t>(hi - 32 * last);
+  }
+  return a;
+}
+
+inline uint32_t rowWeight(const Axis& a, int y) { return y == a.first ? a.wFirst : y == a.last ? a.wLast : 32; }
+
+template <typename Px>
+struct Resampler;
+
+template <>
+struct Resampler<GreyPixels> {
+  static uint8_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t outside,
+                         uint32_t colour, const RoundingDivider& div) {
+    uint64_t sum = outside * colour;
+    for (int y = ay.first; y <= ay.last; ++y) {
+      sum += GreyPixels::rowSum(g.src + y * g.srcStride, ax.first, ax.last, ax.wFirst, ax.wLast) *
+             rowWeight(ay, y);
+    }
+    return static_cast<uint8_t>(div(sum));
+  }
+};
+
+template <bool kAlpha>
+struct Resampler<RgbPixels<kAlpha>> {
+  static uint32_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t outside,
+                          uint32_t colour, const RoundingDivider& div) {
+    const uint64_t area = uint64_t(ax.extent) * uint64_t(ay.extent) + outside;
+    uint64_t c[4];
+    if (area < (uint64_t(1) << 24)) {
+      // Lane sums stay below 255 * 2^24 < 2^32.
+      uint64_t br = outside * spread(colour), ga = outside * spread(colour >> 8);
+      for (int y = ay.first; y <= ay.last; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(g.src + y * g.srcStride);
+        uint64_t rbr, rga;
+        if (ax.first == ax.last) {
+          rbr = ax.wFirst * spread(row[ax.first]);
+          rga = ax.wFirst * spread(row[ax.first] >> 8);
+        } else {
+          uint64_t mbr = 0, mga = 0;
+          for (int x = ax.first + 1; x < ax.last; ++x) {
+            mbr += spread(row[x]);
+            mga += spread(row[x] >> 8);
+          }
+          rbr = ax.wFirst * spread(row[ax.first]) + 32 * mbr + ax.wLast * spread(row[ax.last]);
+          rga = ax.wFirst * spread(row[ax.first] >> 8) + 32 * mga + ax.wLast * spread(row[ax.last] >> 8);
+        }
+        const uint32_t wy = rowWeight(ay, y);
+        br += rbr * wy;
+        ga += rga * wy;
+      }
+      c[0] = br & 0xFFFFFFFFu;
+      c[2] = br >> 32;
+      c[1] = ga & 0xFFFFFFFFu;
+      c[3] = ga >> 32;
+    } else {
+      for (int i = 0; i < 4; ++i) c[i] = outside * ((colour >> (8 * i)) & 0xFF);
+      for (int y = ay.first; y <= ay.last; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(g.src + y * g.srcStride);
+        const uint64_t wy = rowWeight(ay, y);
+        for (int x = ax.first; x <= ax.last; ++x) {
+          const uint64_t w = wy * (x == ax.first ? ax.wFirst : x == ax.last ? ax.wLast : 32);
+          const uint32_t p = row[x];
+          for (int i = 0; i < 4; ++i) c[i] += w * ((p >> (8 * i)) & 0xFF);
+        }
+      }
+    }
+    const uint32_t a = kAlpha ? div(c[3]) : 0xFFu;
+    return (a << 24) | (div(c[2]) << 16) | (div(c[1]) << 8) | div(c[0]);
+  }
+};
+
+// Footprints of at most 4 x 4 pixels wholly inside the source: the divisor
+// is the full footprint area S; sums stay below 255 * 96 * 96.
+template <typename Px>
+struct Interior;
+
+template <>
+struct Interior<GreyPixels> {
+  static uint8_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t s) {
+    uint32_t wx[4] = {ax.wFirst, 32, 32, 32};
+    const int n = ax.last - ax.first;
+    wx[n] = ax.wLast;
+    uint32_t sum = 0;
+    for (int y = ay.first; y <= ay.last; ++y) {
+      const uchar* row = g.src + y * g.srcStride + ax.first;
+      uint32_t r = wx[0] * row[0];
+      for (int i = 1; i <= n; ++i) r += wx[i] * row[i];
+      sum += r * rowWeight(ay, y);
+    }
+    return static_cast<uint8_t>((sum + uint32_t(s / 2)) / uint32_t(s));
+  }
+};
+
+template <bool kAlpha>
+struct Interior<RgbPixels<kAlpha>> {
+  static uint32_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t s) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const int n = ax.last - ax.first;
+    __m128i wx[4];
+    wx[0] = _mm_set1_epi16(static_cast<short>(ax.wFirst));
+    for (int i = 1; i < n; ++i) wx[i] = _mm_set1_epi16(32);
+    wx[n] = _mm_set1_epi16(static_cast<short>(ax.wLast));
+    __m128i acc = zero;
+    for (int y = ay.first; y <= ay.last; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(g.src + y * g.srcStride) + ax.first;
+      // Channel sums of the row in 16-bit lanes (at most 96 * 255).
+      __m128i r = zero;
+      for (int i = 0; i <= n; ++i) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[i])), zero);
+        r = _mm_add_epi16(r, _mm_mullo_epi16(p, wx[i]));
+      }
+      const __m128i wy = _mm_set1_epi32(static_cast<int>(rowWeight(ay, y)));
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(r, zero), wy));
+    }
+    // Exact rounded quotients: the sums are below 2^31 and the quotients
+    // below 256, far from double rounding.
+    const __m128i num = _mm_add_epi32(acc, _mm_set1_epi32(static_cast<int>(s / 2)));
+    const __m128d d = _mm_set1_pd(double(s));
+    const __m128i lo = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(num), d));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(num, 0xEE)), d));
+    const __m128i q = _mm_unpacklo_epi64(lo, hi);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, zero), zero);
+    const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+    return kAlpha ? v : (v | 0xFF000000u);
+#else
+    RoundingDivider div;
+    div.set(s);
+    return Resampler<RgbPixels<kAlpha>>::average(g, ax, ay, 0, 0, div);
+#endif
+  }
+};
+
 template <typename Px>
 void resample(const Geometry& g, const QTransform& t, int64_t K, int64_t L, int flags,
               uint32_t outsideColour) {
@@ -87,88 +268,57 @@ void resample(const Geometry& g, const QTransform& t, int64_t K, int64_t L, int 
   const bool useColour = flags & OutsideFill::UseColour;
   const bool ignoreOutside = flags & OutsideFill::IgnoreOutside;
   const int64_t hk = K / 2, hl = L / 2;
-  const int64_t w = g.w, h = g.h;
-  const int64_t w32 = 32 * w, h32 = 32 * h;
-  const Pixel outsidePixel = [&] {
-    uint32_t v[4];
-    for (int c = 0; c < 4; ++c) v[c] = Px::channel(outsideColour, c);
-    return Px::assemble(v);
-  }();
+  const uint64_t fullArea = uint64_t(K) * uint64_t(L);
+  Pixel outsidePixel;
+  if (std::is_same<Px, GreyPixels>::value) {
+    outsidePixel = static_cast<Pixel>(outsideColour);
+  } else {
+    outsidePixel = static_cast<Pixel>(std::is_same<Px, RgbPixels<true>>::value ? outsideColour
+                                                                              : outsideColour | 0xFF000000u);
+  }
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   RoundingDivider divider;
 
+  const bool smallFootprint = K <= 96 && L <= 96;
+  auto produce = [&](const Axis& ax, const Axis& ay) -> Pixel {
+    if (ax.inside && ay.inside) {
+      if (ax.first == ax.last && ay.first == ay.last) return Px::at(g.src + ay.first * g.srcStride, ax.first);
+      if (smallFootprint) return Interior<Px>::average(g, ax, ay, fullArea);
+    }
+    if (ax.outside || ay.outside) {
+      if (useColour) return outsidePixel;
+      return Px::at(g.src + ay.nearest * g.srcStride, ax.nearest);
+    }
+    const uint64_t inside = uint64_t(ax.extent) * uint64_t(ay.extent);
+    const uint64_t outside = ignoreOutside ? 0 : fullArea - inside;
+    if (ax.first == ax.last && ay.first == ay.last && outside == 0) {
+      return Px::at(g.src + ay.first * g.srcStride, ax.first);
+    }
+    divider.set(inside + outside);
+    return Resampler<Px>::average(g, ax, ay, outside, outsideColour, divider);
+  };
+
+  if (m12 == 0.0 && m21 == 0.0) {
+    // Axis-aligned: footprint columns depend on x only, rows on y only.
+    std::vector<Axis> columns(static_cast<size_t>(g.dw));
+    for (int x = 0; x < g.dw; ++x) {
+      columns[x] = axisOf(saneCoord(m11 * (x + 0.5) + m21 * 0.5 + dx), K, hk, g.w);
+    }
+    for (int y = 0; y < g.dh; ++y) {
+      Pixel* out = reinterpret_cast<Pixel*>(g.dst + y * g.dstStride);
+      const Axis ay = axisOf(saneCoord(m12 * 0.5 + m22 * (y + 0.5) + dy), L, hl, g.h);
+      for (int x = 0; x < g.dw; ++x) out[x] = produce(columns[x], ay);
+    }
+    return;
+  }
   for (int y = 0; y < g.dh; ++y) {
     Pixel* out = reinterpret_cast<Pixel*>(g.dst + y * g.dstStride);
     const double fy = y + 0.5;
     for (int x = 0; x < g.dw; ++x) {
       const double fx = x + 0.5;
-      const double cx = saneCoord(m11 * fx + m21 * fy + dx);
-      const double cy = saneCoord(m12 * fx + m22 * fy + dy);
-      int64_t left = static_cast<int64_t>(cx) - hk;
-      int64_t right = left + K;
-      int64_t top = static_cast<int64_t>(cy) - hl;
-      int64_t bottom = top + L;
-      int64_t l = left >> 5, r = (right - 1) >> 5, tp = top >> 5, b = (bottom - 1) >> 5;
-
-      if (b < 0 || r < 0 || l >= w || tp >= h) {
-        if (useColour) {
-          out[x] = outsidePixel;
-        } else {
-          const int64_t nx = std::max<int64_t>(0, std::min((l + r) >> 1, w - 1));
-          const int64_t ny = std::max<int64_t>(0, std::min((tp + b) >> 1, h - 1));
-          out[x] = Px::at(g.src + ny * g.srcStride, static_cast<int>(nx));
-        }
-        continue;
-      }
-
-      uint64_t outside = 0;
-      if (tp < 0) {
-        outside += uint64_t(-top) * uint64_t(right - left);
-        top = 0;
-        tp = 0;
-      }
-      if (b >= h) {
-        outside += uint64_t(bottom - h32) * uint64_t(right - left);
-        bottom = h32;
-        b = h - 1;
-      }
-      if (l < 0) {
-        outside += uint64_t(-left) * uint64_t(bottom - top);
-        left = 0;
-        l = 0;
-      }
-      if (r >= w) {
-        outside += uint64_t(right - w32) * uint64_t(bottom - top);
-        right = w32;
-        r = w - 1;
-      }
-      if (ignoreOutside) outside = 0;
-
-      if (tp == b && l == r && outside == 0) {
-        out[x] = Px::at(g.src + tp * g.srcStride, static_cast<int>(l));
-        continue;
-      }
-
-      uint64_t acc[4] = {0, 0, 0, 0};
-      if (outside) {
-        for (int c = 0; c < Px::kChannels; ++c) acc[c] = outside * Px::channel(outsideColour, c);
-      }
-      const uint32_t wl = l == r ? uint32_t(right - left) : uint32_t(32 - (left & 31));
-      const uint32_t wr = uint32_t(right - 32 * r);
-      const uint32_t wt = tp == b ? uint32_t(bottom - top) : uint32_t(32 - (top & 31));
-      const uint32_t wb = uint32_t(bottom - 32 * b);
-      for (int64_t py = tp; py <= b; ++py) {
-        const uint32_t wy = py == tp ? wt : py == b ? wb : 32;
-        const uchar* row = g.src + py * g.srcStride;
-        Px::add(acc, Px::at(row, static_cast<int>(l)), wl * wy);
-        for (int64_t px = l + 1; px < r; ++px) Px::add(acc, Px::at(row, static_cast<int>(px)), 32 * wy);
-        if (r > l) Px::add(acc, Px::at(row, static_cast<int>(r)), wr * wy);
-      }
-      const uint64_t area = uint64_t(right - left) * uint64_t(bottom - top) + outside;
-      divider.set(area);
-      uint32_t v[4];
-      for (int c = 0; c < Px::kChannels; ++c) v[c] = divider(acc[c]);
-      out[x] = Px::assemble(v);
+      const Axis ax = axisOf(saneCoord(m11 * fx + m21 * fy + dx), K, hk, g.w);
+      const Axis ay = axisOf(saneCoord(m12 * fx + m22 * fy + dy), L, hl, g.h);
+      out[x] = produce(ax, ay);
     }
   }
 }
