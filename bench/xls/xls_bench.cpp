@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,9 @@ void resultsOurs(benchmark::State& state)
 {
     const std::string path = tempPath("xls-bench-ours-");
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const size_t total = writeAndRead(path);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (total == 0) state.SkipWithError("save or load failed");
         benchmark::DoNotOptimize(total);
     }
@@ -86,5 +89,5 @@ void resultsRef(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(resultsOurs)->Name("results500x100/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(resultsRef)->Name("results500x100/ref")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(resultsOurs)->Name("results500x100/ours")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(resultsRef)->Name("results500x100/ref")->Unit(benchmark::kMillisecond)->UseManualTime();

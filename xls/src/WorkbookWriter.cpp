@@ -5,6 +5,7 @@
 #include "xls/Worksheet.h"
 #include "xls/XlsDocument.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace xls::detail {
@@ -70,17 +71,19 @@ public:
         auto& blocks = ws.cellTable.blocks;
         blocks.resize(size_t((R + 31) / 32));
         bool any = false;
-        for (const auto& [r, row] : sheet.cells_) {
-            if (r >= R) continue;
+        for (size_t ri = 0; ri < sheet.cells_.size() && int(ri) < R; ++ri) {
+            const int r = int(ri);
+            const auto& row = sheet.cells_[ri];
             RowBlock& block = blocks[size_t(r / 32)];
             bool rowStarted = false;
-            for (auto it = row.begin(); it != row.end();) {
-                const int c = it->first;
-                const XlsCell& cell = it->second;
-                if (cell.isEmpty() || c >= C) {
-                    ++it;
+            const int width = std::min(int(row.size()), C);
+            for (int c = 0; c < width;) {
+                const XlsCell* cellPtr = row[size_t(c)].get();
+                if (!cellPtr || cellPtr->isEmpty()) {
+                    ++c;
                     continue;
                 }
+                const XlsCell& cell = *cellPtr;
                 if (!any) {
                     any = true;
                     ws.index.firstRow = ws.dimensions.firstRow = uint32_t(r);
@@ -100,9 +103,9 @@ public:
                 if (isNumber && rkOf(cell, rk)) {
                     // A run of neighbouring cells of the same kind that all fit RK.
                     std::vector<uint32_t> run{rk};
-                    auto next = std::next(it);
-                    while (next != row.end() && next->first == c + int(run.size()) && next->first < C &&
-                           next->second.type() == cell.type() && rkOf(next->second, rk)) {
+                    int next = c + 1;
+                    while (next < width && row[size_t(next)] && row[size_t(next)]->type() == cell.type() &&
+                           rkOf(*row[size_t(next)], rk)) {
                         run.push_back(rk);
                         ++next;
                     }
@@ -119,7 +122,7 @@ public:
                         one->column = uint16_t(c);
                         one->rk = run[0];
                     }
-                    it = next;
+                    c = next;
                     continue;
                 }
                 block.cells.emplace_back();
@@ -134,7 +137,7 @@ public:
                     l->column = uint16_t(c);
                     l->stringIndex = pool.indexOf(cell);
                 }
-                ++it;
+                ++c;
             }
         }
         if (!any) {

@@ -57,7 +57,6 @@ size_t RowBlock::read(const uint8_t* src, size_t avail)
             rows.emplace_back();
             n = rows.back().read(src + pos, avail - pos);
         } else if (CellBlock::isCellCode(code)) {
-            if (cells.size() == cells.capacity()) cells.reserve(cells.size() + 1000);
             cells.emplace_back();
             n = cells.back().read(src + pos, avail - pos);
         } else if (code == kDBCell) {

@@ -12,23 +12,26 @@ XlsCell* XlsSheet::cellAt(int row, int column)
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
     if (column >= columns_) columns_ = column + 1;
     if (row >= rows_) rows_ = row + 1;
-    return &cells_[row][column];
+    if (size_t(row) >= cells_.size()) cells_.resize(size_t(row) + 1);
+    auto& line = cells_[size_t(row)];
+    if (size_t(column) >= line.size()) line.resize(size_t(column) + 1);
+    auto& cell = line[size_t(column)];
+    if (!cell) cell = std::make_unique<XlsCell>();
+    return cell.get();
 }
 
 const XlsCell* XlsSheet::findCell(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return nullptr;
-    auto r = cells_.find(row);
-    if (r == cells_.end()) return nullptr;
-    auto c = r->second.find(column);
-    return c == r->second.end() ? nullptr : &c->second;
+    if (size_t(row) >= cells_.size() || size_t(column) >= cells_[size_t(row)].size()) return nullptr;
+    return cells_[size_t(row)][size_t(column)].get();
 }
 
 void XlsSheet::forEachCell(const std::function<void(int, int, const XlsCell&)>& visit) const
 {
-    for (const auto& [r, row] : cells_)
-        for (const auto& [c, cell] : row)
-            if (!cell.isEmpty()) visit(r, c, cell);
+    for (size_t r = 0; r < cells_.size(); ++r)
+        for (size_t c = 0; c < cells_[r].size(); ++c)
+            if (cells_[r][c] && !cells_[r][c]->isEmpty()) visit(int(r), int(c), *cells_[r][c]);
 }
 
 std::u16string XlsSheet::name() const

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,5 +54,7 @@ private:
     int index_;
     int rows_ = 0;
     int columns_ = 0;
-    std::map<int, std::map<int, XlsCell>> cells_;
+    // Row r holds the cells touched in it, by column; each cell is allocated
+    // once so its address never changes.
+    std::vector<std::vector<std::unique_ptr<XlsCell>>> cells_;
 };
