@@ -187,3 +187,95 @@ bool RasterImage::expand(int32_t left, int32_t top, int32_t right, int32_t botto
     }
     return finishInto(work, target);
 }
+
+bool RasterImage::gaussianBlur(float sigma)
+{
+    if (!dib_ || isIndexed() || !(sigma > 0.0f))
+        return false;
+    const int radius = std::max(1, int(std::ceil(3.0f * sigma)));
+    std::vector<double> kernel(size_t(2 * radius + 1));
+    double total = 0.0;
+    for (int i = -radius; i <= radius; ++i) {
+        kernel[size_t(i + radius)] = std::exp(-double(i * i) / (2.0 * double(sigma) * double(sigma)));
+        total += kernel[size_t(i + radius)];
+    }
+    for (double& k : kernel)
+        k /= total;
+    const int32_t W = width(), H = height();
+    std::vector<double> tmp(size_t(W) * size_t(H) * 3);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0.0;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += kernel[size_t(i + radius)] * pixelAddress24(std::clamp(x + i, 0, W - 1), y)[c];
+                tmp[(size_t(y) * size_t(W) + size_t(x)) * 3 + size_t(c)] = sum;
+            }
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            if (!isSelected(x, y))
+                continue;
+            uint8_t* d = pixelAddress24(x, y);
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0.0;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += kernel[size_t(i + radius)]
+                        * tmp[(size_t(std::clamp(y + i, 0, H - 1)) * size_t(W) + size_t(x)) * 3 + size_t(c)];
+                d[c] = uint8_t(std::clamp(std::floor(sum + 0.5), 0.0, 255.0));
+            }
+        }
+    return true;
+}
+
+bool RasterImage::unsharpMask(float sigma, float amount, int threshold)
+{
+    if (!dib_ || isIndexed())
+        return false;
+    RasterImage blurred(*this, true, true, false);
+    if (!blurred.hasPixels() || !blurred.gaussianBlur(sigma))
+        return false;
+    for (int32_t y = 0; y < height(); ++y)
+        for (int32_t x = 0; x < width(); ++x) {
+            if (!isSelected(x, y))
+                continue;
+            uint8_t* d = pixelAddress24(x, y);
+            const uint8_t* b = blurred.pixelAddress24(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int diff = int(d[c]) - int(b[c]);
+                if (std::abs(diff) > threshold)
+                    d[c] = uint8_t(std::clamp(std::lround(d[c] + double(amount) * diff), 0L, 255L));
+            }
+        }
+    return true;
+}
+
+bool RasterImage::mix(const RasterImage& other, MixOp op, int32_t ox, int32_t oy)
+{
+    if (!dib_ || isIndexed() || !other.hasPixels() || other.isIndexed() || &other == this)
+        return false;
+    for (int32_t y = 0; y < other.height(); ++y)
+        for (int32_t x = 0; x < other.width(); ++x) {
+            const int32_t tx = x + ox, ty = y + oy;
+            if (!isInside(tx, ty) || !isSelected(tx, ty))
+                continue;
+            uint8_t* d = pixelAddress24(tx, ty);
+            const uint8_t* s = other.pixelAddress24(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int a = d[c], b = s[c];
+                int v = b;
+                switch (op) {
+                case MixOp::Copy: v = b; break;
+                case MixOp::Add: v = a + b; break;
+                case MixOp::Subtract: v = a - b; break;
+                case MixOp::Multiply: v = a * b / 255; break;
+                case MixOp::Screen: v = 255 - (255 - a) * (255 - b) / 255; break;
+                case MixOp::Darken: v = std::min(a, b); break;
+                case MixOp::Lighten: v = std::max(a, b); break;
+                case MixOp::Difference: v = std::abs(a - b); break;
+                case MixOp::Blend: v = (a + b + 1) / 2; break;
+                }
+                d[c] = uint8_t(std::clamp(v, 0, 255));
+            }
+        }
+    return true;
+}

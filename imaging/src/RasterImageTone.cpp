@@ -176,3 +176,97 @@ RGBQUAD RasterImage::yuvToRgb(RGBQUAD yuv)
     out.rgbReserved = yuv.rgbReserved;
     return out;
 }
+
+// I spans +-152 and Q +-134: scaled into a byte around 128. X and Z are divided by the
+// D65 white point so that white is 255 in all three.
+constexpr double kIScale = 127.0 / 152.0;
+constexpr double kQScale = 127.0 / 134.0;
+constexpr double kWhiteX = 0.950456;
+constexpr double kWhiteZ = 1.088754;
+
+RGBQUAD RasterImage::rgbToYiq(RGBQUAD c)
+{
+    const double r = c.rgbRed, g = c.rgbGreen, b = c.rgbBlue;
+    RGBQUAD out;
+    out.rgbRed = roundByte(0.299 * r + 0.587 * g + 0.114 * b);
+    out.rgbGreen = roundByte((0.596 * r - 0.274 * g - 0.322 * b) * kIScale + 128.0);
+    out.rgbBlue = roundByte((0.211 * r - 0.523 * g + 0.312 * b) * kQScale + 128.0);
+    out.rgbReserved = c.rgbReserved;
+    return out;
+}
+
+RGBQUAD RasterImage::yiqToRgb(RGBQUAD yiq)
+{
+    const double y = yiq.rgbRed, i = (yiq.rgbGreen - 128.0) / kIScale, q = (yiq.rgbBlue - 128.0) / kQScale;
+    RGBQUAD out;
+    out.rgbRed = roundByte(y + 0.956 * i + 0.621 * q);
+    out.rgbGreen = roundByte(y - 0.272 * i - 0.647 * q);
+    out.rgbBlue = roundByte(y - 1.105 * i + 1.702 * q);
+    out.rgbReserved = yiq.rgbReserved;
+    return out;
+}
+
+RGBQUAD RasterImage::rgbToXyz(RGBQUAD c)
+{
+    const double r = c.rgbRed, g = c.rgbGreen, b = c.rgbBlue;
+    RGBQUAD out;
+    out.rgbRed = roundByte((0.412453 * r + 0.357580 * g + 0.180423 * b) / kWhiteX);
+    out.rgbGreen = roundByte(0.212671 * r + 0.715160 * g + 0.072169 * b);
+    out.rgbBlue = roundByte((0.019334 * r + 0.119193 * g + 0.950227 * b) / kWhiteZ);
+    out.rgbReserved = c.rgbReserved;
+    return out;
+}
+
+RGBQUAD RasterImage::xyzToRgb(RGBQUAD xyz)
+{
+    const double x = xyz.rgbRed * kWhiteX, y = xyz.rgbGreen, z = xyz.rgbBlue * kWhiteZ;
+    RGBQUAD out;
+    out.rgbRed = roundByte(3.240479 * x - 1.537150 * y - 0.498535 * z);
+    out.rgbGreen = roundByte(-0.969256 * x + 1.875992 * y + 0.041556 * z);
+    out.rgbBlue = roundByte(0.055648 * x - 0.204043 * y + 1.057311 * z);
+    out.rgbReserved = xyz.rgbReserved;
+    return out;
+}
+
+bool RasterImage::colorize(uint8_t hue, uint8_t saturation, int blendPercent)
+{
+    if (!dib_ || isIndexed())
+        return false;
+    const int k = std::clamp(blendPercent, 0, 100);
+    for (int32_t y = 0; y < height(); ++y)
+        for (int32_t x = 0; x < width(); ++x) {
+            if (!isSelected(x, y))
+                continue;
+            uint8_t* p = pixelAddress24(x, y);
+            const RGBQUAD c{p[0], p[1], p[2], 0};
+            RGBQUAD hsl = rgbToHsl(c);
+            hsl.rgbRed = hue;
+            hsl.rgbGreen = saturation;
+            const RGBQUAD n = hslToRgb(hsl);
+            p[0] = uint8_t((n.rgbBlue * k + c.rgbBlue * (100 - k) + 50) / 100);
+            p[1] = uint8_t((n.rgbGreen * k + c.rgbGreen * (100 - k) + 50) / 100);
+            p[2] = uint8_t((n.rgbRed * k + c.rgbRed * (100 - k) + 50) / 100);
+        }
+    return true;
+}
+
+bool RasterImage::addNoise(int level, uint32_t seed)
+{
+    if (!dib_ || isIndexed() || level < 0)
+        return false;
+    uint32_t s = seed ? seed : 1;
+    for (int32_t y = 0; y < height(); ++y)
+        for (int32_t x = 0; x < width(); ++x) {
+            if (!isSelected(x, y))
+                continue;
+            uint8_t* p = pixelAddress24(x, y);
+            for (int c = 0; c < 3; ++c) {
+                s ^= s << 13;
+                s ^= s >> 17;
+                s ^= s << 5;
+                const int n = level ? int(s % uint32_t(2 * level + 1)) - level : 0;
+                p[c] = clampByte(p[c] + n);
+            }
+        }
+    return true;
+}

@@ -166,3 +166,69 @@ TEST(RasterImageExtras, AlphaSelectionPixelPalette)
     EXPECT_EQ(pal.colourAt(0, 0, false).rgbRed, 7);  // same colour, new index
     EXPECT_FALSE(pal.paletteEquals(copy));
 }
+
+TEST(RasterImageTone, MoreColourSpacesColorizeNoise)
+{
+    for (int r = 0; r < 256; r += 51)
+        for (int g = 0; g < 256; g += 51)
+            for (int b = 0; b < 256; b += 51) {
+                const RGBQUAD c{uint8_t(b), uint8_t(g), uint8_t(r), 0};
+                for (const RGBQUAD back : {RasterImage::yiqToRgb(RasterImage::rgbToYiq(c)),
+                                           RasterImage::xyzToRgb(RasterImage::rgbToXyz(c))}) {
+                    EXPECT_LE(std::abs(back.rgbRed - r), 4) << r << "," << g << "," << b;
+                    EXPECT_LE(std::abs(back.rgbGreen - g), 4);
+                    EXPECT_LE(std::abs(back.rgbBlue - b), 4);
+                }
+            }
+    EXPECT_EQ(RasterImage::rgbToXyz(RGBQUAD{255, 255, 255, 0}), (RGBQUAD{255, 255, 255, 0}));
+    EXPECT_EQ(RasterImage::rgbToYiq(RGBQUAD{255, 255, 255, 0}), (RGBQUAD{128, 128, 255, 0}));
+
+    RasterImage img{2, 1, 24};
+    img.setColourAt(0, 0, RGBQUAD{128, 128, 128, 0});
+    ASSERT_TRUE(img.colorize(0, 255, 100));  // pure red hue at the same lightness
+    const RGBQUAD c = img.colourAt(0, 0, false);
+    EXPECT_GT(c.rgbRed, 250);
+    EXPECT_LT(c.rgbGreen, 5);
+
+    RasterImage a{8, 8, 24}, b{8, 8, 24};
+    ASSERT_TRUE(a.addNoise(10, 5));
+    ASSERT_TRUE(b.addNoise(10, 5));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(a.colourAt(x, y, false), b.colourAt(x, y, false));
+            EXPECT_LE(a.colourAt(x, y, false).rgbRed, 10);
+        }
+}
+
+TEST(RasterImageFilters, BlurSharpenMix)
+{
+    RasterImage img{9, 9, 24};
+    img.setColourAt(4, 4, RGBQUAD{255, 255, 255, 0});
+    RasterImage blur(img, true, true, true);
+    ASSERT_TRUE(blur.gaussianBlur(1.0f));
+    const int centre = blur.colourAt(4, 4, false).rgbRed;
+    EXPECT_LT(centre, 255);
+    EXPECT_GT(centre, blur.colourAt(5, 4, false).rgbRed);
+    EXPECT_EQ(blur.colourAt(5, 4, false), blur.colourAt(3, 4, false));  // symmetric
+    EXPECT_FALSE(blur.gaussianBlur(0.0f));
+
+    RasterImage edge{6, 1, 24};
+    for (int x = 3; x < 6; ++x)
+        edge.setColourAt(x, 0, RGBQUAD{100, 100, 100, 0});
+    ASSERT_TRUE(edge.unsharpMask(1.0f, 1.0f, 0));
+    EXPECT_GT(edge.colourAt(3, 0, false).rgbRed, 100);  // overshoot on the bright side
+    EXPECT_EQ(edge.colourAt(0, 0, false).rgbRed, 0);    // clamped on the dark side
+
+    RasterImage base{4, 4, 24}, patch{2, 2, 24};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            base.setColourAt(x, y, RGBQUAD{100, 100, 100, 0});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            patch.setColourAt(x, y, RGBQUAD{200, 50, 100, 0});
+    ASSERT_TRUE(base.mix(patch, RasterImage::MixOp::Add, 3, 3));  // only (3, 3) lands inside
+    EXPECT_EQ(base.colourAt(3, 3, false), (RGBQUAD{255, 150, 200, 0}));
+    EXPECT_EQ(base.colourAt(2, 2, false), (RGBQUAD{100, 100, 100, 0}));
+    ASSERT_TRUE(base.mix(patch, RasterImage::MixOp::Darken, 0, 0));
+    EXPECT_EQ(base.colourAt(0, 0, false), (RGBQUAD{100, 50, 100, 0}));
+}

@@ -209,6 +209,15 @@ public:
     static dib::RGBQUAD hslToRgb(dib::RGBQUAD hsl);
     static dib::RGBQUAD rgbToYuv(dib::RGBQUAD colour);
     static dib::RGBQUAD yuvToRgb(dib::RGBQUAD yuv);
+    // YIQ with I and Q scaled into a byte around 128; XYZ with X and Z relative to the D65 white.
+    static dib::RGBQUAD rgbToYiq(dib::RGBQUAD colour);
+    static dib::RGBQUAD yiqToRgb(dib::RGBQUAD yiq);
+    static dib::RGBQUAD rgbToXyz(dib::RGBQUAD colour);
+    static dib::RGBQUAD xyzToRgb(dib::RGBQUAD xyz);
+    // Hue and saturation (0..255) set on every selected pixel, blended by percent (0..100).
+    bool colorize(uint8_t hue, uint8_t saturation, int blendPercent = 100);
+    // Adds uniform noise of +-level to each channel (deterministic for a seed).
+    bool addNoise(int level, uint32_t seed = 1);
 
     // ---- neighbourhood filters (24 bits; edges repeat the border pixels) ----
     bool convolve(const int32_t* kernel, int size, int32_t divisor, int32_t offset);
@@ -217,6 +226,13 @@ public:
     bool maximumFilter(int size);
     // Maximum minus minimum.
     bool edgeFilter(int size);
+    // Separable Gaussian blur (radius 3 sigma).
+    bool gaussianBlur(float sigma);
+    // v + amount x (v - blurred) where |v - blurred| > threshold.
+    bool unsharpMask(float sigma, float amount, int threshold);
+    enum class MixOp { Copy, Add, Subtract, Multiply, Screen, Darken, Lighten, Difference, Blend };
+    // Combines another 24-bit image placed at (x, y) (stored-row coordinates) into this one.
+    bool mix(const RasterImage& other, MixOp op, int32_t x = 0, int32_t y = 0);
 
     // ---- further geometry ----
     // Nearest-pixel rotation by any angle (degrees, counter-clockwise) onto the bounding box,
