@@ -13,9 +13,8 @@ namespace {
 
 const char kService[] = "org.freedesktop.FileManager1";
 
-bool showItemsOverDBus(const QString &absolutePath)
+bool showItems(QDBusConnection &bus, const QString &absolutePath)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
     const QString service = QLatin1String(kService);
@@ -28,6 +27,23 @@ bool showItemsOverDBus(const QString &absolutePath)
     call << QStringList{QUrl::fromLocalFile(absolutePath).toString()} << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool showItemsOverDBus(const QString &absolutePath)
+{
+    // A connection of its own to the session bus named now; no autolaunch.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty())
+        return false;
+    static int serial = 0;
+    const QString name = QStringLiteral("suite-file-manager-%1").arg(++serial);
+    bool shown = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        shown = showItems(bus, absolutePath);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return shown;
 }
 
 }  // namespace

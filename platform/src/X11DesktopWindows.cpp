@@ -298,7 +298,9 @@ bool X11DesktopWindows::requestClose(WindowId id)
     if (!exists(id))
         return false;
     const Window window = static_cast<Window>(id);
-    if (wmSupports("_NET_CLOSE_WINDOW"))
+    // The manager closes only what it manages; hidden (withdrawn) windows are asked directly.
+    const long state = wmState(window);
+    if ((state == NormalState || state == IconicState) && wmSupports("_NET_CLOSE_WINDOW"))
         return sendToRoot(window, "_NET_CLOSE_WINDOW", CurrentTime, kSourcePager);
 
     // ICCCM: only a window that takes part in WM_DELETE_WINDOW can be asked.

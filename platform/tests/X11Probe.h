@@ -2,6 +2,13 @@
 // What the X server itself reports, read on a connection of its own.
 
 #include <QSize>
+#include <QStringList>
 
 QSize x11WindowSize(quint64 window);  // invalid when the window is missing
 QSize x11ScreenSize();
+// Names of the atoms in an ATOM-list property of a window.
+QStringList x11AtomNames(quint64 window, const char *property);
+// First CARDINAL of a root window property, -1 when absent.
+long x11RootCardinal(const char *property);
+// ICCCM WM_STATE of a window (1 normal, 3 iconic), -1 when absent.
+long x11WmState(quint64 window);

@@ -7,15 +7,20 @@
 //   claim <key> <size> <payload>  claim a segment, print "claimed"/"refused", then hold it until killed
 //   present <key>             print "present"/"absent"
 //   payload <key>             print the payload (UTF-8)
-//   window <title> <refusals> <marker>  show a window; its close handler refuses
-//                             <refusals> times, appending "refused"/"accepted" to <marker>
+//   fm-service <marker>       serve org.freedesktop.FileManager1 on the session bus,
+//                             appending each ShowItems URI list to <marker>
+//   window <title> <refusals> <marker> [hide]  show a window (and hide it soon when
+//                             asked); its close handler refuses <refusals> times,
+//                             appending "refused"/"accepted" to <marker>
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QCloseEvent>
 
@@ -64,6 +69,23 @@ private:
     QString marker_;
 };
 
+// Stand-in file manager: records what it was asked to show.
+class FileManagerService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    explicit FileManagerService(QString marker) : marker_(std::move(marker)) {}
+public slots:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        Q_UNUSED(startupId);
+        appendMarker(marker_, uris.join(QLatin1Char(' ')).toUtf8().constData());
+    }
+
+private:
+    QString marker_;
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -78,10 +100,29 @@ int main(int argc, char **argv)
         window.resize(320, 200);
         window.show();
         appendMarker(arg(4), "shown");
+        if (arg(5) == QLatin1String("hide")) {
+            // Hidden as a program hides its main window while another one runs.
+            QTimer::singleShot(300, &window, [&window, marker = arg(4)]() {
+                window.hide();
+                appendMarker(marker, "hidden");
+            });
+        }
         return app.exec();
     }
 
     QCoreApplication app(argc, argv);
+    if (command == QLatin1String("fm-service")) {
+        FileManagerService service(arg(2));
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &service,
+                                QDBusConnection::ExportAllSlots)
+            || !bus.registerService(QStringLiteral("org.freedesktop.FileManager1"))) {
+            out(QStringLiteral("failed"));
+            return 1;
+        }
+        out(QStringLiteral("registered"));
+        return app.exec();
+    }
     if (command == QLatin1String("args")) {
         out(QStringLiteral("cwd=") + QDir::currentPath());
         out(QStringLiteral("nice=%1").arg(::getpriority(PRIO_PROCESS, 0)));
@@ -138,3 +179,5 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "unknown command\n");
     return 64;
 }
+
+#include "helper_main.moc"

@@ -5,10 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSharedMemory>
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <cstring>
 #include <unistd.h>
 
 using namespace platform;
@@ -174,6 +176,31 @@ TEST(SuiteInstance, SingleInstanceKeyAcrossProcesses)
     killHard(scanner);
     QProcess next;
     EXPECT_EQ(claimInChild(next, kSingleInstanceKey, kSingleInstanceSize, QString()), "claimed");
-    next.kill();
-    next.waitForFinished(10000);
+    killHard(next);
+    // Take over what the killed one left, so no segment outlives the test.
+    SuiteInstance cleanup;
+    EXPECT_TRUE(cleanup.claim(kSingleInstanceKey, kSingleInstanceSize));
+}
+
+TEST(SuiteInstance, AStrangersSegmentUnderTheSameKeyIsLeftAlone)
+{
+    TestEnvironment env;
+    // Another program's segments that happen to sit on our System V keys.
+    QSharedMemory big;
+    big.setNativeKey(SuiteInstance::nativeKey(kPictorSegmentKey));
+    ASSERT_TRUE(big.create(256));
+    std::memset(big.data(), 0x5A, 256);
+    QSharedMemory small;
+    small.setNativeKey(SuiteInstance::nativeKey(kSingleInstanceKey));
+    ASSERT_TRUE(small.create(1));
+    static_cast<char *>(small.data())[0] = 'S';
+
+    SuiteInstance instance;
+    ASSERT_TRUE(instance.claim(kPictorSegmentKey, kPictorSegmentSize, kTitle.toUtf8()));
+    ASSERT_TRUE(instance.claim(kSingleInstanceKey, kSingleInstanceSize));
+    EXPECT_EQ(QString::fromUtf8(SuiteInstance::payload(kPictorSegmentKey)), kTitle);
+    EXPECT_EQ(askChild({"payload", kPictorSegmentKey}), kTitle);
+    EXPECT_TRUE(SuiteInstance::isPresent(kSingleInstanceKey));
+    EXPECT_EQ(QByteArray(static_cast<const char *>(big.constData()), 256), QByteArray(256, 0x5A));
+    EXPECT_EQ(static_cast<const char *>(small.constData())[0], 'S');
 }

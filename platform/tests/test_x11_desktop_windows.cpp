@@ -41,9 +41,16 @@ bool waitFor(Condition condition, int timeoutMs)
 
 class X11WindowsTest : public ::testing::Test {
 protected:
+    virtual bool withWindowManager() const { return false; }
+
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X display (xvfb-run)";
+        if (withWindowManager()) {
+            manager_.start(QStringLiteral("openbox"), {"--sm-disable"});
+            ASSERT_TRUE(manager_.waitForStarted(10000)) << "openbox is missing (platform/deps.txt)";
+            ASSERT_TRUE(waitFor([&] { return desktop_.hasWindowManager(); }, 30000));
+        }
         marker_ = env_.path("marker.txt");
         title_ = QStringLiteral("Scanner 扫描 %1").arg(QCoreApplication::applicationPid());
         child_.start(helperPath(), {"window", title_, "1", marker_});
@@ -59,14 +66,25 @@ protected:
             child_.kill();
             child_.waitForFinished(10000);
         }
+        if (manager_.state() != QProcess::NotRunning) {
+            manager_.kill();
+            manager_.waitForFinished(10000);
+        }
     }
 
     TestEnvironment env_;
     X11DesktopWindows desktop_;
+    QProcess manager_;
     QProcess child_;
     QString marker_;
     QString title_;
     WindowId window_ = 0;
+};
+
+// The same with a window manager running (EWMH requests go through it).
+class X11ManagedWindowsTest : public X11WindowsTest {
+protected:
+    bool withWindowManager() const override { return true; }
 };
 
 }  // namespace
@@ -133,4 +151,78 @@ TEST(X11Windows, UnknownWindowsAreHandledQuietly)
     X11DesktopWindows nowhere(":987");
     EXPECT_FALSE(nowhere.isSupported());
     EXPECT_EQ(nowhere.findContains("a"), 0u);
+}
+
+TEST_F(X11ManagedWindowsTest, FindsManagedWindowsAndClosesThroughTheManager)
+{
+    EXPECT_TRUE(desktop_.hasWindowManager());
+    EXPECT_EQ(desktop_.title(window_), title_);  // the client, not the manager's frame
+    EXPECT_EQ(desktop_.processId(window_), child_.processId());
+    EXPECT_EQ(desktop_.windowsOfPid(child_.processId()), QList<WindowId>{window_});
+    EXPECT_EQ(desktop_.topLevelWindows().count(window_), 1);
+
+    ASSERT_TRUE(desktop_.requestClose(window_));
+    ASSERT_TRUE(waitFor([&] { return markerLines(marker_).contains("refused"); }, 10000));
+    EXPECT_FALSE(desktop_.waitGone(window_, 300));
+    ASSERT_TRUE(desktop_.requestClose(window_));
+    EXPECT_TRUE(desktop_.waitGone(window_, 20000));
+    ASSERT_TRUE(child_.waitForFinished(20000));
+    EXPECT_EQ(markerLines(marker_), (QStringList{"shown", "refused", "accepted"}));
+}
+
+TEST_F(X11ManagedWindowsTest, MinimiseRestoreMaximisedAndShowDesktop)
+{
+    ASSERT_TRUE(waitFor([&] { return x11WmState(window_) == 1; }, 10000));
+    ASSERT_TRUE(desktop_.minimise(window_));
+    ASSERT_TRUE(waitFor([&] { return x11WmState(window_) == 3; }, 10000));
+    EXPECT_FALSE(desktop_.isGone(window_));  // minimised is not gone
+    EXPECT_EQ(desktop_.findExact(title_), window_);
+
+    ASSERT_TRUE(desktop_.restoreMaximised(window_));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QStringList state = x11AtomNames(window_, "_NET_WM_STATE");
+            return x11WmState(window_) == 1 && state.contains("_NET_WM_STATE_MAXIMIZED_VERT")
+                   && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+        },
+        10000));
+
+    ASSERT_TRUE(desktop_.toggleShowingDesktop());
+    EXPECT_TRUE(waitFor([] { return x11RootCardinal("_NET_SHOWING_DESKTOP") == 1; }, 10000));
+    ASSERT_TRUE(desktop_.toggleShowingDesktop());
+    EXPECT_TRUE(waitFor([] { return x11RootCardinal("_NET_SHOWING_DESKTOP") == 0; }, 10000));
+    EXPECT_TRUE(desktop_.activate(window_));
+}
+
+namespace {
+
+// A window its program has hidden is still found and can be asked to close.
+void hiddenWindowIsFoundAndAskedToClose(X11DesktopWindows &desktop, const QString &marker)
+{
+    const QString title = QStringLiteral("Hidden KELVARO %1").arg(QCoreApplication::applicationPid());
+    QProcess child;
+    child.start(helperPath(), {"window", title, "0", marker, "hide"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return markerLines(marker).contains("hidden"); }, 30000));
+    WindowId hidden = 0;
+    ASSERT_TRUE(waitFor([&] { return (hidden = desktop.findContains("hidden kelvaro", Qt::CaseInsensitive)) != 0; },
+                        10000));
+    EXPECT_TRUE(desktop.isGone(hidden));  // not shown
+    EXPECT_EQ(desktop.processId(hidden), child.processId());
+    ASSERT_TRUE(desktop.requestClose(hidden));
+    EXPECT_TRUE(waitFor([&] { return markerLines(marker).contains("accepted"); }, 20000));
+    child.kill();
+    child.waitForFinished(10000);
+}
+
+}  // namespace
+
+TEST_F(X11WindowsTest, HiddenWindowIsFoundAndAskedToClose)
+{
+    hiddenWindowIsFoundAndAskedToClose(desktop_, env_.path("hidden.txt"));
+}
+
+TEST_F(X11ManagedWindowsTest, HiddenWindowIsFoundAndAskedToClose)
+{
+    hiddenWindowIsFoundAndAskedToClose(desktop_, env_.path("hidden.txt"));
 }

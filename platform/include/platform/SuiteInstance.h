@@ -6,6 +6,12 @@
 // for as long as it owns the segment; the kernel drops that lock when the owner
 // dies, so a segment left by a killed process never blocks the next claim and
 // presence always means a live owner.
+//
+// A segment holds a 32-byte header (magic, uid, owner pid, key hash, payload
+// size) before the payload. System V keys come from ftok() and can collide
+// with a stranger's segment; such a segment is never read or written: the
+// owner moves on to the next native key ("<native>.1" ... "<native>.7") and
+// readers look for the live owner's header.
 
 #include <QByteArray>
 #include <QMap>
@@ -46,7 +52,7 @@ public:
     // The owner's payload up to the first zero byte; empty when not present.
     static QByteArray payload(const QString &key);
 
-    // Native key (System V key file) and owner-lock path for a key; empty when
+    // First native key (System V key file) and owner-lock path for a key; empty when
     // the key holds anything but letters, digits, '_', '-' and '.'.
     static QString nativeKey(const QString &key);
     static QString lockPath(const QString &key);
