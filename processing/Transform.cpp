@@ -280,7 +280,7 @@ void resample(const Geometry& g, const QTransform& t, int64_t K, int64_t L, int 
   RoundingDivider divider;
 
   const bool smallFootprint = K <= 96 && L <= 96;
-  auto produce = [&](const Axis& ax, const Axis& ay) -> Pixel {
+  auto produce = [&](const Axis& ax, const Axis& ay) __attribute__((always_inline)) -> Pixel {
     if (ax.inside && ay.inside) {
       if (ax.first == ax.last && ay.first == ay.last) return Px::at(g.src + ay.first * g.srcStride, ax.first);
       if (smallFootprint) return Interior<Px>::average(g, ax, ay, fullArea);
