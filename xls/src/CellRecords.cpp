@@ -23,47 +23,47 @@ void writePosition(ByteWriter& w, const CB::CellRecord& c)
 }
 } // namespace
 
-void CB::Blank::decode()
+void CB::Blank::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     valid_ = r.ok();
 }
 
-void CB::Blank::encode()
+void CB::Blank::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
 }
 
-void CB::BoolErr::decode()
+void CB::BoolErr::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     value = r.u8();
     isError = r.u8();
     valid_ = r.ok();
 }
 
-void CB::BoolErr::encode()
+void CB::BoolErr::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     w.u8(value);
     w.u8(isError);
 }
 
-void CB::LabelSST::decode()
+void CB::LabelSST::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     stringIndex = r.u32();
     valid_ = r.ok();
 }
 
-void CB::LabelSST::encode()
+void CB::LabelSST::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     w.u32(stringIndex);
 }
@@ -71,16 +71,16 @@ void CB::LabelSST::encode()
 uint32_t CB::Label::dataSize() { return dataSizeValue = 6 + longStringSize(text); }
 uint32_t CB::Label::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void CB::Label::decode()
+void CB::Label::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     valid_ = r.ok() && readLongString(r, text);
 }
 
-void CB::Label::encode()
+void CB::Label::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     writeLongString(w, text);
 }
@@ -88,23 +88,23 @@ void CB::Label::encode()
 uint32_t CB::MulBlank::dataSize() { return dataSizeValue = 6 + 2 * uint32_t(xfIndexes.size()); }
 uint32_t CB::MulBlank::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void CB::MulBlank::decode()
+void CB::MulBlank::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     row = r.u16();
     column = r.u16();
     xfIndexes.clear();
-    valid_ = r.ok() && data.size() >= 6;
+    valid_ = r.ok() && n >= 6;
     if (!valid_) return;
-    const size_t n = (data.size() - 6) / 2;
-    for (size_t i = 0; i < n; ++i) xfIndexes.push_back(r.u16());
-    lastColumn = getU16(data.data() + data.size() - 2);
+    const size_t count = (n - 6) / 2;
+    for (size_t i = 0; i < count; ++i) xfIndexes.push_back(r.u16());
+    lastColumn = getU16(p + n - 2);
     xfIndex = xfIndexes.empty() ? 0 : xfIndexes[0];
 }
 
-void CB::MulBlank::encode()
+void CB::MulBlank::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(row);
     w.u16(column);
     for (uint16_t x : xfIndexes) w.u16(x);
@@ -114,27 +114,27 @@ void CB::MulBlank::encode()
 uint32_t CB::MulRK::dataSize() { return dataSizeValue = 6 + 6 * uint32_t(items.size()); }
 uint32_t CB::MulRK::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void CB::MulRK::decode()
+void CB::MulRK::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     row = r.u16();
     column = r.u16();
     items.clear();
-    valid_ = r.ok() && data.size() >= 6;
+    valid_ = r.ok() && n >= 6;
     if (!valid_) return;
-    const size_t n = (data.size() - 6) / 6;
-    items.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    const size_t count = (n - 6) / 6;
+    items.resize(count);
+    for (size_t i = 0; i < count; ++i) {
         items[i].xfIndex = r.u16();
         items[i].rk = r.u32();
     }
-    lastColumn = getU16(data.data() + data.size() - 2);
+    lastColumn = getU16(p + n - 2);
     xfIndex = items.empty() ? 0 : items[0].xfIndex;
 }
 
-void CB::MulRK::encode()
+void CB::MulRK::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(row);
     w.u16(column);
     for (const Item& it : items) {
@@ -144,32 +144,32 @@ void CB::MulRK::encode()
     w.u16(lastColumn);
 }
 
-void CB::Number::decode()
+void CB::Number::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     value = r.f64();
     valid_ = r.ok();
 }
 
-void CB::Number::encode()
+void CB::Number::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     w.f64(value);
 }
 
-void CB::RK::decode()
+void CB::RK::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     rk = r.u32();
     valid_ = r.ok();
 }
 
-void CB::RK::encode()
+void CB::RK::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     w.u32(rk);
 }
@@ -179,9 +179,9 @@ void CB::RK::encode()
 uint32_t CB::Formula::Array::dataSize() { return dataSizeValue = 12 + uint32_t(formula.size()); }
 uint32_t CB::Formula::Array::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void CB::Formula::Array::decode()
+void CB::Formula::Array::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     firstRow = r.u16();
     lastRow = r.u16();
     firstColumn = r.u8();
@@ -189,12 +189,12 @@ void CB::Formula::Array::decode()
     options = r.u16();
     unused = r.u32();
     valid_ = r.ok();
-    formula.assign(data.begin() + std::min<size_t>(12, data.size()), data.end());
+    formula.assign(p + std::min<size_t>(12, n), p + n);
 }
 
-void CB::Formula::Array::encode()
+void CB::Formula::Array::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(firstRow);
     w.u16(lastRow);
     w.u8(firstColumn);
@@ -207,21 +207,21 @@ void CB::Formula::Array::encode()
 uint32_t CB::Formula::ShrFmla::dataSize() { return dataSizeValue = 8 + uint32_t(formula.size()); }
 uint32_t CB::Formula::ShrFmla::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void CB::Formula::ShrFmla::decode()
+void CB::Formula::ShrFmla::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     firstRow = r.u16();
     lastRow = r.u16();
     firstColumn = r.u8();
     lastColumn = r.u8();
     unused = r.u16();
     valid_ = r.ok();
-    formula.assign(data.begin() + std::min<size_t>(8, data.size()), data.end());
+    formula.assign(p + std::min<size_t>(8, n), p + n);
 }
 
-void CB::Formula::ShrFmla::encode()
+void CB::Formula::ShrFmla::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(firstRow);
     w.u16(lastRow);
     w.u8(firstColumn);
@@ -230,9 +230,9 @@ void CB::Formula::ShrFmla::encode()
     w.bytes(formula.data(), formula.size());
 }
 
-void CB::Formula::Table::decode()
+void CB::Formula::Table::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     firstRow = r.u16();
     lastRow = r.u16();
     firstColumn = r.u8();
@@ -245,9 +245,9 @@ void CB::Formula::Table::decode()
     valid_ = r.ok();
 }
 
-void CB::Formula::Table::encode()
+void CB::Formula::Table::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(firstRow);
     w.u16(lastRow);
     w.u8(firstColumn);
@@ -266,20 +266,20 @@ Record* CB::Formula::attached()
     }
 }
 
-void CB::Formula::decode()
+void CB::Formula::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     readPosition(r, *this);
     for (uint8_t& b : result) b = r.u8();
     options = r.u16();
     chainHalf = r.u16();
     valid_ = r.ok();
-    rest.assign(data.begin() + std::min<size_t>(18, data.size()), data.end());
+    rest.assign(p + std::min<size_t>(18, n), p + n);
 }
 
-void CB::Formula::encode()
+void CB::Formula::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     writePosition(w, *this);
     w.bytes(result.data(), result.size());
     w.u16(options);

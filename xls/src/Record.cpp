@@ -51,11 +51,32 @@ size_t Record::readRaw(const uint8_t* src, size_t avail)
 
 size_t Record::read(const uint8_t* src, size_t avail)
 {
+    uint16_t c, n, nc, nn;
+    if (!peekRecord(src, avail, c, n) || size_t(n) + 4 > avail) return 0;
+    valid_ = true;
+    if (!peekRecord(src + 4 + n, avail - 4 - n, nc, nn) || nc != kContinueCode) {
+        // One piece: decoded in place.
+        code = c;
+        continuationIndices.clear();
+        dataSizeValue = n;
+        recordSizeValue = uint32_t(n) + 4;
+        decode(src + 4, n);
+        return size_t(n) + 4;
+    }
     const size_t used = readRaw(src, avail);
     if (used == 0) return 0;
-    valid_ = true;
-    decode();
+    decode(data.data(), data.size());
     return used;
+}
+
+void Record::decode(const uint8_t* p, size_t n)
+{
+    if (p != data.data()) data.assign(p, p + n);
+}
+
+void Record::encode(uint8_t* out)
+{
+    if (out != data.data() && !data.empty()) std::memcpy(out, data.data(), std::min<size_t>(data.size(), dataSizeValue));
 }
 
 size_t Record::writeRaw(uint8_t* dest) const
@@ -86,8 +107,14 @@ size_t Record::write(uint8_t* dest)
 {
     const uint32_t d = dataSize();
     recordSize();
+    if (continuationIndices.empty() && d <= kMaxRecordData) {
+        putU16(dest, code);
+        putU16(dest + 2, uint16_t(d));
+        encode(dest + 4);
+        return size_t(d) + 4;
+    }
     data.resize(d);
-    encode();
+    encode(data.data());
     return writeRaw(dest);
 }
 

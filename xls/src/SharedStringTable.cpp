@@ -97,22 +97,22 @@ uint32_t Workbook::SharedStringTable::recordSize()
     return recordSizeValue = dataSizeValue + 4 + 4 * uint32_t(continuationIndices.size());
 }
 
-void Workbook::SharedStringTable::encode()
+void Workbook::SharedStringTable::encode(uint8_t* out)
 {
     std::vector<uint32_t> bounds;
-    layout(bounds, data.data());
+    layout(bounds, out);
 }
 
 // Strings may run across CONTINUE boundaries; at each boundary inside a
 // string's characters a flags byte gives the width of the next piece.
-void Workbook::SharedStringTable::decode()
+void Workbook::SharedStringTable::decode(const uint8_t* p, size_t n)
 {
     strings.clear();
     valid_ = false;
-    const size_t size = data.size();
+    const size_t size = n;
     if (size < 8) return;
-    totalCount = getU32(data.data());
-    uniqueCount = getU32(data.data() + 4);
+    totalCount = getU32(p);
+    uniqueCount = getU32(p + 4);
     const std::vector<uint32_t>& bounds = continuationIndices;
     size_t bi = 0;
     size_t pos = 8;
@@ -120,17 +120,17 @@ void Workbook::SharedStringTable::decode()
     for (uint32_t i = 0; i < uniqueCount; ++i) {
         if (pos + 3 > size) return; // more strings declared than the data holds
         LongString s;
-        uint32_t count = getU16(data.data() + pos);
-        s.flags = data[pos + 2];
+        uint32_t count = getU16(p + pos);
+        s.flags = p[pos + 2];
         pos += 3;
         if (s.flags & LongString::RichText) {
             if (pos + 2 > size) return;
-            s.runCount = getU16(data.data() + pos);
+            s.runCount = getU16(p + pos);
             pos += 2;
         }
         if (s.flags & LongString::ExtData) {
             if (pos + 4 > size) return;
-            s.extSize = getU32(data.data() + pos);
+            s.extSize = getU32(p + pos);
             pos += 4;
         }
         s.charCount = count;
@@ -140,7 +140,7 @@ void Workbook::SharedStringTable::decode()
             while (bi < bounds.size() && bounds[bi] < pos) ++bi;
             if (bi < bounds.size() && bounds[bi] == pos) {
                 if (pos >= size) return;
-                pieceWide = (data[pos] & 1) != 0;
+                pieceWide = (p[pos] & 1) != 0;
                 ++pos;
                 ++bi;
                 if (pieceWide && !s.wide) {
@@ -154,11 +154,11 @@ void Workbook::SharedStringTable::decode()
             const size_t n = std::min<size_t>(count, (end - pos) / unit);
             if (n == 0) return; // characters missing
             if (pieceWide) {
-                for (size_t k = 0; k < n; ++k) s.wideText.push_back(char16_t(getU16(data.data() + pos + 2 * k)));
+                for (size_t k = 0; k < n; ++k) s.wideText.push_back(char16_t(getU16(p + pos + 2 * k)));
             } else if (s.wide) {
-                for (size_t k = 0; k < n; ++k) s.wideText.push_back(char16_t(data[pos + k]));
+                for (size_t k = 0; k < n; ++k) s.wideText.push_back(char16_t(p[pos + k]));
             } else {
-                s.narrow.append(reinterpret_cast<const char*>(data.data() + pos), n);
+                s.narrow.append(reinterpret_cast<const char*>(p + pos), n);
             }
             pos += n * unit;
             count -= uint32_t(n);

@@ -7,9 +7,9 @@ namespace xls {
 
 BOF::BOF(uint16_t t) : Record(0x0809, 16), type(t) {}
 
-void BOF::decode()
+void BOF::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     version = r.u16();
     type = r.u16();
     valid_ = r.ok();
@@ -19,9 +19,9 @@ void BOF::decode()
     lowestVersion = r.u32();
 }
 
-void BOF::encode()
+void BOF::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(version);
     w.u16(type);
     w.u16(build);
@@ -30,9 +30,9 @@ void BOF::encode()
     w.u32(lowestVersion);
 }
 
-void Workbook::Window1::decode()
+void Workbook::Window1::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     horizontalPosition = r.u16();
     verticalPosition = r.u16();
     width = r.u16();
@@ -45,9 +45,9 @@ void Workbook::Window1::decode()
     valid_ = r.ok();
 }
 
-void Workbook::Window1::encode()
+void Workbook::Window1::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     for (uint16_t v : {horizontalPosition, verticalPosition, width, height, options, activeSheet, firstVisibleTab,
                        selectedSheets, tabBarWidthRatio})
         w.u16(v);
@@ -63,9 +63,9 @@ Workbook::Font::Font() : Record(0x0031, 16)
 uint32_t Workbook::Font::dataSize() { return dataSizeValue = 14 + name.byteSize(); }
 uint32_t Workbook::Font::recordSize() { return recordSizeValue = dataSize() + 4; }
 
-void Workbook::Font::decode()
+void Workbook::Font::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     height = r.u16();
     options = r.u16();
     colourIndex = r.u16();
@@ -78,9 +78,9 @@ void Workbook::Font::decode()
     valid_ = readShortString(r, name);
 }
 
-void Workbook::Font::encode()
+void Workbook::Font::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(height);
     w.u16(options);
     w.u16(colourIndex);
@@ -93,9 +93,9 @@ void Workbook::Font::encode()
     writeShortString(w, name);
 }
 
-void Workbook::XF::decode()
+void Workbook::XF::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     fontIndex = r.u16();
     formatIndex = r.u16();
     typeProtection = r.u16();
@@ -109,9 +109,9 @@ void Workbook::XF::decode()
     valid_ = r.ok();
 }
 
-void Workbook::XF::encode()
+void Workbook::XF::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(fontIndex);
     w.u16(formatIndex);
     w.u16(typeProtection);
@@ -127,9 +127,9 @@ void Workbook::XF::encode()
 uint32_t Workbook::Style::dataSize() { return dataSizeValue = isBuiltin() ? 4 : 2 + longStringSize(name); }
 uint32_t Workbook::Style::recordSize() { return recordSizeValue = dataSize() + 4; }
 
-void Workbook::Style::decode()
+void Workbook::Style::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     xfIndex = r.u16();
     if (isBuiltin()) {
         builtinId = r.u8();
@@ -140,9 +140,9 @@ void Workbook::Style::decode()
     }
 }
 
-void Workbook::Style::encode()
+void Workbook::Style::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(xfIndex);
     if (isBuiltin()) {
         w.u8(builtinId);
@@ -161,18 +161,18 @@ Workbook::BoundSheet::BoundSheet() : Record(0x0085, 14)
 uint32_t Workbook::BoundSheet::dataSize() { return dataSizeValue = 6 + name.byteSize(); }
 uint32_t Workbook::BoundSheet::recordSize() { return recordSizeValue = dataSize() + 4; }
 
-void Workbook::BoundSheet::decode()
+void Workbook::BoundSheet::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     position = r.u32();
     visibility = r.u8();
     sheetType = r.u8();
     valid_ = readShortString(r, name);
 }
 
-void Workbook::BoundSheet::encode()
+void Workbook::BoundSheet::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u32(position);
     w.u8(visibility);
     w.u8(sheetType);
@@ -182,9 +182,9 @@ void Workbook::BoundSheet::encode()
 uint32_t Workbook::ExtSST::dataSize() { return dataSizeValue = 2 + 8 * uint32_t(buckets.size()); }
 uint32_t Workbook::ExtSST::recordSize() { return recordSizeValue = continuedSize(dataSize()); }
 
-void Workbook::ExtSST::decode()
+void Workbook::ExtSST::decode(const uint8_t* p, size_t n)
 {
-    ByteReader r(data.data(), data.size());
+    ByteReader r(p, n);
     stringsPerBucket = r.u16();
     buckets.clear();
     while (r.left() >= 8) {
@@ -197,9 +197,9 @@ void Workbook::ExtSST::decode()
     valid_ = r.ok();
 }
 
-void Workbook::ExtSST::encode()
+void Workbook::ExtSST::encode(uint8_t* out)
 {
-    ByteWriter w(data.data());
+    ByteWriter w(out);
     w.u16(stringsPerBucket);
     for (const Bucket& b : buckets) {
         w.u32(b.streamPosition);

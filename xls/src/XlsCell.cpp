@@ -5,21 +5,6 @@
 #include <cmath>
 #include <limits>
 
-XlsCell::XlsCell(const XlsCell& o) : type_(o.type_), int_(o.int_), double_(o.double_)
-{
-    if (o.narrow_) narrow_ = std::make_unique<std::string>(*o.narrow_);
-    if (o.wide_) wide_ = std::make_unique<std::u16string>(*o.wide_);
-}
-
-XlsCell& XlsCell::operator=(const XlsCell& o)
-{
-    if (this != &o) {
-        XlsCell copy(o);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
 int32_t XlsCell::toInt() const
 {
     if (type_ == Integer) return int_;
@@ -39,18 +24,18 @@ double XlsCell::toDouble() const
 
 const char* XlsCell::narrowText() const
 {
-    return type_ == NarrowText && narrow_ ? narrow_->c_str() : nullptr;
+    return type_ == NarrowText ? narrow_.c_str() : nullptr;
 }
 
 const char16_t* XlsCell::wideText() const
 {
-    return type_ == WideText && wide_ ? wide_->c_str() : nullptr;
+    return type_ == WideText ? wide_.c_str() : nullptr;
 }
 
 std::u16string XlsCell::text() const
 {
-    if (type_ == WideText && wide_) return *wide_;
-    if (type_ == NarrowText && narrow_) return xls::utf8ToUtf16(*narrow_);
+    if (type_ == WideText) return wide_;
+    if (type_ == NarrowText) return xls::utf8ToUtf16(narrow_);
     return std::u16string();
 }
 
@@ -60,11 +45,8 @@ void XlsCell::setNarrowText(const char* utf8)
         clear();
         return;
     }
-    wide_.reset();
-    if (narrow_)
-        *narrow_ = utf8;
-    else
-        narrow_ = std::make_unique<std::string>(utf8);
+    wide_.clear();
+    narrow_ = utf8;
     type_ = NarrowText;
 }
 
@@ -74,18 +56,15 @@ void XlsCell::setWideText(const char16_t* text)
         clear();
         return;
     }
-    narrow_.reset();
-    if (wide_)
-        *wide_ = text;
-    else
-        wide_ = std::make_unique<std::u16string>(text);
+    narrow_.clear();
+    wide_ = text;
     type_ = WideText;
 }
 
 void XlsCell::setInt(int32_t value)
 {
-    narrow_.reset();
-    wide_.reset();
+    narrow_.clear();
+    wide_.clear();
     type_ = Integer;
     int_ = value;
     double_ = 0.0;
@@ -93,8 +72,8 @@ void XlsCell::setInt(int32_t value)
 
 void XlsCell::setDouble(double value)
 {
-    narrow_.reset();
-    wide_.reset();
+    narrow_.clear();
+    wide_.clear();
     type_ = Double;
     double_ = value;
     int_ = 0;
@@ -102,8 +81,8 @@ void XlsCell::setDouble(double value)
 
 void XlsCell::clear()
 {
-    narrow_.reset();
-    wide_.reset();
+    narrow_.clear();
+    wide_.clear();
     type_ = Empty;
     int_ = 0;
     double_ = 0.0;

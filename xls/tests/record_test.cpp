@@ -29,10 +29,11 @@ std::vector<uint32_t> pieces(const std::vector<uint8_t>& bytes)
     return sizes;
 }
 
+// The data bytes of a written record.
 std::vector<uint8_t> dataOf(Record& r)
 {
-    writeRecord(r);
-    return r.data;
+    const auto bytes = writeRecord(r);
+    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
 }
 } // namespace
 

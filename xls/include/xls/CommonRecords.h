@@ -19,8 +19,8 @@ public:
     uint32_t lowestVersion = 0x0306;
 
 protected:
-    void decode() override;
-    void encode() override;
+    void decode(const uint8_t* p, size_t n) override;
+    void encode(uint8_t* out) override;
 };
 
 // End of a substream.

@@ -44,9 +44,10 @@ public:
     static uint32_t continuedSize(uint32_t d);
 
 protected:
-    // Fills the typed fields from data / data from the typed fields.
-    virtual void decode() {}
-    virtual void encode() {}
+    // Fills the typed fields from n data bytes at p; the base record keeps the bytes in data.
+    virtual void decode(const uint8_t* p, size_t n);
+    // Writes dataSize() bytes of data at out; the base record copies data.
+    virtual void encode(uint8_t* out);
     size_t readRaw(const uint8_t* src, size_t avail);
     size_t writeRaw(uint8_t* dest) const;
     bool valid_ = true;

@@ -25,8 +25,8 @@ public:
         uint16_t tabBarWidthRatio = 600;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class Font : public Record {
@@ -46,8 +46,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class XF : public Record {
@@ -65,8 +65,8 @@ public:
         uint16_t patternColours = 0x20C0;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class Style : public Record {
@@ -81,8 +81,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class BoundSheet : public Record {
@@ -96,8 +96,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     // Shared strings, split over CONTINUE records at string boundaries.
@@ -112,8 +112,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
 
     private:
         uint32_t layout(std::vector<uint32_t>& bounds, uint8_t* out) const;
@@ -133,8 +133,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     Workbook();

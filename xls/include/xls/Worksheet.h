@@ -24,8 +24,8 @@ public:
         uint32_t recordSize() override;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class Dimensions : public Record {
@@ -38,8 +38,8 @@ public:
         uint16_t reserved = 0;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class Window2 : public Record {
@@ -56,8 +56,8 @@ public:
         uint32_t reserved = 0;
 
     protected:
-        void decode() override;
-        void encode() override;
+        void decode(const uint8_t* p, size_t n) override;
+        void encode(uint8_t* out) override;
     };
 
     class CellTable {
@@ -76,8 +76,8 @@ public:
                 uint32_t flags = 0;
 
             protected:
-                void decode() override;
-                void encode() override;
+                void decode(const uint8_t* p, size_t n) override;
+                void encode(uint8_t* out) override;
             };
 
             class DBCell : public Record {
@@ -89,8 +89,8 @@ public:
                 uint32_t recordSize() override;
 
             protected:
-                void decode() override;
-                void encode() override;
+                void decode(const uint8_t* p, size_t n) override;
+                void encode(uint8_t* out) override;
             };
 
             class CellBlock {
@@ -109,8 +109,8 @@ public:
                     Blank() : CellRecord(0x0201, 6) {}
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class BoolErr : public CellRecord {
@@ -120,8 +120,8 @@ public:
                     uint8_t isError = 0;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class LabelSST : public CellRecord {
@@ -130,8 +130,8 @@ public:
                     uint32_t stringIndex = 0;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 // A text cell that carries its own string (other writers use it).
@@ -143,8 +143,8 @@ public:
                     uint32_t recordSize() override;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class MulBlank : public CellRecord {
@@ -156,8 +156,8 @@ public:
                     uint32_t recordSize() override;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class MulRK : public CellRecord {
@@ -173,8 +173,8 @@ public:
                     uint32_t recordSize() override;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class Number : public CellRecord {
@@ -183,8 +183,8 @@ public:
                     double value = 0.0;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 class RK : public CellRecord {
@@ -193,8 +193,8 @@ public:
                     uint32_t rk = 0;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                 };
 
                 // A formula with the records that belong to it; carried through, never evaluated.
@@ -212,8 +212,8 @@ public:
                         uint32_t recordSize() override;
 
                     protected:
-                        void decode() override;
-                        void encode() override;
+                        void decode(const uint8_t* p, size_t n) override;
+                        void encode(uint8_t* out) override;
                     };
 
                     class ShrFmla : public Record {
@@ -227,8 +227,8 @@ public:
                         uint32_t recordSize() override;
 
                     protected:
-                        void decode() override;
-                        void encode() override;
+                        void decode(const uint8_t* p, size_t n) override;
+                        void encode(uint8_t* out) override;
                     };
 
                     class ShrFmla1 : public ShrFmla {
@@ -246,8 +246,8 @@ public:
                         uint16_t secondInputRow = 0, secondInputColumn = 0;
 
                     protected:
-                        void decode() override;
-                        void encode() override;
+                        void decode(const uint8_t* p, size_t n) override;
+                        void encode(uint8_t* out) override;
                     };
 
                     // Cached text result; data kept as read.
@@ -276,8 +276,8 @@ public:
                     uint32_t recordSize() override;
 
                 protected:
-                    void decode() override;
-                    void encode() override;
+                    void decode(const uint8_t* p, size_t n) override;
+                    void encode(uint8_t* out) override;
                     Record* attached();
                 };
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // A cell holds nothing, an integer, a double or a text. Narrow texts are
@@ -13,10 +12,6 @@ public:
     enum Type : int32_t { Empty = 0, Integer = 1, Double = 2, NarrowText = 3, WideText = 4 };
 
     XlsCell() = default;
-    XlsCell(const XlsCell& other);
-    XlsCell& operator=(const XlsCell& other);
-    XlsCell(XlsCell&&) noexcept = default;
-    XlsCell& operator=(XlsCell&&) noexcept = default;
 
     int32_t type() const { return type_; }
     bool isEmpty() const { return type_ == Empty; }
@@ -43,6 +38,6 @@ private:
     int32_t type_ = Empty;
     int32_t int_ = 0;
     double double_ = 0.0;
-    std::unique_ptr<std::string> narrow_;
-    std::unique_ptr<std::u16string> wide_;
+    std::string narrow_;
+    std::u16string wide_;
 };
