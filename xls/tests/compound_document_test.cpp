@@ -342,3 +342,47 @@ TEST(CompoundDocument, CreateFailsWithoutAFolder)
     EXPECT_FALSE(doc.isOpen());
     EXPECT_EQ(doc.makeFile(u"Workbook"), CompoundDocument::PathNotFound);
 }
+
+TEST(BlockFile, MovesInsertsAndRemovesBlocks)
+{
+    TempDir dir;
+    const auto path = dir / "blocks.bin";
+    BlockFile f;
+    ASSERT_TRUE(f.create(path.u16string()));
+    std::vector<uint8_t> block(512);
+    for (uint8_t i = 0; i < 5; ++i) {
+        std::fill(block.begin(), block.end(), i);
+        ASSERT_TRUE(f.writeBlock(i, block.data()));
+    }
+    auto order = [&]() {
+        std::vector<int> v;
+        std::vector<uint8_t> b(512);
+        for (uint32_t i = 0; i < f.blockCount(); ++i) {
+            EXPECT_TRUE(f.readBlock(i, b.data()));
+            v.push_back(b[0]);
+        }
+        return v;
+    };
+    ASSERT_TRUE(f.swapBlocks(0, 4));
+    EXPECT_EQ(order(), (std::vector<int>{4, 1, 2, 3, 0}));
+    ASSERT_TRUE(f.moveBlock(4, 1));
+    EXPECT_EQ(order(), (std::vector<int>{4, 0, 1, 2, 3}));
+    std::fill(block.begin(), block.end(), 9);
+    ASSERT_TRUE(f.insertBlock(2, block.data()));
+    EXPECT_EQ(order(), (std::vector<int>{4, 0, 9, 1, 2, 3}));
+    ASSERT_TRUE(f.removeBlocks({0, 3, 77}));
+    EXPECT_EQ(order(), (std::vector<int>{0, 9, 2, 3}));
+    EXPECT_FALSE(f.readBlock(4, block.data()));
+    ASSERT_TRUE(f.close());
+    // The file on disk holds the same blocks.
+    const auto file = readFile(path);
+    ASSERT_EQ(file.size(), 4u * 512);
+    EXPECT_EQ(file[0], 0);
+    EXPECT_EQ(file[512], 9);
+    EXPECT_EQ(file[1024], 2);
+    EXPECT_EQ(file[1536], 3);
+    // Read-only: no writes.
+    BlockFile ro;
+    ASSERT_TRUE(ro.open(path.u16string(), BlockFile::Read));
+    EXPECT_FALSE(ro.writeBlock(0, block.data()));
+}

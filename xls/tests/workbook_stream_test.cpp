@@ -1,9 +1,13 @@
 #include "../src/ByteIO.h"
+#include "xls/CompoundDocument.h"
 #include "xls/Workbook.h"
 #include "xls/Worksheet.h"
 #include "xls/XlsDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace xls;
 using CB = CellBlock;
@@ -210,4 +214,22 @@ TEST(WorkbookStream, ParsesWhatItWrites)
     for (auto& block : parsed.worksheets()[1]->cellTable.blocks) cells += block.cells.size();
     EXPECT_GT(cells, 0u);
     EXPECT_EQ(parsed.workbook().sharedStrings.strings.size(), b.doc.workbook().sharedStrings.strings.size());
+}
+
+TEST(WorkbookStream, WritesIntoTheOpenContainer)
+{
+    XlsDocument doc;
+    doc.createBlank(1);
+    doc.sheetAt(0)->cellAt(2, 1)->setInt(12);
+    EXPECT_FALSE(doc.writeWorkbookStream()); // no container open
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("xls-stream-" + std::to_string(::getpid()) + ".xls")).string();
+    ASSERT_TRUE(doc.container().create(std::u16string(path.begin(), path.end())));
+    ASSERT_EQ(doc.container().makeFile(u"Workbook"), 1);
+    EXPECT_TRUE(doc.writeWorkbookStream());
+    EXPECT_TRUE(doc.container().close());
+    XlsDocument back;
+    ASSERT_TRUE(back.loadFile(path)) << back.lastError();
+    EXPECT_EQ(back.sheetAt(0)->cellAt(2, 1)->toInt(), 12);
+    std::filesystem::remove(path);
 }
