@@ -19,6 +19,14 @@ LibraryState& libraryState()
     return state;
 }
 
+std::string cutText(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit) return text;
+    size_t cut = limit;
+    while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;  // never inside a character
+    return text.substr(0, cut);
+}
+
 std::vector<DeviceEntry> listDevices()
 {
     std::vector<DeviceEntry> list = activeBackend().list();
@@ -79,8 +87,8 @@ int CaptureManager::enumerateCameras(bool silent)
     if (!list.empty() && !silent) alwaysLine("SETUP: Looking For Capture Devices");
     int count = 0;
     for (const DeviceEntry& e : list) {
-        lib.cameraNames[size_t(count)] = e.name.substr(0, 253);
-        lib.cameraPaths[size_t(count)] = e.path.substr(0, 253);
+        lib.cameraNames[size_t(count)] = cutText(e.name, 253);
+        lib.cameraPaths[size_t(count)] = cutText(e.path, 253);
         lib.cameraNodes[size_t(count)] = e.node;
         if (!silent && !e.name.empty())
             alwaysLine("SETUP: %i) %s ", count, lib.cameraNames[size_t(count)].c_str());
@@ -129,6 +137,12 @@ bool CaptureManager::consoleLogging() { return libraryState().consoleLogging; }
 
 void CaptureManager::setPreferMjpg(bool prefer) { preferMjpg_ = prefer; }
 void CaptureManager::setStillBranch(bool enabled) { stillBranch_ = enabled; }
+
+const CaptureDeviceRecord& CaptureManager::record(int index) const
+{
+    static const CaptureDeviceRecord none;
+    return validSlot(index) ? *devices_[size_t(index)] : none;
+}
 
 bool CaptureManager::runningSlot(int index) const
 {

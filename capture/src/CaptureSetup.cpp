@@ -44,7 +44,7 @@ int CaptureManager::start(int index, const DeviceEntry& entry)
         stopDevice(index);
         return err != 0 ? err : kErrNotFound;
     }
-    r.deviceName = entry.name.substr(0, 254);
+    r.deviceName = cutText(entry.name, 254);
     r.deviceNameWide = QString::fromStdString(r.deviceName).toStdU16String();
     r.deviceNode = entry.node;
     logLine("SETUP: %s", r.deviceName.c_str());

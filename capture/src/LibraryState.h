@@ -23,6 +23,9 @@ struct LibraryState {
 
 LibraryState& libraryState();
 
+// `text` cut to at most `limit` bytes on a UTF-8 character boundary.
+std::string cutText(const std::string& text, size_t limit);
+
 // The one list that listing, counting and opening share.
 std::vector<DeviceEntry> listDevices();
 

@@ -53,6 +53,15 @@ TEST_F(ManagerTest, ListingNeverKeepsStaleNamesOrPathsAndStopsAtTwenty)
     ASSERT_EQ(CaptureManager::enumerateCameras(true), 1);
     EXPECT_STREQ(CaptureManager::cameraName(2), "");
 
+    VirtualCameraConfig longName;
+    longName.name.clear();
+    for (int i = 0; i < 200; ++i) longName.name += "\xe6\x96\x87";  // a three-byte character
+    VirtualCamera::configure({longName});
+    ASSERT_EQ(CaptureManager::enumerateCameras(true), 1);
+    const std::string cut = CaptureManager::cameraName(0);
+    EXPECT_EQ(cut.size(), 252u);  // 84 whole characters: never half of one
+    EXPECT_TRUE(QString::fromUtf8(cut.c_str()).toUtf8().toStdString() == cut);
+
     VirtualCamera::configure(std::vector<VirtualCameraConfig>(25));
     EXPECT_EQ(CaptureManager::enumerateCameras(true), 20);
     // Opening uses the same list: index 19 opens, 20 does not exist.

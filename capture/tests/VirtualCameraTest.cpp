@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -236,4 +239,33 @@ TEST_F(VirtualCameraTest, FreeRunningStreamDeliversWithoutPushes)
     src->stop();
     const uint64_t n = src->framesReceived();
     EXPECT_GE(n, 1u);
+}
+
+TEST_F(VirtualCameraTest, PictureFilesAreShownInTurnAtTheStreamSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string red = dir.filePath("red.png").toStdString();
+    const std::string green = dir.filePath("green.png").toStdString();
+    ASSERT_TRUE(cv::imwrite(red, cv::Mat(60, 80, CV_8UC3, cv::Scalar(0, 0, 255))));
+    ASSERT_TRUE(cv::imwrite(green, cv::Mat(30, 40, CV_8UC3, cv::Scalar(0, 255, 0))));
+    VirtualCameraConfig c;
+    c.pictureFiles = {red, green};
+    VirtualCamera::configure({c});
+    auto dev = openCamera(0);
+    RecordingSink sink;
+    ASSERT_EQ(dev->start(&sink), kOk);
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(VirtualCamera::pushFrame(0));
+        ASSERT_EQ(sink.lastWidth, 640);
+        const cv::Mat img = topDown(sink.last, 640, 480);
+        const cv::Vec3b px = img.at<cv::Vec3b>(300, 400);  // away from the frame number
+        if (n % 2 == 0) {
+            EXPECT_GT(px[2], 240) << n;
+            EXPECT_LT(px[1], 20) << n;
+        } else {
+            EXPECT_GT(px[1], 240) << n;
+            EXPECT_LT(px[2], 20) << n;
+        }
+    }
 }

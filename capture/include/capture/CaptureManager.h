@@ -126,8 +126,8 @@ public:
     static FormatList& formatList();  // the list itself (callers write the filtered copy back)
     static int dshowPixelFormat(int compression, int bitCount);
 
-    // For tests and the probe: the slot's record.
-    const CaptureDeviceRecord& record(int index) const { return *devices_[size_t(index)]; }
+    // For tests and the probe: the slot's record (an empty one outside 0..19).
+    const CaptureDeviceRecord& record(int index) const;
     int devicesFound() const { return devicesFound_; }
 
 private:
