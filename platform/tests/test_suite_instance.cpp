@@ -188,11 +188,15 @@ TEST(SuiteInstance, AStrangersSegmentUnderTheSameKeyIsLeftAlone)
     // Another program's segments that happen to sit on our System V keys.
     QSharedMemory big;
     big.setNativeKey(SuiteInstance::nativeKey(kPictorSegmentKey));
-    ASSERT_TRUE(big.create(256));
+    if (!big.create(256) && big.error() == QSharedMemory::AlreadyExists)
+        GTEST_SKIP() << "the System V key is held by a concurrent process";
+    ASSERT_TRUE(big.isAttached());
     std::memset(big.data(), 0x5A, 256);
     QSharedMemory small;
     small.setNativeKey(SuiteInstance::nativeKey(kSingleInstanceKey));
-    ASSERT_TRUE(small.create(1));
+    if (!small.create(1) && small.error() == QSharedMemory::AlreadyExists)
+        GTEST_SKIP() << "the System V key is held by a concurrent process";
+    ASSERT_TRUE(small.isAttached());
     static_cast<char *>(small.data())[0] = 'S';
 
     SuiteInstance instance;
