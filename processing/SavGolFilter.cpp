@@ -84,26 +84,32 @@ void filterBorders(const QImage& src, QImage& dst, const QSize& window, int hd, 
   }
 }
 
-// Interior through a horizontal and a vertical one-dimensional kernel.
+// Interior through a horizontal and a vertical one-dimensional kernel. The
+// loops run along x, so wider vectors give the same sums in the same order.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void filterInterior(const QImage& src, QImage& dst, const QSize& window, int hd, int vd) {
   const int W = src.width(), H = src.height();
   const int kw = window.width(), kh = window.height();
   const int cx = kw / 2, cy = kh / 2;
-  const int bottom = kh - cy - 1;
   const SavGolKernel hk(QSize(kw, 1), QPoint(cx, 0), hd, 0);
   const SavGolKernel vk(QSize(1, kh), QPoint(0, cy), 0, vd);
 
   const size_t positions = static_cast<size_t>(W - kw + 1);
   const size_t rowFloats = (positions + 3) & ~size_t(3);
-  AlignedFloats buffer(rowFloats * static_cast<size_t>(H));
+  // The last kh rows of the horizontal pass, in a ring.
+  AlignedFloats ring(rowFloats * static_cast<size_t>(kh));
   AlignedFloats srcRow(static_cast<size_t>(W));
+  AlignedFloats acc(positions);
+  auto ringRow = [&](int y) { return ring.data() + static_cast<size_t>(y % kh) * rowFloats; };
 
-  // Horizontal pass: every output sums its taps in window order.
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* line = src.constScanLine(y);
+  for (int r = 0; r < H; ++r) {
+    // Horizontal pass: every output sums its taps in window order.
+    const uint8_t* line = src.constScanLine(r);
     float* in = srcRow.data();
     for (int x = 0; x < W; ++x) in[x] = line[x];
-    float* out = buffer.data() + static_cast<size_t>(y) * rowFloats;
+    float* out = ringRow(r);
     const float w0 = hk[0];
     for (size_t p = 0; p < positions; ++p) out[p] = in[p] * w0;
     for (int i = 1; i < kw; ++i) {
@@ -111,23 +117,22 @@ void filterInterior(const QImage& src, QImage& dst, const QSize& window, int hd,
       const float* shifted = in + i;
       for (size_t p = 0; p < positions; ++p) out[p] += shifted[p] * wi;
     }
-  }
+    if (r < kh - 1) continue;
 
-  // Vertical pass over the interior rows, truncated.
-  AlignedFloats acc(positions);
-  const size_t interior = static_cast<size_t>(W - kw + 1);
-  for (int y = cy; y < H - bottom; ++y) {
+    // Vertical pass for the interior row whose window ends here, truncated.
+    const int first = r - kh + 1;
+    const int y = first + cy;
     float* a = acc.data();
-    const float* b0 = buffer.data() + static_cast<size_t>(y - cy) * rowFloats;
-    const float w0 = vk[0];
-    for (size_t p = 0; p < interior; ++p) a[p] = b0[p] * w0;
+    const float* b0 = ringRow(first);
+    const float v0 = vk[0];
+    for (size_t p = 0; p < positions; ++p) a[p] = b0[p] * v0;
     for (int i = 1; i < kh; ++i) {
-      const float wi = vk[static_cast<size_t>(i)];
-      const float* bi = b0 + static_cast<size_t>(i) * rowFloats;
-      for (size_t p = 0; p < interior; ++p) a[p] += bi[p] * wi;
+      const float vi = vk[static_cast<size_t>(i)];
+      const float* bi = ringRow(first + i);
+      for (size_t p = 0; p < positions; ++p) a[p] += bi[p] * vi;
     }
-    uint8_t* out = dst.scanLine(y) + cx;
-    for (size_t p = 0; p < interior; ++p) out[p] = truncateToByte(a[p]);
+    uint8_t* dstLine = dst.scanLine(y) + cx;
+    for (size_t p = 0; p < positions; ++p) dstLine[p] = truncateToByte(a[p]);
   }
 }
 
