@@ -20,35 +20,6 @@ inline uint32_t spreadInWord(uint32_t g, uint32_t m) {
   }
 }
 
-void pass4(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm) {
-  const int L = wpl - 1;
-  auto maskWord = [&](const uint32_t* line, int k) { return k == L ? line[k] & lm : line[k]; };
-  for (int y = 0; y < height; ++y) {
-    uint32_t* line = r + static_cast<size_t>(y) * wpl;
-    const uint32_t* above = y == 0 ? line : line - wpl;
-    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
-    uint32_t carry = 0;
-    for (int k = 0; k <= L; ++k) {
-      const uint32_t mk = maskWord(ml, k);
-      const uint32_t g = spreadInWord(((carry << 31) | line[k] | above[k]) & mk, mk);
-      line[k] = g;
-      carry = g;
-    }
-  }
-  for (int y = height - 1; y >= 0; --y) {
-    uint32_t* line = r + static_cast<size_t>(y) * wpl;
-    const uint32_t* below = y == height - 1 ? line : line + wpl;
-    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
-    uint32_t carry = 0;
-    for (int k = L; k >= 0; --k) {
-      const uint32_t mk = maskWord(ml, k);
-      const uint32_t g = spreadInWord(((carry >> 31) | below[k] | line[k]) & mk, mk);
-      line[k] = g;
-      carry = g;
-    }
-  }
-}
-
 inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
   const uint32_t a = n[k];
   uint32_t v = a | (a << 1) | (a >> 1);
@@ -57,33 +28,52 @@ inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
   return v;
 }
 
-void pass8(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm) {
+// Grows r inside m word by word. A word is revisited whenever a word next
+// to it changes, so the work follows the fill instead of repeating whole
+// passes; the result does not depend on the visiting order.
+void fillWords(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm, bool eight) {
   const int L = wpl - 1;
-  auto maskWord = [&](const uint32_t* line, int k) { return k == L ? line[k] & lm : line[k]; };
+  const size_t words = static_cast<size_t>(wpl) * static_cast<size_t>(height);
+  std::vector<uint8_t> queued(words, 0);
+  std::vector<size_t> stack;
+  auto push = [&](size_t i) {
+    if (!queued[i]) {
+      queued[i] = 1;
+      stack.push_back(i);
+    }
+  };
+  auto pushAround = [&](int y, int k) {
+    const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, L);
+    for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, height - 1); ++yy) {
+      for (int kk = k0; kk <= k1; ++kk) push(static_cast<size_t>(yy) * wpl + kk);
+    }
+  };
   for (int y = 0; y < height; ++y) {
-    uint32_t* line = r + static_cast<size_t>(y) * wpl;
-    const uint32_t* above = y == 0 ? line : line - wpl;
-    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
-    uint32_t carry = 0;
     for (int k = 0; k <= L; ++k) {
-      const uint32_t mk = maskWord(ml, k);
-      const uint32_t g =
-          spreadInWord((line[k] | neighbours8(above, k, L) | (carry << 31)) & mk, mk);
-      line[k] = g;
-      carry = g;
+      if (r[static_cast<size_t>(y) * wpl + k]) pushAround(y, k);
     }
   }
-  for (int y = height - 1; y >= 0; --y) {
-    uint32_t* line = r + static_cast<size_t>(y) * wpl;
-    const uint32_t* below = y == height - 1 ? line : line + wpl;
-    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
-    uint32_t carry = 0;
-    for (int k = L; k >= 0; --k) {
-      const uint32_t mk = maskWord(ml, k);
-      const uint32_t g =
-          spreadInWord((line[k] | neighbours8(below, k, L) | (carry >> 31)) & mk, mk);
-      line[k] = g;
-      carry = g;
+  while (!stack.empty()) {
+    const size_t i = stack.back();
+    stack.pop_back();
+    queued[i] = 0;
+    const int y = static_cast<int>(i / static_cast<size_t>(wpl));
+    const int k = static_cast<int>(i - static_cast<size_t>(y) * wpl);
+    const uint32_t mk = k == L ? m[i] & lm : m[i];
+    uint32_t g = r[i];
+    if (k > 0) g |= r[i - 1] << 31;
+    if (k < L) g |= r[i + 1] >> 31;
+    if (eight) {
+      if (y > 0) g |= neighbours8(r + i - wpl - k, k, L);
+      if (y < height - 1) g |= neighbours8(r + i + wpl - k, k, L);
+    } else {
+      if (y > 0) g |= r[i - wpl];
+      if (y < height - 1) g |= r[i + wpl];
+    }
+    g = spreadInWord(g & mk, mk);
+    if (g != r[i]) {
+      r[i] = g;
+      pushAround(y, k);
     }
   }
 }
@@ -270,15 +260,7 @@ BinaryImage seedFill(const BinaryImage& seed, const BinaryImage& mask, Connectiv
   for (size_t i = 0; i < words; ++i) r[i] = s[i] & m[i];
   for (int y = 0; y < h; ++y) r[static_cast<size_t>(y) * wpl + wpl - 1] &= lm;
 
-  std::vector<uint32_t> before(words);
-  do {
-    std::memcpy(before.data(), r, words * sizeof(uint32_t));
-    if (connectivity == FourConnected) {
-      pass4(r, m, wpl, h, lm);
-    } else {
-      pass8(r, m, wpl, h, lm);
-    }
-  } while (std::memcmp(before.data(), r, words * sizeof(uint32_t)) != 0);
+  fillWords(r, m, wpl, h, lm, connectivity == EightConnected);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,104 @@ BinaryImage referenceFill(const BinaryImage& seed, const BinaryImage& mask, Conn
   return out;
 }
 
+// Plain version of the bitonal fill: whole forward and backward passes
+// over the words, repeated until nothing changes.
+inline uint32_t spreadInWord(uint32_t g, uint32_t m) {
+  for (;;) {
+    const uint32_t n = m & (g | (g << 1) | (g >> 1));
+    if (n == g) return g;
+    g = n;
+  }
+}
+
+void pass4(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm) {
+  const int L = wpl - 1;
+  auto maskWord = [&](const uint32_t* line, int k) { return k == L ? line[k] & lm : line[k]; };
+  for (int y = 0; y < height; ++y) {
+    uint32_t* line = r + static_cast<size_t>(y) * wpl;
+    const uint32_t* above = y == 0 ? line : line - wpl;
+    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
+    uint32_t carry = 0;
+    for (int k = 0; k <= L; ++k) {
+      const uint32_t mk = maskWord(ml, k);
+      const uint32_t g = spreadInWord(((carry << 31) | line[k] | above[k]) & mk, mk);
+      line[k] = g;
+      carry = g;
+    }
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    uint32_t* line = r + static_cast<size_t>(y) * wpl;
+    const uint32_t* below = y == height - 1 ? line : line + wpl;
+    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
+    uint32_t carry = 0;
+    for (int k = L; k >= 0; --k) {
+      const uint32_t mk = maskWord(ml, k);
+      const uint32_t g = spreadInWord(((carry >> 31) | below[k] | line[k]) & mk, mk);
+      line[k] = g;
+      carry = g;
+    }
+  }
+}
+
+inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
+  const uint32_t a = n[k];
+  uint32_t v = a | (a << 1) | (a >> 1);
+  if (k > 0) v |= n[k - 1] << 31;
+  if (k < L) v |= n[k + 1] >> 31;
+  return v;
+}
+
+void pass8(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm) {
+  const int L = wpl - 1;
+  auto maskWord = [&](const uint32_t* line, int k) { return k == L ? line[k] & lm : line[k]; };
+  for (int y = 0; y < height; ++y) {
+    uint32_t* line = r + static_cast<size_t>(y) * wpl;
+    const uint32_t* above = y == 0 ? line : line - wpl;
+    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
+    uint32_t carry = 0;
+    for (int k = 0; k <= L; ++k) {
+      const uint32_t mk = maskWord(ml, k);
+      const uint32_t g =
+          spreadInWord((line[k] | neighbours8(above, k, L) | (carry << 31)) & mk, mk);
+      line[k] = g;
+      carry = g;
+    }
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    uint32_t* line = r + static_cast<size_t>(y) * wpl;
+    const uint32_t* below = y == height - 1 ? line : line + wpl;
+    const uint32_t* ml = m + static_cast<size_t>(y) * wpl;
+    uint32_t carry = 0;
+    for (int k = L; k >= 0; --k) {
+      const uint32_t mk = maskWord(ml, k);
+      const uint32_t g =
+          spreadInWord((line[k] | neighbours8(below, k, L) | (carry >> 31)) & mk, mk);
+      line[k] = g;
+      carry = g;
+    }
+  }
+}
+
+BinaryImage seedFillByPasses(const BinaryImage& seed, const BinaryImage& mask, Connectivity c) {
+  const int wpl = seed.wordsPerLine(), h = seed.height();
+  const size_t words = size_t(wpl) * size_t(h);
+  const uint32_t lm = mask.lastWordMask();
+  BinaryImage result(seed.size());
+  uint32_t* r = result.data();
+  for (size_t i = 0; i < words; ++i) r[i] = seed.constData()[i] & mask.constData()[i];
+  for (int y = 0; y < h; ++y) r[size_t(y) * wpl + wpl - 1] &= lm;
+  std::vector<uint32_t> before(words);
+  do {
+    std::copy(r, r + words, before.begin());
+    if (c == FourConnected) {
+      pass4(r, mask.constData(), wpl, h, lm);
+    } else {
+      pass8(r, mask.constData(), wpl, h, lm);
+    }
+  } while (!std::equal(before.begin(), before.end(), r));
+  return result;
+}
+
 void expectZeroPadding(const BinaryImage& img) {
   const uint32_t lm = img.lastWordMask();
   const int wpl = img.wordsPerLine();
@@ -58,8 +157,6 @@ cv::Mat referenceGrey(const cv::Mat& seed, const cv::Mat& mask, Connectivity c) 
     s = next;
   }
 }
-
-QImage toImage(const cv::Mat& m) { return testkit::greyFromMat(m).image(); }
 
 std::string greyDiff(const QImage& a, const cv::Mat& b) {
   for (int y = 0; y < a.height(); ++y) {
@@ -86,6 +183,7 @@ TEST(SeedFillTest, BinaryMatchesComponentLabels) {
           SCOPED_TRACE(testing::Message() << w << "x" << h << " density " << d << " conn " << c);
           const BinaryImage got = seedFill(s, mask, c);
           ASSERT_EQ(firstDifference(got, referenceFill(s, mask, c)), "");
+          ASSERT_EQ(firstDifference(got, seedFillByPasses(s, mask, c)), "");
           expectZeroPadding(got);
         }
       }
