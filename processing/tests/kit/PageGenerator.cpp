@@ -111,12 +111,15 @@ GeneratedPage generatePage(const PageSpec& spec) {
     int lineNo = 0;
     for (int top = firstTop; top <= lastTop; top += std::max(h + 2, spec.lineSpacing), ++lineNo) {
       if (spec.heading && lineNo == 0) {
-        // Bold letters touching each other with holes between: a dark bar.
-        const int bh = h * 2, x0 = left, x1 = left + (right - left) * 2 / 3;
+        // Bold letters run together under a solid band: a dark bar with
+        // letter holes in its lower part.
+        const int bh = h * 3, x0 = left, x1 = left + (right - left) * 2 / 3;
+        const int holeTop = top - h + bh * 6 / 10, holeHeight = std::max(2, h * 8 / 10);
         p.drawRect(QRect(x0, top - h, x1 - x0, bh));
         p.setBrush(Qt::black);
-        for (int x = x0 + 3; x + 4 < x1; x += 9) p.drawRect(QRect(x, top - h + bh / 4, 3, bh / 2));
+        for (int x = x0 + 3; x + 4 < x1; x += 9) p.drawRect(QRect(x, holeTop, 3, holeHeight));
         p.setBrush(Qt::white);
+        top += h;  // room below the bar
         continue;
       }
       // Short last lines of paragraphs.

@@ -29,7 +29,7 @@ struct PageSpec {
   int inkLevel = 40;         // glyph grey before illumination
   int noise = 6;             // uniform noise amplitude (+-)
   int specks = 12;           // isolated 1-2 px specks on the paper
-  bool heading = false;      // a bold heading bar of merged letters on line 1
+  bool heading = false;      // line 1: a 3-line-high dark bar, letter holes in its lower part
   uint32_t seed = 1;
 };
 

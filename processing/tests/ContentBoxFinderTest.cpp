@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QtGlobal>
+#include <map>
+
+#include "BinaryImage.h"
+#include "ContentBoxFinder.h"
+#include "PageGenerator.h"
+#include "TestKit.h"
+
+using namespace imageproc;
+using namespace imageproc::select_content;
+using namespace testkit;
+
+namespace {
+
+struct CollectingSink : DebugSink {
+  std::map<QString, QImage> images;
+  std::vector<QString> order;
+  void keep(const QImage& image, const QString& label) override {
+    images[label] = image;
+    order.push_back(label);
+  }
+};
+
+ContentSource sourceOf(const QImage& image) {
+  ContentSource s;
+  s.image = image;
+  s.pageRect = QRectF(image.rect());
+  s.outline = QPolygonF(QRectF(image.rect()));
+  return s;
+}
+
+// Black fraction of `image` over the pixels where `where` is black.
+double blackShare(const QImage& image, const BinaryImage& where) {
+  const BinaryImage bits(image, ThresholdLevel(128));
+  int total = 0, black = 0;
+  for (int y = 0; y < bits.height(); ++y)
+    for (int x = 0; x < bits.width(); ++x)
+      if (pixel(where, x, y)) {
+        ++total;
+        black += pixel(bits, x, y);
+      }
+  return total ? double(black) / total : 0.0;
+}
+
+QStringList g_warnings;
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) g_warnings << text;
+}
+
+}  // namespace
+
+TEST(ContentBox, PageOnADarkTableIsFoundInsideThePage) {
+  for (double angle : {0.0, 0.6}) {
+    PageSpec spec;
+    spec.size = QSize(700, 900);
+    spec.onTable = true;
+    spec.angle = angle;
+    spec.seed = 11;
+    const GeneratedPage page = generatePage(spec);
+    CollectingSink sink;
+    const QRectF box = locateContent(sourceOf(page.image), &sink);
+    ASSERT_FALSE(box.isEmpty()) << angle;
+    const QRect b = box.toRect();
+    // Inside the true page: every box pixel lies on the page.
+    EXPECT_EQ(page.pageMask.whitePixelCount(b), 0) << angle;
+    // Covers at least 95 % of it.
+    EXPECT_GE(double(b.width()) * b.height(), 0.95 * page.pageMask.blackPixelCount()) << angle;
+    // The shadow picture covers the table.
+    ASSERT_TRUE(sink.images.count("shadows"));
+    EXPECT_GE(blackShare(sink.images["shadows"], page.pageMask.inverted()), 0.95);
+  }
+}
+
+TEST(ContentBox, DebugPicturesInOrder) {
+  // A merged heading is a shadow away from the edge: every stage runs.
+  PageSpec spec;
+  spec.size = QSize(600, 700);
+  spec.heading = true;
+  spec.seed = 5;
+  CollectingSink sink;
+  locateContent(sourceOf(generatePage(spec).image), &sink);
+  const std::vector<QString> expected = {"gray150", "bw150", "page_mask_applied", "hor_shadows_seed",
+                                         "ver_shadows_seed", "shadows_seed", "dilated", "shadows_dilated",
+                                         "shadows", "non_border_shadows", "shadows_no_holes", "ueps",
+                                         "misclassified_shadows", "filtered_shadows"};
+  EXPECT_EQ(QStringList::fromVector(QVector<QString>::fromStdVector(sink.order)).join(' ').toStdString(),
+            QStringList::fromVector(QVector<QString>::fromStdVector(expected)).join(' ').toStdString());
+  for (const auto& [label, img] : sink.images) EXPECT_EQ(img.size(), QSize(600, 700)) << label.toStdString();
+}
+
+TEST(ContentBox, PageWithoutDarkAreasGivesTheWholePage) {
+  PageSpec spec;
+  spec.size = QSize(500, 640);
+  spec.seed = 3;
+  const GeneratedPage page = generatePage(spec);
+  EXPECT_EQ(locateContent(sourceOf(page.image)), QRectF(0, 0, 500, 640));
+}
+
+TEST(ContentBox, MergedHeadingIsTakenBackButASolidBarIsNot) {
+  PageSpec spec;
+  spec.size = QSize(600, 700);
+  spec.heading = true;
+  spec.seed = 5;
+  const GeneratedPage page = generatePage(spec);
+  EXPECT_EQ(locateContent(sourceOf(page.image)), QRectF(0, 0, 600, 700));
+
+  // The same bar without letter holes is a shadow: the box avoids it.
+  QImage solid = page.image;
+  const QRect bar = page.glyphs.boundingBoxOf(BLACK).intersected(QRect(0, 0, 600, 80));
+  ASSERT_GE(bar.width(), 300);
+  QPainter(&solid).fillRect(bar, QColor(40, 40, 40));
+  const QRectF box = locateContent(sourceOf(solid));
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.toRect().intersects(bar));
+}
+
+TEST(ContentBox, TextLikeShadowBands) {
+  // A 28 x 16 block with letter holes: narrower than 2.5 x its band height,
+  // so it is taken back without counting ridge pieces.
+  auto holedBlock = [](int height) {
+    BinaryImage mask(80, 60, WHITE);
+    mask.fill(QRect(20, 20, 28, height), BLACK);
+    for (int x = 22; x + 3 <= 46; x += 6) mask.fill(QRect(x, 20 + height / 4, 3, height / 2), WHITE);
+    return mask;
+  };
+  BinaryImage tall = holedBlock(16);
+  dropShadowAreas(tall);
+  EXPECT_EQ(tall.blackPixelCount(), 0);
+  // Fewer than 6 rows: never examined.
+  BinaryImage low = holedBlock(4);
+  const int before = low.blackPixelCount();
+  dropShadowAreas(low);
+  EXPECT_EQ(low.blackPixelCount(), before);
+  // A solid block and a border shadow stay.
+  BinaryImage solid(80, 60, WHITE);
+  solid.fill(QRect(20, 20, 28, 16), BLACK);
+  solid.fill(QRect(0, 0, 80, 5), BLACK);
+  const BinaryImage solidBefore = solid;
+  dropShadowAreas(solid);
+  EXPECT_TRUE(solid == solidBefore);
+}
+
+TEST(ContentBox, NullResolutionIsLoggedOnceAndTheSearchGoesOn) {
+  PageSpec spec;
+  spec.size = QSize(400, 500);
+  spec.onTable = true;
+  ContentSource source = sourceOf(generatePage(spec).image);
+  source.nullResolution = true;
+  g_warnings.clear();
+  const QtMessageHandler old = qInstallMessageHandler(captureWarnings);
+  const QRectF box = locateContent(source);
+  qInstallMessageHandler(old);
+  EXPECT_EQ(g_warnings, QStringList{"xform_150dpi.origDpi isNull "});
+  EXPECT_FALSE(box.isEmpty());
+}
+
+TEST(ContentBox, FailuresGiveTheEmptyBox) {
+  // Dark all over: every pixel is shadow, no rectangle is free.
+  QImage dark(400, 400, QImage::Format_RGB32);
+  dark.fill(qRgb(20, 20, 20));
+  const QRectF none = locateContent(sourceOf(dark));
+  EXPECT_TRUE(none.isEmpty());
+  EXPECT_EQ(none, QRectF());
+  // Empty page rectangle.
+  ContentSource empty = sourceOf(dark);
+  empty.pageRect = QRectF(10, 10, 0, 50);
+  EXPECT_EQ(locateContent(empty), QRectF());
+  EXPECT_EQ(locateContent(ContentSource()), QRectF());
+  // Degenerate pictures do not crash.
+  for (QSize s : degenerateSizes()) {
+    if (s.isEmpty()) continue;
+    for (QRgb c : {qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+      QImage img(s, QImage::Format_RGB32);
+      img.fill(c);
+      const QRectF r = locateContent(sourceOf(img));
+      EXPECT_TRUE(QRectF(img.rect()).contains(r) || r.isEmpty());
+    }
+  }
+}
+
+TEST(ContentBox, StopCheckIsPolledBetweenStages) {
+  int calls = 0;
+  QImage img(300, 320, QImage::Format_RGB32);
+  img.fill(qRgb(230, 230, 230));
+  locateContent(sourceOf(img), nullptr, [&] { ++calls; });
+  EXPECT_EQ(calls, 7);
+  struct Stop {};
+  EXPECT_THROW(locateContent(sourceOf(img), nullptr, [] { throw Stop(); }), Stop);
+}
