@@ -41,7 +41,7 @@ struct GeneratedPage {
   imageproc::GreyPlane paper;  // noiseless paper level: the illumination field
   QPolygonF page;              // page outline in picture coordinates
   QRect textBounds;            // bounding box of the glyph mask (null if none)
-  double angle = 0.0;          // the spec's angle, clockwise on screen
+  double angle = 0.0;          // page angle in degrees, clockwise on screen
 };
 
 // The skew finder reports angle for a page generated with angle (lines that
