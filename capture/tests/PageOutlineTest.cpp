@@ -1,0 +1,302 @@
+#include "capture/PageOutline.h"
+
+#include "capture/VirtualCamera.h"
+
+#include "VirtualPage.h"
+
+#include <imaging/RasterImage.h>
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A top-down BGR picture as a 24-bit raster image (rows stored bottom-up).
+RasterImage toRaster(const cv::Mat& bgr) {
+  RasterImage img(uint32_t(bgr.cols), uint32_t(bgr.rows), 24);
+  for (int y = 0; y < bgr.rows; ++y)
+    std::memcpy(img.pixelBits(uint32_t(bgr.rows - 1 - y)), bgr.ptr(y), size_t(bgr.cols) * 3);
+  return img;
+}
+
+using Corners = std::array<cv::Point2d, 4>;
+
+// A white page on a dark desk, both lit by a gradient.
+cv::Mat pageFrame(int w, int h, double angle, bool gradient, Corners* corners) {
+  cv::Mat frame(h, w, CV_8UC3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double g = gradient ? double(x) / w : 0.5;
+      const uchar desk = uchar(30 + 50 * g);
+      frame.at<cv::Vec3b>(y, x) = {desk, desk, desk};
+    }
+  const cv::RotatedRect page({w * 0.5f, h * 0.5f}, {w * 0.55f, h * 0.6f}, float(angle));
+  cv::Point2f p[4];
+  page.points(p);
+  std::vector<cv::Point> poly;
+  for (const auto& q : p) poly.emplace_back(cvRound(q.x), cvRound(q.y));
+  cv::Mat mask = cv::Mat::zeros(h, w, CV_8UC1);
+  cv::fillConvexPoly(mask, poly, 255, cv::LINE_8);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (mask.at<uchar>(y, x)) {
+        const double g = gradient ? double(x) / w : 0.5;
+        const uchar paper = uchar(170 + 80 * g);
+        frame.at<cv::Vec3b>(y, x) = {paper, paper, paper};
+      }
+  for (int i = 0; i < 4; ++i) (*corners)[size_t(i)] = {double(poly[size_t(i)].x), double(poly[size_t(i)].y)};
+  return frame;
+}
+
+// The known corners in the detector's order: cyclic, starting with the corner
+// of smallest x * y counted from the bottom.
+void expectCornersAt(const int got[8], const Corners& known, int frameHeight, double tol);
+
+// Frames scaled to the working size unevenly (16:9 to 4:3) turn the page into a
+// parallelogram there, so the expected corners are those of the bounding
+// rectangle of the scaled page, scaled back.
+void expectCorners(const int got[8], const Corners& page, int frameWidth, int frameHeight,
+                   double tol) {
+  int sw = 0, sh = 0;
+  capture::outlineWorkingSize(frameWidth, frameHeight, &sw, &sh);
+  std::vector<cv::Point2f> scaled;
+  for (const auto& p : page)
+    scaled.emplace_back(float(p.x * sw / frameWidth), float(p.y * sh / frameHeight));
+  cv::Point2f box[4];
+  cv::minAreaRect(scaled).points(box);
+  // Keep the page's own corner order: nearest box corner to each page corner.
+  Corners known;
+  for (size_t i = 0; i < 4; ++i) {
+    cv::Point2f best = box[0];
+    for (const auto& b : box)
+      if (std::hypot(b.x - scaled[i].x, b.y - scaled[i].y) < std::hypot(best.x - scaled[i].x, best.y - scaled[i].y))
+        best = b;
+    known[i] = {double(best.x) * frameWidth / sw, double(best.y) * frameHeight / sh};
+  }
+  expectCornersAt(got, known, frameHeight, tol);
+}
+
+void expectCornersAt(const int got[8], const Corners& known, int frameHeight, double tol) {
+  // Match each found corner to a known one.
+  int match[4];
+  for (int i = 0; i < 4; ++i) {
+    match[i] = -1;
+    for (int k = 0; k < 4; ++k)
+      if (std::hypot(got[2 * i] - known[size_t(k)].x, got[2 * i + 1] - known[size_t(k)].y) <= tol)
+        match[i] = k;
+    ASSERT_GE(match[i], 0) << "corner " << i << " (" << got[2 * i] << "," << got[2 * i + 1]
+                           << ") of " << got[0] << "," << got[1] << " " << got[2] << "," << got[3]
+                           << " " << got[4] << "," << got[5] << " " << got[6] << "," << got[7]
+                           << " known " << known[0] << known[1] << known[2] << known[3];
+  }
+  // Cyclic order of the rectangle, one way or the other.
+  const int step = (match[1] - match[0] + 4) % 4;
+  ASSERT_TRUE(step == 1 || step == 3);
+  for (int i = 1; i < 4; ++i) ASSERT_EQ((match[i] - match[i - 1] + 4) % 4, step);
+  // First: smallest x * y with y from the bottom.
+  int first = 0;
+  double best = 1e300;
+  for (int k = 0; k < 4; ++k) {
+    const double v = known[size_t(k)].x * (frameHeight - known[size_t(k)].y);
+    if (v < best) {
+      best = v;
+      first = k;
+    }
+  }
+  EXPECT_EQ(match[0], first);
+}
+
+TEST(DetectPageOutline, VirtualCameraPage) {
+  for (const auto& size : {std::array<int, 2>{1920, 1080}, std::array<int, 2>{1600, 1200},
+                           std::array<int, 2>{1024, 768}, std::array<int, 2>{640, 480}}) {
+    const int w = size[0];
+    const int h = size[1];
+    const cv::Mat frame = capture::renderVirtualPage(w, h, 4.0);
+    const auto pc = capture::VirtualCamera::pageCorners(w, h);
+    Corners known;
+    for (int i = 0; i < 4; ++i) known[size_t(i)] = {pc[size_t(i)][0], pc[size_t(i)][1]};
+    int corners[8];
+    float angle = 0;
+    ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle)) << w;
+    SCOPED_TRACE(w);
+    expectCorners(corners, known, w, h, w > 1024 ? 5.0 : 3.0);
+    EXPECT_GE(angle, -90.0f);
+    EXPECT_LT(angle, 0.0f);
+  }
+}
+
+TEST(DetectPageOutline, TiltsAndLightingGradients) {
+  for (double tilt = -30; tilt <= 30; tilt += 7.5) {
+    for (const bool gradient : {false, true}) {
+      Corners known;
+      const cv::Mat frame = pageFrame(800, 600, tilt, gradient, &known);
+      int corners[8];
+      float angle = 0;
+      ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+      SCOPED_TRACE(::testing::Message() << "tilt " << tilt << " gradient " << gradient);
+      expectCorners(corners, known, 800, 600, 3.0);
+    }
+  }
+}
+
+TEST(DetectPageOutline, PortraitFramesWorkAtPortraitSize) {
+  int w = 0, h = 0;
+  capture::outlineWorkingSize(1080, 1920, &w, &h);
+  EXPECT_EQ(w, 768);
+  EXPECT_EQ(h, 1024);
+  capture::outlineWorkingSize(1920, 1080, &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  capture::outlineWorkingSize(1024, 768, &w, &h);  // exactly the limit: kept
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  capture::outlineWorkingSize(700, 1100, &w, &h);
+  EXPECT_EQ(w, 700);
+  EXPECT_EQ(h, 1100);
+
+  Corners known;
+  const cv::Mat frame = pageFrame(1080, 1920, 12, true, &known);
+  int corners[8];
+  float angle = 0;
+  ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+  expectCorners(corners, known, 1080, 1920, 7.0);
+}
+
+TEST(DetectPageOutline, EmptyAndBlankFrames) {
+  int corners[8];
+  float angle;
+  EXPECT_FALSE(capture::detectPageOutline(RasterImage(), corners, &angle));
+  RasterImage black(64, 48, 24);
+  black.clear(0);
+  EXPECT_FALSE(capture::detectPageOutline(black, corners, &angle));
+}
+
+TEST(DetectPageOutline, GreyPaletteFrames) {
+  Corners known;
+  const cv::Mat frame = pageFrame(640, 480, -10, false, &known);
+  RasterImage grey = toRaster(frame);
+  ASSERT_TRUE(grey.toGreyscale());
+  ASSERT_EQ(grey.bitsPerPixel(), 8);
+  capture::PageOutline outline;
+  ASSERT_TRUE(capture::detectPageOutline(grey, &outline));
+  expectCorners(outline.corners, known, 640, 480, 3.0);
+  EXPECT_GT(outline.brightness, 100.0);
+}
+
+// ---- lighting ----
+
+IplImage* uniform(int w, int h, int level) {
+  IplImage* img = cvCreateImage(cvSize(w, h), IPL_DEPTH_8U, 1);
+  cvSet(img, cvScalarAll(level));
+  return img;
+}
+
+TEST(UnevenLighting, BlendTable) {
+  struct Row {
+    int pixel, smoothed, expected;
+  };
+  const Row rows[] = {{127, 127, 127}, {250, 100, 128}, {0, 255, 128}, {100, 150, 83},
+                      {200, 127, 200}, {255, 126, 255}, {255, 125, 128}, {0, 127, 0},
+                      {50, 200, 128}, {50, 180, 12}};
+  for (const Row& r : rows) {
+    IplImage* img = uniform(3, 2, r.pixel);
+    IplImage* s = uniform(3, 2, r.smoothed);
+    ASSERT_TRUE(capture::blendUnevenLighting(img, s));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(uchar(img->imageData[y * img->widthStep + x]), r.expected)
+            << r.pixel << " over " << r.smoothed;
+    cvReleaseImage(&img);
+    cvReleaseImage(&s);
+  }
+}
+
+TEST(UnevenLighting, UniformMidGreyIsUnchangedAndMedianKindSmoothsNothing) {
+  for (const int kind : {1, 2}) {
+    IplImage* img = uniform(120, 90, 127);
+    ASSERT_TRUE(capture::correctUnevenLighting(img, kind));
+    cv::Mat m = cv::cvarrToMat(img);
+    EXPECT_EQ(cv::countNonZero(m != 127), 0) << kind;
+    cvReleaseImage(&img);
+  }
+  // Kind 1: each pixel against itself, p + 0.7 (127 - p).
+  IplImage* img = uniform(5, 5, 227);
+  ASSERT_TRUE(capture::correctUnevenLighting(img, 1));
+  EXPECT_EQ(uchar(img->imageData[0]), 157);  // 227 - 69.99.. -> 157
+  cvReleaseImage(&img);
+}
+
+TEST(UnevenLighting, RefusesWrongImagesAndKinds) {
+  IplImage* img = uniform(4, 4, 10);
+  EXPECT_FALSE(capture::correctUnevenLighting(img, 0));
+  EXPECT_FALSE(capture::correctUnevenLighting(img, 3));
+  EXPECT_EQ(uchar(img->imageData[0]), 10);
+  EXPECT_FALSE(capture::correctUnevenLighting(nullptr));
+  IplImage* colour = cvCreateImage(cvSize(4, 4), IPL_DEPTH_8U, 3);
+  EXPECT_FALSE(capture::correctUnevenLighting(colour));
+  cvReleaseImage(&colour);
+  cvReleaseImage(&img);
+}
+
+TEST(UnevenLighting, FlattensAVignettedPage) {
+  const int w = 400, h = 300;
+  IplImage* img = cvCreateImage(cvSize(w, h), IPL_DEPTH_8U, 1);
+  cv::Mat m = cv::cvarrToMat(img);
+  cv::Mat paper(h, w, CV_8UC1, cv::Scalar(0));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+      const double light = 1.0 - 0.45 * (dx * dx + dy * dy) / 2.0;
+      const int cx = x % 40, cy = y % 40;
+      const bool ink = cx >= 20 && cx < 23 && cy >= 20 && cy < 23;
+      const bool nearInk = cx >= 12 && cx < 31 && cy >= 12 && cy < 31;
+      m.at<uchar>(y, x) = uchar((ink ? 40 : 235) * light);
+      paper.at<uchar>(y, x) = nearInk ? 0 : 255;
+    }
+  auto paperSpread = [&](const cv::Mat& img8) {
+    double lo, hi;
+    cv::minMaxLoc(img8, &lo, &hi, nullptr, nullptr, paper);
+    return hi - lo;
+  };
+  const double before = paperSpread(m);
+  ASSERT_TRUE(capture::correctUnevenLighting(img));
+  const double after = paperSpread(m);
+  EXPECT_GT(before, 40.0);
+  EXPECT_LE(after, before / 2.0) << before << " -> " << after;
+  cvReleaseImage(&img);
+}
+
+TEST(AutoExposure, StepsTowardTheTargetAtMostEveryThreeSeconds) {
+  capture::ExposureState s;
+  s.minimum = -10;
+  s.maximum = -3;
+  s.current = -6;
+  s.measured = 97;  // below 128 - 30
+  EXPECT_EQ(capture::stepAutoExposure(s, 0), 1);
+  EXPECT_EQ(s.current, -5);
+  EXPECT_EQ(capture::stepAutoExposure(s, 2999), 0);
+  EXPECT_EQ(s.current, -5);
+  EXPECT_EQ(capture::stepAutoExposure(s, 3000), 1);
+  s.current = -3;  // at the maximum: settles
+  EXPECT_EQ(capture::stepAutoExposure(s, 6000), 0);
+  EXPECT_TRUE(s.settled);
+  s.measured = 174;  // above 128 + 45
+  EXPECT_EQ(capture::stepAutoExposure(s, 9000), -1);
+  EXPECT_FALSE(s.settled);
+  s.measured = 173;
+  EXPECT_EQ(capture::stepAutoExposure(s, 12000), 0);
+  EXPECT_TRUE(s.settled);
+  s.measured = 98;
+  EXPECT_EQ(capture::stepAutoExposure(s, 15000), 0);
+  s.current = -10;
+  s.measured = 250;  // at the minimum
+  EXPECT_EQ(capture::stepAutoExposure(s, 18000), 0);
+}
+
+}  // namespace
