@@ -1,0 +1,135 @@
+#include "capture/PreviewThread.h"
+
+#include "VirtualPage.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Frames of the virtual page (optionally darkened) with an exposure control.
+class FakeCamera : public capture::PreviewFrameSource {
+ public:
+  FakeCamera(int w, int h, double gain = 1.0) : w_(w), h_(h) {
+    cv::Mat page = capture::renderVirtualPage(w, h, 4.0) * gain;
+    const int stride = (w * 3 + 3) & ~3;
+    frame_.assign(size_t(stride) * h, 0);
+    for (int y = 0; y < h; ++y)  // bottom row first
+      std::memcpy(frame_.data() + size_t(h - 1 - y) * stride, page.ptr(y), size_t(w) * 3);
+  }
+  bool ready() const override { return true; }
+  bool takeNewFrame(std::vector<uint8_t>* bgr, int* w, int* h) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (!fresh) return false;
+    fresh = false;
+    *bgr = frame_;
+    *w = w_;
+    *h = h_;
+    return true;
+  }
+  bool readExposure(long* v, long* lo, long* hi) override {
+    *v = exposure;
+    *lo = -10;
+    *hi = -2;
+    return true;
+  }
+  bool writeExposure(long v) override {
+    exposure = v;
+    ++writes;
+    return true;
+  }
+  std::mutex m;
+  bool fresh = true;
+  long exposure = -6;
+  int writes = 0;
+
+ private:
+  int w_, h_;
+  std::vector<uint8_t> frame_;
+};
+
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+TEST(PreviewThread, FindsTheOutlineAndPaintsIt) {
+  FakeCamera camera(1280, 720);
+  capture::PreviewThread preview(&camera, QSize(700, 520));
+  capture::PreviewSettings s;
+  s.display = QSize(640, 360);
+  preview.setSettings(s);
+  preview.setPreviewRegion(QRegion(QRect(0, 500, 700, 20)));
+  preview.runOnce(1000);
+  EXPECT_TRUE(preview.frameSeen());
+  int corners[8];
+  ASSERT_TRUE(preview.copyOutlineCorners(corners));
+  // Corners in display pixels: the page scaled by one half.
+  const auto cv = capture::virtualPageCorners(640, 360, 4.0);
+  for (int i = 0; i < 4; ++i) {
+    double best = 1e9;
+    for (const auto& k : cv) best = std::min(best, std::hypot(corners[2 * i] - k.x, corners[2 * i + 1] - k.y));
+    EXPECT_LT(best, 4.0) << i;
+  }
+  const QImage img = preview.paintedImage();
+  ASSERT_EQ(img.size(), QSize(700, 520));
+  EXPECT_TRUE(isRed(img.pixel(corners[0], corners[1])));
+  EXPECT_EQ(img.pixel(680, 380), qRgb(192, 192, 192));  // outside the picture
+  EXPECT_EQ(img.pixel(10, 510), qRgb(255, 180, 0));     // the region
+  EXPECT_FALSE(isRed(img.pixel(320, 180)));             // the page itself
+
+  // No frame for more than two seconds clears the frame-seen flag.
+  preview.runOnce(2500);
+  EXPECT_TRUE(preview.frameSeen());
+  preview.runOnce(3001);
+  EXPECT_FALSE(preview.frameSeen());
+}
+
+TEST(PreviewThread, SelectionWithHandlesWhenTheOutlineIsOff) {
+  FakeCamera camera(320, 240);
+  capture::PreviewThread preview(&camera, QSize(320, 240));
+  capture::PreviewSettings s;
+  s.display = QSize(320, 240);
+  s.showOutline = false;
+  s.selection = QRect(50, 40, 200, 150);
+  preview.setSettings(s);
+  preview.runOnce(0);
+  const QImage img = preview.paintedImage();
+  EXPECT_TRUE(isRed(img.pixel(50, 100)));    // left edge
+  EXPECT_TRUE(isRed(img.pixel(149, 36)));    // top middle handle (10 x 10)
+  EXPECT_TRUE(isRed(img.pixel(246, 186)));   // bottom-right handle
+  EXPECT_FALSE(isRed(img.pixel(150, 115)));  // inside
+}
+
+TEST(PreviewThread, AutoExposureRaisesADarkPictureOncePerThreeSeconds) {
+  FakeCamera camera(320, 240, 0.3);
+  capture::PreviewThread preview(&camera, QSize(320, 240));
+  capture::PreviewSettings s;
+  s.display = QSize(320, 240);
+  s.autoExposure = true;
+  preview.setSettings(s);
+  preview.runOnce(0);
+  EXPECT_LT(preview.exposure().measured, 98.0);
+  EXPECT_EQ(camera.exposure, -5);  // read -6, written back manual, then +1
+  preview.runOnce(1000);
+  EXPECT_EQ(camera.exposure, -5);
+  preview.runOnce(3000);
+  EXPECT_EQ(camera.exposure, -4);
+}
+
+TEST(PreviewThread, ThreadStopsWithinAPass) {
+  FakeCamera camera(160, 120);
+  capture::PreviewThread preview(&camera, QSize(160, 120));
+  capture::PreviewSettings s;
+  s.display = QSize(160, 120);
+  preview.setSettings(s);
+  preview.start();
+  for (int i = 0; i < 500 && !preview.frameSeen(); ++i) QThread::msleep(5);
+  EXPECT_TRUE(preview.frameSeen());
+  preview.requestStop();
+  EXPECT_TRUE(preview.wait(5000));
+}
+
+}  // namespace
