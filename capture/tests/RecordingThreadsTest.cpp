@@ -59,8 +59,13 @@ TEST(QCaptureFrameThread, TicksAreAtLeastOneFrameIntervalApart) {
     runFor(thread, owner, 400);
     const auto ticks = owner.tickTimes();
     ASSERT_GE(ticks.size(), 3u) << fps;
-    EXPECT_GE(ticks[0] - started, 1000 / fps);  // first tick after one interval
-    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 1000 / fps) << fps;
+    // Ticks are stamped here a little after the thread decided on them, so a
+    // single gap may look shorter by the stamping delay; n ticks still need n
+    // whole intervals since the start.
+    const int interval = 1000 / fps;
+    EXPECT_GE(ticks[0] - started, interval);  // first tick after one interval
+    EXPECT_GE(ticks.back() - started, int64_t(ticks.size()) * interval) << fps;
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], interval / 2) << fps;
   }
 }
 
