@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QVector>
 
+#include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 
 #include <GreyPlane.h>
@@ -60,13 +61,17 @@ bool convertPixels(const IplImage* src, QImage& dst, double minimum, double maxi
         return true;
       }
       if (src->nChannels == 3) {
-        for (int y = 0; y < src->height; ++y) {
-          const uchar* s =
-              reinterpret_cast<const uchar*>(src->imageData + size_t(y) * src->widthStep);
-          uint32_t* d = reinterpret_cast<uint32_t*>(dst.scanLine(y));
-          for (int x = 0; x < w; ++x, s += 3)
-            d[x] = uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16);
-        }
+        uchar* base = dst.bits();
+        const qsizetype bpl = dst.bytesPerLine();
+        cv::parallel_for_(cv::Range(0, src->height), [&](const cv::Range& rows) {
+          for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* s =
+                reinterpret_cast<const uchar*>(src->imageData + size_t(y) * src->widthStep);
+            uint32_t* d = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(bpl));
+            for (int x = 0; x < w; ++x, s += 3)
+              d[x] = uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16);
+          }
+        });
         return true;
       }
       return false;
@@ -127,11 +132,16 @@ IplImage* QImageToGrayIplImage(const QImage& image) {
                           : image.convertToFormat(QImage::Format_ARGB32);
   IplImage* grey = cvCreateImage(cvSize(image.width(), image.height()), IPL_DEPTH_8U, 1);
   if (!grey) return nullptr;
-  for (int y = 0; y < argb.height(); ++y) {
-    const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    uchar* d = reinterpret_cast<uchar*>(grey->imageData + size_t(y) * grey->widthStep);
-    for (int x = 0; x < argb.width(); ++x) d[x] = uchar(imageproc::greyLevel(s[x]));
-  }
+  const uchar* base = argb.constBits();
+  const qsizetype bpl = argb.bytesPerLine();
+  const int w = argb.width();
+  cv::parallel_for_(cv::Range(0, argb.height()), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const QRgb* s = reinterpret_cast<const QRgb*>(base + size_t(y) * size_t(bpl));
+      uchar* d = reinterpret_cast<uchar*>(grey->imageData + size_t(y) * grey->widthStep);
+      for (int x = 0; x < w; ++x) d[x] = uchar(imageproc::greyLevel(s[x]));
+    }
+  });
   return grey;
 }
 
