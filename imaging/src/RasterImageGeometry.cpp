@@ -104,7 +104,7 @@ static bool turnQuarter(RasterImage& self, RasterImage& work, bool clockwise)
     return true;
 }
 
-bool RasterImage::turnClockwise(RasterImage* target)
+bool RasterImage::turnQuarterInto(bool clockwise, RasterImage* target)
 {
     if (!dib_)
         return false;
@@ -117,25 +117,18 @@ bool RasterImage::turnClockwise(RasterImage* target)
         if (!work.hasAlpha())
             return false;
     }
-    turnQuarter(*this, work, true);
+    turnQuarter(*this, work, clockwise);
     return finishInto(work, target);
+}
+
+bool RasterImage::turnClockwise(RasterImage* target)
+{
+    return turnQuarterInto(true, target);
 }
 
 bool RasterImage::turnCounterClockwise(RasterImage* target)
 {
-    if (!dib_)
-        return false;
-    RasterImage work(0);
-    prepareWorkingImage(work, uint32_t(height()), uint32_t(width()));
-    if (!work.hasPixels())
-        return false;
-    if (alpha_) {
-        work.createAlpha();
-        if (!work.hasAlpha())
-            return false;
-    }
-    turnQuarter(*this, work, false);
-    return finishInto(work, target);
+    return turnQuarterInto(false, target);
 }
 
 bool RasterImage::turnHalf(RasterImage* target)

@@ -266,6 +266,7 @@ private:
     void setLastError(const char* text);
     void prepareWorkingImage(RasterImage& work, uint32_t width, uint32_t height) const;
     bool finishInto(RasterImage& work, RasterImage* target);
+    bool turnQuarterInto(bool clockwise, RasterImage* target);
     void writeHeaderCopy();
 
     void* dib_ = nullptr;
