@@ -6,6 +6,8 @@
 #include "LibraryState.h"
 #include "capture/Errors.h"
 #include "capture/FrameCopy.h"
+#include "capture/PreviewDrawing.h"
+#include "capture/PreviewTarget.h"
 
 #include <linux/videodev2.h>
 
@@ -176,8 +178,10 @@ void CaptureManager::setRequestedSize(int index, int width, int height)
 void CaptureManager::setFreezeRecovery(int index, bool enabled, int threshold)
 {
     if (!validSlot(index)) return;
-    devices_[size_t(index)]->reconnectOnFreeze = enabled;
-    devices_[size_t(index)]->freezeThreshold = threshold;
+    CaptureDeviceRecord& r = *devices_[size_t(index)];
+    std::lock_guard<std::mutex> guard(r.callback->lock);  // the preview reads them
+    r.reconnectOnFreeze = enabled;
+    r.freezeThreshold = threshold;
 }
 
 bool CaptureManager::openCamera(int index, int width, int height)
@@ -199,8 +203,8 @@ bool CaptureManager::hasFreshFrame(int index)
         fresh = cb.newFrame;
         frozen = r.pollCount > 400u && cb.pollsSinceFrame > r.freezeThreshold;
         cb.pollsSinceFrame++;
+        r.pollCount++;  // the preview thread counts too
     }
-    r.pollCount++;
     if (frozen && r.reconnectOnFreeze) {
         logLine("ERROR: Device seems frozen - attempting to reconnect");
         if (restartDevice(r.deviceId))
@@ -280,12 +284,26 @@ bool CaptureManager::isDeviceReady(int index) { return runningSlot(index); }
 void CaptureManager::stopDevice(int index)
 {
     if (!validSlot(index)) return;
-    releaseRecord(*devices_[size_t(index)]);
+    CaptureDeviceRecord& r = *devices_[size_t(index)];
+    if (r.previewMode == 1) {
+        stopPreview(r);
+        if (index == 0 || index == 1) {
+            debugLine("stopDevice step5");
+            if (r.previewTarget) {
+                QImage grey(r.previewTarget->size(), QImage::Format_RGB32);
+                fillPreviewBackground(grey);
+                if (!grey.isNull()) r.previewTarget->present(grey);
+            }
+        }
+        debugLine("stopDevice step6");
+    }
+    releaseRecord(r);
     devices_[size_t(index)] = std::make_unique<CaptureDeviceRecord>();
 }
 
 void CaptureManager::releaseRecord(CaptureDeviceRecord& r)
 {
+    stopPreview(r);  // the preview reads the record
     // Stop the stream first: no sample may arrive once the receivers go.
     if (r.device) r.device->stop();
     if (!r.setupStarted) return;

@@ -95,6 +95,10 @@ int CaptureManager::start(int index, const DeviceEntry& entry)
     r.ready = true;
     r.owner = this;
     r.slotIndex = index;
+    if (r.previewMode == 1 && r.previewTarget && startPreview(index) != kOk) {
+        stopDevice(index);
+        return 1;
+    }
     return kOk;
 }
 

@@ -6,7 +6,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 
-#include <GreyPlane.h>
+#include "PixelRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -63,14 +63,12 @@ bool convertPixels(const IplImage* src, QImage& dst, double minimum, double maxi
       if (src->nChannels == 3) {
         uchar* base = dst.bits();
         const qsizetype bpl = dst.bytesPerLine();
+        const RowKernel kernel = bestRowKernel();
         cv::parallel_for_(cv::Range(0, src->height), [&](const cv::Range& rows) {
-          for (int y = rows.start; y < rows.end; ++y) {
-            const uchar* s =
-                reinterpret_cast<const uchar*>(src->imageData + size_t(y) * src->widthStep);
-            uint32_t* d = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(bpl));
-            for (int x = 0; x < w; ++x, s += 3)
-              d[x] = uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16);
-          }
+          for (int y = rows.start; y < rows.end; ++y)
+            bgrRowToRgb32(
+                reinterpret_cast<const uchar*>(src->imageData + size_t(y) * src->widthStep),
+                reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(bpl)), w, kernel);
         });
         return true;
       }
@@ -110,8 +108,14 @@ QImage IplImageToQImage(const IplImage* image, uchar** data, double minimum, dou
   QImage result(image->width, image->height, grey ? QImage::Format_Indexed8 : QImage::Format_RGB32);
   if (result.isNull()) return result;
   if (grey) result.setColorTable(greyTable());
-  std::memset(result.bits(), 0, size_t(result.sizeInBytes()));
-  if (!convertPixels(image, result, minimum, maximum)) {
+  if (convertPixels(image, result, minimum, maximum)) {
+    // Every pixel was written; only the row padding of 8-bit rows is left.
+    const qsizetype bpl = result.bytesPerLine();
+    const qsizetype used = grey ? image->width : qsizetype(image->width) * 4;
+    if (bpl > used)
+      for (int y = 0; y < result.height(); ++y) std::memset(result.scanLine(y) + used, 0, size_t(bpl - used));
+  } else {
+    std::memset(result.bits(), 0, size_t(result.sizeInBytes()));
     if (const char* name = depthName(image->depth)) {
       qDebug("IplImageToQImage: image format is not supported : depth=%s and %d channels\n", name,
              image->nChannels);
@@ -135,12 +139,12 @@ IplImage* QImageToGrayIplImage(const QImage& image) {
   const uchar* base = argb.constBits();
   const qsizetype bpl = argb.bytesPerLine();
   const int w = argb.width();
+  const RowKernel kernel = bestRowKernel();
   cv::parallel_for_(cv::Range(0, argb.height()), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      const QRgb* s = reinterpret_cast<const QRgb*>(base + size_t(y) * size_t(bpl));
-      uchar* d = reinterpret_cast<uchar*>(grey->imageData + size_t(y) * grey->widthStep);
-      for (int x = 0; x < w; ++x) d[x] = uchar(imageproc::greyLevel(s[x]));
-    }
+    for (int y = rows.start; y < rows.end; ++y)
+      rgb32RowToGrey(reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(bpl)),
+                     reinterpret_cast<uchar*>(grey->imageData + size_t(y) * grey->widthStep), w,
+                     kernel);
   });
   return grey;
 }

@@ -14,6 +14,7 @@ namespace capture {
 PreviewFrameSource::~PreviewFrameSource() = default;
 bool PreviewFrameSource::readExposure(long*, long*, long*) { return false; }
 bool PreviewFrameSource::writeExposure(long) { return false; }
+void PreviewFrameSource::outlineFound(const int*, float) {}
 
 namespace {
 
@@ -74,9 +75,42 @@ PreviewThread::PreviewThread(PreviewFrameSource* source, QSize targetSize, QObje
   target_.fill(kBackground);
 }
 
+PreviewThread::PreviewThread(PreviewFrameSource* source, PreviewTarget* target, QObject* parent)
+    : PreviewThread(source, target ? target->size() : QSize(), parent) {
+  presentTo_ = target;
+}
+
 PreviewThread::~PreviewThread() {
   requestStop();
   wait();
+}
+
+void PreviewThread::requestStop() {
+  {
+    std::lock_guard<std::mutex> guard(sleepLock_);
+    stop_.store(true);
+  }
+  wake_.notify_all();
+}
+
+PreviewSettings PreviewThread::settings() const {
+  QMutexLocker locker(&lock_);
+  return settings_;
+}
+
+void PreviewThread::setExposure(long current, long minimum, long maximum) {
+  QMutexLocker locker(&lock_);
+  exposure_.current = current;
+  exposure_.minimum = minimum;
+  exposure_.maximum = maximum;
+  exposureRead_ = true;
+}
+
+bool PreviewThread::copyFramePicture(RasterImage* target) const {
+  QMutexLocker locker(&lock_);
+  if (!target || !framePicture_.hasPixels()) return false;
+  *target = framePicture_;
+  return target->hasPixels();
 }
 
 void PreviewThread::setSettings(const PreviewSettings& settings) {
@@ -117,7 +151,13 @@ void PreviewThread::runOnce(int64_t nowMs) {
     QMutexLocker locker(&lock_);
     settings = settings_;
   }
-  if (settings.autoExposure && !exposureRead_) {
+  bool readExposure;
+  {
+    QMutexLocker locker(&lock_);
+    readExposure = settings.autoExposure && !exposureRead_;
+    exposureRead_ = exposureRead_ || settings.autoExposure;
+  }
+  if (readExposure) {
     long value = 0, minimum = 0, maximum = 0;
     if (source_->readExposure(&value, &minimum, &maximum)) {
       source_->writeExposure(value);
@@ -126,7 +166,6 @@ void PreviewThread::runOnce(int64_t nowMs) {
       exposure_.minimum = minimum;
       exposure_.maximum = maximum;
     }
-    exposureRead_ = true;
   }
 
   bool newFrame = false;
@@ -143,8 +182,8 @@ void PreviewThread::runOnce(int64_t nowMs) {
     QImage displayed;
     bool detect = redetect_.exchange(false);
     RasterImage display;
+    RasterImage frame;
     if (newFrame) {
-      RasterImage frame;
       const uint32_t stride = ((uint32_t(w) * 3) + 3) & ~3u;
       if (buffer_.size() >= size_t(stride) * uint32_t(h) &&
           frame.fromRawBuffer(buffer_.data(), uint32_t(w), uint32_t(h), 24, stride, false) &&
@@ -168,8 +207,12 @@ void PreviewThread::runOnce(int64_t nowMs) {
     }
     PageOutline outline;
     const bool found = detect && display.hasPixels() && detectPageOutline(display, &outline);
+    if (found) source_->outlineFound(outline.corners, outline.angle);
     QMutexLocker locker(&lock_);
-    if (!displayed.isNull()) displayed_ = displayed;
+    if (!displayed.isNull()) {
+      displayed_ = displayed;
+      framePicture_.takeOver(frame);
+    }
     if (found) {
       std::memcpy(corners_, outline.corners, sizeof corners_);
       angle_ = outline.angle;
@@ -189,16 +232,21 @@ void PreviewThread::runOnce(int64_t nowMs) {
     exposure_ = state;
   }
 
-  QMutexLocker locker(&lock_);
-  QImage back(target_.size(), QImage::Format_RGB32);  // painted off-screen, then swapped in
-  paintPreview(back, displayed_, settings, corners_, haveOutline_, region_);
-  target_ = back;
+  QImage back;
+  {
+    QMutexLocker locker(&lock_);
+    back = QImage(target_.size(), QImage::Format_RGB32);  // painted off-screen, then swapped in
+    paintPreview(back, displayed_, settings, corners_, haveOutline_, region_);
+    target_ = back;
+  }
+  if (presentTo_) presentTo_->present(back);
 }
 
 void PreviewThread::run() {
   while (!stop_.load()) {
     runOnce(steadyMs());
-    QThread::msleep(40);
+    std::unique_lock<std::mutex> guard(sleepLock_);
+    wake_.wait_for(guard, std::chrono::milliseconds(40), [this] { return stop_.load(); });
   }
 }
 

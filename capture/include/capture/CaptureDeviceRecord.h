@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+class QRegion;
+
 namespace capture {
 
-using WindowHandle = uintptr_t;   // X11 window id or QWidget::winId()
-using RegionHandle = const void*;
+using WindowHandle = uintptr_t;     // X11 window id or QWidget::winId()
+using RegionHandle = const QRegion*;  // filled orange by the preview (mode 1)
 
 class CaptureManager;
+class PreviewTarget;
 
 // Receives the frames of one device (callback mode).
 class SampleGrabberCallback : public FrameSink {
@@ -64,6 +67,7 @@ struct CaptureDeviceRecord {
     StreamFormat mediaType;
     WindowHandle previewWindow = 0;
     int previewMode = 0;
+    PreviewTarget* previewTarget = nullptr;  // the picture the preview of mode 1 paints
     int analogStandard = 0;
     std::unique_ptr<SampleGrabberCallback> callback = std::make_unique<SampleGrabberCallback>();
     std::unique_ptr<SampleGrabberCallback_Still> stillCallback = std::make_unique<SampleGrabberCallback_Still>();

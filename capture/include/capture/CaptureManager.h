@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 
+class RasterImage;
+
 namespace capture {
 
 constexpr int kMaxSizes = 48;
@@ -69,6 +71,9 @@ public:
     // Builds without the still branch (the scanner's) turn it off.
     void setStillBranch(bool enabled);
     void setPreviewTarget(int index, WindowHandle window, int mode, RegionHandle region = nullptr);
+    // The picture the library's own preview paints in mode 1 (Linux has no native
+    // window to paint into). Must outlive the slot's run; forgotten by stopDevice.
+    void setPreviewImageTarget(int index, PreviewTarget* target);
     void setIdealFrameRate(int index, int fps);
     void setRequestedSize(int index, int width, int height);
     void setFreezeRecovery(int index, bool enabled, int threshold);
@@ -86,6 +91,22 @@ public:
     int frameByteCount(int index);
     bool isDeviceReady(int index);
     void stopDevice(int index);
+
+    // --- the library's preview (mode 1) ----------------------------------
+    // The newest frame as a 24-bit picture: the preview's frame picture while the
+    // slot's preview runs, else the device buffer (clearing the new-frame flag),
+    // bottom row first. False (target unchanged) when there is nothing to copy.
+    bool grabFrameImage(int slot, RasterImage* target);
+    // Page outline found by the preview (display pixels, y from the top, first
+    // the corner of smallest x * y) and its angle, read under the frame lock.
+    bool copyOutlineCorners(int slot, int corners[8]);
+    bool outlineAngle(int slot, float* angle);
+    // Automatic exposure of the preview: read at the next set-up in mode 1 and
+    // stepped by the running preview.
+    static void setAutoExposure(bool on);
+    static bool autoExposure();
+    // True while a preview thread runs (at most one per program).
+    static bool previewRunning();
 
     // --- analogue inputs, still images, video window, restart ----------
     void resizePreviewWindow(int index, int width, int height);
@@ -143,6 +164,9 @@ private:
     void routeCrossbar(CaptureDeviceRecord& r);
     void runStillBranch(CaptureDeviceRecord& r);
     void releaseRecord(CaptureDeviceRecord& r);
+    int startPreview(int index);
+    // Ends the preview thread when it shows `r`; true when it did.
+    bool stopPreview(const CaptureDeviceRecord& r);
     std::unique_ptr<CameraControls> bindControls(int slot);
     bool readControl(CameraControls::Family family, int slot, long property, long& minimum,
                      long& maximum, long& step, long& current, long& flags, long& defaultValue);

@@ -4,6 +4,9 @@
 // outline into a QImage.
 
 #include "capture/PageOutline.h"
+#include "capture/PreviewTarget.h"
+
+#include <imaging/RasterImage.h>
 
 #include <QImage>
 #include <QMutex>
@@ -12,7 +15,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace capture {
@@ -28,6 +33,8 @@ class PreviewFrameSource {
   // Exposure control, written with the manual flag. False when the camera has none.
   virtual bool readExposure(long* value, long* minimum, long* maximum);
   virtual bool writeExposure(long value);
+  // Each outline found: display pixels, y from the top, and the rectangle's angle.
+  virtual void outlineFound(const int corners[8], float angle);
 };
 
 struct PreviewSettings {
@@ -51,14 +58,22 @@ class PreviewThread : public QThread {
   Q_OBJECT
  public:
   PreviewThread(PreviewFrameSource* source, QSize targetSize, QObject* parent = nullptr);
+  // Paints target->size() pictures and hands each finished one to the target.
+  PreviewThread(PreviewFrameSource* source, PreviewTarget* target, QObject* parent = nullptr);
   ~PreviewThread() override;
 
   void setSettings(const PreviewSettings& settings);
+  PreviewSettings settings() const;
+  // Exposure value and range read by the caller; the first pass then reads none.
+  void setExposure(long current, long minimum, long maximum);
   void setPreviewRegion(const QRegion& region);
   void requestRedetect() { redetect_.store(true); }
-  void requestStop() { stop_.store(true); }
+  // The loop ends within one pass (it wakes from its pause at once).
+  void requestStop();
 
   QImage paintedImage() const;
+  // The newest frame as a turned 24-bit picture; false while there is none.
+  bool copyFramePicture(RasterImage* target) const;
   bool frameSeen() const { return frameSeen_.load(); }
   // False until an outline was found.
   bool copyOutlineCorners(int out[8]) const;
@@ -73,7 +88,10 @@ class PreviewThread : public QThread {
 
  private:
   PreviewFrameSource* source_;
+  PreviewTarget* presentTo_ = nullptr;
   std::atomic<bool> stop_{false};
+  std::mutex sleepLock_;
+  std::condition_variable wake_;
   std::atomic<bool> redetect_{false};
   std::atomic<bool> frameSeen_{false};
   int64_t lastFrameMs_ = -1;
@@ -84,6 +102,7 @@ class PreviewThread : public QThread {
   QRegion region_;
   std::vector<uint8_t> buffer_;
   QImage displayed_;
+  RasterImage framePicture_;
   QImage target_;
   int corners_[8] = {};
   float angle_ = 0.0f;
