@@ -1,5 +1,6 @@
 // Page outline on a 1080p frame of the virtual page; IplImage <-> QImage
-// conversions against cv::cvtColor doing the same work.
+// conversions against cv::cvtColor doing the same work. Both sides split rows
+// over OpenCV's worker threads; the "_1t" cases run both on one thread.
 #include "capture/FrameConversions.h"
 #include "capture/PageOutline.h"
 
@@ -15,6 +16,21 @@
 #include <cstring>
 
 namespace {
+
+// OpenCV's thread count for one benchmark (0: leave it).
+class Threads {
+ public:
+  explicit Threads(int count) : old_(cv::getNumThreads()), set_(count > 0) {
+    if (set_) cv::setNumThreads(count);
+  }
+  ~Threads() {
+    if (set_) cv::setNumThreads(old_);
+  }
+
+ private:
+  int old_;
+  bool set_;
+};
 
 RasterImage pageFrame() {
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
@@ -49,13 +65,17 @@ void outlineRef(benchmark::State& state) {
   }
 }
 
+template <int kThreads>
 void bgrToQImageOurs(benchmark::State& state) {
+  const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
   IplImage ipl = cvIplImage(bgr);
   for (auto _ : state) benchmark::DoNotOptimize(capture::IplImageToQImage(&ipl, 0, 0));
 }
 
+template <int kThreads>
 void bgrToQImageRef(benchmark::State& state) {
+  const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
   for (auto _ : state) {
     QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
@@ -65,14 +85,18 @@ void bgrToQImageRef(benchmark::State& state) {
   }
 }
 
+template <int kThreads>
 void greyToQImageOurs(benchmark::State& state) {
+  const Threads threads(kThreads);
   cv::Mat grey;
   cv::cvtColor(capture::renderVirtualPage(1919, 1080, 4.0), grey, cv::COLOR_BGR2GRAY);
   IplImage ipl = cvIplImage(grey);
   for (auto _ : state) benchmark::DoNotOptimize(capture::IplImageToQImage(&ipl, 0, 0));
 }
 
+template <int kThreads>
 void greyToQImageRef(benchmark::State& state) {
+  const Threads threads(kThreads);
   cv::Mat grey;
   cv::cvtColor(capture::renderVirtualPage(1919, 1080, 4.0), grey, cv::COLOR_BGR2GRAY);
   for (auto _ : state) {
@@ -83,7 +107,9 @@ void greyToQImageRef(benchmark::State& state) {
   }
 }
 
+template <int kThreads>
 void qimageToGreyOurs(benchmark::State& state) {
+  const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
   QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
   cv::Mat view(q.height(), q.width(), CV_8UC4, q.bits(), size_t(q.bytesPerLine()));
@@ -95,7 +121,9 @@ void qimageToGreyOurs(benchmark::State& state) {
   }
 }
 
+template <int kThreads>
 void qimageToGreyRef(benchmark::State& state) {
+  const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
   QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
   cv::Mat view(q.height(), q.width(), CV_8UC4, q.bits(), size_t(q.bytesPerLine()));
@@ -111,9 +139,12 @@ void qimageToGreyRef(benchmark::State& state) {
 
 BENCHMARK(outlineOurs)->Name("outline1080/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(outlineRef)->Name("outline1080/ref")->Unit(benchmark::kMillisecond);
-BENCHMARK(bgrToQImageOurs)->Name("bgrToQImage1080/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(bgrToQImageRef)->Name("bgrToQImage1080/ref")->Unit(benchmark::kMillisecond);
-BENCHMARK(greyToQImageOurs)->Name("greyToQImage1080/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(greyToQImageRef)->Name("greyToQImage1080/ref")->Unit(benchmark::kMillisecond);
-BENCHMARK(qimageToGreyOurs)->Name("qimageToGrey1080/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(qimageToGreyRef)->Name("qimageToGrey1080/ref")->Unit(benchmark::kMillisecond);
+#define CONVERSION_PAIR(name, ours, ref)                                                    \
+  BENCHMARK_TEMPLATE(ours, 0)->Name(name "/ours")->Unit(benchmark::kMillisecond);         \
+  BENCHMARK_TEMPLATE(ref, 0)->Name(name "/ref")->Unit(benchmark::kMillisecond);           \
+  BENCHMARK_TEMPLATE(ours, 1)->Name(name "_1t/ours")->Unit(benchmark::kMillisecond);      \
+  BENCHMARK_TEMPLATE(ref, 1)->Name(name "_1t/ref")->Unit(benchmark::kMillisecond)
+
+CONVERSION_PAIR("bgrToQImage1080", bgrToQImageOurs, bgrToQImageRef);
+CONVERSION_PAIR("greyToQImage1080", greyToQImageOurs, greyToQImageRef);
+CONVERSION_PAIR("qimageToGrey1080", qimageToGreyOurs, qimageToGreyRef);

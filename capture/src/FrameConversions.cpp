@@ -56,8 +56,10 @@ bool convertPixels(const IplImage* src, QImage& dst, double minimum, double maxi
   switch (src->depth) {
     case IPL_DEPTH_8U:
       if (src->nChannels == 1) {
+        uchar* base = dst.bits();  // scanLine() would check for sharing on every row
+        const size_t bpl = size_t(dst.bytesPerLine());
         for (int y = 0; y < src->height; ++y)
-          std::memcpy(dst.scanLine(y), src->imageData + size_t(y) * src->widthStep, size_t(w));
+          std::memcpy(base + size_t(y) * bpl, src->imageData + size_t(y) * src->widthStep, size_t(w));
         return true;
       }
       if (src->nChannels == 3) {
@@ -110,10 +112,11 @@ QImage IplImageToQImage(const IplImage* image, uchar** data, double minimum, dou
   if (grey) result.setColorTable(greyTable());
   if (convertPixels(image, result, minimum, maximum)) {
     // Every pixel was written; only the row padding of 8-bit rows is left.
-    const qsizetype bpl = result.bytesPerLine();
-    const qsizetype used = grey ? image->width : qsizetype(image->width) * 4;
+    const size_t bpl = size_t(result.bytesPerLine());
+    const size_t used = grey ? size_t(image->width) : size_t(image->width) * 4;
+    uchar* base = result.bits();
     if (bpl > used)
-      for (int y = 0; y < result.height(); ++y) std::memset(result.scanLine(y) + used, 0, size_t(bpl - used));
+      for (int y = 0; y < result.height(); ++y) std::memset(base + size_t(y) * bpl + used, 0, bpl - used);
   } else {
     std::memset(result.bits(), 0, size_t(result.sizeInBytes()));
     if (const char* name = depthName(image->depth)) {

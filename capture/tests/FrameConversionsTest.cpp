@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EightBitToQImage,
                          ::testing::Values(EightBitCase{7, 5, 1, 0}, EightBitCase{8, 3, 1, 0},
                                            EightBitCase{13, 4, 1, 9}, EightBitCase{1, 1, 1, 3},
                                            EightBitCase{7, 5, 3, 0}, EightBitCase{9, 4, 3, 11},
-                                           EightBitCase{1, 2, 3, 1}));
+                                           EightBitCase{1, 2, 3, 1}, EightBitCase{37, 3, 3, 5},
+                                           EightBitCase{100, 2, 3, 13}, EightBitCase{1921, 2, 3, 1},
+                                           EightBitCase{61, 3, 1, 3}));
 
 TEST(IplImageToQImage, SixteenBitTakesTheHighByte) {
   PaddedImage img(5, 3, IPL_DEPTH_16U, 1, 6);
@@ -211,25 +213,34 @@ TEST(QImageToGrayIplImage, GreyWeights) {
 }
 
 TEST(QImageToGrayIplImage, OddWidthRowsLandAtTheirOffsetsAndRoundTrip) {
-  QImage q(13, 7, QImage::Format_RGB32);
-  std::mt19937 rng(5);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) q.setPixel(x, y, rng() | 0xFF000000u);
-  IplImage* g = QImageToGrayIplImage(q);
-  ASSERT_NE(g, nullptr);
-  ASSERT_EQ(g->width, 13);
-  ASSERT_GE(g->widthStep, 13);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) {
-      const QRgb c = q.pixel(x, y);
-      ASSERT_EQ(uchar(g->imageData[y * g->widthStep + x]),
-                (11 * qRed(c) + 16 * qGreen(c) + 5 * qBlue(c)) / 32);
+  // Widths around the vector steps; pictures over a buffer with padded rows too.
+  for (const int w : {13, 45, 77, 1921}) {
+    for (const int pad : {0, 12}) {
+      const int h = 7;
+      std::vector<uchar> buffer(size_t(w * 4 + pad) * h, 0xEE);
+      QImage q = pad == 0 ? QImage(w, h, QImage::Format_RGB32)
+                          : QImage(buffer.data(), w, h, w * 4 + pad, QImage::Format_RGB32);
+      std::mt19937 rng(uint32_t(w + pad));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) q.setPixel(x, y, rng() | 0xFF000000u);
+      IplImage* g = QImageToGrayIplImage(q);
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(g->width, w);
+      ASSERT_GE(g->widthStep, w);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const QRgb c = q.pixel(x, y);
+          ASSERT_EQ(uchar(g->imageData[y * g->widthStep + x]),
+                    (11 * qRed(c) + 16 * qGreen(c) + 5 * qBlue(c)) / 32)
+              << w << " " << pad << " " << x << "," << y;
+        }
+      const QImage back = IplImageToQImage(g, 0, 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(back.pixelIndex(x, y), uchar(g->imageData[y * g->widthStep + x]));
+      cvReleaseImage(&g);
     }
-  const QImage back = IplImageToQImage(g, 0, 0);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x)
-      ASSERT_EQ(back.pixelIndex(x, y), uchar(g->imageData[y * g->widthStep + x]));
-  cvReleaseImage(&g);
+  }
   EXPECT_EQ(QImageToGrayIplImage(QImage()), nullptr);
 }
 
