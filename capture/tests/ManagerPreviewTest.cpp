@@ -127,7 +127,9 @@ TEST_F(ManagerPreviewTest, PreviewFindsThePageAndStopsCleanly)
     // Stop while the preview runs: the thread is gone when stopDevice returns and
     // the target was cleared light grey.
     const int presented = target.presentCount();
+    console->clear();
     m().stopDevice(0);
+    EXPECT_EQ(console->debug, (std::vector<std::string>{"stopDevice step5", "stopDevice step6"}));
     EXPECT_FALSE(CaptureManager::previewRunning());
     EXPECT_FALSE(m().isDeviceReady(0));
     EXPECT_GT(target.presentCount(), presented);
@@ -139,6 +141,17 @@ TEST_F(ManagerPreviewTest, PreviewFindsThePageAndStopsCleanly)
     EXPECT_EQ(target.presentCount(), settled);  // nothing paints after the stop
     // The slot forgot its preview settings and outline.
     EXPECT_EQ(m().record(0).previewMode, 0);
+    // Slots above 1 write only the last text and leave their target alone.
+    ImagePreviewTarget third(QSize(64, 48));
+    VirtualCamera::configure(std::vector<VirtualCameraConfig>(3));
+    m().setPreviewTarget(2, 0, 1);
+    m().setPreviewImageTarget(2, &third);
+    ASSERT_TRUE(m().openCamera(2, 640, 480));
+    console->clear();
+    m().stopDevice(2);
+    EXPECT_EQ(console->debug, (std::vector<std::string>{"stopDevice step6"}));
+    const QImage left = third.image();  // the last painted picture, if any
+    EXPECT_TRUE(left.isNull() || left.pixel(0, 0) != qRgb(192, 192, 192));
     EXPECT_EQ(m().record(0).previewTarget, nullptr);
     ASSERT_TRUE(m().copyOutlineCorners(0, corners));
     for (int v : corners) EXPECT_EQ(v, 0);
