@@ -11,6 +11,11 @@
 #include "BinaryImage.h"
 
 namespace imageproc {
+
+class DebugImages;
+class PageSource;
+class TaskStatus;
+
 namespace select_content {
 
 // Receives the labelled intermediate pictures of the finder ("gray150",
@@ -48,6 +53,11 @@ struct ContentSource {
 // A null resolution is not an error: the warning "xform_150dpi.origDpi
 // isNull " is logged once (qWarning) and the search runs at the given scale.
 QRectF locateContent(const ContentSource& source, DebugSink* dbg = nullptr, const StopCheck& checkStop = {});
+
+// The same for a page: the source's grey picture through its geometry
+// rescaled to 150 x 150 dots per inch, the outline being the geometry's
+// resulting pre-crop area. status.checkStop() is polled between the stages.
+QRectF locateContent(const TaskStatus& status, const PageSource& source, DebugImages* dbg = nullptr);
 
 // Removes, in place, the shadow parts that do not touch the image edge and
 // look like lines of text.
