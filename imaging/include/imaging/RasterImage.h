@@ -6,6 +6,7 @@
 // y = 0 is the bottom row of the picture. Only crop() takes picture (top-down)
 // coordinates. No operation throws; failures are reported by the result.
 #include <imaging/DibTypes.h>
+#include <imaging/RasterBridgeTypes.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -174,6 +175,72 @@ public:
     bool cropTo(const dib::RECT& rect, RasterImage* target = nullptr);
     bool flip();
     bool mirror();
+
+    // ---- bridges: rows, packed DIBs, painting, text ----
+    // Twin of fromRawBuffer taking one pointer a row (rows[0] becomes stored row 0 unless
+    // flip); a null row pointer leaves that row zero. bpp 1, 4, 8, 24 or 32 (32: alpha plane).
+    bool fromRowPointers(const uint8_t* const* rows, uint32_t width, uint32_t height, uint32_t bpp,
+                         bool flip);
+    // A 24-bit image from bottom-up 16- or 32-bit rows padded to 4 bytes, each channel taken
+    // by its mask and widened to 8 bits; masks of 0 mean 5-5-5 (16 bits) or 8-8-8 (32 bits).
+    // False when sourceBytes cannot hold the rows.
+    bool fromBitFields(const uint8_t* source, size_t sourceBytes, uint32_t width, uint32_t height,
+                       uint32_t bpp, uint32_t redMask = 0, uint32_t greenMask = 0, uint32_t blueMask = 0);
+    // qsort order of two 24-bit pixels (blue, green, red) by (117 b + 601 g + 306 r) >> 10.
+    static int compareGrey24(const void* a, const void* b);
+    // Frees a malloc block; null is accepted.
+    static void freeBlock(void* block);
+
+    // One pixel column of an 8-bit (1 byte a pixel) or 24-bit (blue, green, red) image,
+    // stored row 0 first. False for other depths, x outside, or a buffer that is too small.
+    bool copyColumnTo(int32_t x, uint8_t* buffer, size_t bufferBytes) const;
+    bool copyColumnFrom(int32_t x, const uint8_t* buffer, size_t bufferBytes);
+
+    // The dib block (current header, palette, rows) in a movable block; null when empty.
+    MovableBlock copyToMovableBlock() const;
+    // Builds from a packed DIB: header (40 bytes or a longer version), masks, palette, rows;
+    // 1/4/8/16/24/32 bits, RLE4, RLE8 and bit fields, top-down or bottom-up, DPI from the
+    // pixels per metre. On failure the image is unchanged and lastError tells why.
+    bool fromPackedDib(const uint8_t* data, size_t size);
+    bool fromMovableBlock(const MovableBlock& block);
+
+    // The bitmap input: a copy of the pixmap or picture ("GetDIBits failed" when it cannot be
+    // read); with a palette the pixels are mapped to its nearest entries (1, 4 or 8 bits).
+    bool fromBitmap(const QImage& bitmap, const dib::RGBQUAD* palette = nullptr, uint32_t count = 0);
+    bool fromBitmap(const QPixmap& bitmap, const dib::RGBQUAD* palette = nullptr, uint32_t count = 0);
+    // An icon at a size: colour pixels plus an alpha plane from its transparency.
+    bool fromIcon(const QIcon& icon, int width, int height);
+    // Colour picture plus a monochrome mask (white = transparent) turned into the alpha plane.
+    bool fromIconBitmaps(const QImage& colour, const QImage& mask);
+
+    // Paints into a painter at (x, y) (device coordinates, top-left) scaled to cx x cy (a value
+    // <= 0 takes the image's own size), clipped to `clip` when given. The background index
+    // (or colour, 24 bits) is transparent, the alpha plane blends (scaled by alphaMax).
+    // Nothing is drawn, and false returned, while the image is disabled or empty.
+    bool draw(QPainter& painter, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1,
+              const QRect* clip = nullptr, bool smooth = false) const;
+    bool draw(QPainter& painter, const QRect& rect, const QRect* clip = nullptr, bool smooth = false) const;
+    // Opaque copy with only the background colour left out (a binary mask; no blending).
+    bool drawMasked(QPainter& painter, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1) const;
+    bool drawMasked(QPainter& painter, const QRect& rect) const;
+    // Plain stretch (nearest pixel) combined with the target by a raster operation code;
+    // codes without a painter equivalent (pattern operations) are refused.
+    static constexpr uint32_t kSrcCopy = 0x00CC0020;
+    static bool isSupportedRasterOp(uint32_t rop);
+    bool stretch(QPainter& painter, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop = kSrcCopy) const;
+    bool stretch(QPainter& painter, const QRect& rect, uint32_t rop = kSrcCopy) const;
+    // Fills a rectangle with copies of the image from its top-left corner, drawn as draw() does.
+    bool tile(QPainter& painter, const QRect& rect) const;
+
+    // Text written into the pixels: the text is rendered as a mask and every masked pixel
+    // gets the colour (with its fourth byte as alpha when setAlpha). (x, y) is the bottom-left
+    // corner of the text's box in stored-row coordinates. Height in pixels, weight 0..1000.
+    bool drawText(int32_t x, int32_t y, const QString& text, dib::RGBQUAD colour, const QString& face,
+                  int32_t height, int32_t weight = 400, bool italic = false, bool underline = false,
+                  bool setAlpha = false);
+    // Text in a box as the record describes; (x, y) is the box's bottom-left corner.
+    bool drawTextBox(int32_t x, int32_t y, const TextBoxInfo& text);
+    static void initTextBoxInfo(TextBoxInfo* text);
 
     // ---- depth and tone ----
     bool toGreyscale();
