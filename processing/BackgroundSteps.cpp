@@ -218,7 +218,25 @@ BackgroundFit fitPaper(const GreyPlane& page, const QPolygonF& area, const Stage
 }
 
 void divideByBackground(QImage& background, const QImage& page) {
-  grayRasterOp<GRopDivide>(background, page);
+  // grayRasterOp<GRopDivide> checks the operands; the pixels then go
+  // through a table of its results, one row per background level.
+  if (background.isNull() || page.isNull() || background.size() != page.size() ||
+      background.depth() != 8 || page.depth() != 8) {
+    grayRasterOp<GRopDivide>(background, page);
+    return;
+  }
+  std::vector<uint8_t> table(256 * 256);
+  for (int b = 0; b < 256; ++b) {
+    for (int p = 0; p < 256; ++p) {
+      table[static_cast<size_t>(b * 256 + p)] = GRopDivide::transform(uint8_t(p), uint8_t(b));
+    }
+  }
+  const int w = background.width(), h = background.height();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = background.scanLine(y);
+    const uint8_t* s = page.constScanLine(y);
+    for (int x = 0; x < w; ++x) d[x] = table[(size_t(d[x]) << 8) | s[x]];
+  }
 }
 
 }  // namespace background

@@ -76,7 +76,8 @@ BackgroundFit fitPaper(const GreyPlane& page, const QPolygonF& area, const Stage
 PolynomialSurface whiteSurface();
 
 // background = page / background per pixel (255 where page >= background),
-// through grayRasterOp with the division. Both 8-bit and of one size.
+// as GRopDivide of grayRasterOp gives it (looked up in a table of its
+// results). Both 8-bit and of one size, else std::invalid_argument.
 void divideByBackground(QImage& background, const QImage& page);
 
 }  // namespace background

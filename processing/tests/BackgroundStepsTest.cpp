@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <stdexcept>
 #include <vector>
 
 #include "BackgroundSteps.h"
@@ -75,6 +76,10 @@ TEST(BackgroundSteps, DivisionMatchesTheFormulaForEveryPair) {
   EXPECT_EQ(out.constScanLine(200)[100], 128);
   EXPECT_EQ(out.constScanLine(200)[0], 0);
   EXPECT_EQ(out.constScanLine(200)[200], 255);
+  QImage other = GreyPlane(QSize(5, 5)).image();
+  EXPECT_THROW(divideByBackground(other, page.image()), std::invalid_argument);
+  QImage none;
+  EXPECT_THROW(divideByBackground(none, page.image()), std::invalid_argument);
 }
 
 TEST(BackgroundSteps, FitSizeKeepsTheAspectAndNeverHasAZeroSide) {
