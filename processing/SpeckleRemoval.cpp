@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,7 @@ class Propagation {
       if (!second) {
         for (int x = 1; x < W - 1; ++x) {
           if (lab[x] != 0) {
+            row[x] = Vec{0, 0};
             cur[x] = 0;
             continue;
           }
@@ -348,10 +350,13 @@ void removeSpecklesInPlace(BinaryImage& image, const DotsPerInch& dpi, int stren
   };
   std::vector<uint32_t> counts(static_cast<size_t>(n) + 1, 0);
   std::vector<Box> boxes(static_cast<size_t>(n) + 1, Box{height, width, -1, -1});
+  uint32_t blackPixels = 0;
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = cells + static_cast<size_t>(y) * W;
     for (int x = 0; x < width; ++x) {
       const uint32_t l = row[x];
+      if (l == 0) continue;
+      ++blackPixels;
       ++counts[l];
       Box& b = boxes[l];
       b.top = std::min(b.top, y);
@@ -360,6 +365,7 @@ void removeSpecklesInPlace(BinaryImage& image, const DotsPerInch& dpi, int stren
       b.right = std::max(b.right, x);
     }
   }
+  counts[0] = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) - blackPixels;
 
   // Small components keep their own number; the big ones become one anchor.
   status.checkStop();
@@ -383,21 +389,24 @@ void removeSpecklesInPlace(BinaryImage& image, const DotsPerInch& dpi, int stren
   std::vector<Box>().swap(boxes);
   for (int y = 0; y < height; ++y) {
     uint32_t* row = cells + static_cast<size_t>(y) * W;
-    for (int x = 0; x < width; ++x) row[x] = renumber[row[x]];
+    for (int x = 0; x < width; ++x) {
+      if (row[x]) row[x] = renumber[row[x]];
+    }
   }
   std::vector<uint32_t>().swap(renumber);
   keepMap(dbg, map, "big_components_unified");
 
   // Every white cell learns its nearest component.
   status.checkStop();
-  std::vector<Vec> vecs(static_cast<size_t>(W) * H, Vec{0, 0});
-  Propagation propagation(vecs.data(), grid, W, H);
+  // Every cell is written by the first propagation.
+  std::unique_ptr<Vec[]> vecs(new Vec[static_cast<size_t>(W) * H]);
+  Propagation propagation(vecs.get(), grid, W, H);
   propagation.run(false);
   keepMap(dbg, map, "voronoi");
 
   status.checkStop();
   NeighbourTable table;
-  collectNeighbours(vecs.data(), grid, W, width, height, false, table);
+  collectNeighbours(vecs.get(), grid, W, width, height, false, table);
   table.finish();
 
   // Tag: bit 31 for a label that reaches a heavy enough neighbour, bit 30 for
@@ -438,12 +447,12 @@ void removeSpecklesInPlace(BinaryImage& image, const DotsPerInch& dpi, int stren
     propagation.run(true);
     keepMap(dbg, map, "voronoi_special");
     status.checkStop();
-    collectNeighbours(vecs.data(), grid, W, width, height, true, table);
+    collectNeighbours(vecs.get(), grid, W, width, height, true, table);
     table.finish();
   }
 
   status.checkStop();
-  std::vector<Vec>().swap(vecs);
+  vecs.reset();
   for (uint32_t& w : weights) w &= ~kTags;
 
   // Links (anchor, attached): a label attaches to a neighbour it reaches and

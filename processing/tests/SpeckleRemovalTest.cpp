@@ -431,6 +431,32 @@ TEST(SpeckleRemoval, PagesBeyondTheVectorRangeAreLeftAlone) {
   EXPECT_EQ(despeckled(high, k150, 0), high);
 }
 
+TEST(SpeckleRemoval, TallPageWhereTheFrameIsNearerThanTheInk) {
+  // Far down a 3 x 30000 page the frame's virtual far point (about 32767
+  // columns away) is nearer than the ink at the top: those cells keep label 0.
+  BinaryImage img = blank(3, 30000);
+  img.fill(QRect(0, 0, 1, 4), BLACK);  // big at 150 dpi
+  setPixel(img, 2, 10, true);          // gap 5: stays
+  setPixel(img, 1, 29990, true);       // alone at the bottom: goes
+  const BinaryImage out = despeckled(img, k150, 0);
+  EXPECT_EQ(out.blackPixelCount(), 5);
+  EXPECT_TRUE(pixel(out, 2, 10));
+  checkInvariants(img, out, k150, 0, "tall page");
+
+  // Without the bottom speck the lower half is nearest to the far point.
+  setPixel(img, 1, 29990, false);
+  DebugImages dbg;
+  EXPECT_EQ(despeckled(img, k150, 0, &dbg), img);
+  QString label;
+  TempFileHolder file = dbg.retrieveNext(&label);
+  file = dbg.retrieveNext(&label);
+  ASSERT_EQ(label, "voronoi");
+  const QImage voronoi(file.path());
+  ASSERT_EQ(voronoi.size(), QSize(3, 30000));
+  EXPECT_NE(voronoi.pixel(1, 100) & 0xffffff, 0u);    // near the ink: a component's colour
+  EXPECT_EQ(voronoi.pixel(1, 29000) & 0xffffff, 0u);  // label 0: the background colour
+}
+
 TEST(SpeckleRemoval, PollsTheStatusAndRunsOnManyThreads) {
   const BinaryImage img = randomPage(200, 150, 11);
   CountingStatus status;
