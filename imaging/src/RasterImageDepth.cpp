@@ -40,47 +40,6 @@ bool RasterImage::lowerBitDepth(uint32_t bpp, const RGBQUAD* palette, uint32_t c
     return takeOver(work);
 }
 
-bool RasterImage::ditherToTwoLevel()
-{
-    if (!dib_)
-        return false;
-    const int32_t W = width(), H = height();
-    std::vector<int32_t> grey(size_t(W) * size_t(H));
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x)
-            grey[size_t(y) * size_t(W) + size_t(x)] = greyAt(x, y);
-    RasterImage work(0);
-    work.copyInfoFrom(*this);
-    if (!work.allocate(uint32_t(W), uint32_t(H), 1, imageType()))
-        return false;
-    const RGBQUAD bw[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    work.setPaletteEntries(bw, 2);
-    // picture order: top row first, left to right
-    for (int32_t y = H - 1; y >= 0; --y)
-        for (int32_t x = 0; x < W; ++x) {
-            const int32_t old = grey[size_t(y) * size_t(W) + size_t(x)];
-            const int32_t v = old >= 128 ? 255 : 0;
-            if (v)
-                work.setIndexAt(x, y, 1);
-            const int32_t err = old - v;
-            auto spread = [&](int32_t dx, int32_t dy, int32_t weight) {
-                const int32_t nx = x + dx, ny = y - dy;
-                if (nx >= 0 && nx < W && ny >= 0)
-                    grey[size_t(ny) * size_t(W) + size_t(nx)] += err * weight / 16;
-            };
-            spread(1, 0, 7);
-            spread(-1, 1, 3);
-            spread(0, 1, 5);
-            spread(1, 1, 1);
-        }
-    work.info_.backgroundIndex = -1;
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
-}
-
 bool RasterImage::splitRGB(RasterImage* red, RasterImage* green, RasterImage* blue) const
 {
     if (!dib_)

@@ -107,3 +107,24 @@ float quadratic(float t)
 }
 
 } // namespace rasterkernels
+
+namespace rasterkernels {
+
+float bSpline(float t)
+{
+    t = std::fabs(t);
+    if (t < 1.0f)
+        return (3.0f * t * t * t - 6.0f * t * t + 4.0f) / 6.0f;
+    if (t < 2.0f) {
+        const float u = 2.0f - t;
+        return u * u * u / 6.0f;
+    }
+    return 0.0f;
+}
+
+float hermiteScaled(float t)
+{
+    return 0.92f * hermite(t);
+}
+
+} // namespace rasterkernels

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QImage;
+class QRegion;
 
 class RasterImage;
 
@@ -326,6 +327,167 @@ public:
     static void swapRedBlue(uint8_t* pixels24, size_t count);
     bool swapPaletteEntries(uint8_t a, uint8_t b);
     bool paletteEquals(const RasterImage& other) const;
+
+    // ---- palette entries, pixels and lines (further) ----
+    void setPaletteEntry(uint8_t index, dib::RGBQUAD colour);
+    void setPaletteEntryRef(uint8_t index, dib::COLORREF colorRef);
+    // False without a palette or for an index beyond it.
+    bool paletteRgb(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) const;
+    // Entries 0..count-1 from three arrays, or from packed red, green, blue triples.
+    bool setPaletteFromArrays(const uint8_t* red, const uint8_t* green, const uint8_t* blue, uint32_t count);
+    bool setPaletteFromTriples(const uint8_t* rgb, uint32_t count);
+    // entry' = (entry x (100 - percent) + colour x percent) / 100, rounded; percent 0..100.
+    bool blendPalette(dib::RGBQUAD colour, int percent);
+    // Inverts the palette colours (indexed images only).
+    bool negativePalette();
+    // Fully saturated colours of hue 360 i / n at half lightness (red first).
+    bool setHuePalette();
+    // No bounds or image checks: the caller guarantees an image and (x, y) inside it.
+    dib::RGBQUAD colourAtUnchecked(int32_t x, int32_t y) const;
+    // Alpha 0, or the background index (indexed) / background colour (24 bits) when one is set.
+    bool isTransparent(int32_t x, int32_t y) const;
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, dib::COLORREF colorRef);
+
+    // ---- dithering to 1 bit ----
+    enum class DitherMethod {
+        FloydSteinberg,
+        JarvisJudiceNinke,
+        Stucki,
+        Burkes,
+        Sierra,
+        SierraTwoRow,
+        SierraLite,
+        Atkinson,
+        Bayer2,
+        Bayer4,
+        Bayer8
+    };
+    bool ditherToTwoLevel(DitherMethod method);
+
+    // ---- channel images in other colour spaces ----
+    enum class ColourSpace { RGB, HSL, YUV, YIQ, XYZ };
+    // Three 8-bit grey images of the channels (HSL: H, S, L; YUV: Y, U, V; ...). Null outputs are skipped.
+    bool splitChannels(ColourSpace space, RasterImage* first, RasterImage* second, RasterImage* third) const;
+    // A 24-bit image from three channel images, each first scaled (mode 1) to the first one's size.
+    bool combineChannels(ColourSpace space, const RasterImage& first, const RasterImage& second,
+                         const RasterImage& third);
+    // C, M, Y, K with K = 255 - max(R, G, B) and C = (255 - R - K) x 255 / (255 - K).
+    bool splitCMYK(RasterImage* cyan, RasterImage* magenta, RasterImage* yellow, RasterImage* black) const;
+    bool combineCMYK(const RasterImage& cyan, const RasterImage& magenta, const RasterImage& yellow,
+                     const RasterImage& black);
+    // Alpha: the alpha plane, or 255 everywhere without one.
+    bool splitRGBA(RasterImage* red, RasterImage* green, RasterImage* blue, RasterImage* alpha) const;
+    // Null alpha: no alpha plane.
+    bool combineRGBA(const RasterImage& red, const RasterImage& green, const RasterImage& blue,
+                     const RasterImage* alpha);
+
+    // ---- interpolation at fractional positions ----
+    // Position (x, y) = (i, j) is the centre of pixel (i, j).
+    enum class Interpolation {
+        Nearest,
+        Bilinear,
+        BSpline,
+        Bicubic,
+        GeneralCubic,
+        Lanczos,
+        Box,
+        Hermite,
+        HermiteScaled,
+        Sinc,
+        Blackman,
+        Bessel,
+        Gaussian,
+        Quadratic,
+        Mitchell,
+        CatmullRom
+    };
+    // Outside the image: a given colour, the background colour, the given colour with alpha 0,
+    // wrapping around, repeating the edge pixels, or mirroring at the edges.
+    enum class OutsideRule { FixedColour, Background, Transparent, Wrap, Repeat, Mirror };
+    // Maps (x, y) into the image by the rule; false (unchanged) for the colour rules when outside.
+    bool adjustPosition(int32_t& x, int32_t& y, OutsideRule rule) const;
+    bool adjustPosition(float& x, float& y, OutsideRule rule) const;
+    // Colour of one pixel position under a rule (alpha in rgbReserved, 255 without a plane).
+    dib::RGBQUAD colourUnderRule(int32_t x, int32_t y, OutsideRule rule, dib::RGBQUAD fill) const;
+    dib::RGBQUAD interpolatedColour(float x, float y, Interpolation method, OutsideRule rule,
+                                    dib::RGBQUAD fill = dib::RGBQUAD{0, 0, 0, 0}) const;
+    // Area-weighted average over [left, right) x [bottom, top) where pixel (i, j) covers
+    // [i, i+1) x [j, j+1); a rectangle of no area gives the nearest pixel.
+    dib::RGBQUAD averageColour(float left, float bottom, float right, float top, OutsideRule rule,
+                               dib::RGBQUAD fill = dib::RGBQUAD{0, 0, 0, 0}) const;
+    // Kernel value of a method at distance t, and its radius in pixels.
+    static float interpolationKernel(Interpolation method, float t);
+    static float interpolationRadius(Interpolation method);
+
+    // ---- interpolating geometry ----
+    // Counter-clockwise rotation onto the bounding box (keepSize: onto the same size, centred).
+    bool rotate(float degrees, Interpolation method, OutsideRule rule, dib::RGBQUAD fill,
+                bool keepSize = false, RasterImage* target = nullptr);
+    // Rotation, then a crop to a rectangle of the rotated picture (picture coordinates).
+    bool rotateAndCrop(float degrees, const dib::RECT& crop, Interpolation method, OutsideRule rule,
+                       dib::RGBQUAD fill, RasterImage* target = nullptr);
+    // Filtered resampling; the kernel widens by the scale factor when shrinking.
+    bool resample(uint32_t newWidth, uint32_t newHeight, Interpolation method, RasterImage* target = nullptr);
+    // Exact area averaging; false when either side would grow.
+    bool shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, RasterImage* target = nullptr);
+    // Pixel (x, y) takes the colour at (x + xGain (y - yPivot), y + yGain (x - xPivot)).
+    bool skew(float xGain, float yGain, int32_t xPivot, int32_t yPivot, Interpolation method,
+              OutsideRule rule, dib::RGBQUAD fill, RasterImage* target = nullptr);
+    // The picture centred on a canvas of a size at least its own.
+    bool expandCentred(uint32_t newWidth, uint32_t newHeight, dib::RGBQUAD fill, RasterImage* target = nullptr);
+    // Shrunk (area average, aspect kept, never enlarged) and centred on a canvas of exactly that size.
+    bool thumbnail(uint32_t canvasWidth, uint32_t canvasHeight, dib::RGBQUAD canvas, RasterImage* target = nullptr);
+    // Distortions in polar coordinates about the centre within radius min(W, H) / 2.
+    enum class CircularDistortion { Twist, Bulge, Pinch, Ripple };
+    bool circularDistortion(CircularDistortion type, float amount, RasterImage* target = nullptr);
+
+    // ---- further filters ----
+    // Mean grey value of the selected pixels (all without a selection).
+    bool meanValue(double& mean) const;
+    // 255 minus the largest channel difference to the 8 neighbours.
+    bool contour();
+    // Each selected pixel takes a random pixel within +-radius (deterministic for a seed).
+    bool jitter(int radius, uint32_t seed = 1);
+    // Iterations of mean-curvature flow on each channel of a colour space, time step `step` (0..0.5].
+    bool repairByCurvature(int iterations, float step, ColourSpace space = ColourSpace::RGB);
+    // Another image placed at (x, y) (stored rows) over this one: its alpha plane times opacity / 255,
+    // with its background index / colour transparent when set.
+    bool overlay(const RasterImage& other, int32_t x, int32_t y, int opacity = 255);
+
+    // ---- Fourier transform ----
+    static bool isPowerOfTwo(uint32_t n);
+    // In-place radix-2 transform of n (a power of two) complex values; the inverse divides by n.
+    static bool fft(double* real, double* imag, uint32_t n, bool inverse);
+    // Rows then columns of a width x height grid (both powers of two), row-major.
+    static bool fft2(double* real, double* imag, uint32_t width, uint32_t height, bool inverse);
+    // Transform of the grey values (stored-row order, row-major); false unless both sides are powers of two.
+    bool fourierTransform(double* real, double* imag) const;
+    // An 8-bit grey image from the real part of an inverse transform (rounded, clamped).
+    bool fromFourier(const double* real, const double* imag, uint32_t width, uint32_t height);
+    // Centred spectrum: magnitude 255 log(1 + |F|) / log(1 + max |F|), phase (arg + pi) x 255 / (2 pi).
+    bool fourierSpectrum(RasterImage& magnitude, RasterImage* phase = nullptr) const;
+
+    // ---- alpha plane (further) ----
+    // Creates the plane when missing.
+    bool clearAlpha();
+    bool copyAlphaFrom(const RasterImage& other);
+    // Alpha from the grey values of an image of the same size.
+    bool alphaFromGrey(const RasterImage& grey);
+    bool flipAlpha();
+    bool mirrorAlpha();
+    uint8_t* alphaAddress(int32_t x, int32_t y) const;
+    // The fourth byte of the palette entries.
+    bool clearPaletteAlpha();
+    bool hasPaletteAlpha() const;
+    bool splitPaletteAlpha(RasterImage& destination) const;
+
+    // ---- selection plane (further) ----
+    // Polygon in picture coordinates; pixel centres inside by the even-odd or the non-zero winding rule.
+    bool selectPolygon(const int32_t* xs, const int32_t* ys, uint32_t count, bool nonZeroWinding = false);
+    bool copySelectionFrom(const RasterImage& other);
+    bool splitSelection(RasterImage& destination) const;
+    // Selected pixels as a region in picture coordinates (top-down).
+    QRegion selectionRegion() const;
 
 private:
     bool forEachSelected24(const uint8_t* lutB, const uint8_t* lutG, const uint8_t* lutR);

@@ -19,3 +19,12 @@ float gaussian(float t);
 float quadratic(float t);
 
 } // namespace rasterkernels
+
+namespace rasterkernels {
+
+// Cubic B-spline (not interpolating).
+float bSpline(float t);
+// Hermite kernel times 0.92.
+float hermiteScaled(float t);
+
+} // namespace rasterkernels

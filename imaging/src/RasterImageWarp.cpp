@@ -1,0 +1,337 @@
+// Interpolating geometry: rotation, rotation with a crop, kernel resampling, area
+// shrinking, skew, centred expansion, thumbnails and circular distortions.
+// Every result is built in a working image and handed over with takeOver; indexed
+// images keep their palette (interpolated colours take the nearest entry).
+#include <imaging/RasterImage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using dib::RGBQUAD;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+inline uint8_t roundChannel(double v)
+{
+    return uint8_t(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+}
+
+// Writes a colour (alpha in rgbReserved) into a working image.
+void store(RasterImage& work, int32_t x, int32_t y, RGBQUAD c, bool withAlpha)
+{
+    if (work.isIndexed()) {
+        RGBQUAD key = c;
+        key.rgbReserved = 0;
+        work.setIndexAt(x, y, work.nearestIndex(key));
+    } else {
+        uint8_t* d = work.pixelAddress24(x, y);
+        d[0] = c.rgbBlue;
+        d[1] = c.rgbGreen;
+        d[2] = c.rgbRed;
+    }
+    if (withAlpha)
+        work.setAlphaAt(x, y, c.rgbReserved);
+}
+
+// Destination pixel -> source position (index coordinates, stored rows).
+using Mapping = std::function<void(int32_t x, int32_t y, double& sx, double& sy)>;
+
+} // namespace
+
+static bool warpInto(const RasterImage& self, RasterImage& work, const Mapping& map,
+                     RasterImage::Interpolation method, RasterImage::OutsideRule rule, RGBQUAD fill)
+{
+    const bool withAlpha = self.hasAlpha() || rule == RasterImage::OutsideRule::Transparent;
+    if (withAlpha) {
+        work.createAlpha();
+        if (!work.hasAlpha())
+            return false;
+    }
+    for (int32_t y = 0; y < work.height(); ++y) {
+        work.setProgress(100 * y / work.height());
+        for (int32_t x = 0; x < work.width(); ++x) {
+            double sx, sy;
+            map(x, y, sx, sy);
+            store(work, x, y, self.interpolatedColour(float(sx), float(sy), method, rule, fill), withAlpha);
+        }
+    }
+    return true;
+}
+
+bool RasterImage::rotate(float degrees, Interpolation method, OutsideRule rule, RGBQUAD fill, bool keepSize,
+                         RasterImage* target)
+{
+    if (!dib_ || !std::isfinite(degrees))
+        return false;
+    const double a = double(degrees) * kPi / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    const double W = width(), H = height();
+    uint32_t newW = uint32_t(W), newH = uint32_t(H);
+    if (!keepSize) {
+        newW = uint32_t(std::max(1.0, std::floor(std::fabs(W * cs) + std::fabs(H * sn) + 0.5)));
+        newH = uint32_t(std::max(1.0, std::floor(std::fabs(W * sn) + std::fabs(H * cs) + 0.5)));
+    }
+    RasterImage work(0);
+    prepareWorkingImage(work, newW, newH);
+    if (!work.hasPixels())
+        return false;
+    const double cx = W / 2.0, cy = H / 2.0, ncx = newW / 2.0, ncy = newH / 2.0;
+    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+        // pixel-edge coordinates about the centres, y up (stored rows run upward)
+        const double dx = x + 0.5 - ncx, dy = y + 0.5 - ncy;
+        sx = dx * cs + dy * sn + cx - 0.5;
+        sy = -dx * sn + dy * cs + cy - 0.5;
+    };
+    if (!warpInto(*this, work, map, method, rule, fill))
+        return false;
+    return finishInto(work, target);
+}
+
+bool RasterImage::rotateAndCrop(float degrees, const dib::RECT& crop, Interpolation method, OutsideRule rule,
+                                RGBQUAD fill, RasterImage* target)
+{
+    if (!dib_)
+        return false;
+    RasterImage rotated(0);
+    if (!rotate(degrees, method, rule, fill, false, &rotated))
+        return false;
+    if (!rotated.cropTo(crop))
+        return false;
+    return finishInto(rotated, target);
+}
+
+namespace {
+
+struct Taps {
+    std::vector<int32_t> first;  // first source index per destination index
+    std::vector<int32_t> count;
+    std::vector<float> weights;  // count entries per destination index, normalised
+    std::vector<size_t> offset;
+};
+
+// Weights of a resampling along one axis: source n -> destination m, clamped edges.
+Taps resampleTaps(int32_t n, int32_t m, RasterImage::Interpolation method)
+{
+    Taps t;
+    t.first.resize(size_t(m));
+    t.count.resize(size_t(m));
+    t.offset.resize(size_t(m));
+    const double scale = double(n) / double(m);
+    const double stretch = std::max(1.0, scale);
+    const double reach = double(RasterImage::interpolationRadius(method)) * stretch;
+    for (int32_t d = 0; d < m; ++d) {
+        t.offset[size_t(d)] = t.weights.size();
+        if (method == RasterImage::Interpolation::Nearest) {
+            t.first[size_t(d)] = std::min(n - 1, int32_t(std::floor((d + 0.5) * scale)));
+            t.count[size_t(d)] = 1;
+            t.weights.push_back(1.0f);
+            continue;
+        }
+        const double centre = (d + 0.5) * scale - 0.5;
+        const int32_t lo = int32_t(std::floor(centre - reach)), hi = int32_t(std::ceil(centre + reach));
+        std::vector<double> w;
+        double sum = 0.0;
+        for (int32_t i = lo; i <= hi; ++i) {
+            const double k = RasterImage::interpolationKernel(method, float((centre - i) / stretch));
+            w.push_back(k);
+            sum += k;
+        }
+        if (std::fabs(sum) < 1e-9) {
+            t.first[size_t(d)] = std::clamp(int32_t(std::floor(centre + 0.5)), 0, n - 1);
+            t.count[size_t(d)] = 1;
+            t.weights.push_back(1.0f);
+            continue;
+        }
+        // Fold taps beyond the edges onto the edge pixels.
+        const int32_t a = std::clamp(lo, 0, n - 1), b = std::clamp(hi, 0, n - 1);
+        std::vector<double> folded(size_t(b - a + 1), 0.0);
+        for (int32_t i = lo; i <= hi; ++i)
+            folded[size_t(std::clamp(i, 0, n - 1) - a)] += w[size_t(i - lo)] / sum;
+        t.first[size_t(d)] = a;
+        t.count[size_t(d)] = b - a + 1;
+        for (double f : folded)
+            t.weights.push_back(float(f));
+    }
+    return t;
+}
+
+} // namespace
+
+bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation method, RasterImage* target)
+{
+    if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > 0x7FFFFFFFu || newHeight > 0x7FFFFFFFu)
+        return false;
+    const int32_t W = width(), H = height(), NW = int32_t(newWidth), NH = int32_t(newHeight);
+    RasterImage work(0);
+    prepareWorkingImage(work, newWidth, newHeight);
+    if (!work.hasPixels())
+        return false;
+    const bool withAlpha = alpha_ != nullptr;
+    if (withAlpha) {
+        work.createAlpha();
+        if (!work.hasAlpha())
+            return false;
+    }
+    const Taps tx = resampleTaps(W, NW, method);
+    const Taps ty = resampleTaps(H, NH, method);
+
+    // Horizontal pass into a float buffer of H rows x NW pixels x 4 channels.
+    std::vector<float> mid(size_t(H) * size_t(NW) * 4);
+    std::vector<RGBQUAD> row(static_cast<size_t>(W));
+    for (int32_t y = 0; y < H; ++y) {
+        for (int32_t x = 0; x < W; ++x)
+            row[size_t(x)] = colourAtUnchecked(x, y);
+        float* out = &mid[size_t(y) * size_t(NW) * 4];
+        for (int32_t d = 0; d < NW; ++d, out += 4) {
+            const float* w = &tx.weights[tx.offset[size_t(d)]];
+            float acc[4] = {0, 0, 0, 0};
+            for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
+                const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
+                acc[0] += w[k] * c.rgbBlue;
+                acc[1] += w[k] * c.rgbGreen;
+                acc[2] += w[k] * c.rgbRed;
+                acc[3] += w[k] * c.rgbReserved;
+            }
+            std::copy(acc, acc + 4, out);
+        }
+    }
+    for (int32_t d = 0; d < NH; ++d) {
+        work.setProgress(100 * d / NH);
+        const float* w = &ty.weights[ty.offset[size_t(d)]];
+        for (int32_t x = 0; x < NW; ++x) {
+            double acc[4] = {0, 0, 0, 0};
+            for (int32_t k = 0; k < ty.count[size_t(d)]; ++k) {
+                const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * 4];
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += double(w[k]) * p[c];
+            }
+            store(work, x, d,
+                  RGBQUAD{roundChannel(acc[0]), roundChannel(acc[1]), roundChannel(acc[2]), roundChannel(acc[3])},
+                  withAlpha);
+        }
+    }
+    return finishInto(work, target);
+}
+
+bool RasterImage::shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, RasterImage* target)
+{
+    if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > uint32_t(width()) || newHeight > uint32_t(height()))
+        return false;
+    RasterImage work(0);
+    prepareWorkingImage(work, newWidth, newHeight);
+    if (!work.hasPixels())
+        return false;
+    const bool withAlpha = alpha_ != nullptr;
+    if (withAlpha) {
+        work.createAlpha();
+        if (!work.hasAlpha())
+            return false;
+    }
+    const double sx = double(width()) / newWidth, sy = double(height()) / newHeight;
+    for (uint32_t y = 0; y < newHeight; ++y) {
+        work.setProgress(int32_t(100 * y / newHeight));
+        for (uint32_t x = 0; x < newWidth; ++x) {
+            const RGBQUAD c = averageColour(float(x * sx), float(y * sy), float((x + 1) * sx), float((y + 1) * sy),
+                                            OutsideRule::Repeat);
+            store(work, int32_t(x), int32_t(y), c, withAlpha);
+        }
+    }
+    return finishInto(work, target);
+}
+
+bool RasterImage::skew(float xGain, float yGain, int32_t xPivot, int32_t yPivot, Interpolation method,
+                       OutsideRule rule, RGBQUAD fill, RasterImage* target)
+{
+    if (!dib_ || !std::isfinite(xGain) || !std::isfinite(yGain))
+        return false;
+    RasterImage work(0);
+    prepareWorkingImage(work, uint32_t(width()), uint32_t(height()));
+    if (!work.hasPixels())
+        return false;
+    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+        sx = x + double(xGain) * (double(y) - yPivot);
+        sy = y + double(yGain) * (double(x) - xPivot);
+    };
+    if (!warpInto(*this, work, map, method, rule, fill))
+        return false;
+    return finishInto(work, target);
+}
+
+bool RasterImage::expandCentred(uint32_t newWidth, uint32_t newHeight, RGBQUAD fill, RasterImage* target)
+{
+    if (!dib_ || newWidth < uint32_t(width()) || newHeight < uint32_t(height()) || newWidth > 0x7FFFFFFFu
+        || newHeight > 0x7FFFFFFFu)
+        return false;
+    const int32_t extraX = int32_t(newWidth) - width(), extraY = int32_t(newHeight) - height();
+    const int32_t left = extraX / 2, top = extraY / 2;
+    return expand(left, top, extraX - left, extraY - top, fill, target);
+}
+
+bool RasterImage::thumbnail(uint32_t canvasWidth, uint32_t canvasHeight, RGBQUAD canvas, RasterImage* target)
+{
+    if (!dib_ || canvasWidth == 0 || canvasHeight == 0 || canvasWidth > 0x7FFFFFFFu || canvasHeight > 0x7FFFFFFFu)
+        return false;
+    const double scale = std::min({double(canvasWidth) / width(), double(canvasHeight) / height(), 1.0});
+    const uint32_t w = uint32_t(std::clamp(std::floor(width() * scale + 0.5), 1.0, double(canvasWidth)));
+    const uint32_t h = uint32_t(std::clamp(std::floor(height() * scale + 0.5), 1.0, double(canvasHeight)));
+    RasterImage work(*this, true, false, true);
+    if (!work.hasPixels())
+        return false;
+    // Thumbnails are 24-bit so that the canvas colour and the averages are exact.
+    if (work.isIndexed() && !work.widenBitDepth(24))
+        return false;
+    if ((w != uint32_t(width()) || h != uint32_t(height())) && !work.shrinkAreaAverage(w, h))
+        return false;
+    if (!work.expandCentred(canvasWidth, canvasHeight, canvas))
+        return false;
+    return finishInto(work, target);
+}
+
+bool RasterImage::circularDistortion(CircularDistortion type, float amount, RasterImage* target)
+{
+    if (!dib_ || !std::isfinite(amount))
+        return false;
+    if ((type == CircularDistortion::Bulge || type == CircularDistortion::Pinch) && amount < 0.0f)
+        return false;
+    RasterImage work(0);
+    prepareWorkingImage(work, uint32_t(width()), uint32_t(height()));
+    if (!work.hasPixels())
+        return false;
+    const double cx = (width() - 1) / 2.0, cy = (height() - 1) / 2.0;
+    const double radius = std::min(width(), height()) / 2.0;
+    const double k = amount;
+    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+        const double dx = x - cx, dy = y - cy;
+        const double r = std::hypot(dx, dy);
+        sx = x;
+        sy = y;
+        if (r >= radius || r == 0.0)
+            return;
+        const double u = r / radius;
+        double angle = std::atan2(dy, dx);
+        double rs = r;
+        switch (type) {
+        case CircularDistortion::Twist:
+            angle += k * kPi / 180.0 * (1.0 - u);  // amount: degrees of turn at the centre
+            break;
+        case CircularDistortion::Bulge:
+            rs = radius * std::pow(u, 1.0 + k);
+            break;
+        case CircularDistortion::Pinch:
+            rs = radius * std::pow(u, 1.0 / (1.0 + k));
+            break;
+        case CircularDistortion::Ripple:
+            rs = r + k * std::sin(8.0 * kPi * u);  // amount: amplitude in pixels, 4 waves
+            break;
+        }
+        sx = cx + rs * std::cos(angle);
+        sy = cy + rs * std::sin(angle);
+    };
+    if (!warpInto(*this, work, map, Interpolation::Bilinear, OutsideRule::Repeat, RGBQUAD{0, 0, 0, 0}))
+        return false;
+    return finishInto(work, target);
+}
