@@ -448,7 +448,7 @@ public:
     bool contour();
     // Each selected pixel takes a random pixel within +-radius (deterministic for a seed).
     bool jitter(int radius, uint32_t seed = 1);
-    // Iterations of mean-curvature flow on each channel of a colour space, time step `step` (0..0.5].
+    // Iterations of mean-curvature flow on each channel of a colour space, time step `step` (0..0.25].
     bool repairByCurvature(int iterations, float step, ColourSpace space = ColourSpace::RGB);
     // Another image placed at (x, y) (stored rows) over this one: its alpha plane times opacity / 255,
     // with its background index / colour transparent when set.
