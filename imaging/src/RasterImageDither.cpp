@@ -9,6 +9,7 @@
 // position (x, row) is white when grey / 255 > (M[row % n][x % n] + 0.5) / n^2.
 #include <imaging/RasterImage.h>
 
+#include <new>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -87,54 +88,59 @@ bool RasterImage::ditherToTwoLevel()
 
 bool RasterImage::ditherToTwoLevel(DitherMethod method)
 {
-    if (!dib_)
-        return false;
-    const int32_t W = width(), H = height();
-    // Grey values in picture order: row 0 is the top row.
-    std::vector<double> grey(size_t(W) * size_t(H));
-    for (int32_t row = 0; row < H; ++row)
-        for (int32_t x = 0; x < W; ++x)
-            grey[size_t(row) * size_t(W) + size_t(x)] = greyAt(x, H - 1 - row);
-
-    RasterImage work(0);
-    work.copyInfoFrom(*this);
-    if (!work.allocate(uint32_t(W), uint32_t(H), 1, imageType()))
-        return false;
-    const RGBQUAD bw[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    work.setPaletteEntries(bw, 2);
-
-    const bool ordered = method == DitherMethod::Bayer2 || method == DitherMethod::Bayer4
-        || method == DitherMethod::Bayer8;
-    if (ordered) {
-        const int n = method == DitherMethod::Bayer2 ? 2 : (method == DitherMethod::Bayer4 ? 4 : 8);
-        const std::vector<int> m = bayerMatrix(n);
+    try {
+        if (!dib_)
+            return false;
+        const int32_t W = width(), H = height();
+        // Grey values in picture order: row 0 is the top row.
+        std::vector<double> grey(size_t(W) * size_t(H));
         for (int32_t row = 0; row < H; ++row)
-            for (int32_t x = 0; x < W; ++x) {
-                const int32_t g = int32_t(grey[size_t(row) * size_t(W) + size_t(x)]);
-                const int t = m[size_t((row % n) * n + (x % n))];
-                if (2 * g * n * n > (2 * t + 1) * 255)
-                    work.setIndexAt(x, H - 1 - row, 1);
-            }
-    } else {
-        const Kernel k = kernelOf(method);
-        for (int32_t row = 0; row < H; ++row)
-            for (int32_t x = 0; x < W; ++x) {
-                const double old = grey[size_t(row) * size_t(W) + size_t(x)];
-                const double v = old >= 128.0 ? 255.0 : 0.0;
-                if (v > 0.0)
-                    work.setIndexAt(x, H - 1 - row, 1);
-                const double err = old - v;
-                for (const Tap& t : k.taps) {
-                    const int32_t nx = x + t.dx, ny = row + t.dy;
-                    if (nx >= 0 && nx < W && ny < H)
-                        grey[size_t(ny) * size_t(W) + size_t(nx)] += err * t.weight / k.divisor;
+            for (int32_t x = 0; x < W; ++x)
+                grey[size_t(row) * size_t(W) + size_t(x)] = greyAt(x, H - 1 - row);
+
+        RasterImage work(0);
+        work.copyInfoFrom(*this);
+        if (!work.allocate(uint32_t(W), uint32_t(H), 1, imageType()))
+            return false;
+        const RGBQUAD bw[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        work.setPaletteEntries(bw, 2);
+
+        const bool ordered = method == DitherMethod::Bayer2 || method == DitherMethod::Bayer4
+            || method == DitherMethod::Bayer8;
+        if (ordered) {
+            const int n = method == DitherMethod::Bayer2 ? 2 : (method == DitherMethod::Bayer4 ? 4 : 8);
+            const std::vector<int> m = bayerMatrix(n);
+            for (int32_t row = 0; row < H; ++row)
+                for (int32_t x = 0; x < W; ++x) {
+                    const int32_t g = int32_t(grey[size_t(row) * size_t(W) + size_t(x)]);
+                    const int t = m[size_t((row % n) * n + (x % n))];
+                    if (2 * g * n * n > (2 * t + 1) * 255)
+                        work.setIndexAt(x, H - 1 - row, 1);
                 }
-            }
+        } else {
+            const Kernel k = kernelOf(method);
+            for (int32_t row = 0; row < H; ++row)
+                for (int32_t x = 0; x < W; ++x) {
+                    const double old = grey[size_t(row) * size_t(W) + size_t(x)];
+                    const double v = old >= 128.0 ? 255.0 : 0.0;
+                    if (v > 0.0)
+                        work.setIndexAt(x, H - 1 - row, 1);
+                    const double err = old - v;
+                    for (const Tap& t : k.taps) {
+                        const int32_t nx = x + t.dx, ny = row + t.dy;
+                        if (nx >= 0 && nx < W && ny < H)
+                            grey[size_t(ny) * size_t(W) + size_t(nx)] += err * t.weight / k.divisor;
+                    }
+                }
+        }
+        work.info_.backgroundIndex = -1;
+        work.alpha_ = alpha_;
+        work.selection_ = selection_;
+        alpha_ = nullptr;
+        selection_ = nullptr;
+        return takeOver(work);
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
+        return false;
     }
-    work.info_.backgroundIndex = -1;
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -138,45 +139,50 @@ RGBQUAD convert(RasterImage::ColourSpace space, RGBQUAD c, bool forward)
 
 bool RasterImage::repairByCurvature(int iterations, float step, ColourSpace space)
 {
-    if (!dib_ || isIndexed() || iterations < 0 || !(step > 0.0f) || step > 0.25f)
-        return false;
-    if (iterations == 0)
+    try {
+        if (!dib_ || isIndexed() || iterations < 0 || !(step > 0.0f) || step > 0.25f)
+            return false;
+        if (iterations == 0)
+            return true;
+        const int32_t W = width(), H = height();
+        const size_t n = size_t(W) * size_t(H);
+        std::vector<double> planes[3] = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
+        std::vector<double> scratch(n);
+        // planes hold the packed channels: rgbRed, rgbGreen, rgbBlue of the space
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const uint8_t* p = pixelAddress24(x, y);
+                const RGBQUAD c = convert(space, RGBQUAD{p[0], p[1], p[2], 0}, true);
+                const size_t k = size_t(y) * size_t(W) + size_t(x);
+                planes[0][k] = c.rgbRed;
+                planes[1][k] = c.rgbGreen;
+                planes[2][k] = c.rgbBlue;
+            }
+        for (int it = 0; it < iterations; ++it) {
+            setProgress(100 * it / iterations);
+            if (info_.cancel)
+                break;
+            for (auto& plane : planes)
+                curvatureStep(plane, scratch, W, H, double(step), selection_);
+        }
+        auto toByte = [](double v) { return uint8_t(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); };
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const size_t k = size_t(y) * size_t(W) + size_t(x);
+                if (selection_ && !selection_[k])
+                    continue;
+                const RGBQUAD packed{toByte(planes[2][k]), toByte(planes[1][k]), toByte(planes[0][k]), 0};
+                const RGBQUAD c = convert(space, packed, false);
+                uint8_t* p = pixelAddress24(x, y);
+                p[0] = c.rgbBlue;
+                p[1] = c.rgbGreen;
+                p[2] = c.rgbRed;
+            }
         return true;
-    const int32_t W = width(), H = height();
-    const size_t n = size_t(W) * size_t(H);
-    std::vector<double> planes[3] = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-    std::vector<double> scratch(n);
-    // planes hold the packed channels: rgbRed, rgbGreen, rgbBlue of the space
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) {
-            const uint8_t* p = pixelAddress24(x, y);
-            const RGBQUAD c = convert(space, RGBQUAD{p[0], p[1], p[2], 0}, true);
-            const size_t k = size_t(y) * size_t(W) + size_t(x);
-            planes[0][k] = c.rgbRed;
-            planes[1][k] = c.rgbGreen;
-            planes[2][k] = c.rgbBlue;
-        }
-    for (int it = 0; it < iterations; ++it) {
-        setProgress(100 * it / iterations);
-        if (info_.cancel)
-            break;
-        for (auto& plane : planes)
-            curvatureStep(plane, scratch, W, H, double(step), selection_);
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
+        return false;
     }
-    auto toByte = [](double v) { return uint8_t(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); };
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) {
-            const size_t k = size_t(y) * size_t(W) + size_t(x);
-            if (selection_ && !selection_[k])
-                continue;
-            const RGBQUAD packed{toByte(planes[2][k]), toByte(planes[1][k]), toByte(planes[0][k]), 0};
-            const RGBQUAD c = convert(space, packed, false);
-            uint8_t* p = pixelAddress24(x, y);
-            p[0] = c.rgbBlue;
-            p[1] = c.rgbGreen;
-            p[2] = c.rgbRed;
-        }
-    return true;
 }
 
 bool RasterImage::overlay(const RasterImage& other, int32_t ox, int32_t oy, int opacity)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <new>
 #include <vector>
 
 namespace {
@@ -94,56 +95,65 @@ bool RasterImage::fourierTransform(double* real, double* imag) const
 
 bool RasterImage::fromFourier(const double* real, const double* imag, uint32_t width, uint32_t height)
 {
-    if (!real || !imag || !isPowerOfTwo(width) || !isPowerOfTwo(height))
+    try {
+        if (!real || !imag || !isPowerOfTwo(width) || !isPowerOfTwo(height))
+            return false;
+        const size_t n = size_t(width) * height;
+        std::vector<double> re(real, real + n), im(imag, imag + n);
+        if (!fft2(re.data(), im.data(), width, height, true))
+            return false;
+        RasterImage work(0);
+        work.copyInfoFrom(*this);
+        if (!work.allocate(width, height, 8, imageType()))
+            return false;
+        work.setGreyPalette();
+        work.info_.backgroundIndex = -1;
+        for (uint32_t y = 0; y < height; ++y) {
+            uint8_t* d = work.pixelBits(y);
+            for (uint32_t x = 0; x < width; ++x)
+                d[x] = uint8_t(std::clamp(std::floor(re[size_t(y) * width + x] + 0.5), 0.0, 255.0));
+        }
+        return takeOver(work);
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
         return false;
-    const size_t n = size_t(width) * height;
-    std::vector<double> re(real, real + n), im(imag, imag + n);
-    if (!fft2(re.data(), im.data(), width, height, true))
-        return false;
-    RasterImage work(0);
-    work.copyInfoFrom(*this);
-    if (!work.allocate(width, height, 8, imageType()))
-        return false;
-    work.setGreyPalette();
-    work.info_.backgroundIndex = -1;
-    for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* d = work.pixelBits(y);
-        for (uint32_t x = 0; x < width; ++x)
-            d[x] = uint8_t(std::clamp(std::floor(re[size_t(y) * width + x] + 0.5), 0.0, 255.0));
     }
-    return takeOver(work);
 }
 
 bool RasterImage::fourierSpectrum(RasterImage& magnitude, RasterImage* phase) const
 {
-    if (!dib_ || &magnitude == this || phase == this || phase == &magnitude)
-        return false;
-    const uint32_t W = uint32_t(width()), H = uint32_t(height());
-    if (!isPowerOfTwo(W) || !isPowerOfTwo(H))
-        return false;
-    const size_t n = size_t(W) * H;
-    std::vector<double> re(n), im(n);
-    if (!fourierTransform(re.data(), im.data()))
-        return false;
-    double peak = 0.0;
-    for (size_t i = 0; i < n; ++i)
-        peak = std::max(peak, std::hypot(re[i], im[i]));
-    if (!magnitude.allocate(W, H, 8, 0) || (phase && !phase->allocate(W, H, 8, 0)))
-        return false;
-    magnitude.setGreyPalette();
-    if (phase)
-        phase->setGreyPalette();
-    const double scale = peak > 0.0 ? 255.0 / std::log1p(peak) : 0.0;
-    for (uint32_t y = 0; y < H; ++y)
-        for (uint32_t x = 0; x < W; ++x) {
-            // zero frequency at the centre
-            const size_t k = size_t((y + H / 2) % H) * W + (x + W / 2) % W;
-            const double m = std::hypot(re[k], im[k]);
-            magnitude.pixelBits(y)[x] = uint8_t(std::clamp(std::floor(std::log1p(m) * scale + 0.5), 0.0, 255.0));
-            if (phase) {
-                const double a = std::atan2(im[k], re[k]);
-                phase->pixelBits(y)[x] = uint8_t(std::clamp(std::floor((a + kPi) * 255.0 / (2.0 * kPi) + 0.5), 0.0, 255.0));
+    try {
+        if (!dib_ || &magnitude == this || phase == this || phase == &magnitude)
+            return false;
+        const uint32_t W = uint32_t(width()), H = uint32_t(height());
+        if (!isPowerOfTwo(W) || !isPowerOfTwo(H))
+            return false;
+        const size_t n = size_t(W) * H;
+        std::vector<double> re(n), im(n);
+        if (!fourierTransform(re.data(), im.data()))
+            return false;
+        double peak = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            peak = std::max(peak, std::hypot(re[i], im[i]));
+        if (!magnitude.allocate(W, H, 8, 0) || (phase && !phase->allocate(W, H, 8, 0)))
+            return false;
+        magnitude.setGreyPalette();
+        if (phase)
+            phase->setGreyPalette();
+        const double scale = peak > 0.0 ? 255.0 / std::log1p(peak) : 0.0;
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x) {
+                // zero frequency at the centre
+                const size_t k = size_t((y + H / 2) % H) * W + (x + W / 2) % W;
+                const double m = std::hypot(re[k], im[k]);
+                magnitude.pixelBits(y)[x] = uint8_t(std::clamp(std::floor(std::log1p(m) * scale + 0.5), 0.0, 255.0));
+                if (phase) {
+                    const double a = std::atan2(im[k], re[k]);
+                    phase->pixelBits(y)[x] = uint8_t(std::clamp(std::floor((a + kPi) * 255.0 / (2.0 * kPi) + 0.5), 0.0, 255.0));
+                }
             }
-        }
-    return true;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

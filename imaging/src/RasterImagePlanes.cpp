@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -118,49 +119,54 @@ bool RasterImage::splitPaletteAlpha(RasterImage& destination) const
 
 bool RasterImage::selectPolygon(const int32_t* xs, const int32_t* ys, uint32_t count, bool nonZeroWinding)
 {
-    if (!dib_ || !xs || !ys || count < 3)
-        return false;
-    if (!selection_ && !createSelection())
-        return false;
-    const int32_t W = width(), H = height();
-    bool any = false;
-    std::vector<std::pair<double, int>> crossings;
-    for (int32_t py = 0; py < H; ++py) {
-        // Scan line through the pixel centres of picture row py.
-        const double cy = py + 0.5;
-        crossings.clear();
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t j = (i + 1) % count;
-            const double y0 = ys[i], y1 = ys[j];
-            // Half-open in y so that a vertex on the scan line counts once.
-            if ((y0 <= cy && y1 > cy) || (y1 <= cy && y0 > cy)) {
-                const double t = (cy - y0) / (y1 - y0);
-                const double x = xs[i] + t * (double(xs[j]) - xs[i]);
-                crossings.emplace_back(x, y1 > y0 ? 1 : -1);
+    try {
+        if (!dib_ || !xs || !ys || count < 3)
+            return false;
+        if (!selection_ && !createSelection())
+            return false;
+        const int32_t W = width(), H = height();
+        bool any = false;
+        std::vector<std::pair<double, int>> crossings;
+        for (int32_t py = 0; py < H; ++py) {
+            // Scan line through the pixel centres of picture row py.
+            const double cy = py + 0.5;
+            crossings.clear();
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t j = (i + 1) % count;
+                const double y0 = ys[i], y1 = ys[j];
+                // Half-open in y so that a vertex on the scan line counts once.
+                if ((y0 <= cy && y1 > cy) || (y1 <= cy && y0 > cy)) {
+                    const double t = (cy - y0) / (y1 - y0);
+                    const double x = xs[i] + t * (double(xs[j]) - xs[i]);
+                    crossings.emplace_back(x, y1 > y0 ? 1 : -1);
+                }
             }
-        }
-        if (crossings.empty())
-            continue;
-        std::sort(crossings.begin(), crossings.end());
-        int winding = 0;
-        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
-            winding += crossings[k].second;
-            const bool inside = nonZeroWinding ? winding != 0 : (k % 2) == 0;
-            if (!inside)
+            if (crossings.empty())
                 continue;
-            // Pixels whose centre x + 0.5 lies in [start, end).
-            const double start = crossings[k].first, end = crossings[k + 1].first;
-            int32_t x0 = int32_t(std::ceil(start - 0.5));
-            int32_t x1 = int32_t(std::ceil(end - 0.5)); // exclusive
-            x0 = std::max(x0, 0);
-            x1 = std::min(x1, W);
-            for (int32_t x = x0; x < x1; ++x) {
-                selectPixel(x, H - 1 - py);
-                any = true;
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+                winding += crossings[k].second;
+                const bool inside = nonZeroWinding ? winding != 0 : (k % 2) == 0;
+                if (!inside)
+                    continue;
+                // Pixels whose centre x + 0.5 lies in [start, end).
+                const double start = crossings[k].first, end = crossings[k + 1].first;
+                int32_t x0 = int32_t(std::ceil(start - 0.5));
+                int32_t x1 = int32_t(std::ceil(end - 0.5)); // exclusive
+                x0 = std::max(x0, 0);
+                x1 = std::min(x1, W);
+                for (int32_t x = x0; x < x1; ++x) {
+                    selectPixel(x, H - 1 - py);
+                    any = true;
+                }
             }
         }
+        return any;
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
+        return false;
     }
-    return any;
 }
 
 bool RasterImage::copySelectionFrom(const RasterImage& other)
@@ -188,25 +194,29 @@ bool RasterImage::splitSelection(RasterImage& destination) const
 
 QRegion RasterImage::selectionRegion() const
 {
-    QRegion region;
-    if (!selection_)
-        return region;
-    const int32_t W = width(), H = height();
-    QVector<QRect> rects;
-    // Top picture row first, runs left to right: the order QRegion::setRects expects.
-    for (int32_t py = 0; py < H; ++py) {
-        const uint8_t* row = selection_ + size_t(H - 1 - py) * size_t(W);
-        int32_t x = 0;
-        while (x < W) {
-            while (x < W && !row[x])
-                ++x;
-            const int32_t start = x;
-            while (x < W && row[x])
-                ++x;
-            if (x > start)
-                rects.append(QRect(int(start), int(py), int(x - start), 1));
+    try {
+        QRegion region;
+        if (!selection_)
+            return region;
+        const int32_t W = width(), H = height();
+        QVector<QRect> rects;
+        // Top picture row first, runs left to right: the order QRegion::setRects expects.
+        for (int32_t py = 0; py < H; ++py) {
+            const uint8_t* row = selection_ + size_t(H - 1 - py) * size_t(W);
+            int32_t x = 0;
+            while (x < W) {
+                while (x < W && !row[x])
+                    ++x;
+                const int32_t start = x;
+                while (x < W && row[x])
+                    ++x;
+                if (x > start)
+                    rects.append(QRect(int(start), int(py), int(x - start), 1));
+            }
         }
+        region.setRects(rects.constData(), rects.size());
+        return region;
+    } catch (const std::bad_alloc&) {
+        return QRegion();
     }
-    region.setRects(rects.constData(), rects.size());
-    return region;
 }

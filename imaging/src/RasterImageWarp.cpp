@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -163,58 +164,63 @@ Taps resampleTaps(int32_t n, int32_t m, RasterImage::Interpolation method)
 
 bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation method, RasterImage* target)
 {
-    if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > 0x7FFFFFFFu || newHeight > 0x7FFFFFFFu)
-        return false;
-    const int32_t W = width(), H = height(), NW = int32_t(newWidth), NH = int32_t(newHeight);
-    RasterImage work(0);
-    prepareWorkingImage(work, newWidth, newHeight);
-    if (!work.hasPixels())
-        return false;
-    const bool withAlpha = alpha_ != nullptr;
-    if (withAlpha) {
-        work.createAlpha();
-        if (!work.hasAlpha())
+    try {
+        if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > 0x7FFFFFFFu || newHeight > 0x7FFFFFFFu)
             return false;
-    }
-    const Taps tx = resampleTaps(W, NW, method);
-    const Taps ty = resampleTaps(H, NH, method);
+        const int32_t W = width(), H = height(), NW = int32_t(newWidth), NH = int32_t(newHeight);
+        RasterImage work(0);
+        prepareWorkingImage(work, newWidth, newHeight);
+        if (!work.hasPixels())
+            return false;
+        const bool withAlpha = alpha_ != nullptr;
+        if (withAlpha) {
+            work.createAlpha();
+            if (!work.hasAlpha())
+                return false;
+        }
+        const Taps tx = resampleTaps(W, NW, method);
+        const Taps ty = resampleTaps(H, NH, method);
 
-    // Horizontal pass into a float buffer of H rows x NW pixels x 4 channels.
-    std::vector<float> mid(size_t(H) * size_t(NW) * 4);
-    std::vector<RGBQUAD> row(static_cast<size_t>(W));
-    for (int32_t y = 0; y < H; ++y) {
-        for (int32_t x = 0; x < W; ++x)
-            row[size_t(x)] = colourAtUnchecked(x, y);
-        float* out = &mid[size_t(y) * size_t(NW) * 4];
-        for (int32_t d = 0; d < NW; ++d, out += 4) {
-            const float* w = &tx.weights[tx.offset[size_t(d)]];
-            float acc[4] = {0, 0, 0, 0};
-            for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
-                const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
-                acc[0] += w[k] * c.rgbBlue;
-                acc[1] += w[k] * c.rgbGreen;
-                acc[2] += w[k] * c.rgbRed;
-                acc[3] += w[k] * c.rgbReserved;
+        // Horizontal pass into a float buffer of H rows x NW pixels x 4 channels.
+        std::vector<float> mid(size_t(H) * size_t(NW) * 4);
+        std::vector<RGBQUAD> row(static_cast<size_t>(W));
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x)
+                row[size_t(x)] = colourAtUnchecked(x, y);
+            float* out = &mid[size_t(y) * size_t(NW) * 4];
+            for (int32_t d = 0; d < NW; ++d, out += 4) {
+                const float* w = &tx.weights[tx.offset[size_t(d)]];
+                float acc[4] = {0, 0, 0, 0};
+                for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
+                    const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
+                    acc[0] += w[k] * c.rgbBlue;
+                    acc[1] += w[k] * c.rgbGreen;
+                    acc[2] += w[k] * c.rgbRed;
+                    acc[3] += w[k] * c.rgbReserved;
+                }
+                std::copy(acc, acc + 4, out);
             }
-            std::copy(acc, acc + 4, out);
         }
-    }
-    for (int32_t d = 0; d < NH; ++d) {
-        work.setProgress(100 * d / NH);
-        const float* w = &ty.weights[ty.offset[size_t(d)]];
-        for (int32_t x = 0; x < NW; ++x) {
-            double acc[4] = {0, 0, 0, 0};
-            for (int32_t k = 0; k < ty.count[size_t(d)]; ++k) {
-                const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * 4];
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += double(w[k]) * p[c];
+        for (int32_t d = 0; d < NH; ++d) {
+            work.setProgress(100 * d / NH);
+            const float* w = &ty.weights[ty.offset[size_t(d)]];
+            for (int32_t x = 0; x < NW; ++x) {
+                double acc[4] = {0, 0, 0, 0};
+                for (int32_t k = 0; k < ty.count[size_t(d)]; ++k) {
+                    const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * 4];
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += double(w[k]) * p[c];
+                }
+                store(work, x, d,
+                      RGBQUAD{roundChannel(acc[0]), roundChannel(acc[1]), roundChannel(acc[2]), roundChannel(acc[3])},
+                      withAlpha);
             }
-            store(work, x, d,
-                  RGBQUAD{roundChannel(acc[0]), roundChannel(acc[1]), roundChannel(acc[2]), roundChannel(acc[3])},
-                  withAlpha);
         }
+        return finishInto(work, target);
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
+        return false;
     }
-    return finishInto(work, target);
 }
 
 bool RasterImage::shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, RasterImage* target)

@@ -482,11 +482,12 @@ public:
     bool splitPaletteAlpha(RasterImage& destination) const;
 
     // ---- selection plane (further) ----
-    // Polygon in picture coordinates; pixel centres inside by the even-odd or the non-zero winding rule.
+    // Polygon with vertices in picture coordinates (pixel (x, y) spans x..x+1, y..y+1): pixels whose
+    // centre is inside by the even-odd or the non-zero winding rule.
     bool selectPolygon(const int32_t* xs, const int32_t* ys, uint32_t count, bool nonZeroWinding = false);
     bool copySelectionFrom(const RasterImage& other);
     bool splitSelection(RasterImage& destination) const;
-    // Selected pixels as a region in picture coordinates (top-down).
+    // Selected pixels as a region in picture coordinates (top-down); empty without a plane.
     QRegion selectionRegion() const;
 
 private:
