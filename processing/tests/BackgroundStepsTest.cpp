@@ -206,6 +206,11 @@ TEST(BackgroundSteps, FallbacksLeaveThePageAsItIs) {
   cases.push_back({"failed fit on two rows", randomGreyPlane(3000, 2, rng, 180, 200), {}});
   cases.push_back({"area outside the page", randomGreyPlane(200, 150, rng, 180, 200),
                    QPolygonF(QRectF(500, 500, 50, 50))});
+  // The two-row page is fitted on 300 x 2 pixels, where degrees 8 x 5 are
+  // not determined.
+  ASSERT_FALSE(PolynomialSurface(8, 5, randomGreyPlane(300, 2, rng, 180, 200).image(),
+                                 BinaryImage(300, 2, BLACK))
+                   .isValid());
   for (const Case& c : cases) {
     const BackgroundFit fit = fitPaper(c.page, c.area, StageHooks());
     EXPECT_FALSE(fit.usable) << c.what;

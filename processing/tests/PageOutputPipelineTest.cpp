@@ -8,7 +8,10 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "BackgroundEstimation.h"
 #include "BinaryImage.h"
+#include "Brick.h"
+#include "Morphology.h"
 #include "Dpi.h"
 #include "OutputColourOptions.h"
 #include "PageGenerator.h"
@@ -140,4 +143,44 @@ TEST(PageOutputPipeline, ColourOutputKeepsTheTintAndTheInk) {
   EXPECT_GE(double(darkInk) / ink, 0.95);
   EXPECT_GE(double(warm) / paper, 0.99);
   EXPECT_GT(lumaSum / paper, 240.0);
+}
+
+TEST(PageOutputPipeline, FlatteningAPageOnADarkTable) {
+  PageSpec spec;
+  spec.size = QSize(700, 900);
+  spec.onTable = true;
+  spec.angle = 3.0;
+  spec.glyphHeight = 14;
+  spec.lineSpacing = 30;
+  spec.noise = 4;
+  const GeneratedPage page = generatePage(spec);
+  const TaskStatus status;
+  QImage background;
+  const GreyPlane flat = flattenIlluminationGrey(status, toGreyPlane(page.image).image(), page.page,
+                                                 QTransform(), page.image.rect(), &background, nullptr);
+  ASSERT_EQ(flat.size(), page.image.size());
+  ASSERT_EQ(background.size(), page.image.size());
+  // Paper well inside the page outline.
+  const BinaryImage inside = erodeBrick(page.pageMask, Brick(QSize(9, 9)), WHITE);
+  long paper = 0, light = 0, ink = 0;
+  double inkSum = 0;
+  for (int y = 0; y < flat.height(); ++y) {
+    const uchar* line = flat.scanLine(y);
+    for (int x = 0; x < flat.width(); ++x) {
+      if (!pixel(inside, x, y)) continue;
+      if (pixel(page.glyphs, x, y)) {
+        inkSum += line[x];
+        ++ink;
+      } else if (!pixel(page.specks, x, y)) {
+        ++paper;
+        light += line[x] >= 245;
+        // The estimate follows the noiseless paper level.
+        if (y % 50 == 0 && x % 50 == 0) {
+          EXPECT_NEAR(background.constScanLine(y)[x], page.paper.scanLine(y)[x], 8) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_GE(double(light) / paper, 0.99);
+  EXPECT_LT(inkSum / ink, 70.0);
 }
