@@ -19,6 +19,7 @@
 #include "PolygonRasterizer.h"
 #include "RasterOp.h"
 #include "SavGolFilter.h"
+#include "SpeckleRemoval.h"
 #include "TaskStatus.h"
 #include "Threshold.h"
 #include "Transform.h"
@@ -58,7 +59,7 @@ bool coversWholeRect(const QPolygonF& polygon, const QRect& rect) {
 }  // namespace
 
 PageOutputBuilder::PageOutputBuilder(const DotsPerInch& dpi, const OutputColourOptions& options,
-                                     int speckleLevel, const PageGeometry& geometry)
+                                     SpeckleLevel speckleLevel, const PageGeometry& geometry)
     : m_dpi(dpi),
       m_options(options),
       m_geometry(geometry),
@@ -204,7 +205,7 @@ ThresholdLevel PageOutputBuilder::thresholdWithinMask(const QImage& grey, const 
 }
 
 void PageOutputBuilder::removeSpeckles(BinaryImage& image, const QRect& area, const QPoint& origin,
-                                       int level, BinaryImage* speckles, const DotsPerInch& dpi,
+                                       SpeckleLevel level, BinaryImage* speckles, const DotsPerInch& dpi,
                                        const TaskStatus& status, DebugImages* dbg) const {
   const QRect local = area.translated(-origin);
   if (speckles) {
@@ -213,8 +214,7 @@ void PageOutputBuilder::removeSpeckles(BinaryImage& image, const QRect& area, co
   }
   const int strength = speckleStrength(level);
   if (strength < 0) return;
-  (void)dpi;
-  (void)status;
+  removeSpecklesInPlace(image, dpi, strength, status, dbg);
   keep(dbg, image, "despeckled");
   if (speckles && !area.isEmpty()) {
     rasterOp<RopAnd<RopDst, RopNot<RopSrc>>>(*speckles, local, image, local.topLeft());
@@ -273,15 +273,15 @@ void reserveBlackAndWhite(QImage& image) {
   }
 }
 
-int speckleStrength(int level) {
+int speckleStrength(SpeckleLevel level) {
   switch (level) {
-    case 0:
+    case SPECKLES_OFF:
       return -1;
-    case 1:
+    case SPECKLES_CAUTIOUS:
       return 0;
-    case 2:
+    case SPECKLES_NORMAL:
       return 1;
-    case 3:
+    case SPECKLES_AGGRESSIVE:
       return 2;
     default:
       return 1;

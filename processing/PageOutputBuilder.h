@@ -14,6 +14,7 @@
 #include "Dpi.h"
 #include "OutputColourOptions.h"
 #include "PageGeometry.h"
+#include "SpeckleLevel.h"
 #include "ThresholdLevel.h"
 
 namespace imageproc {
@@ -24,7 +25,7 @@ class TaskStatus;
 
 class PageOutputBuilder {
  public:
-  PageOutputBuilder(const DotsPerInch& dpi, const OutputColourOptions& options, int speckleLevel,
+  PageOutputBuilder(const DotsPerInch& dpi, const OutputColourOptions& options, SpeckleLevel speckleLevel,
                     const PageGeometry& geometry);
 
   // The output page. The source's own geometry is not used: the builder's
@@ -51,7 +52,7 @@ class PageOutputBuilder {
   // Despeckles the area of image (origin: the image position of the output
   // rectangle's top-left corner) at the given level; speckles receives the
   // removed pixels.
-  void removeSpeckles(BinaryImage& image, const QRect& area, const QPoint& origin, int level,
+  void removeSpeckles(BinaryImage& image, const QRect& area, const QPoint& origin, SpeckleLevel level,
                       BinaryImage* speckles, const DotsPerInch& dpi, const TaskStatus& status,
                       DebugImages* dbg) const;
 
@@ -72,7 +73,7 @@ class PageOutputBuilder {
   PageGeometry m_geometry;
   QRect m_outputRect;
   QRect m_contentRect;
-  int m_speckleLevel;
+  SpeckleLevel m_speckleLevel;
 };
 
 // Savitzky-Golay smoothing of a grey picture with the window and degree of
@@ -88,7 +89,7 @@ void reserveBlackAndWhite(QImage& image);
 
 // Strength of removeSpecklesInPlace for a level: -1 for "off" (skip),
 // 0, 1, 2 for cautious, normal, aggressive, and 1 for anything else.
-int speckleStrength(int level);
+int speckleStrength(SpeckleLevel level);
 
 }  // namespace imageproc
 

@@ -126,6 +126,11 @@ TEST(PageOutput, SmoothingWindowByResolution) {
   }
 }
 
+TEST(PageOutput, SpeckleStrengthByLevel) {
+  const int table[][2] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 1}, {-1, 1}};
+  for (const auto& r : table) EXPECT_EQ(speckleStrength(r[0]), r[1]) << r[0];
+}
+
 TEST(PageOutput, ReserveBlackAndWhite) {
   GreyPlane g(QSize(3, 1));
   g.scanLine(0)[0] = 0;
@@ -327,8 +332,9 @@ TEST(PageOutput, DegeneratePagesInEveryMode) {
           ASSERT_NO_THROW(out = b.render(status, source, ret));
           if (s.isEmpty()) continue;
           EXPECT_EQ(out.size(), s);
-          if (level == 0 && mode == 0) {
-            // A black page must not come out white.
+          if (level == 0 && mode == 0 && std::max(s.width(), s.height()) >= 4) {
+            // A black page must not come out white (a single pixel is a
+            // speck at 150 dpi and goes).
             EXPECT_EQ(qGray(out.pixel(0, 0)), 0);
           }
           if (level == 255 && mode == 0) {

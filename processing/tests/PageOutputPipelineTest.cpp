@@ -46,7 +46,7 @@ const GeneratedPage& page150() {
 }
 
 QImage renderPage(const QImage& img, int colourMode, bool returnFlag, BinaryImage* speckles = nullptr,
-                  int level = 1) {
+                  SpeckleLevel level = SPECKLES_CAUTIOUS) {
   const TaskStatus status;
   const PageGeometry geometry(QRectF(img.rect()), DotsPerInch(150, 150));
   const PageOutputBuilder builder(DotsPerInch(150, 150), OutputColourOptions(colourMode), level, geometry);
@@ -59,6 +59,25 @@ double iou(const BinaryImage& a, const BinaryImage& b) {
   cv::bitwise_and(ma, mb, both);
   cv::bitwise_or(ma, mb, either);
   return double(cv::countNonZero(both)) / std::max(1, cv::countNonZero(either));
+}
+
+// Distance (in pixels) from every pixel to the nearest glyph pixel.
+cv::Mat distanceToGlyphs(const BinaryImage& glyphs) {
+  cv::Mat notGlyph = 255 - toMat(glyphs), dist;
+  cv::distanceTransform(notGlyph, dist, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  return dist;
+}
+
+// Components of a mask with their boxes.
+std::vector<cv::Rect> components(const BinaryImage& mask) {
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(toMat(mask), labels, stats, centroids, 8);
+  std::vector<cv::Rect> out;
+  for (int i = 1; i < n; ++i) {
+    out.emplace_back(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+  }
+  return out;
 }
 
 }  // namespace
@@ -86,6 +105,48 @@ TEST(PageOutputPipeline, BlackAndWhiteRecoversTheGlyphs) {
     }
   }
   EXPECT_GE(iou(bw, truth), 0.97);
+}
+
+TEST(PageOutputPipeline, IsolatedSpecksGoAndIDotsStay) {
+  const GeneratedPage& page = page150();
+  BinaryImage removed;
+  const BinaryImage bw(renderPage(page.image, BLACK_AND_WHITE, false, &removed), 128);
+  const cv::Mat dist = distanceToGlyphs(page.glyphs);
+
+  int far = 0, farKept = 0;
+  for (const cv::Rect& r : components(page.specks)) {
+    double nearest = 1e9;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      for (int x = r.x; x < r.x + r.width; ++x) nearest = std::min<double>(nearest, dist.at<float>(y, x));
+    }
+    if (nearest < 25) continue;
+    ++far;
+    if (bw.blackPixelCount(QRect(r.x, r.y, r.width, r.height)) > 0) ++farKept;
+  }
+  ASSERT_GT(far, 10);
+  EXPECT_EQ(farKept, 0);
+
+  // i-dots: small glyph components right above a stem.
+  int dots = 0, dotsKept = 0;
+  for (const cv::Rect& r : components(page.glyphs)) {
+    if (r.width > 3 || r.height > 3) continue;
+    ++dots;
+    const int black = bw.blackPixelCount(QRect(r.x, r.y, r.width, r.height));
+    if (black * 2 >= r.width * r.height) ++dotsKept;
+  }
+  ASSERT_GT(dots, 20);
+  EXPECT_GE(dotsKept, dots * 95 / 100);
+
+  // The speckle output holds exactly what despeckling took away: the page
+  // without despeckling AND NOT the despeckled page.
+  const BinaryImage before(renderPage(page.image, BLACK_AND_WHITE, false, nullptr, SPECKLES_OFF), 128);
+  ASSERT_EQ(removed.size(), bw.size());
+  EXPECT_GT(removed.blackPixelCount(), 0);
+  for (int y = 0; y < bw.height(); ++y) {
+    for (int x = 0; x < bw.width(); ++x) {
+      ASSERT_EQ(pixel(removed, x, y), pixel(before, x, y) && !pixel(bw, x, y)) << x << "," << y;
+    }
+  }
 }
 
 TEST(PageOutputPipeline, GreyOutputEvensOutPaperAndKeepsInk) {
