@@ -85,7 +85,8 @@ void* RasterImage::allocate(uint32_t width, uint32_t height, uint32_t bpp, uint3
     const uint64_t rowBytes = ((uint64_t(width) * bpp + 31) >> 5) * 4;
     const uint32_t colours = bpp == 24 ? 0 : (1u << bpp);
     const uint64_t total = rowBytes * height + sizeof(dib::BITMAPINFOHEADER) + 1024;
-    if (rowBytes > kMaxBlockBytes || total > kMaxBlockBytes) {
+    // Sides must also fit the signed 32-bit header fields (a 1-bit row of 3e9 pixels is small).
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || rowBytes > kMaxBlockBytes || total > kMaxBlockBytes) {
         setLastError("error39");
         return nullptr;
     }

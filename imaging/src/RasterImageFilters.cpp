@@ -126,7 +126,9 @@ bool RasterImage::rotate(float degrees, RasterImage* target)
         if (!work.hasAlpha())
             return false;
     }
-    const RGBQUAD fill = colourAt(-1, -1, false);
+    // The background colour (palette entry of the background index for indexed images);
+    // reading outside the image would give pixel (0, 0) when no background index is set.
+    const RGBQUAD fill = backgroundColour();
     const double cx = W / 2.0, cy = H / 2.0, ncx = newW / 2.0, ncy = newH / 2.0;
     for (uint32_t y = 0; y < newH; ++y) {
         for (uint32_t x = 0; x < newW; ++x) {

@@ -121,3 +121,14 @@ TEST(RasterImageSmallSizes, EveryOperationAtEveryDepth)
                 EXPECT_TRUE(other.copySelectionFrom(g));
             }
 }
+
+TEST(RasterImageSmallSizes, SidesBeyondTheSignedHeaderFieldsRefused)
+{
+    // 3e9 one-bit pixels make a row of only 375 MB, but the width must fit biWidth.
+    RasterImage img{2, 2, 24};
+    EXPECT_EQ(img.allocate(3000000000u, 1, 1), nullptr);
+    EXPECT_STREQ(img.lastError(), "error39");
+    EXPECT_FALSE(img.hasPixels());
+    EXPECT_EQ(img.allocate(1, 3000000000u, 1), nullptr);
+    EXPECT_STREQ(img.lastError(), "error39");
+}

@@ -101,10 +101,13 @@ TEST(RasterImageWarp, RotationQuarterTurnAndIdentity)
         ASSERT_TRUE(src.rotate(0.0f, m, Rule::Repeat, RGBQUAD{}, false, &same));
         EXPECT_TRUE(samePixels(same, img)) << int(m);
     }
-    // nearest at any angle agrees with the plain nearest-pixel rotation inside the picture
+    // nearest at any angle agrees with the plain nearest-pixel rotation, uncovered corners included
     RasterImage a(img, true, false, false), b(img, true, false, false);
+    a.setBackgroundColour(RGBQUAD{4, 5, 6, 0});
+    b.setBackgroundColour(RGBQUAD{4, 5, 6, 0});
     ASSERT_TRUE(a.rotate(30.0f));
-    ASSERT_TRUE(b.rotate(30.0f, Method::Nearest, Rule::FixedColour, a.colourAt(-1, -1, false)));
+    ASSERT_TRUE(b.rotate(30.0f, Method::Nearest, Rule::Background, RGBQUAD{}));
+    EXPECT_EQ(a.colourAt(0, 0, false), (RGBQUAD{4, 5, 6, 0}));
     ASSERT_EQ(a.width(), b.width());
     int differ = 0;
     for (int y = 0; y < a.height(); ++y)
