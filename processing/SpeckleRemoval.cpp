@@ -203,7 +203,7 @@ class NeighbourTable {
     uint32_t second() const { return static_cast<uint32_t>(key); }
   };
 
-  NeighbourTable() { clearCache(); }
+  NeighbourTable() : m_cache(size_t(1) << kCacheBits) { clearCache(); }
 
   void add(uint32_t a, uint32_t b, uint32_t distance) {
     const uint64_t key = a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -247,7 +247,7 @@ class NeighbourTable {
   }
 
   std::vector<Entry> m_entries;
-  Slot m_cache[size_t(1) << kCacheBits];
+  std::vector<Slot> m_cache;
 };
 
 // Adds the pair of every two 4-neighbouring cells of different nonzero

@@ -307,6 +307,7 @@ TEST_F(PrivateTempDir, DebugImagesKeepsReadablePngsInOrder) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) colour.setPixel(x, y, qRgb(rng() % 256, rng() % 256, rng() % 256));
   const BinaryImage bits = testkit::randomBinaryImage(33, 3, 0.5, 9);
+  QString kept;
   {
     DebugImages dbg;
     dbg.keep(colour, "colour");
@@ -333,9 +334,9 @@ TEST_F(PrivateTempDir, DebugImagesKeepsReadablePngsInOrder) {
     EXPECT_EQ(testkit::firstDifference(bitsBack, bits), "");
 
     EXPECT_TRUE(dbg.retrieveNext(&label).isEmpty());
-    const QString kept = second.release();
+    kept = second.release();
     dbg.keep(colour, "left in the queue");
   }
   // The queue's own file went with it; the released one stayed.
-  EXPECT_EQ(files().size(), 1);
+  EXPECT_EQ(files(), QStringList{QFileInfo(kept).fileName()});
 }

@@ -325,7 +325,6 @@ TEST(SpeckleRemoval, GeneratedPageKeepsTextAndLosesFarSpecks) {
   rasterOp<RopOr<RopSrc, RopDst>>(ink, page.specks);
   const BinaryImage out = despeckled(ink, k150, 0);
   // Every glyph pixel stays, i-dots and commas included.
-  BinaryImage lostGlyphs = page.glyphs;
   int lost = 0;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) lost += pixel(page.glyphs, x, y) && !pixel(out, x, y);
