@@ -1,5 +1,6 @@
 // Colour at fractional positions: separable kernel interpolation with the kernel
-// weights normalised to sum 1, outside rules, and area averages.
+// weights normalised to sum 1, outside rules, and area averages. Colours are averaged
+// weighted by their alpha (premultiplied), so transparent pixels lend no colour.
 //
 // Radii: box 0.5; linear, Hermite 1; quadratic 1.5; B-spline, cubics, Mitchell,
 // Catmull-Rom, Gaussian 2; Lanczos, Blackman 3; sinc and Bessel (unbounded) cut at 3.
@@ -32,6 +33,41 @@ inline int64_t mirrorIndex(int64_t v, int64_t n)
     const int64_t m = wrapIndex(v, 2 * n);
     return m < n ? m : 2 * n - 1 - m;
 }
+
+// Weighted sum of colours. Colour channels are weighted by alpha as well (premultiplied),
+// so that transparent samples lend no colour; all-opaque sums are plain.
+struct ColourSum {
+    double premultiplied[3] = {0.0, 0.0, 0.0};
+    double plain[3] = {0.0, 0.0, 0.0};
+    double alpha = 0.0;
+    bool opaque = true;
+
+    void add(double w, RGBQUAD c)
+    {
+        const double a = c.rgbReserved;
+        premultiplied[0] += w * a * c.rgbBlue;
+        premultiplied[1] += w * a * c.rgbGreen;
+        premultiplied[2] += w * a * c.rgbRed;
+        plain[0] += w * c.rgbBlue;
+        plain[1] += w * c.rgbGreen;
+        plain[2] += w * c.rgbRed;
+        alpha += w * a;
+        opaque = opaque && c.rgbReserved == 255;
+    }
+
+    RGBQUAD result(double norm) const
+    {
+        RGBQUAD out;
+        out.rgbReserved = roundChannel(alpha / norm);
+        const bool weighted = !opaque && std::fabs(alpha) > 1e-6;
+        const double* v = weighted ? premultiplied : plain;
+        const double d = weighted ? alpha : norm;
+        out.rgbBlue = roundChannel(v[0] / d);
+        out.rgbGreen = roundChannel(v[1] / d);
+        out.rgbRed = roundChannel(v[2] / d);
+        return out;
+    }
+};
 
 // Farther than this outside the image every sample falls outside the kernel's reach.
 constexpr float kFar = 8.0f;
@@ -211,24 +247,17 @@ RGBQUAD RasterImage::interpolatedColour(float x, float y, Interpolation method, 
     if (std::fabs(sumX) < 1e-6 || std::fabs(sumY) < 1e-6)
         return colourUnderRule(int32_t(std::floor(x + 0.5f)), int32_t(std::floor(y + 0.5f)), rule, fill);
 
-    double acc[4] = {0.0, 0.0, 0.0, 0.0};
+    ColourSum sum;
     for (int j = 0; j < ny; ++j) {
         if (wy[j] == 0.0f)
             continue;
         for (int i = 0; i < nx; ++i) {
             if (wx[i] == 0.0f)
                 continue;
-            const double w = double(wx[i]) * double(wy[j]);
-            const RGBQUAD c = colourUnderRule(x0 + i, y0 + j, rule, fill);
-            acc[0] += w * c.rgbBlue;
-            acc[1] += w * c.rgbGreen;
-            acc[2] += w * c.rgbRed;
-            acc[3] += w * c.rgbReserved;
+            sum.add(double(wx[i]) * double(wy[j]), colourUnderRule(x0 + i, y0 + j, rule, fill));
         }
     }
-    const double norm = sumX * sumY;
-    return RGBQUAD{roundChannel(acc[0] / norm), roundChannel(acc[1] / norm), roundChannel(acc[2] / norm),
-                   roundChannel(acc[3] / norm)};
+    return sum.result(sumX * sumY);
 }
 
 RGBQUAD RasterImage::averageColour(float left, float bottom, float right, float top, OutsideRule rule,
@@ -253,7 +282,7 @@ RGBQUAD RasterImage::averageColour(float left, float bottom, float right, float 
         return RGBQUAD{0, 0, 0, 0};
     const int32_t i0 = int32_t(std::floor(left)), i1 = int32_t(std::ceil(right));
     const int32_t j0 = int32_t(std::floor(bottom)), j1 = int32_t(std::ceil(top));
-    double acc[4] = {0.0, 0.0, 0.0, 0.0};
+    ColourSum sum;
     for (int32_t j = j0; j < j1; ++j) {
         const double wj = std::min(double(top), j + 1.0) - std::max(double(bottom), double(j));
         if (wj <= 0.0)
@@ -262,15 +291,8 @@ RGBQUAD RasterImage::averageColour(float left, float bottom, float right, float 
             const double wi = std::min(double(right), i + 1.0) - std::max(double(left), double(i));
             if (wi <= 0.0)
                 continue;
-            const RGBQUAD c = colourUnderRule(i, j, rule, fill);
-            const double k = wi * wj;
-            acc[0] += k * c.rgbBlue;
-            acc[1] += k * c.rgbGreen;
-            acc[2] += k * c.rgbRed;
-            acc[3] += k * c.rgbReserved;
+            sum.add(wi * wj, colourUnderRule(i, j, rule, fill));
         }
     }
-    const double area = w * h;
-    return RGBQUAD{roundChannel(acc[0] / area), roundChannel(acc[1] / area), roundChannel(acc[2] / area),
-                   roundChannel(acc[3] / area)};
+    return sum.result(w * h);
 }

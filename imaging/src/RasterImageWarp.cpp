@@ -193,9 +193,11 @@ bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation 
                 float acc[4] = {0, 0, 0, 0};
                 for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
                     const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
-                    acc[0] += w[k] * c.rgbBlue;
-                    acc[1] += w[k] * c.rgbGreen;
-                    acc[2] += w[k] * c.rgbRed;
+                    // with an alpha plane the colours are premultiplied by alpha / 255
+                    const float a = withAlpha ? c.rgbReserved / 255.0f : 1.0f;
+                    acc[0] += w[k] * a * c.rgbBlue;
+                    acc[1] += w[k] * a * c.rgbGreen;
+                    acc[2] += w[k] * a * c.rgbRed;
                     acc[3] += w[k] * c.rgbReserved;
                 }
                 std::copy(acc, acc + 4, out);
@@ -210,6 +212,11 @@ bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation 
                     const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * 4];
                     for (int c = 0; c < 4; ++c)
                         acc[c] += double(w[k]) * p[c];
+                }
+                if (withAlpha) {
+                    const double a = acc[3] / 255.0;
+                    for (int c = 0; c < 3; ++c)
+                        acc[c] = a > 1e-6 ? acc[c] / a : 0.0;
                 }
                 store(work, x, d,
                       RGBQUAD{roundChannel(acc[0]), roundChannel(acc[1]), roundChannel(acc[2]), roundChannel(acc[3])},

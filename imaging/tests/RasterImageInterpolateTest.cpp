@@ -226,14 +226,16 @@ TEST(RasterImageInterpolation, AverageOfFractionalRectangleMatchesSupersampling)
     for (Rule rule : kAllRules)
         for (const Rect& rc : rects) {
             const int n = 64;  // samples per unit
+            // colours weighted by alpha (the Transparent rule's outside samples have alpha 0)
             double acc[3] = {0, 0, 0};
-            int count = 0;
+            double count = 0;
             for (int j = 0; j < int((rc.t - rc.b) * n); ++j)
                 for (int i = 0; i < int((rc.r - rc.l) * n); ++i) {
                     const double px = rc.l + (i + 0.5) / n, py = rc.b + (j + 0.5) / n;
                     const RGBQUAD c = img.colourUnderRule(int32_t(std::floor(px)), int32_t(std::floor(py)), rule, fill);
-                    acc[0] += c.rgbBlue, acc[1] += c.rgbGreen, acc[2] += c.rgbRed;
-                    ++count;
+                    const double a = c.rgbReserved;
+                    acc[0] += a * c.rgbBlue, acc[1] += a * c.rgbGreen, acc[2] += a * c.rgbRed;
+                    count += a;
                 }
             const RGBQUAD got = img.averageColour(rc.l, rc.b, rc.r, rc.t, rule, fill);
             EXPECT_NEAR(got.rgbBlue, acc[0] / count, 0.51) << int(rule) << " " << rc.l;
@@ -263,13 +265,23 @@ TEST(RasterImageInterpolation, AlphaAndIndexedImages)
     img.createAlpha();
     img.setAlphaAt(1, 0, 0);
     const RGBQUAD c = img.interpolatedColour(0.5f, 0.0f, Method::Bilinear, Rule::Repeat);
-    EXPECT_EQ(c.rgbRed, 30);
+    EXPECT_EQ(c.rgbRed, 0);  // the transparent neighbour lends no colour
     EXPECT_EQ(c.rgbReserved, 128);  // (255 + 0) / 2 rounded
+    img.setAlphaAt(1, 0, 85);
+    const RGBQUAD d = img.interpolatedColour(0.5f, 0.0f, Method::Bilinear, Rule::Repeat);
+    EXPECT_EQ(d.rgbRed, 15);  // (0 x 255 + 60 x 85) / (255 + 85)
+    EXPECT_EQ(d.rgbReserved, 170);
+    EXPECT_EQ(img.averageColour(0.0f, 0.0f, 2.0f, 1.0f, Rule::Repeat), d);
     // Transparent rule: half outside gives half alpha
     RasterImage rgb = noisy(3, 3);
     EXPECT_EQ(rgb.interpolatedColour(-0.5f, 1.0f, Method::Bilinear, Rule::Transparent).rgbReserved, 128);
     EXPECT_EQ(rgb.interpolatedColour(1.0f, 1.0f, Method::Bilinear, Rule::Transparent).rgbReserved, 255);
     EXPECT_EQ(rgb.interpolatedColour(-3.0f, 1.0f, Method::Bilinear, Rule::Transparent).rgbReserved, 0);
+    // the fill colour does not bleed into the half-covered edge
+    RGBQUAD edge = rgb.interpolatedColour(-0.5f, 1.0f, Method::Bilinear, Rule::Transparent, RGBQUAD{0, 0, 0, 0});
+    edge.rgbReserved = 0;
+    RGBQUAD inside = rgb.colourAt(0, 1, false);
+    EXPECT_EQ(edge, inside);
 }
 
 TEST(RasterKernels, BSplineAndScaledHermite)

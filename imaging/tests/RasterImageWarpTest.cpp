@@ -135,6 +135,19 @@ TEST(RasterImageWarp, RotationFillTransparencyAndCrop)
     const double a = M_PI / 4, dx = 0.5, dy = 0.5;
     const double sx = dx * std::cos(a) + dy * std::sin(a) + 5 - 0.5, sy = -dx * std::sin(a) + dy * std::cos(a) + 5 - 0.5;
     EXPECT_NEAR(keep.colourAt(5, 5, false).rgbGreen, bilinear(img, sx, sy, 1), 0.51);
+    // a white picture turned with a transparent black surround stays white wherever it shows
+    RasterImage white{9, 6, 24};
+    white.clear(255);
+    RasterImage turned(0);
+    ASSERT_TRUE(white.rotate(20.0f, Method::Bilinear, Rule::Transparent, RGBQUAD{0, 0, 0, 0}, false, &turned));
+    int partly = 0;
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x)
+            if (turned.alphaAt(x, y) > 0) {
+                ASSERT_EQ(turned.colourAt(x, y, false), (RGBQUAD{255, 255, 255, 0})) << x << "," << y;
+                partly += turned.alphaAt(x, y) < 255;
+            }
+    EXPECT_GT(partly, 10);
 
     const dib::RECT box{3, 4, 11, 9};
     RasterImage cropped(0), manual(0);
@@ -261,6 +274,18 @@ TEST(RasterImageWarp, AreaShrinkMatchesOpenCvAndRefusesEnlarging)
     ASSERT_TRUE(img.shrinkAreaAverage(2, 2));
     EXPECT_EQ(img.alphaAt(0, 0), 191);  // (0 + 3 x 255) / 4 rounded
     EXPECT_FALSE(img.shrinkAreaAverage(3, 2));
+    // transparent pixels lend no colour to the average (resampling likewise)
+    RasterImage pair{2, 1, 24};
+    pair.setColourAt(0, 0, RGBQUAD{0, 0, 200, 0});
+    pair.createAlpha();
+    pair.setAlphaAt(1, 0, 0);
+    RasterImage one(0), box(0);
+    ASSERT_TRUE(pair.shrinkAreaAverage(1, 1, &one));
+    ASSERT_TRUE(pair.resample(1, 1, Method::Box, &box));
+    for (RasterImage* r : {&one, &box}) {
+        EXPECT_EQ(r->colourAt(0, 0, false).rgbRed, 200);
+        EXPECT_EQ(r->alphaAt(0, 0), 128);
+    }
     EXPECT_FALSE(img.shrinkAreaAverage(2, 0));
     EXPECT_EQ(img.width(), 2);
 }
