@@ -160,69 +160,106 @@ Taps resampleTaps(int32_t n, int32_t m, RasterImage::Interpolation method)
     return t;
 }
 
+// Exact area coverage along one axis: destination d averages source [d s, (d + 1) s).
+Taps coverageTaps(int32_t n, int32_t m)
+{
+    Taps t;
+    t.first.resize(size_t(m));
+    t.count.resize(size_t(m));
+    t.offset.resize(size_t(m));
+    const double scale = double(n) / double(m);
+    for (int32_t d = 0; d < m; ++d) {
+        t.offset[size_t(d)] = t.weights.size();
+        const double lo = d * scale, hi = std::min(double(n), (d + 1) * scale);
+        const int32_t a = std::clamp(int32_t(std::floor(lo)), 0, n - 1);
+        const int32_t b = std::clamp(int32_t(std::ceil(hi)) - 1, a, n - 1);
+        t.first[size_t(d)] = a;
+        t.count[size_t(d)] = b - a + 1;
+        for (int32_t i = a; i <= b; ++i) {
+            const double cover = std::min(hi, i + 1.0) - std::max(lo, double(i));
+            t.weights.push_back(float(std::max(0.0, cover) / (hi - lo)));
+        }
+    }
+    return t;
+}
+
+// Horizontal then vertical pass through a float buffer of H rows x NW pixels. With an
+// alpha plane the colours are carried premultiplied by alpha / 255 as well as plain; the
+// plain sums serve where the result is fully transparent.
+void separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, const Taps& ty)
+{
+    const int32_t W = self.width(), H = self.height(), NW = work.width(), NH = work.height();
+    const bool withAlpha = self.hasAlpha();
+    const size_t channels = withAlpha ? 7 : 3;  // plain b, g, r [, alpha, premultiplied b, g, r]
+    std::vector<float> mid(size_t(H) * size_t(NW) * channels);
+    std::vector<RGBQUAD> row(static_cast<size_t>(W));
+    for (int32_t y = 0; y < H; ++y) {
+        for (int32_t x = 0; x < W; ++x)
+            row[size_t(x)] = self.colourAtUnchecked(x, y);
+        float* out = &mid[size_t(y) * size_t(NW) * channels];
+        for (int32_t d = 0; d < NW; ++d, out += channels) {
+            const float* w = &tx.weights[tx.offset[size_t(d)]];
+            double acc[7] = {0, 0, 0, 0, 0, 0, 0};
+            for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
+                const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
+                const double wk = w[k];
+                acc[0] += wk * c.rgbBlue;
+                acc[1] += wk * c.rgbGreen;
+                acc[2] += wk * c.rgbRed;
+                if (withAlpha) {
+                    const double wa = wk * c.rgbReserved / 255.0;
+                    acc[3] += wk * c.rgbReserved;
+                    acc[4] += wa * c.rgbBlue;
+                    acc[5] += wa * c.rgbGreen;
+                    acc[6] += wa * c.rgbRed;
+                }
+            }
+            for (size_t c = 0; c < channels; ++c)
+                out[c] = float(acc[c]);
+        }
+    }
+    for (int32_t d = 0; d < NH; ++d) {
+        work.setProgress(100 * d / NH);
+        const float* w = &ty.weights[ty.offset[size_t(d)]];
+        for (int32_t x = 0; x < NW; ++x) {
+            double acc[7] = {0, 0, 0, 255.0, 0, 0, 0};
+            if (withAlpha)
+                acc[3] = 0.0;
+            for (int32_t k = 0; k < ty.count[size_t(d)]; ++k) {
+                const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * channels];
+                for (size_t c = 0; c < channels; ++c)
+                    acc[c] += double(w[k]) * p[c];
+            }
+            const double a = acc[3] / 255.0;
+            const bool premultiplied = withAlpha && a > 1e-6;
+            const double* colour = premultiplied ? acc + 4 : acc;
+            const double divisor = premultiplied ? a : 1.0;
+            store(work, x, d,
+                  RGBQUAD{roundChannel(colour[0] / divisor), roundChannel(colour[1] / divisor),
+                          roundChannel(colour[2] / divisor), roundChannel(acc[3])},
+                  withAlpha);
+        }
+    }
+}
+
 } // namespace
 
 bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation method, RasterImage* target)
 {
+    if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > 0x7FFFFFFFu || newHeight > 0x7FFFFFFFu)
+        return false;
     try {
-        if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > 0x7FFFFFFFu || newHeight > 0x7FFFFFFFu)
-            return false;
-        const int32_t W = width(), H = height(), NW = int32_t(newWidth), NH = int32_t(newHeight);
         RasterImage work(0);
         prepareWorkingImage(work, newWidth, newHeight);
         if (!work.hasPixels())
             return false;
-        const bool withAlpha = alpha_ != nullptr;
-        if (withAlpha) {
+        if (alpha_) {
             work.createAlpha();
             if (!work.hasAlpha())
                 return false;
         }
-        const Taps tx = resampleTaps(W, NW, method);
-        const Taps ty = resampleTaps(H, NH, method);
-
-        // Horizontal pass into a float buffer of H rows x NW pixels x 4 channels.
-        std::vector<float> mid(size_t(H) * size_t(NW) * 4);
-        std::vector<RGBQUAD> row(static_cast<size_t>(W));
-        for (int32_t y = 0; y < H; ++y) {
-            for (int32_t x = 0; x < W; ++x)
-                row[size_t(x)] = colourAtUnchecked(x, y);
-            float* out = &mid[size_t(y) * size_t(NW) * 4];
-            for (int32_t d = 0; d < NW; ++d, out += 4) {
-                const float* w = &tx.weights[tx.offset[size_t(d)]];
-                float acc[4] = {0, 0, 0, 0};
-                for (int32_t k = 0; k < tx.count[size_t(d)]; ++k) {
-                    const RGBQUAD& c = row[size_t(tx.first[size_t(d)] + k)];
-                    // with an alpha plane the colours are premultiplied by alpha / 255
-                    const float a = withAlpha ? c.rgbReserved / 255.0f : 1.0f;
-                    acc[0] += w[k] * a * c.rgbBlue;
-                    acc[1] += w[k] * a * c.rgbGreen;
-                    acc[2] += w[k] * a * c.rgbRed;
-                    acc[3] += w[k] * c.rgbReserved;
-                }
-                std::copy(acc, acc + 4, out);
-            }
-        }
-        for (int32_t d = 0; d < NH; ++d) {
-            work.setProgress(100 * d / NH);
-            const float* w = &ty.weights[ty.offset[size_t(d)]];
-            for (int32_t x = 0; x < NW; ++x) {
-                double acc[4] = {0, 0, 0, 0};
-                for (int32_t k = 0; k < ty.count[size_t(d)]; ++k) {
-                    const float* p = &mid[(size_t(ty.first[size_t(d)] + k) * size_t(NW) + size_t(x)) * 4];
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += double(w[k]) * p[c];
-                }
-                if (withAlpha) {
-                    const double a = acc[3] / 255.0;
-                    for (int c = 0; c < 3; ++c)
-                        acc[c] = a > 1e-6 ? acc[c] / a : 0.0;
-                }
-                store(work, x, d,
-                      RGBQUAD{roundChannel(acc[0]), roundChannel(acc[1]), roundChannel(acc[2]), roundChannel(acc[3])},
-                      withAlpha);
-            }
-        }
+        separableInto(*this, work, resampleTaps(width(), int32_t(newWidth), method),
+                      resampleTaps(height(), int32_t(newHeight), method));
         return finishInto(work, target);
     } catch (const std::bad_alloc&) {
         setLastError("error40");
@@ -234,26 +271,23 @@ bool RasterImage::shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, Raste
 {
     if (!dib_ || newWidth == 0 || newHeight == 0 || newWidth > uint32_t(width()) || newHeight > uint32_t(height()))
         return false;
-    RasterImage work(0);
-    prepareWorkingImage(work, newWidth, newHeight);
-    if (!work.hasPixels())
-        return false;
-    const bool withAlpha = alpha_ != nullptr;
-    if (withAlpha) {
-        work.createAlpha();
-        if (!work.hasAlpha())
+    try {
+        RasterImage work(0);
+        prepareWorkingImage(work, newWidth, newHeight);
+        if (!work.hasPixels())
             return false;
-    }
-    const double sx = double(width()) / newWidth, sy = double(height()) / newHeight;
-    for (uint32_t y = 0; y < newHeight; ++y) {
-        work.setProgress(int32_t(100 * y / newHeight));
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const RGBQUAD c = averageColour(float(x * sx), float(y * sy), float((x + 1) * sx), float((y + 1) * sy),
-                                            OutsideRule::Repeat);
-            store(work, int32_t(x), int32_t(y), c, withAlpha);
+        if (alpha_) {
+            work.createAlpha();
+            if (!work.hasAlpha())
+                return false;
         }
+        separableInto(*this, work, coverageTaps(width(), int32_t(newWidth)),
+                      coverageTaps(height(), int32_t(newHeight)));
+        return finishInto(work, target);
+    } catch (const std::bad_alloc&) {
+        setLastError("error40");
+        return false;
     }
-    return finishInto(work, target);
 }
 
 bool RasterImage::skew(float xGain, float yGain, int32_t xPivot, int32_t yPivot, Interpolation method,

@@ -290,6 +290,36 @@ TEST(RasterImageWarp, AreaShrinkMatchesOpenCvAndRefusesEnlarging)
     EXPECT_EQ(img.width(), 2);
 }
 
+TEST(RasterImageWarp, AreaShrinkMatchesThePlainAreaAverage)
+{
+    // the plain reference: one exact area average per result pixel
+    RasterImage img = noisy(17, 13, 21);
+    img.createAlpha();
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x)
+            img.setAlphaAt(x, y, uint8_t((x * 37 + y * 11) % 256));
+    for (auto size : {std::pair<uint32_t, uint32_t>{5, 4}, {16, 3}, {1, 13}, {17, 13}, {2, 1}}) {
+        RasterImage out(0);
+        ASSERT_TRUE(img.shrinkAreaAverage(size.first, size.second, &out));
+        const double sx = 17.0 / size.first, sy = 13.0 / size.second;
+        int exact = 0, total = 0;
+        for (uint32_t y = 0; y < size.second; ++y)
+            for (uint32_t x = 0; x < size.first; ++x) {
+                const RGBQUAD want = img.averageColour(float(x * sx), float(y * sy), float((x + 1) * sx),
+                                                       float((y + 1) * sy), Rule::Repeat);
+                RGBQUAD got = out.colourAt(int32_t(x), int32_t(y), false);
+                got.rgbReserved = out.alphaAt(int32_t(x), int32_t(y));
+                ASSERT_NEAR(got.rgbBlue, want.rgbBlue, 1);
+                ASSERT_NEAR(got.rgbGreen, want.rgbGreen, 1);
+                ASSERT_NEAR(got.rgbRed, want.rgbRed, 1);
+                ASSERT_NEAR(got.rgbReserved, want.rgbReserved, 1);
+                exact += got == want;
+                ++total;
+            }
+        EXPECT_GE(exact * 10, total * 9) << size.first << "x" << size.second;
+    }
+}
+
 TEST(RasterImageWarp, SkewByWholePixels)
 {
     RasterImage img = noisy(8, 6);
