@@ -62,6 +62,11 @@ GreyPlane resampleGreyToWorkArea(const QImage& src, const QTransform& xform, con
     return transformToGray(src, xform, dstRect, outside, kMinMappingArea);
   }
   const QPoint from = sourceOrigin(xform, dstRect);
+  if (from == QPoint(0, 0) && dstRect.size() == src.size()) {
+    GreyPlane whole;  // shares the source's pixels
+    whole.image() = src;
+    return whole;
+  }
   GreyPlane dst(dstRect.size());
   if (dst.isNull()) throw std::bad_alloc();
   for (int y = 0; y < dstRect.height(); ++y) {
