@@ -9,12 +9,15 @@
 // position (x, row) is white when grey / 255 > (M[row % n][x % n] + 0.5) / n^2.
 #include <imaging/RasterImage.h>
 
-#include <new>
+#include <exception>
 #include <vector>
 
 using dib::RGBQUAD;
 
 namespace {
+
+// Largest working buffer accepted.
+constexpr size_t kMaxWorkBytes = size_t(1) << 30;
 
 struct Tap {
     int dx;
@@ -93,6 +96,10 @@ bool RasterImage::ditherToTwoLevel(DitherMethod method)
             return false;
         const int32_t W = width(), H = height();
         // Grey values in picture order: row 0 is the top row.
+        if (size_t(W) * size_t(H) > kMaxWorkBytes / sizeof(double)) {
+            setLastError("error39");
+            return false;
+        }
         std::vector<double> grey(size_t(W) * size_t(H));
         for (int32_t row = 0; row < H; ++row)
             for (int32_t x = 0; x < W; ++x)
@@ -139,7 +146,7 @@ bool RasterImage::ditherToTwoLevel(DitherMethod method)
         alpha_ = nullptr;
         selection_ = nullptr;
         return takeOver(work);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <exception>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -97,6 +97,9 @@ bool RasterImage::jitter(int radius, uint32_t seed)
 
 namespace {
 
+// Largest working buffer accepted.
+constexpr size_t kMaxWorkBytes = size_t(1) << 30;
+
 // One explicit step of the flow on a plane; only cells with mask set change.
 void curvatureStep(std::vector<double>& plane, std::vector<double>& next, int32_t W, int32_t H, double step,
                    const uint8_t* mask)
@@ -146,6 +149,10 @@ bool RasterImage::repairByCurvature(int iterations, float step, ColourSpace spac
             return true;
         const int32_t W = width(), H = height();
         const size_t n = size_t(W) * size_t(H);
+        if (n > kMaxWorkBytes / (4 * sizeof(double))) {
+            setLastError("error39");
+            return false;
+        }
         std::vector<double> planes[3] = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
         std::vector<double> scratch(n);
         // planes hold the packed channels: rgbRed, rgbGreen, rgbBlue of the space
@@ -179,7 +186,7 @@ bool RasterImage::repairByCurvature(int iterations, float step, ColourSpace spac
                 p[2] = c.rgbRed;
             }
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }

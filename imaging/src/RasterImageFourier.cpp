@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <new>
+#include <exception>
 #include <vector>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-}
+// Largest working buffer accepted.
+constexpr size_t kMaxWorkBytes = size_t(1) << 30;
+} // namespace
 
 bool RasterImage::isPowerOfTwo(uint32_t n)
 {
@@ -99,6 +101,10 @@ bool RasterImage::fromFourier(const double* real, const double* imag, uint32_t w
         if (!real || !imag || !isPowerOfTwo(width) || !isPowerOfTwo(height))
             return false;
         const size_t n = size_t(width) * height;
+        if (n > kMaxWorkBytes / (2 * sizeof(double))) {
+            setLastError("error39");
+            return false;
+        }
         std::vector<double> re(real, real + n), im(imag, imag + n);
         if (!fft2(re.data(), im.data(), width, height, true))
             return false;
@@ -114,7 +120,7 @@ bool RasterImage::fromFourier(const double* real, const double* imag, uint32_t w
                 d[x] = uint8_t(std::clamp(std::floor(re[size_t(y) * width + x] + 0.5), 0.0, 255.0));
         }
         return takeOver(work);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }
@@ -129,6 +135,8 @@ bool RasterImage::fourierSpectrum(RasterImage& magnitude, RasterImage* phase) co
         if (!isPowerOfTwo(W) || !isPowerOfTwo(H))
             return false;
         const size_t n = size_t(W) * H;
+        if (n > kMaxWorkBytes / (2 * sizeof(double)))
+            return false;
         std::vector<double> re(n), im(n);
         if (!fourierTransform(re.data(), im.data()))
             return false;
@@ -153,7 +161,7 @@ bool RasterImage::fourierSpectrum(RasterImage& magnitude, RasterImage* phase) co
                 }
             }
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <exception>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -163,7 +163,7 @@ bool RasterImage::selectPolygon(const int32_t* xs, const int32_t* ys, uint32_t c
             }
         }
         return any;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }
@@ -216,7 +216,7 @@ QRegion RasterImage::selectionRegion() const
         }
         region.setRects(rects.constData(), rects.size());
         return region;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return QRegion();
     }
 }

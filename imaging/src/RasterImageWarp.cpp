@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <new>
+#include <exception>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -15,6 +15,8 @@ using dib::RGBQUAD;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Largest intermediate buffer accepted.
+constexpr size_t kMaxWorkBytes = size_t(1) << 30;
 
 inline uint8_t roundChannel(double v)
 {
@@ -186,11 +188,13 @@ Taps coverageTaps(int32_t n, int32_t m)
 // Horizontal then vertical pass through a float buffer of H rows x NW pixels. With an
 // alpha plane the colours are carried premultiplied by alpha / 255 as well as plain; the
 // plain sums serve where the result is fully transparent.
-void separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, const Taps& ty)
+bool separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, const Taps& ty)
 {
     const int32_t W = self.width(), H = self.height(), NW = work.width(), NH = work.height();
     const bool withAlpha = self.hasAlpha();
     const size_t channels = withAlpha ? 7 : 3;  // plain b, g, r [, alpha, premultiplied b, g, r]
+    if (size_t(H) * size_t(NW) > kMaxWorkBytes / (channels * sizeof(float)))
+        return false;
     std::vector<float> mid(size_t(H) * size_t(NW) * channels);
     std::vector<RGBQUAD> row(static_cast<size_t>(W));
     for (int32_t y = 0; y < H; ++y) {
@@ -240,6 +244,7 @@ void separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, c
                   withAlpha);
         }
     }
+    return true;
 }
 
 } // namespace
@@ -258,10 +263,13 @@ bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation 
             if (!work.hasAlpha())
                 return false;
         }
-        separableInto(*this, work, resampleTaps(width(), int32_t(newWidth), method),
-                      resampleTaps(height(), int32_t(newHeight), method));
+        if (!separableInto(*this, work, resampleTaps(width(), int32_t(newWidth), method),
+                           resampleTaps(height(), int32_t(newHeight), method))) {
+            setLastError("error39");
+            return false;
+        }
         return finishInto(work, target);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }
@@ -281,10 +289,13 @@ bool RasterImage::shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, Raste
             if (!work.hasAlpha())
                 return false;
         }
-        separableInto(*this, work, coverageTaps(width(), int32_t(newWidth)),
-                      coverageTaps(height(), int32_t(newHeight)));
+        if (!separableInto(*this, work, coverageTaps(width(), int32_t(newWidth)),
+                           coverageTaps(height(), int32_t(newHeight)))) {
+            setLastError("error39");
+            return false;
+        }
         return finishInto(work, target);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         setLastError("error40");
         return false;
     }

@@ -253,6 +253,11 @@ TEST(RasterImageWarp, ResampleKeepsConstantsAndChecksArguments)
     EXPECT_FALSE(img.resample(0, 3, Method::Bilinear));
     RasterImage none;
     EXPECT_FALSE(none.resample(3, 3, Method::Bilinear));
+    // a tall line made a wide one would need a 40000 x 40000 intermediate: refused, image kept
+    RasterImage tall{1, 40000, 24};
+    EXPECT_FALSE(tall.resample(40000, 1, Method::Bilinear));
+    EXPECT_STREQ(tall.lastError(), "error39");
+    EXPECT_EQ(tall.height(), 40000);
     RasterImage one = noisy(1, 1);
     ASSERT_TRUE(one.resample(5, 3, Method::Lanczos));
     EXPECT_EQ(one.width(), 5);
