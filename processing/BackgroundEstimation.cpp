@@ -33,11 +33,11 @@ GreyPlane flattenIlluminationGrey(const TaskStatus& status, const QImage& src, c
 
   if (!fit.usable) {
     // Never divide by a missing estimate: the page stays as it was.
-    if (background) {
-      GreyPlane white(page.size());
-      if (!white.isNull()) white.fill(255);
-      *background = white.image();
-    }
+    GreyPlane white(page.size());
+    if (!white.isNull()) white.fill(255);
+    hooks.show(white.image(), "background");
+    if (background) *background = white.image();
+    hooks.poll();
     hooks.show(page.image(), "normalized_illumination");
     return page;
   }

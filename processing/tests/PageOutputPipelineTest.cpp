@@ -245,3 +245,28 @@ TEST(PageOutputPipeline, FlatteningAPageOnADarkTable) {
   EXPECT_GE(double(light) / paper, 0.99);
   EXPECT_LT(inkSum / ink, 70.0);
 }
+
+TEST(PageOutputPipeline, FitBackgroundFollowsThePaperOrFallsBackToWhite) {
+  const GeneratedPage& page = page150();
+  const TaskStatus status;
+  const QImage grey = toGreyPlane(page.image).image();
+  const QImage fitted = fitBackground(grey, QPolygonF(), status).render(grey.size());
+  for (int y = 0; y < grey.height(); y += 40) {
+    for (int x = 0; x < grey.width(); x += 40) {
+      EXPECT_NEAR(fitted.constScanLine(y)[x], page.paper.scanLine(y)[x], 8) << x << "," << y;
+    }
+  }
+  // An all-black page has no paper to divide by: the estimate is white and
+  // flattening leaves the page black.
+  QImage black = GreyPlane(QSize(300, 200)).image();
+  black.fill(0);
+  const QImage white = fitBackground(black, QPolygonF(), status).render(QSize(3, 2));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(white.constScanLine(y)[x], 255);
+  }
+  QImage background;
+  const GreyPlane flat = flattenIlluminationGrey(status, black, QPolygonF(QRectF(black.rect())), QTransform(),
+                                                 black.rect(), &background, nullptr);
+  EXPECT_EQ(flat.image(), black);
+  EXPECT_EQ(background.constScanLine(100)[150], 255);
+}
