@@ -49,9 +49,10 @@ class PageOutputBuilder {
   ThresholdLevel thresholdWithin(const QImage& grey, const QPolygonF& polygon, const BinaryImage* mask) const;
   ThresholdLevel thresholdWithinMask(const QImage& grey, const BinaryImage& mask) const;
 
-  // Despeckles the area of image (origin: the image position of the output
-  // rectangle's top-left corner) at the given level; speckles receives the
-  // removed pixels.
+  // Despeckles image at the given level (level 0 leaves it). Its pixel
+  // (0, 0) stands for origin; speckles, when given, becomes a picture of
+  // the output rectangle's size holding the black pixels of area (same
+  // coordinates as origin) that despeckling removed.
   void removeSpeckles(BinaryImage& image, const QRect& area, const QPoint& origin, SpeckleLevel level,
                       BinaryImage* speckles, const DotsPerInch& dpi, const TaskStatus& status,
                       DebugImages* dbg) const;
