@@ -118,14 +118,8 @@ bool RasterImage::rotate(float degrees, RasterImage* target)
     const uint32_t newW = uint32_t(std::max(1.0, std::floor(newWd + 0.5)));
     const uint32_t newH = uint32_t(std::max(1.0, std::floor(newHd + 0.5)));
     RasterImage work(0);
-    prepareWorkingImage(work, newW, newH);
-    if (!work.hasPixels())
+    if (!prepareWorkingImageWithAlpha(work, newW, newH))
         return false;
-    if (alpha_) {
-        work.createAlpha();
-        if (!work.hasAlpha())
-            return false;
-    }
     // The background colour (palette entry of the background index for indexed images);
     // reading outside the image would give pixel (0, 0) when no background index is set.
     const RGBQUAD fill = backgroundColour();
@@ -163,14 +157,8 @@ bool RasterImage::expand(int32_t left, int32_t top, int32_t right, int32_t botto
     if (newW64 > 0x7FFFFFFF || newH64 > 0x7FFFFFFF)
         return false;
     RasterImage work(0);
-    prepareWorkingImage(work, uint32_t(newW64), uint32_t(newH64));
-    if (!work.hasPixels())
+    if (!prepareWorkingImageWithAlpha(work, uint32_t(newW64), uint32_t(newH64)))
         return false;
-    if (alpha_) {
-        work.createAlpha();
-        if (!work.hasAlpha())
-            return false;
-    }
     for (int32_t y = 0; y < work.height(); ++y)
         for (int32_t x = 0; x < work.width(); ++x)
             work.setColourAt(x, y, fill, false);

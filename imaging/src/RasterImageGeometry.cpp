@@ -17,6 +17,16 @@ void RasterImage::prepareWorkingImage(RasterImage& work, uint32_t newWidth, uint
         work.setPaletteEntries(paletteEntries(), 256);
 }
 
+bool RasterImage::prepareWorkingImageWithAlpha(RasterImage& work, uint32_t newWidth, uint32_t newHeight) const
+{
+    prepareWorkingImage(work, newWidth, newHeight);
+    if (!work.hasPixels())
+        return false;
+    if (alpha_)
+        work.createAlpha();
+    return !alpha_ || work.hasAlpha();
+}
+
 bool RasterImage::finishInto(RasterImage& work, RasterImage* target)
 {
     RasterImage& destination = target ? *target : *this;
@@ -109,14 +119,8 @@ bool RasterImage::turnQuarterInto(bool clockwise, RasterImage* target)
     if (!dib_)
         return false;
     RasterImage work(0);
-    prepareWorkingImage(work, uint32_t(height()), uint32_t(width()));
-    if (!work.hasPixels())
+    if (!prepareWorkingImageWithAlpha(work, uint32_t(height()), uint32_t(width())))
         return false;
-    if (alpha_) {
-        work.createAlpha();
-        if (!work.hasAlpha())
-            return false;
-    }
     turnQuarter(*this, work, clockwise);
     return finishInto(work, target);
 }
@@ -138,14 +142,8 @@ bool RasterImage::turnHalf(RasterImage* target)
     const int32_t W = width();
     const int32_t H = height();
     RasterImage work(0);
-    prepareWorkingImage(work, uint32_t(W), uint32_t(H));
-    if (!work.hasPixels())
+    if (!prepareWorkingImageWithAlpha(work, uint32_t(W), uint32_t(H)))
         return false;
-    if (alpha_) {
-        work.createAlpha();
-        if (!work.hasAlpha())
-            return false;
-    }
     for (int32_t y = 0; y < H; ++y) {
         work.setProgress(100 * y / H);
         for (int32_t x = 0; x < W; ++x) {

@@ -433,6 +433,24 @@ void RasterImage::invertSelection()
 
 // ---- building from a buffer ----
 
+void RasterImage::copyRowIn(uint32_t row, const uint8_t* src, uint32_t bpp, size_t bytes)
+{
+    uint8_t* dst = pixelBits(row);
+    if (bpp != 32) {
+        std::memcpy(dst, src, bytes);
+        return;
+    }
+    // 32 bits: the first three bytes are the colour, the fourth goes to the alpha plane.
+    const uint32_t w = uint32_t(width());
+    uint8_t* a = alpha_ + size_t(row) * w;
+    for (uint32_t x = 0; x < w; ++x) {
+        dst[3 * x] = src[4 * x];
+        dst[3 * x + 1] = src[4 * x + 1];
+        dst[3 * x + 2] = src[4 * x + 2];
+        a[x] = src[4 * x + 3];
+    }
+}
+
 bool RasterImage::fromRawBuffer(const uint8_t* buffer, uint32_t width, uint32_t height, uint32_t bpp,
                                 uint32_t stride, bool flip)
 {
@@ -450,18 +468,7 @@ bool RasterImage::fromRawBuffer(const uint8_t* buffer, uint32_t width, uint32_t 
     const uint8_t* src = buffer;
     for (uint32_t i = 0; i < height; ++i, src += stride) {
         const uint32_t row = flip ? height - 1 - i : i;
-        uint8_t* dst = pixelBits(row);
-        if (bpp == 32) {
-            uint8_t* a = alpha_ + size_t(row) * width;
-            for (uint32_t x = 0; x < width; ++x) {
-                dst[3 * x] = src[4 * x];
-                dst[3 * x + 1] = src[4 * x + 1];
-                dst[3 * x + 2] = src[4 * x + 2];
-                a[x] = src[4 * x + 3];
-            }
-        } else {
-            std::memcpy(dst, src, std::min(info_.rowBytes, stride));
-        }
+        copyRowIn(row, src, bpp, std::min(info_.rowBytes, stride));
     }
     return true;
 }

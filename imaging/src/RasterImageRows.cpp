@@ -27,18 +27,7 @@ bool RasterImage::fromRowPointers(const uint8_t* const* rows, uint32_t width, ui
         if (!src)
             continue;
         const uint32_t row = flip ? height - 1 - i : i;
-        uint8_t* dst = pixelBits(row);
-        if (bpp == 32) {
-            uint8_t* a = alpha_ + size_t(row) * width;
-            for (uint32_t x = 0; x < width; ++x) {
-                dst[3 * x] = src[4 * x];
-                dst[3 * x + 1] = src[4 * x + 1];
-                dst[3 * x + 2] = src[4 * x + 2];
-                a[x] = src[4 * x + 3];
-            }
-        } else {
-            std::memcpy(dst, src, lineBytes);
-        }
+        copyRowIn(row, src, bpp, lineBytes);
     }
     return true;
 }

@@ -255,14 +255,8 @@ bool RasterImage::resample(uint32_t newWidth, uint32_t newHeight, Interpolation 
         return false;
     try {
         RasterImage work(0);
-        prepareWorkingImage(work, newWidth, newHeight);
-        if (!work.hasPixels())
+        if (!prepareWorkingImageWithAlpha(work, newWidth, newHeight))
             return false;
-        if (alpha_) {
-            work.createAlpha();
-            if (!work.hasAlpha())
-                return false;
-        }
         if (!separableInto(*this, work, resampleTaps(width(), int32_t(newWidth), method),
                            resampleTaps(height(), int32_t(newHeight), method))) {
             setLastError("error39");
@@ -281,14 +275,8 @@ bool RasterImage::shrinkAreaAverage(uint32_t newWidth, uint32_t newHeight, Raste
         return false;
     try {
         RasterImage work(0);
-        prepareWorkingImage(work, newWidth, newHeight);
-        if (!work.hasPixels())
+        if (!prepareWorkingImageWithAlpha(work, newWidth, newHeight))
             return false;
-        if (alpha_) {
-            work.createAlpha();
-            if (!work.hasAlpha())
-                return false;
-        }
         if (!separableInto(*this, work, coverageTaps(width(), int32_t(newWidth)),
                            coverageTaps(height(), int32_t(newHeight)))) {
             setLastError("error39");

@@ -495,7 +495,11 @@ private:
     bool neighbourhood(int size, int kind);
     void setLastError(const char* text);
     void prepareWorkingImage(RasterImage& work, uint32_t width, uint32_t height) const;
+    // The same, plus an alpha plane when this image has one; false when either failed.
+    bool prepareWorkingImageWithAlpha(RasterImage& work, uint32_t width, uint32_t height) const;
     bool finishInto(RasterImage& work, RasterImage* target);
+    // Stores one caller row (bpp 32: colour plus alpha plane, otherwise `bytes` copied).
+    void copyRowIn(uint32_t row, const uint8_t* src, uint32_t bpp, size_t bytes);
     bool turnQuarterInto(bool clockwise, RasterImage* target);
     void writeHeaderCopy();
 
