@@ -34,11 +34,14 @@ const char* depthName(int depth) {
   }
 }
 
+// Computed in double precision; 32F results are narrowed to float before the
+// cut, 64F results stay double.
+template <typename Result>
 inline uchar scaleToByte(double v, double minimum, double maximum) {
   if (minimum == maximum) return v > minimum ? 255 : 0;
-  const float s = float((v - minimum) * 255.0 / (maximum - minimum));
-  if (!(s >= 0.0f)) return 0;  // also NaN
-  if (s > 255.0f) return 255;
+  const Result s = Result((v - minimum) * 255.0 / (maximum - minimum));
+  if (!(s >= Result(0))) return 0;  // also NaN
+  if (s > Result(255)) return 255;
   return uchar(int(s));
 }
 
@@ -47,7 +50,7 @@ void copyFloatRows(const IplImage* src, QImage& dst, double minimum, double maxi
   for (int y = 0; y < src->height; ++y) {
     const T* s = reinterpret_cast<const T*>(src->imageData + size_t(y) * src->widthStep);
     uchar* d = dst.scanLine(y);
-    for (int x = 0; x < src->width; ++x) d[x] = scaleToByte(double(s[x]), minimum, maximum);
+    for (int x = 0; x < src->width; ++x) d[x] = scaleToByte<T>(double(s[x]), minimum, maximum);
   }
 }
 

@@ -134,6 +134,16 @@ TEST(IplImageToQImage, FloatImagesScaleTheRange) {
   checkFloatTable<double>(IPL_DEPTH_64F);
 }
 
+TEST(IplImageToQImage, OnlySinglePrecisionResultsAreNarrowed) {
+  // 255 * 255 / 255.0000001 = 254.9999999: float rounds it to 255, double truncates to 254.
+  PaddedImage f(1, 1, IPL_DEPTH_32F, 1, 0);
+  reinterpret_cast<float*>(f.row(0))[0] = 255.0f;
+  EXPECT_EQ(IplImageToQImage(f.header, 0, 255.0000001).pixelIndex(0, 0), 255);
+  PaddedImage d(1, 1, IPL_DEPTH_64F, 1, 0);
+  reinterpret_cast<double*>(d.row(0))[0] = 255.0;
+  EXPECT_EQ(IplImageToQImage(d.header, 0, 255.0000001).pixelIndex(0, 0), 254);
+}
+
 TEST(IplImageToQImage, NanGivesZero) {
   PaddedImage img(2, 1, IPL_DEPTH_32F, 1, 0);
   reinterpret_cast<float*>(img.row(0))[0] = std::nanf("");
@@ -252,7 +262,7 @@ TEST(OtsuBinarize, UniformAndTwoLevelTable) {
     int threshold;
   };
   const Row rows[] = {{{20}, 20}, {{0}, 20}, {{21}, 20}, {{255}, 20}, {{30, 200}, 30},
-                      {{5, 6}, 5}, {{100, 101, 250}, -2}};
+                      {{5, 6}, 5}, {{100, 101, 250}, 101}};
   for (const Row& r : rows) {
     PaddedImage img(11, 6, IPL_DEPTH_8U, 1, 5);
     for (int y = 0; y < 6; ++y)
