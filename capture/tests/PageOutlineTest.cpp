@@ -141,6 +141,11 @@ TEST(DetectPageOutline, TiltsAndLightingGradients) {
       ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
       SCOPED_TRACE(::testing::Message() << "tilt " << tilt << " gradient " << gradient);
       expectCorners(corners, known, 800, 600, 3.0);
+      // The rectangle is measured on the stored (bottom-up) rows, where the tilt
+      // turns the other way; the angle is reported in [-90, 0).
+      double expected = -tilt;
+      while (expected >= 0) expected -= 90;
+      EXPECT_NEAR(angle, expected, 1.0);
     }
   }
 }

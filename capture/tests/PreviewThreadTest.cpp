@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -130,6 +131,66 @@ TEST(PreviewThread, ThreadStopsWithinAPass) {
   EXPECT_TRUE(preview.frameSeen());
   preview.requestStop();
   EXPECT_TRUE(preview.wait(5000));
+}
+
+// Mean absolute difference of a painted picture against a top-down BGR one.
+double meanDifference(const QImage& painted, const cv::Mat& bgr) {
+  double sum = 0;
+  for (int y = 0; y < bgr.rows; ++y)
+    for (int x = 0; x < bgr.cols; ++x) {
+      const QRgb c = painted.pixel(x, y);
+      const cv::Vec3b e = bgr.at<cv::Vec3b>(y, x);
+      sum += std::abs(qBlue(c) - e[0]) + std::abs(qGreen(c) - e[1]) + std::abs(qRed(c) - e[2]);
+    }
+  return sum / (3.0 * bgr.rows * bgr.cols);
+}
+
+TEST(PreviewThread, RotationTurnsTheFrameClockwise) {
+  FakeCamera camera(320, 240);
+  const cv::Mat page = capture::renderVirtualPage(320, 240, 4.0);
+  capture::PreviewThread preview(&camera, QSize(240, 320));
+  capture::PreviewSettings s;
+  s.display = QSize(240, 320);
+  s.rotation = 90;
+  s.showOutline = false;  // nothing painted over the picture
+  preview.setSettings(s);
+  preview.runOnce(0);
+  RasterImage turned;
+  ASSERT_TRUE(preview.copyFramePicture(&turned));
+  ASSERT_EQ(turned.width(), 240);
+  ASSERT_EQ(turned.height(), 320);
+  const QImage q = turned.toQImage();
+  for (int y = 0; y < 240; y += 7)
+    for (int x = 0; x < 320; x += 11) {
+      const cv::Vec3b e = page.at<cv::Vec3b>(y, x);
+      ASSERT_EQ(q.pixel(239 - y, x), qRgb(e[2], e[1], e[0])) << x << "," << y;
+    }
+  cv::Mat turnedPage;
+  cv::rotate(page, turnedPage, cv::ROTATE_90_CLOCKWISE);
+  EXPECT_LT(meanDifference(preview.paintedImage(), turnedPage), 3.0);
+}
+
+TEST(PreviewThread, CropModeShowsTheSelectionScaledUpAndDoesNotTurn) {
+  FakeCamera camera(320, 240);
+  const cv::Mat page = capture::renderVirtualPage(320, 240, 4.0);
+  capture::PreviewThread preview(&camera, QSize(320, 240));
+  capture::PreviewSettings s;
+  s.display = QSize(320, 240);
+  s.rotation = 90;  // not applied in crop mode
+  s.cropMode = true;
+  s.selection = QRect(0, 0, 160, 120);
+  preview.setSettings(s);
+  preview.runOnce(0);
+  RasterImage frame;
+  ASSERT_TRUE(preview.copyFramePicture(&frame));
+  EXPECT_EQ(frame.width(), 320);
+  EXPECT_EQ(frame.height(), 240);
+  cv::Mat zoomed;
+  cv::resize(page(cv::Rect(0, 0, 160, 120)), zoomed, cv::Size(320, 240), 0, 0, cv::INTER_LINEAR);
+  const QImage painted = preview.paintedImage();
+  const double toZoomed = meanDifference(painted, zoomed);
+  EXPECT_LT(toZoomed, 6.0);
+  EXPECT_LT(toZoomed * 3, meanDifference(painted, page));
 }
 
 }  // namespace

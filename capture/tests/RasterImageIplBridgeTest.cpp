@@ -6,6 +6,9 @@
 
 #include <opencv2/core/core_c.h>
 
+#include <QString>
+#include <QStringList>
+
 #include <random>
 
 namespace {
@@ -126,6 +129,47 @@ TEST(RasterImageIplBridge, ToRasterImageFromGrey) {
   EXPECT_FALSE(bridge.toRasterImage(grey, &bad, 4));
   EXPECT_FALSE(bridge.toRasterImage(nullptr, &bad, 8));
   cvReleaseImage(&grey);
+}
+
+QStringList* debugLines = nullptr;
+
+TEST(RasterImageIplBridge, ToRasterImageReportsItsStepsOnTheDebugOutput) {
+  struct Row {
+    int channels, bits;
+    QStringList lines;
+  };
+  const Row rows[] = {
+      {1, 8, {"IplImage2RasterImage w=6 h=3 depth=8 channel=1", "IplImage2RasterImage step1"}},
+      {1, 1, {"IplImage2RasterImage w=6 h=3 depth=8 channel=1", "IplImage2RasterImage step2"}},
+      {3, 24,
+       {"IplImage2RasterImage w=6 h=3 depth=8 channel=3", "IplImage2RasterImage2",
+        "IplImage2RasterImage step1"}},
+      {3, 8,
+       {"IplImage2RasterImage w=6 h=3 depth=8 channel=3", "IplImage2RasterImage2",
+        "IplImage2RasterImage step2"}},
+      {1, 4, {}},  // refused before anything is written
+  };
+  for (const Row& r : rows) {
+    IplImage* src = cvCreateImage(cvSize(6, 3), IPL_DEPTH_8U, r.channels);
+    cvSet(src, cvScalarAll(90));
+    QStringList lines;
+    debugLines = &lines;
+    QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { debugLines->append(m); });
+    RasterImageIplBridge bridge;
+    RasterImage target;
+    const bool ok = bridge.toRasterImage(src, &target, r.bits);
+    qInstallMessageHandler(old);
+    debugLines = nullptr;
+    EXPECT_EQ(ok, !r.lines.isEmpty()) << r.channels << " " << r.bits;
+    EXPECT_EQ(lines, r.lines) << r.channels << " " << r.bits;
+    if (ok) {
+      EXPECT_EQ(target.bitsPerPixel(), r.bits);
+      EXPECT_EQ(target.width(), 6);
+      EXPECT_EQ(target.height(), 3);
+    }
+    cvReleaseImage(&src);
+  }
 }
 
 }  // namespace

@@ -119,7 +119,11 @@ TEST(QReadCameraFrameThread, NotRecordingStillWritesOutOnce) {
 class ScriptedKeys : public capture::KeySource {
  public:
   explicit ScriptedKeys(std::vector<uint32_t> readings) : readings_(std::move(readings)) {}
-  bool open() override { return opened = true; }
+  int startDelayMs() const override { return delay; }
+  bool open() override {
+    opened = true;
+    return openAnswer;
+  }
   bool readKeys(uint32_t* keys) override {
     const size_t i = reads++;
     if (i >= readings_.size()) return false;
@@ -131,6 +135,8 @@ class ScriptedKeys : public capture::KeySource {
   std::atomic<size_t> reads{0};
   std::atomic<bool> opened{false};
   std::atomic<bool> closed{false};
+  bool openAnswer = true;
+  int delay = 0;
 };
 
 class ActiveOwner : public capture::TouchKeyOwner {
@@ -179,6 +185,34 @@ TEST(QReadCameraTouchKeyThread, InactiveWindowReadsNothing) {
   QThread::msleep(50);
   thread.requestStop();
   ASSERT_TRUE(thread.wait(5000));
+  EXPECT_EQ(keys->reads.load(), 0u);
+}
+
+TEST(QReadCameraTouchKeyThread, SourceThatCannotStartEndsTheThread) {
+  ActiveOwner owner;
+  auto* keys = new ScriptedKeys({0, 1, 0});
+  keys->openAnswer = false;
+  capture::QReadCameraTouchKeyThread thread(&owner, std::unique_ptr<capture::KeySource>(keys));
+  thread.setPollInterval(1);
+  thread.start();
+  ASSERT_TRUE(thread.wait(5000));  // ends on its own
+  EXPECT_TRUE(keys->opened);
+  EXPECT_EQ(keys->reads.load(), 0u);
+  EXPECT_FALSE(keys->closed);
+}
+
+TEST(QReadCameraTouchKeyThread, StopDuringTheStartDelayOpensNothing) {
+  ActiveOwner owner;
+  auto* keys = new ScriptedKeys({0, 1});
+  keys->delay = 60000;
+  capture::QReadCameraTouchKeyThread thread(&owner, std::unique_ptr<capture::KeySource>(keys));
+  thread.setPollInterval(1);
+  thread.start();
+  QThread::msleep(50);
+  EXPECT_FALSE(keys->opened);
+  thread.requestStop();
+  ASSERT_TRUE(thread.wait(5000));
+  EXPECT_FALSE(keys->opened);
   EXPECT_EQ(keys->reads.load(), 0u);
 }
 
