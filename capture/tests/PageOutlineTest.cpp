@@ -150,6 +150,32 @@ TEST(DetectPageOutline, TiltsAndLightingGradients) {
   }
 }
 
+TEST(DetectPageOutline, VirtualCameraPageTurnedAndUnevenlyLit) {
+  // Near +10 degrees two corners have almost the same x * y, so the first
+  // corner is checked at turns where the smallest product is clear.
+  for (const double turn : {-30.0, -20.0, -10.0, 0.0, 5.0, 15.0, 20.0, 30.0}) {
+    for (const bool gradient : {false, true}) {
+      cv::Mat frame = capture::renderVirtualPage(800, 600, turn);
+      if (gradient) {  // light falls from the right edge to half at the left
+        for (int y = 0; y < frame.rows; ++y)
+          for (int x = 0; x < frame.cols; ++x)
+            frame.at<cv::Vec3b>(y, x) *= 0.5 + 0.5 * x / (frame.cols - 1);
+      }
+      const auto pc = capture::virtualPageCorners(800, 600, turn);
+      Corners known;
+      for (int i = 0; i < 4; ++i) known[size_t(i)] = pc[size_t(i)];
+      int corners[8];
+      float angle = 0;
+      SCOPED_TRACE(::testing::Message() << "turn " << turn << " gradient " << gradient);
+      ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+      expectCorners(corners, known, 800, 600, 3.0);
+      double expected = -turn;
+      while (expected >= 0) expected -= 90;
+      EXPECT_NEAR(angle, expected, 1.0);
+    }
+  }
+}
+
 TEST(DetectPageOutline, PortraitFramesWorkAtPortraitSize) {
   int w = 0, h = 0;
   capture::outlineWorkingSize(1080, 1920, &w, &h);
