@@ -89,6 +89,27 @@ TEST(RasterImageIplBridge, EightBitMapsGreyEntriesAndKeepsOthers) {
   cvReleaseImage(&out);
 }
 
+TEST(RasterImageIplBridge, FourBitPixelsGoThroughThePaletteMap) {
+  RasterImage img(9, 3, 4);  // odd width: the last byte of a row holds one pixel
+  dib::RGBQUAD pal[16];
+  for (int i = 0; i < 16; ++i) pal[i] = {uint8_t(17 * i), uint8_t(17 * i), uint8_t(17 * i), 0};
+  pal[3] = {0, 0, 200, 0};  // red: index kept
+  img.setPaletteEntries(pal, 16);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 9; ++x) img.setIndexAt(x, y, uint8_t((x + 5 * y) % 16));
+  RasterImageIplBridge bridge;
+  IplImage* out = nullptr;
+  ASSERT_TRUE(bridge.toIplImage(img, &out));
+  ASSERT_EQ(out->depth, IPL_DEPTH_8U);
+  ASSERT_EQ(out->nChannels, 1);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const int index = (x + 5 * y) % 16;
+      ASSERT_EQ(at(out, x, 2 - y), index == 3 ? 3 : 17 * index) << x << "," << y;
+    }
+  cvReleaseImage(&out);
+}
+
 TEST(RasterImageIplBridge, ColourRowsKeepTheirStoredOrder) {
   RasterImage img(9, 5, 24);
   std::mt19937 rng(4);
