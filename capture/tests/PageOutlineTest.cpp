@@ -220,6 +220,20 @@ TEST(DetectPageOutline, GreyPaletteFrames) {
   EXPECT_GT(outline.brightness, 100.0);
 }
 
+TEST(DetectPageOutline, BrightnessIsMeasuredInsideTheOutlinesBox) {
+  // An upright page in the upper part of the frame: its box holds paper only.
+  // Measured on the wrong rows (the lower part) it would see the desk.
+  cv::Mat frame(480, 640, CV_8UC3, cv::Scalar(30, 30, 30));
+  frame(cv::Rect(100, 40, 400, 200)).setTo(cv::Scalar(200, 200, 200));
+  capture::PageOutline outline;
+  ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), &outline));
+  EXPECT_DOUBLE_EQ(outline.brightness, 200.0);
+  // The same page lit from the left: the mean of the box, not of the frame.
+  for (int x = 100; x < 500; ++x) frame(cv::Rect(x, 40, 1, 200)).setTo(cv::Scalar::all(x < 300 ? 160 : 240));
+  ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), &outline));
+  EXPECT_NEAR(outline.brightness, 200.0, 1.0);
+}
+
 // ---- lighting ----
 
 IplImage* uniform(int w, int h, int level) {
