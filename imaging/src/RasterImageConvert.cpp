@@ -14,7 +14,8 @@ inline uint8_t greyOf(const RGBQUAD& c)
 
 bool RasterImage::toGreyscale()
 {
-    if (!dib_)
+    // the result takes over the planes, which a ghost does not own
+    if (!dib_ || info_.ghostOf)
         return false;
     if (bitsPerPixel() == 8 && isGreyPalette())
         return true;
@@ -81,7 +82,7 @@ bool RasterImage::toTwoLevel(uint8_t level)
 
 bool RasterImage::widenBitDepth(uint32_t bpp)
 {
-    if (!dib_ || (bpp != 4 && bpp != 8 && bpp != 24) || bpp < bitsPerPixel())
+    if (!dib_ || info_.ghostOf || (bpp != 4 && bpp != 8 && bpp != 24) || bpp < bitsPerPixel())
         return false;
     if (bpp == bitsPerPixel())
         return true;

@@ -9,7 +9,7 @@ using dib::RGBQUAD;
 
 bool RasterImage::lowerBitDepth(uint32_t bpp, const RGBQUAD* palette, uint32_t count)
 {
-    if (!dib_ || (bpp != 1 && bpp != 4 && bpp != 8) || bpp > bitsPerPixel())
+    if (!dib_ || info_.ghostOf || (bpp != 1 && bpp != 4 && bpp != 8) || bpp > bitsPerPixel())
         return false;
     if (bpp == bitsPerPixel() && !palette)
         return true;

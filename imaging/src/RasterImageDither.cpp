@@ -92,7 +92,7 @@ bool RasterImage::ditherToTwoLevel()
 bool RasterImage::ditherToTwoLevel(DitherMethod method)
 {
     try {
-        if (!dib_)
+        if (!dib_ || info_.ghostOf)
             return false;
         const int32_t W = width(), H = height();
         // Grey values in picture order: row 0 is the top row.

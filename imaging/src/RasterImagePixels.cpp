@@ -32,6 +32,19 @@ void RasterImage::setFlags(uint32_t value, bool lowWordOnly)
     info_.flags = lowWordOnly ? (value & 0xFFFFu) : value;
 }
 
+void RasterImage::setOffset(int32_t x, int32_t y)
+{
+    info_.xOffset = x;
+    info_.yOffset = y;
+}
+
+uint32_t RasterImage::storageKind() const
+{
+    if (alpha_)
+        return 4;
+    return header_.biBitCount <= 8 ? 1 : 2;
+}
+
 uint32_t RasterImage::codecOption(uint32_t type) const
 {
     if (type == 0)
@@ -326,7 +339,8 @@ uint8_t RasterImage::greyAt(int32_t x, int32_t y) const
 
 void RasterImage::createAlpha()
 {
-    if (alpha_ || !dib_)
+    // a ghost cannot own a plane of its own
+    if (alpha_ || !dib_ || info_.ghostOf)
         return;
     const size_t n = size_t(width()) * size_t(height());
     alpha_ = static_cast<uint8_t*>(std::malloc(n));
@@ -336,7 +350,9 @@ void RasterImage::createAlpha()
 
 void RasterImage::deleteAlpha()
 {
-    std::free(alpha_);
+    // a ghost only lets go of the shared plane
+    if (!info_.ghostOf)
+        std::free(alpha_);
     alpha_ = nullptr;
 }
 
@@ -379,9 +395,11 @@ bool RasterImage::createSelection()
 {
     if (!dib_)
         return false;
-    if (!selection_)
+    if (!selection_) {
+        if (info_.ghostOf)
+            return false;
         selection_ = static_cast<uint8_t*>(std::calloc(size_t(width()) * size_t(height()), 1));
-    else
+    } else
         std::memset(selection_, 0, size_t(width()) * size_t(height()));
     info_.selectionBox = dib::RECT{width(), 0, 0, height()};
     return selection_ != nullptr;
@@ -389,7 +407,8 @@ bool RasterImage::createSelection()
 
 void RasterImage::deleteSelection()
 {
-    std::free(selection_);
+    if (!info_.ghostOf)
+        std::free(selection_);
     selection_ = nullptr;
     info_.selectionBox = dib::RECT{width(), 0, 0, height()};
 }

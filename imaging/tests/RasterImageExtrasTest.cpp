@@ -232,3 +232,79 @@ TEST(RasterImageFilters, BlurSharpenMix)
     ASSERT_TRUE(base.mix(patch, RasterImage::MixOp::Darken, 0, 0));
     EXPECT_EQ(base.colourAt(0, 0, false), (RGBQUAD{100, 50, 100, 0}));
 }
+
+TEST(RasterImageInfo, AccessorRules)
+{
+    RasterImage img(3, 2, 4);
+    img.fillDefaultPalette();
+    // background colour: low 24 bits kept; below 24 bits the getter gives the index's entry
+    img.setBackgroundColour(RGBQUAD{1, 2, 3, 99});
+    EXPECT_EQ(img.info().backgroundColour, (RGBQUAD{1, 2, 3, 0}));
+    EXPECT_EQ(img.backgroundColour(), (RGBQUAD{1, 2, 3, 0}));  // no index set
+    img.setBackgroundIndex(9);
+    EXPECT_TRUE(img.hasValidBackgroundIndex());
+    EXPECT_EQ(img.backgroundColour(), img.paletteEntry(9));
+    img.setBackgroundIndex(16);
+    EXPECT_FALSE(img.hasValidBackgroundIndex());
+    RasterImage rgb(2, 2, 24);
+    rgb.setBackgroundIndex(0);
+    rgb.setBackgroundColour(RGBQUAD{7, 8, 9, 1});
+    EXPECT_EQ(rgb.backgroundColour(), (RGBQUAD{7, 8, 9, 0}));
+    EXPECT_FALSE(rgb.hasValidBackgroundIndex());
+
+    img.setFlags(0x12345678u);
+    EXPECT_EQ(img.flags(), 0x12345678u);
+    img.setFlags(0x12345678u, true);
+    EXPECT_EQ(img.flags(), 0x5678u);
+
+    // codec options: type 0 is the image's own type, above 17 refused
+    RasterImage typed(2, 2, 8, 5);
+    EXPECT_TRUE(typed.setCodecOption(0xAB));
+    EXPECT_EQ(typed.codecOption(5), 0xABu);
+    EXPECT_TRUE(typed.setCodecOption(0xCD, 17));
+    EXPECT_EQ(typed.codecOption(17), 0xCDu);
+    EXPECT_FALSE(typed.setCodecOption(1, 18));
+    EXPECT_EQ(typed.codecOption(18), 0u);
+
+    // important colours: 0 or above 256 give 0, else capped at 2 (1 bit) and 16 (4 bits)
+    struct Case {
+        uint32_t bpp, count, expected;
+    };
+    const Case cases[] = {{1, 5, 2}, {1, 1, 1}, {4, 200, 16}, {4, 7, 7}, {8, 200, 200},
+                          {8, 257, 0}, {4, 0, 0}, {8, 256, 256}};
+    for (const Case& c : cases) {
+        RasterImage p(2, 2, c.bpp);
+        p.setClrImportant(c.count);
+        EXPECT_EQ(p.clrImportant(), c.expected) << c.bpp << " " << c.count;
+        EXPECT_EQ(p.clrUsed(), 1u << c.bpp);
+        // the block's own header follows
+        EXPECT_EQ(static_cast<const dib::BITMAPINFOHEADER*>(p.dibBlock())->biClrImportant, c.expected);
+    }
+
+    // storage kind: 4 with alpha, else 1 up to 8 bits, 2 above
+    const uint32_t depths[][2] = {{1, 1}, {4, 1}, {8, 1}, {24, 2}};
+    for (const auto& d : depths) {
+        RasterImage p(2, 2, d[0]);
+        EXPECT_EQ(p.storageKind(), d[1]) << d[0];
+        p.createAlpha();
+        EXPECT_EQ(p.storageKind(), 4u) << d[0];
+    }
+
+    // plain fields, and takeOver carries them
+    RasterImage f(2, 2, 24);
+    f.setFrameDelay(40);
+    f.setOffset(-3, 12);
+    f.setDecodeScale(4);
+    f.setFrameCount(7);
+    f.setFrame(2);
+    f.setAlphaPaletteEnabled(true);
+    RasterImage g;
+    ASSERT_TRUE(g.takeOver(f));
+    EXPECT_EQ(g.frameDelay(), 40u);
+    EXPECT_EQ(g.xOffset(), -3);
+    EXPECT_EQ(g.yOffset(), 12);
+    EXPECT_EQ(g.decodeScale(), 4);
+    EXPECT_EQ(g.frameCount(), 7);
+    EXPECT_EQ(g.frame(), 2);
+    EXPECT_TRUE(g.alphaPaletteEnabled());
+}

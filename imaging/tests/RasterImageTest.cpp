@@ -127,6 +127,47 @@ TEST(RasterImage, GhostSharesAndNeverFrees)
     owner.clear(7);  // still valid storage
 }
 
+TEST(RasterImage, GhostNeverFreesOrReplacesSharedPlanes)
+{
+    RasterImage owner(4, 4, 24);
+    owner.createAlpha();
+    owner.setAlphaAt(1, 1, 9);
+    ASSERT_TRUE(owner.selectRect(dib::RECT{0, 0, 2, 2}));
+    {
+        // conversions that would hand the shared planes to a new picture are refused
+        RasterImage ghost;
+        ghost.makeGhost(owner);
+        EXPECT_FALSE(ghost.toGreyscale());
+        EXPECT_FALSE(ghost.toTwoLevel(100));
+        EXPECT_FALSE(ghost.lowerBitDepth(8));
+        EXPECT_FALSE(ghost.ditherToTwoLevel());
+        EXPECT_EQ(ghost.alphaPlane(), owner.alphaPlane());
+        EXPECT_EQ(ghost.selectionPlane(), owner.selectionPlane());
+        // deleting lets go of the shared planes without freeing them
+        ghost.deleteAlpha();
+        ghost.deleteSelection();
+        EXPECT_FALSE(ghost.hasAlpha());
+        EXPECT_FALSE(ghost.hasSelection());
+        // and no plane of its own can be made (it would never be freed)
+        ghost.createAlpha();
+        EXPECT_FALSE(ghost.hasAlpha());
+        EXPECT_FALSE(ghost.createSelection());
+    }
+    RasterImage grey(2, 2, 8);
+    grey.setGreyPalette();
+    {
+        RasterImage ghost;
+        ghost.makeGhost(grey);
+        EXPECT_FALSE(ghost.widenBitDepth(24));
+    }
+    EXPECT_EQ(grey.bitsPerPixel(), 8);
+    // the owner's planes are intact and freed once, by the owner
+    EXPECT_EQ(owner.alphaAt(1, 1), 9);
+    EXPECT_TRUE(owner.isSelected(0, 3));
+    EXPECT_TRUE(owner.toGreyscale());
+    EXPECT_EQ(owner.alphaAt(1, 1), 9);
+}
+
 TEST(RasterImage, AssignFromCopiesPixelsAndPlanes)
 {
     RasterImage src(5, 3, 8);

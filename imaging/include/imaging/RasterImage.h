@@ -117,7 +117,24 @@ public:
     uint32_t codecOption(uint32_t type = 0) const;
     bool setCodecOption(uint32_t option, uint32_t type = 0);
     void setClrImportant(uint32_t count);
+    uint32_t clrUsed() const { return header_.biClrUsed; }
+    uint32_t clrImportant() const { return header_.biClrImportant; }
     dib::RECT selectionBox() const { return info_.selectionBox; }
+    uint32_t frameDelay() const { return info_.frameDelay; }
+    void setFrameDelay(uint32_t value) { info_.frameDelay = value; }
+    int32_t xOffset() const { return info_.xOffset; }
+    int32_t yOffset() const { return info_.yOffset; }
+    void setOffset(int32_t x, int32_t y);
+    uint8_t decodeScale() const { return info_.decodeScale; }
+    void setDecodeScale(uint8_t value) { info_.decodeScale = value; }
+    int32_t frameCount() const { return info_.frameCount; }
+    void setFrameCount(int32_t value) { info_.frameCount = value; }
+    int32_t frame() const { return info_.frame; }
+    void setFrame(int32_t value) { info_.frame = value; }
+    bool alphaPaletteEnabled() const { return info_.alphaPaletteEnabled; }
+    void setAlphaPaletteEnabled(bool value) { info_.alphaPaletteEnabled = value; }
+    // 4 with an alpha plane, otherwise 1 up to 8 bits a pixel and 2 above.
+    uint32_t storageKind() const;
 
     // ---- palette ----
     dib::RGBQUAD* paletteEntries() const;
