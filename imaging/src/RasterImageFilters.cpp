@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 using dib::RGBQUAD;
@@ -53,7 +54,13 @@ bool RasterImage::neighbourhood(int size, int kind)
     RasterImage src(*this, true, false, false);
     if (!src.hasPixels())
         return false;
-    std::vector<uint8_t> values(size_t(size) * size_t(size));
+    std::vector<uint8_t> values;
+    try {
+        values.resize(size_t(size) * size_t(size));
+    } catch (const std::exception&) {
+        setLastError("error40");
+        return false;
+    }
     for (int32_t y = 0; y < H; ++y) {
         for (int32_t x = 0; x < W; ++x) {
             if (selection_ && !selection_[size_t(y) * size_t(W) + size_t(x)])
@@ -180,19 +187,22 @@ bool RasterImage::expand(int32_t left, int32_t top, int32_t right, int32_t botto
 
 bool RasterImage::gaussianBlur(float sigma)
 {
-    if (!dib_ || isIndexed() || !(sigma > 0.0f))
+    // sigma bounded so the kernel length stays an int far below any image side that fits
+    if (!dib_ || isIndexed() || !(sigma > 0.0f) || !(sigma <= kMaxGaussianSigma))
         return false;
-    const int radius = std::max(1, int(std::ceil(3.0f * sigma)));
-    std::vector<double> kernel(size_t(2 * radius + 1));
-    double total = 0.0;
-    for (int i = -radius; i <= radius; ++i) {
-        kernel[size_t(i + radius)] = std::exp(-double(i * i) / (2.0 * double(sigma) * double(sigma)));
-        total += kernel[size_t(i + radius)];
-    }
-    for (double& k : kernel)
-        k /= total;
     const int32_t W = width(), H = height();
-    std::vector<double> tmp(size_t(W) * size_t(H) * 3);
+    std::vector<double> kernel, tmp;
+    try {
+        kernel.resize(size_t(2 * int(std::ceil(3.0f * sigma)) + 3));
+        tmp.resize(size_t(W) * size_t(H) * 3);
+    } catch (const std::exception&) {
+        setLastError("error40");
+        return false;
+    }
+    const int length = gaussianKernel(sigma, kernel.data(), int(kernel.size()));
+    if (length == 0)
+        return false;
+    const int radius = length / 2;
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x)
             for (int c = 0; c < 3; ++c) {

@@ -311,8 +311,18 @@ public:
     bool maximumFilter(int size);
     // Maximum minus minimum.
     bool edgeFilter(int size);
-    // Separable Gaussian blur (radius 3 sigma).
+    // Separable Gaussian blur (radius 3 sigma); sigma above kMaxGaussianSigma is refused.
+    static constexpr float kMaxGaussianSigma = 4096.0f;
     bool gaussianBlur(float sigma);
+    // Blur building blocks. The normalised kernel exp(-i^2 / (2 sigma^2)), i = -r..r with
+    // r = max(1, ceil(3 sigma)); returns its length 2r + 1 (0 for sigma <= 0 or a short buffer).
+    static int gaussianKernel(float sigma, double* kernel, int capacity);
+    // table[i * 256 + v] = kernel[i] x v for every tap i and sample value v (length x 256 entries).
+    static bool gaussianWeightTable(const double* kernel, int length, double* table);
+    // One line of count samples spaced step bytes apart, convolved through the table with the
+    // edge samples repeated; results rounded into dst (same spacing; dst must not be src).
+    static bool convolveLine(const double* table, int length, const uint8_t* src, uint8_t* dst,
+                             uint32_t count, uint32_t step);
     // v + amount x (v - blurred) where |v - blurred| > threshold.
     bool unsharpMask(float sigma, float amount, int threshold);
     enum class MixOp { Copy, Add, Subtract, Multiply, Screen, Darken, Lighten, Difference, Blend };
