@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace testtools;
 
 namespace {
@@ -182,6 +186,35 @@ TEST(JpegPdfWriter, SaveReplacesOnlyWhenComplete)
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.pdf")).isDir());
     EXPECT_TRUE(w.save(target));
     EXPECT_TRUE(readFile(target).startsWith("%PDF-1.3"));
+}
+
+TEST(JpegPdfWriter, WriteFailingPartWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("keep.pdf");
+    writeFile(target, "old contents");
+    JpegPdfWriter w(1, 1);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(w.addJpeg(ourJpeg(noisePicture(64, 64, uint32_t(i + 1)))), JpegPdfWriter::AddResult::Added);
+    ASSERT_GT(document(w).size(), 16384);
+
+    // files may grow to 8 KiB only: the write stops part-way (EFBIG instead of SIGXFSZ)
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = w.save(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(target), QByteArray("old contents"));
+    // no half-written file left beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.pdf"});
+    EXPECT_TRUE(w.save(target));
+    EXPECT_EQ(readFile(target), document(w));
 }
 
 class PdfTools : public ::testing::Test {
