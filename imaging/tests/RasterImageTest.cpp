@@ -382,6 +382,31 @@ TEST(RasterImageConvert, GreyscaleTwoLevelWiden)
     EXPECT_EQ(pal.paletteEntry(9), (RGBQUAD{0, 0, 255, 0}));
 }
 
+TEST(RasterImageConvert, IndexedGreyscaleMapsPaletteBackgroundAndKeepsPlanes)
+{
+    RasterImage img(3, 2, 4);
+    img.setPaletteEntry(0, 0, 0, 0);
+    img.setPaletteEntry(1, 200, 100, 50);  // red, green, blue
+    img.setPaletteEntry(2, 10, 250, 30);
+    img.setIndexAt(0, 0, 1);
+    img.setIndexAt(1, 1, 2);
+    img.setBackgroundIndex(2);
+    ASSERT_TRUE(img.selectRect(dib::RECT{0, 0, 1, 1}));
+    img.createAlpha();
+    img.setAlphaAt(2, 1, 33);
+    ASSERT_TRUE(img.toGreyscale());
+    const int grey1 = (117 * 50 + 601 * 100 + 306 * 200) >> 10;
+    const int grey2 = (117 * 30 + 601 * 250 + 306 * 10) >> 10;
+    EXPECT_EQ(img.bitsPerPixel(), 8);
+    EXPECT_EQ(img.indexAt(0, 0), grey1);
+    EXPECT_EQ(img.indexAt(1, 1), grey2);
+    EXPECT_EQ(img.indexAt(2, 0), 0);
+    EXPECT_EQ(img.backgroundIndex(), grey2);
+    EXPECT_TRUE(img.isSelected(0, 1));  // picture row 0 is stored row 1
+    EXPECT_FALSE(img.isSelected(1, 1));
+    EXPECT_EQ(img.alphaAt(2, 1), 33);
+}
+
 TEST(RasterImageConvert, DefaultPaletteAndNegative)
 {
     RasterImage img(2, 2, 8);
