@@ -67,10 +67,19 @@ PageOutputBuilder::PageOutputBuilder(const DotsPerInch& dpi, const OutputColourO
       m_contentRect(m_outputRect),
       m_speckleLevel(speckleLevel) {}
 
+QPolygonF PageOutputBuilder::pageArea() const {
+  const QPolygonF& area = m_geometry.resultingPreCropArea();
+  if (!area.isEmpty()) return area;
+  // A geometry at a null resolution keeps no area: the identity chain maps
+  // the whole source rectangle onto the page.
+  const QRectF r = m_geometry.resultingRect();
+  return QPolygonF() << r.topLeft() << r.topRight() << r.bottomRight() << r.bottomLeft();
+}
+
 QRect PageOutputBuilder::workArea() const {
   const int margin = (20 * m_dpi.vertical()) / 300;
   const QRect grown = m_contentRect.adjusted(-margin, -margin, margin, margin);
-  const QRect limit = m_geometry.resultingPreCropArea().boundingRect().toRect().united(m_contentRect);
+  const QRect limit = pageArea().boundingRect().toRect().united(m_contentRect);
   return grown.intersected(limit);
 }
 
@@ -79,7 +88,7 @@ QImage PageOutputBuilder::render(const TaskStatus& status, const PageSource& sou
                                  DebugImages* dbg) const {
   const OutputFlags flags = OutputFlags::forColourMode(m_options.colourMode());
   const QRect work = workArea();
-  const QPolygonF preCrop = m_geometry.resultingPreCropArea();
+  const QPolygonF preCrop = pageArea();
   const QTransform& toPage = m_geometry.combinedTransform();
 
   QImage normalised;
@@ -151,7 +160,7 @@ QImage PageOutputBuilder::blackWhiteOutput(const TaskStatus& status, const QImag
                                            DebugImages* dbg) const {
   BinaryImage bw(m_outputRect.size().expandedTo(QSize(1, 1)), WHITE);
   if (!m_contentRect.isEmpty()) {
-    const QPolygonF local = m_geometry.resultingPreCropArea().translated(-QPointF(work.topLeft()));
+    const QPolygonF local = pageArea().translated(-QPointF(work.topLeft()));
     BinaryImage content = toBlackWhite(smoothed, local, nullptr, dbg);
     status.checkStop();
     smoothEdgesInPlace(content, status);
@@ -213,9 +222,11 @@ void PageOutputBuilder::removeSpeckles(BinaryImage& image, const QRect& area, co
     if (!area.isEmpty()) rasterOp<RopSrc>(*speckles, local, image, local.topLeft());
   }
   const int strength = speckleStrength(level);
-  if (strength < 0) return;
-  removeSpecklesInPlace(image, dpi, strength, status, dbg);
-  keep(dbg, image, "despeckled");
+  if (strength >= 0) {
+    removeSpecklesInPlace(image, dpi, strength, status, dbg);
+    keep(dbg, image, "despeckled");
+  }
+  // Nothing removed at level "off": the speckle picture comes out white.
   if (speckles && !area.isEmpty()) {
     rasterOp<RopAnd<RopDst, RopNot<RopSrc>>>(*speckles, local, image, local.topLeft());
   }

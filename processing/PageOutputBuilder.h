@@ -63,6 +63,8 @@ class PageOutputBuilder {
   QRect workArea() const;
 
  private:
+  // The page in output coordinates: the geometry's resulting pre-crop area.
+  QPolygonF pageArea() const;
   ThresholdLevel adjusted(ThresholdLevel otsu) const;
   QImage colourOrGreyOutput(const TaskStatus& status, const PageSource& source, QImage normalised,
                             int flags, const QRect& work, DebugImages* dbg) const;

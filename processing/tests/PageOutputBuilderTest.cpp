@@ -131,6 +131,54 @@ TEST(PageOutput, SpeckleStrengthByLevel) {
   for (const auto& r : table) EXPECT_EQ(speckleStrength(r[0]), r[1]) << r[0];
 }
 
+TEST(PageOutput, SpeckleOutputHoldsExactlyWhatWasRemoved) {
+  // A 20 x 3 bar and a lone speck far from it, at 150 dpi: every level but
+  // "off" removes the speck, and the speckle picture holds just that.
+  BinaryImage page(80, 60, WHITE);
+  page.fill(QRect(10, 30, 20, 3), BLACK);
+  page.fill(QRect(65, 8, 1, 1), BLACK);
+  const struct {
+    SpeckleLevel level;
+    bool speckGoes;
+  } cases[] = {{SPECKLES_OFF, false}, {SPECKLES_CAUTIOUS, true}, {SPECKLES_NORMAL, true},
+               {SPECKLES_AGGRESSIVE, true}, {9, true}};
+  const QImage src(80, 60, QImage::Format_RGB32);
+  const PageOutputBuilder b = builderFor(src, 0);
+  const TaskStatus status;
+  for (const auto& c : cases) {
+    BinaryImage image = page;
+    BinaryImage removed(3, 3, BLACK);
+    b.removeSpeckles(image, b.outputRect(), b.outputRect().topLeft(), c.level, &removed, DotsPerInch(150, 150),
+                     status, nullptr);
+    ASSERT_EQ(removed.size(), QSize(80, 60)) << c.level;
+    EXPECT_EQ(pixel(image, 65, 8), !c.speckGoes) << c.level;
+    EXPECT_EQ(image.blackPixelCount(QRect(10, 30, 20, 3)), 60) << c.level;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        ASSERT_EQ(pixel(removed, x, y), pixel(page, x, y) && !pixel(image, x, y))
+            << "level " << c.level << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PageOutput, NullResolutionPageIsNotBlank) {
+  // A geometry at a null resolution has no page polygon; the page still
+  // binarises over its whole work area.
+  const QImage src = smallPage(false);
+  const PageGeometry geometry(QRectF(src.rect()), DotsPerInch());
+  ASSERT_TRUE(geometry.resultingPreCropArea().isEmpty());
+  const PageOutputBuilder nullDpi(DotsPerInch(150, 150), OutputColourOptions(0), 1, geometry);
+  const PageOutputBuilder square(DotsPerInch(150, 150), OutputColourOptions(0), 1,
+                                 PageGeometry(QRectF(src.rect()), DotsPerInch(150, 150)));
+  const TaskStatus status;
+  const QImage got = nullDpi.render(status, PageSource(src));
+  ASSERT_EQ(got.size(), src.size());
+  const BinaryImage bw(got, 128);
+  EXPECT_GT(bw.blackPixelCount(), 1000);
+  EXPECT_EQ(got, square.render(status, PageSource(src)));
+}
+
 TEST(PageOutput, ReserveBlackAndWhite) {
   GreyPlane g(QSize(3, 1));
   g.scanLine(0)[0] = 0;
