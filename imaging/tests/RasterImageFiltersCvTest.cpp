@@ -160,3 +160,46 @@ TEST(RasterImageFiltersCv, GaussianBuildingBlocksAndBlur)
     EXPECT_FALSE(img.gaussianBlur(RasterImage::kMaxGaussianSigma * 2));
     EXPECT_EQ(maxDifference(img, toMat(before)), 0);
 }
+
+TEST(RasterImageFiltersCv, MixOperationsMatchOpenCvArithmetic)
+{
+    const RasterImage base = noisy(12, 9, 21);
+    const RasterImage other = noisy(7, 5, 22);
+    const int ox = 8, oy = -2;  // partly outside: only the overlap changes
+    using Op = RasterImage::MixOp;
+    struct Case {
+        Op op;
+        int tolerance;  // ours truncates where OpenCV rounds
+    };
+    const Case cases[] = {{Op::Copy, 0},   {Op::Add, 0},     {Op::Subtract, 0},   {Op::Multiply, 1}, {Op::Screen, 1},
+                          {Op::Darken, 0}, {Op::Lighten, 0}, {Op::Difference, 0}, {Op::Blend, 1}};
+    for (const Case& c : cases) {
+        RasterImage img(base, true, false, false);
+        ASSERT_TRUE(img.mix(other, c.op, ox, oy));
+        cv::Mat expected = toMat(base);
+        const cv::Rect inBase = cv::Rect(ox, oy, other.width(), other.height()) & cv::Rect(0, 0, base.width(), base.height());
+        const cv::Mat a = expected(inBase);
+        const cv::Mat b = toMat(other)(cv::Rect(inBase.x - ox, inBase.y - oy, inBase.width, inBase.height));
+        cv::Mat r;
+        switch (c.op) {
+        case Op::Copy: r = b.clone(); break;
+        case Op::Add: cv::add(a, b, r); break;
+        case Op::Subtract: cv::subtract(a, b, r); break;
+        case Op::Multiply: cv::multiply(a, b, r, 1.0 / 255.0); break;
+        case Op::Screen: {
+            cv::Mat ia = cv::Scalar::all(255) - a, ib = cv::Scalar::all(255) - b, m;
+            cv::multiply(ia, ib, m, 1.0 / 255.0);
+            r = cv::Scalar::all(255) - m;
+            break;
+        }
+        case Op::Darken: cv::min(a, b, r); break;
+        case Op::Lighten: cv::max(a, b, r); break;
+        case Op::Difference: cv::absdiff(a, b, r); break;
+        case Op::Blend: cv::addWeighted(a, 0.5, b, 0.5, 0.0, r); break;
+        }
+        r.copyTo(a);
+        EXPECT_LE(maxDifference(img, expected), c.tolerance) << int(c.op);
+    }
+    RasterImage img(base, true, false, false);
+    EXPECT_FALSE(img.mix(img, Op::Add));
+}
