@@ -58,7 +58,7 @@ bool RasterImage::brightnessContrast(int brightness, int contrast)
 {
     uint8_t lut[256];
     for (int v = 0; v < 256; ++v)
-        lut[v] = clampByte(double(v - 128) * (100 + contrast) / 100.0 + 128 + brightness);
+        lut[v] = clampByte(double(v - 128) * (100.0 + contrast) / 100.0 + 128.0 + brightness);
     return applyLut(lut);
 }
 
@@ -76,9 +76,9 @@ bool RasterImage::shiftRGB(int red, int green, int blue)
 {
     uint8_t r[256], g[256], b[256];
     for (int v = 0; v < 256; ++v) {
-        r[v] = clampByte(v + red);
-        g[v] = clampByte(v + green);
-        b[v] = clampByte(v + blue);
+        r[v] = clampByte(double(v) + red);
+        g[v] = clampByte(double(v) + green);
+        b[v] = clampByte(double(v) + blue);
     }
     return applyLuts(r, g, b);
 }
@@ -264,8 +264,9 @@ bool RasterImage::addNoise(int level, uint32_t seed)
                 s ^= s << 13;
                 s ^= s >> 17;
                 s ^= s << 5;
-                const int n = level ? int(s % uint32_t(2 * level + 1)) - level : 0;
-                p[c] = clampByte(p[c] + n);
+                // 2 level + 1 fits 32 unsigned bits for every int level
+                const int64_t n = level ? int64_t(s % (2u * uint32_t(level) + 1u)) - level : 0;
+                p[c] = clampByte(double(p[c] + n));
             }
         }
     return true;

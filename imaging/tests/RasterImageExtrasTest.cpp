@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 using dib::RGBQUAD;
@@ -29,6 +30,27 @@ TEST(RasterImageTone, LookupTablesOnPixelsAndPalettes)
     RasterImage g = pattern(4, 3);
     ASSERT_TRUE(g.gamma(2.0f));
     EXPECT_EQ(g.colourAt(3, 0, false).rgbBlue, 92);  // 255 x sqrt(33 / 255), rounded
+}
+
+TEST(RasterImageTone, ExtremeArgumentsSaturate)
+{
+    RasterImage img = pattern(4, 3);
+    ASSERT_TRUE(img.brightnessContrast(INT_MAX, INT_MAX));
+    // (v - 128) x 21474837.47 + 128 + 2147483647: 33 and 34 end above 255, 6 below 0
+    EXPECT_EQ(img.colourAt(3, 2, false), (RGBQUAD{255, 255, 0, 0}));
+    ASSERT_TRUE(img.shiftRGB(INT_MIN, INT_MAX, 0));
+    EXPECT_EQ(img.colourAt(1, 1, false).rgbRed, 0);
+    EXPECT_EQ(img.colourAt(1, 1, false).rgbGreen, 255);
+    RasterImage noisy = pattern(6, 5);
+    ASSERT_TRUE(noisy.addNoise(INT_MAX, 9));
+    int extremes = 0;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const RGBQUAD c = noisy.colourAt(x, y, false);
+            for (int v : {c.rgbBlue, c.rgbGreen, c.rgbRed})
+                extremes += v == 0 || v == 255;
+        }
+    EXPECT_GT(extremes, 80);  // of 90: noise this strong saturates nearly every channel
 }
 
 TEST(RasterImageTone, SelectionLimitsAndRedEye)
