@@ -115,7 +115,7 @@ bool RasterImage::edgeFilter(int size)
 
 bool RasterImage::rotate(float degrees, RasterImage* target)
 {
-    if (!dib_)
+    if (!dib_ || !std::isfinite(degrees))
         return false;
     const double a = double(degrees) * 3.14159265358979323846 / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
@@ -255,8 +255,11 @@ bool RasterImage::mix(const RasterImage& other, MixOp op, int32_t ox, int32_t oy
         return false;
     for (int32_t y = 0; y < other.height(); ++y)
         for (int32_t x = 0; x < other.width(); ++x) {
-            const int32_t tx = x + ox, ty = y + oy;
-            if (!isInside(tx, ty) || !isSelected(tx, ty))
+            const int64_t tx64 = int64_t(x) + ox, ty64 = int64_t(y) + oy;
+            if (tx64 < 0 || ty64 < 0 || tx64 >= width() || ty64 >= height())
+                continue;
+            const int32_t tx = int32_t(tx64), ty = int32_t(ty64);
+            if (!isSelected(tx, ty))
                 continue;
             uint8_t* d = pixelAddress24(tx, ty);
             const uint8_t* s = other.pixelAddress24(x, y);

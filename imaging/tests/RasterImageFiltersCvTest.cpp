@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -202,4 +203,13 @@ TEST(RasterImageFiltersCv, MixOperationsMatchOpenCvArithmetic)
     }
     RasterImage img(base, true, false, false);
     EXPECT_FALSE(img.mix(img, Op::Add));
+    // offsets far outside touch nothing (and do not overflow)
+    for (int32_t o : {INT32_MAX, INT32_MIN}) {
+        ASSERT_TRUE(img.mix(other, Op::Copy, o, 0));
+        ASSERT_TRUE(img.mix(other, Op::Copy, 0, o));
+    }
+    EXPECT_EQ(maxDifference(img, toMat(base)), 0);
+    EXPECT_FALSE(img.rotate(std::nanf("")));
+    EXPECT_FALSE(img.rotate(INFINITY));
+    EXPECT_EQ(img.width(), base.width());
 }
