@@ -80,6 +80,34 @@ TEST(JpegFrameInfo, RefusalTable)
             << c.size();
 }
 
+TEST(JpegFrameInfo, PrefixesAndCorruptionsStayInsideTheData)
+{
+    // exactly sized heap copies, so any read past the end shows under ASan
+    const QByteArray good = ourJpeg(smoothPicture(16, 8));
+    const size_t sofEnd = 154 + 19;
+    JpegFrameInfo info;
+    for (size_t n = 0; n <= sofEnd + 1; ++n) {
+        const std::vector<uint8_t> part(good.constData(), good.constData() + n);
+        const bool ok = readJfifFrameInfo(part.data(), part.size(), info);
+        EXPECT_EQ(ok, n >= sofEnd) << n;  // accepted only once the whole frame header is there
+    }
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes(good.constData(), good.constData() + sofEnd + 8);
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const size_t at = 4 + (seed >> 8) % (bytes.size() - 4);
+            bytes[at] = uint8_t(seed >> 24);
+        }
+        seed = seed * 1664525u + 1013904223u;
+        bytes.resize(11 + (seed >> 8) % (bytes.size() - 10));
+        if (readJfifFrameInfo(bytes.data(), bytes.size(), info)) {
+            EXPECT_GT(info.width, 0);
+            EXPECT_GT(info.height, 0);
+        }
+    }
+}
+
 TEST(JpegPdfWriter, OnePageLayout)
 {
     const QByteArray jpeg = ourJpeg(smoothPicture(640, 480));
