@@ -11,6 +11,8 @@ using dib::RGBQUAD;
 
 namespace {
 enum Kind { kMedian, kMinimum, kMaximum, kEdge };
+// Working buffers above this are refused ("error39") rather than risked.
+constexpr size_t kMaxWorkBytes = size_t(1) << 30;
 }
 
 bool RasterImage::convolve(const int32_t* kernel, int size, int32_t divisor, int32_t offset)
@@ -54,6 +56,10 @@ bool RasterImage::neighbourhood(int size, int kind)
     RasterImage src(*this, true, false, false);
     if (!src.hasPixels())
         return false;
+    if (size_t(size) * size_t(size) > kMaxWorkBytes) {
+        setLastError("error39");
+        return false;
+    }
     std::vector<uint8_t> values;
     try {
         values.resize(size_t(size) * size_t(size));
@@ -191,6 +197,10 @@ bool RasterImage::gaussianBlur(float sigma)
     if (!dib_ || isIndexed() || !(sigma > 0.0f) || !(sigma <= kMaxGaussianSigma))
         return false;
     const int32_t W = width(), H = height();
+    if (size_t(W) * size_t(H) > kMaxWorkBytes / (3 * sizeof(double))) {
+        setLastError("error39");
+        return false;
+    }
     std::vector<double> kernel, tmp;
     try {
         kernel.resize(size_t(2 * int(std::ceil(3.0f * sigma)) + 3));

@@ -160,6 +160,10 @@ TEST(RasterImageFiltersCv, GaussianBuildingBlocksAndBlur)
     EXPECT_FALSE(img.gaussianBlur(std::nanf("")));
     EXPECT_FALSE(img.gaussianBlur(RasterImage::kMaxGaussianSigma * 2));
     EXPECT_EQ(maxDifference(img, toMat(before)), 0);
+    // a neighbourhood whose working buffer would pass 1 GiB is refused up front
+    EXPECT_FALSE(img.medianFilter(32769));
+    EXPECT_STREQ(img.lastError(), "error39");
+    EXPECT_EQ(maxDifference(img, toMat(before)), 0);
 }
 
 TEST(RasterImageFiltersCv, MixOperationsMatchOpenCvArithmetic)

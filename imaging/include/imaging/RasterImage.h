@@ -305,6 +305,8 @@ public:
     bool addNoise(int level, uint32_t seed = 1);
 
     // ---- neighbourhood filters (24 bits; edges repeat the border pixels) ----
+    // Working buffers above 1 GiB are refused with "error39" (size x size bytes for the rank
+    // filters, 24 bytes a pixel for the blur).
     bool convolve(const int32_t* kernel, int size, int32_t divisor, int32_t offset);
     bool medianFilter(int size);
     bool minimumFilter(int size);
