@@ -1,5 +1,7 @@
 #include <imaging/RasterImage.h>
 
+#include "RasterTestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,18 +14,7 @@ namespace {
 
 RasterImage noisy(int w, int h, uint32_t seed = 5)
 {
-    RasterImage img{uint32_t(w), uint32_t(h), 24};
-    uint32_t s = seed;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t c[3];
-            for (uint8_t& v : c) {
-                s = s * 1664525u + 1013904223u;
-                v = uint8_t(s >> 24);
-            }
-            img.setColourAt(x, y, RGBQUAD{c[0], c[1], c[2], 0});
-        }
-    return img;
+    return rastertest::noisy(w, h, seed);
 }
 
 RasterImage grey(int w, int h, uint8_t v)

@@ -1,6 +1,8 @@
 // rescale modes 0 and 2 on pictures whose result is known independently.
 #include <imaging/RasterImage.h>
 
+#include "RasterTestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -11,32 +13,9 @@ using dib::RGBQUAD;
 
 namespace {
 
-RasterImage noisy(int w, int h, uint32_t seed)
-{
-    RasterImage img{uint32_t(w), uint32_t(h), 24};
-    uint32_t s = seed;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t c[3];
-            for (uint8_t& v : c) {
-                s = s * 1664525u + 1013904223u;
-                v = uint8_t(s >> 24);
-            }
-            img.setColourAt(x, y, RGBQUAD{c[0], c[1], c[2], 0});
-        }
-    return img;
-}
+using rastertest::noisy;
 
-cv::Mat toMat(const RasterImage& img)
-{
-    cv::Mat m(img.height(), img.width(), CV_8UC3);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const uint8_t* p = img.pixelAddress24(x, y);
-            m.at<cv::Vec3b>(y, x) = cv::Vec3b(p[0], p[1], p[2]);
-        }
-    return m;
-}
+using rastertest::toMat;
 
 // Blue follows x, green follows y, red is constant: v = 10 + 3 x (or y).
 RasterImage ramps(int w, int h)
