@@ -73,44 +73,28 @@ void PageGeometry::setPreRotation(const QuarterTurn& rotation) {
   m_preRotation = rotation;
   // The rotation works on the pre-scaled picture.
   m_preRotate = rotation.mapping(preScaledSize());
-  m_preCropArea.clear();
-  m_preCrop.reset();
-  m_postRotation = 0.0;
-  m_postRotate.reset();
-  m_postCropArea.clear();
-  m_postCrop.reset();
-  m_postScaledDpi = DotsPerInch();
-  m_postScale.reset();
+  resetFrom(Link::PreCrop);
   update();
 }
 
 void PageGeometry::setPreCropArea(const QPolygonF& area) {
   m_preCropArea = area;
   m_preCrop = translationToOrigin(area);
-  m_postRotation = 0.0;
-  m_postRotate.reset();
-  m_postCropArea.clear();
-  m_postCrop.reset();
-  m_postScaledDpi = DotsPerInch();
-  m_postScale.reset();
+  resetFrom(Link::PostRotation);
   update();
 }
 
 void PageGeometry::setPostRotation(double degrees) {
   m_postRotation = degrees;
   m_postRotate = postRotationFor(degrees);
-  m_postCropArea.clear();
-  m_postCrop.reset();
-  m_postScaledDpi = DotsPerInch();
-  m_postScale.reset();
+  resetFrom(Link::PostCrop);
   update();
 }
 
 void PageGeometry::setPostCropArea(const QPolygonF& area) {
   m_postCropArea = area;
   m_postCrop = translationToOrigin(area);
-  m_postScaledDpi = DotsPerInch();
-  m_postScale.reset();
+  resetFrom(Link::PostScale);
   update();
 }
 
@@ -121,27 +105,49 @@ void PageGeometry::postScaleToDpi(const DotsPerInch& dpi) {
 }
 
 void PageGeometry::resetPreCropArea() {
-  m_preCropArea.clear();
-  m_preCrop.reset();
+  resetLink(Link::PreCrop);
   update();
 }
 
 void PageGeometry::resetPostRotation() {
-  m_postRotation = 0.0;
-  m_postRotate.reset();
+  resetLink(Link::PostRotation);
   update();
 }
 
 void PageGeometry::resetPostCrop() {
-  m_postCropArea.clear();
-  m_postCrop.reset();
+  resetLink(Link::PostCrop);
   update();
 }
 
 void PageGeometry::resetPostScale() {
-  m_postScaledDpi = DotsPerInch();
-  m_postScale.reset();
+  resetLink(Link::PostScale);
   update();
+}
+
+void PageGeometry::resetLink(Link link) {
+  switch (link) {
+    case Link::PreCrop:
+      m_preCropArea.clear();
+      m_preCrop.reset();
+      break;
+    case Link::PostRotation:
+      m_postRotation = 0.0;
+      m_postRotate.reset();
+      break;
+    case Link::PostCrop:
+      m_postCropArea.clear();
+      m_postCrop.reset();
+      break;
+    case Link::PostScale:
+      m_postScaledDpi = DotsPerInch();
+      m_postScale.reset();
+      break;
+  }
+}
+
+void PageGeometry::resetFrom(Link first) {
+  for (Link link : {Link::PreCrop, Link::PostRotation, Link::PostCrop, Link::PostScale})
+    if (link >= first) resetLink(link);
 }
 
 void PageGeometry::update() {

@@ -64,6 +64,11 @@ class PageGeometry {
   const QTransform& postScaleTransform() const { return m_postScale; }
 
  private:
+  // The links a setter may reset, in chain order.
+  enum class Link { PreCrop, PostRotation, PostCrop, PostScale };
+  void resetLink(Link link);
+  // Resets `first` and every link after it.
+  void resetFrom(Link first);
   void update();
   QTransform postRotationFor(double degrees) const;
   QTransform postScaleFor(const DotsPerInch& dpi) const;
