@@ -46,11 +46,7 @@ bool RasterImage::toGreyscale()
                 d[x] = uint8_t((117 * s[0] + 601 * s[1] + 306 * s[2]) >> 10);
         }
     }
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
+    return takeOverKeepingPlanes(work);
 }
 
 bool RasterImage::toTwoLevel(uint8_t level)
@@ -73,11 +69,7 @@ bool RasterImage::toTwoLevel(uint8_t level)
     }
     if (info_.backgroundIndex >= 0)
         work.info_.backgroundIndex = info_.backgroundIndex > level ? 1 : 0;
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
+    return takeOverKeepingPlanes(work);
 }
 
 bool RasterImage::widenBitDepth(uint32_t bpp)
@@ -113,11 +105,7 @@ bool RasterImage::widenBitDepth(uint32_t bpp)
             work.info_.backgroundColour = bg;
         }
     }
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
+    return takeOverKeepingPlanes(work);
 }
 
 bool RasterImage::negative()

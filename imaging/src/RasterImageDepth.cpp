@@ -33,11 +33,7 @@ bool RasterImage::lowerBitDepth(uint32_t bpp, const RGBQUAD* palette, uint32_t c
             work.setIndexAt(x, y, work.nearestIndex(c));
         }
     work.info_.backgroundIndex = -1;
-    work.alpha_ = alpha_;
-    work.selection_ = selection_;
-    alpha_ = nullptr;
-    selection_ = nullptr;
-    return takeOver(work);
+    return takeOverKeepingPlanes(work);
 }
 
 bool RasterImage::splitRGB(RasterImage* red, RasterImage* green, RasterImage* blue) const

@@ -141,11 +141,7 @@ bool RasterImage::ditherToTwoLevel(DitherMethod method)
                 }
         }
         work.info_.backgroundIndex = -1;
-        work.alpha_ = alpha_;
-        work.selection_ = selection_;
-        alpha_ = nullptr;
-        selection_ = nullptr;
-        return takeOver(work);
+        return takeOverKeepingPlanes(work);
     } catch (const std::exception&) {
         setLastError("error40");
         return false;

@@ -27,6 +27,15 @@ bool RasterImage::prepareWorkingImageWithAlpha(RasterImage& work, uint32_t newWi
     return !alpha_ || work.hasAlpha();
 }
 
+bool RasterImage::takeOverKeepingPlanes(RasterImage& work)
+{
+    work.alpha_ = alpha_;
+    work.selection_ = selection_;
+    alpha_ = nullptr;
+    selection_ = nullptr;
+    return takeOver(work);
+}
+
 bool RasterImage::finishInto(RasterImage& work, RasterImage* target)
 {
     RasterImage& destination = target ? *target : *this;

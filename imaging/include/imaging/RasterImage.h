@@ -527,6 +527,8 @@ private:
     // The same, plus an alpha plane when this image has one; false when either failed.
     bool prepareWorkingImageWithAlpha(RasterImage& work, uint32_t width, uint32_t height) const;
     bool finishInto(RasterImage& work, RasterImage* target);
+    // Hands this image's alpha and selection planes to `work` (same size), then takes it over.
+    bool takeOverKeepingPlanes(RasterImage& work);
     // Stores one caller row (bpp 32: colour plus alpha plane, otherwise `bytes` copied).
     void copyRowIn(uint32_t row, const uint8_t* src, uint32_t bpp, size_t bytes);
     bool turnQuarterInto(bool clockwise, RasterImage* target);
