@@ -1,6 +1,6 @@
 #include "PixelRows.h"
 
-#include <GreyPlane.h>
+#include "imageproc/GreyPlane.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

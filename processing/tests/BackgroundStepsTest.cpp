@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "BackgroundSteps.h"
-#include "BinaryImage.h"
-#include "GrayRasterOp.h"
-#include "GreyPlane.h"
 #include "PageGenerator.h"
-#include "PolynomialSurface.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GrayRasterOp.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/PolynomialSurface.h"
+#include "page_output/BackgroundSteps.h"
 
 using namespace imageproc;
 using namespace imageproc::background;

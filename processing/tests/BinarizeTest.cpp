@@ -3,9 +3,9 @@
 #include <cmath>
 #include <opencv2/ximgproc.hpp>
 
-#include "Binarize.h"
-#include "GreyPlane.h"
 #include "TestKit.h"
+#include "imageproc/Binarize.h"
+#include "imageproc/GreyPlane.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "BinaryImage.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
 
 using namespace imageproc;
 using namespace testkit;

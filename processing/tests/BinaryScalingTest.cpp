@@ -2,8 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "BinaryScaling.h"
 #include "TestKit.h"
+#include "imageproc/BinaryScaling.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "BitOps.h"
+#include "binary/BitOps.h"
 
 using namespace imageproc;
 

@@ -4,8 +4,8 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "ComponentEraser.h"
 #include "TestKit.h"
+#include "imageproc/ComponentEraser.h"
 
 using namespace imageproc;
 using testkit::pixel;

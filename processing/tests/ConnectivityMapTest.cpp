@@ -4,9 +4,9 @@
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 
-#include "ConnectivityMap.h"
-#include "InfluenceMap.h"
 #include "TestKit.h"
+#include "imageproc/ConnectivityMap.h"
+#include "imageproc/InfluenceMap.h"
 
 using namespace imageproc;
 using testkit::pixel;

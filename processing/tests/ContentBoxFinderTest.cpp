@@ -4,10 +4,10 @@
 #include <QtGlobal>
 #include <map>
 
-#include "BinaryImage.h"
-#include "ContentBoxFinder.h"
 #include "PageGenerator.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/ContentBoxFinder.h"
 
 using namespace imageproc;
 using namespace imageproc::select_content;

@@ -4,12 +4,12 @@
 #include <map>
 #include <stdexcept>
 
-#include "ContentBoxFinder.h"
-#include "DebugImages.h"
 #include "PageGenerator.h"
-#include "PageSource.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/ContentBoxFinder.h"
+#include "imageproc/DebugImages.h"
+#include "imageproc/PageSource.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 using namespace testkit;

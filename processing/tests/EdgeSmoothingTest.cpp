@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "EdgeSmoothing.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/EdgeSmoothing.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 using testkit::firstDifference;

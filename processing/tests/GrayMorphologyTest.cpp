@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "GrayMorphology.h"
 #include "TestKit.h"
+#include "imageproc/GrayMorphology.h"
 
 using namespace imageproc;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GrayRasterOp.h"
-#include "GreyPlane.h"
 #include "TestKit.h"
+#include "imageproc/GrayRasterOp.h"
+#include "imageproc/GreyPlane.h"
 
 using namespace imageproc;
 using namespace testkit;

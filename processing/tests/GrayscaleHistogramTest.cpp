@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BinaryImage.h"
-#include "GrayscaleHistogram.h"
-#include "GreyPlane.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GrayscaleHistogram.h"
+#include "imageproc/GreyPlane.h"
 
 using namespace imageproc;
 using namespace testkit;

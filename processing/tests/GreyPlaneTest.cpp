@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GreyPlane.h"
 #include "TestKit.h"
+#include "imageproc/GreyPlane.h"
 
 using namespace imageproc;
 using namespace testkit;

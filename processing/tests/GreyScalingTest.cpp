@@ -3,8 +3,8 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
-#include "GreyScaling.h"
 #include "TestKit.h"
+#include "imageproc/GreyScaling.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -2,11 +2,11 @@
 
 #include <QDir>
 
-#include "AdjustBrightness.h"
-#include "CachePaths.h"
-#include "DrawOver.h"
-#include "QuarterTurn.h"
 #include "TestKit.h"
+#include "imageproc/AdjustBrightness.h"
+#include "imageproc/CachePaths.h"
+#include "imageproc/DrawOver.h"
+#include "imageproc/QuarterTurn.h"
 
 using namespace imageproc;
 using namespace testkit;

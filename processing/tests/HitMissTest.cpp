@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "HitMiss.h"
 #include "TestKit.h"
+#include "imageproc/HitMiss.h"
 
 using namespace imageproc;
 using testkit::firstDifference;

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "ConnectivityMap.h"
-#include "InfluenceMap.h"
 #include "TestKit.h"
+#include "imageproc/ConnectivityMap.h"
+#include "imageproc/InfluenceMap.h"
 
 using namespace imageproc;
 using testkit::pixel;

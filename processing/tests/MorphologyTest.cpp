@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Morphology.h"
 #include "TestKit.h"
+#include "imageproc/Morphology.h"
 
 using namespace imageproc;
 using testkit::firstDifference;

@@ -9,14 +9,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "BinaryImage.h"
-#include "DebugImages.h"
-#include "Dpi.h"
-#include "PageGeometry.h"
-#include "PageSource.h"
-#include "TaskStatus.h"
-#include "TempFileHolder.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/DebugImages.h"
+#include "imageproc/Dpi.h"
+#include "imageproc/PageGeometry.h"
+#include "imageproc/PageSource.h"
+#include "imageproc/TaskStatus.h"
+#include "imageproc/TempFileHolder.h"
 
 using namespace imageproc;
 

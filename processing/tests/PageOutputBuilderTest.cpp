@@ -9,17 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "AdjustBrightness.h"
-#include "BinaryImage.h"
-#include "DebugImages.h"
-#include "Dpi.h"
-#include "GreyPlane.h"
-#include "OutputColourOptions.h"
-#include "PageGeometry.h"
-#include "PageOutputBuilder.h"
-#include "PageSource.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/AdjustBrightness.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/DebugImages.h"
+#include "imageproc/Dpi.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/OutputColourOptions.h"
+#include "imageproc/PageGeometry.h"
+#include "imageproc/PageOutputBuilder.h"
+#include "imageproc/PageSource.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 using testkit::pixel;

@@ -8,18 +8,18 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "BackgroundEstimation.h"
-#include "BinaryImage.h"
-#include "Brick.h"
-#include "Morphology.h"
-#include "Dpi.h"
-#include "OutputColourOptions.h"
 #include "PageGenerator.h"
-#include "PageGeometry.h"
-#include "PageOutputBuilder.h"
-#include "PageSource.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/BackgroundEstimation.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/Brick.h"
+#include "imageproc/Dpi.h"
+#include "imageproc/Morphology.h"
+#include "imageproc/OutputColourOptions.h"
+#include "imageproc/PageGeometry.h"
+#include "imageproc/PageOutputBuilder.h"
+#include "imageproc/PageSource.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 using namespace testkit;

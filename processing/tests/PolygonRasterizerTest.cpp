@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "PolygonRasterizer.h"
-#include "PolygonTools.h"
 #include "TestKit.h"
+#include "geometry/PolygonTools.h"
+#include "imageproc/PolygonRasterizer.h"
 
 using namespace imageproc;
 using testkit::pixel;

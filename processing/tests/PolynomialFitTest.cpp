@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BinaryImage.h"
-#include "GrayRasterOpLoops.h"
-#include "GreyPlane.h"
-#include "LeastSquaresFit.h"
-#include "PolynomialLine.h"
-#include "PolynomialSurface.h"
 #include "TestKit.h"
+#include "fitting/LeastSquaresFit.h"
+#include "grey/GrayRasterOpLoops.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/PolynomialLine.h"
+#include "imageproc/PolynomialSurface.h"
 
 using namespace imageproc;
 using namespace testkit;

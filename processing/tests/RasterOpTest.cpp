@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "RasterOp.h"
 #include "TestKit.h"
+#include "imageproc/RasterOp.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GreyPlane.h"
-#include "SavGolFilter.h"
-#include "SavGolKernel.h"
 #include "TestKit.h"
+#include "fitting/SavGolKernel.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/SavGolFilter.h"
 
 using namespace imageproc;
 using namespace testkit;

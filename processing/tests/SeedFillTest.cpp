@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "SeedFill.h"
 #include "TestKit.h"
+#include "imageproc/SeedFill.h"
 
 using namespace imageproc;
 using testkit::firstDifference;

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "BinaryImage.h"
-#include "Shear.h"
-#include "SlicedHistogram.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/Shear.h"
+#include "imageproc/SlicedHistogram.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "BinaryImage.h"
 #include "PageGenerator.h"
-#include "SkewFinder.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/SkewFinder.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "BinaryImage.h"
-#include "DebugImages.h"
-#include "Dpi.h"
 #include "PageGenerator.h"
-#include "RasterOp.h"
-#include "SpeckleLevel.h"
-#include "SpeckleRemoval.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/DebugImages.h"
+#include "imageproc/Dpi.h"
+#include "imageproc/RasterOp.h"
+#include "imageproc/SpeckleLevel.h"
+#include "imageproc/SpeckleRemoval.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 using namespace testkit;

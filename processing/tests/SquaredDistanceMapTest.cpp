@@ -4,9 +4,9 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "ConnectivityMap.h"
-#include "SquaredDistanceMap.h"
 #include "TestKit.h"
+#include "imageproc/ConnectivityMap.h"
+#include "imageproc/SquaredDistanceMap.h"
 
 using namespace imageproc;
 using testkit::pixel;

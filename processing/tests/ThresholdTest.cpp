@@ -2,11 +2,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "GrayscaleHistogram.h"
-#include "GreyPlane.h"
-#include "SummedAreaTable.h"
 #include "TestKit.h"
-#include "Threshold.h"
+#include "grey/SummedAreaTable.h"
+#include "imageproc/GrayscaleHistogram.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/Threshold.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -4,7 +4,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "TestKit.h"
-#include "Transform.h"
+#include "imageproc/Transform.h"
 
 using namespace imageproc;
 using namespace testkit;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "BinaryImage.h"
 #include "TestKit.h"
-#include "WhitespaceSearch.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/WhitespaceSearch.h"
 
 using namespace imageproc;
 using namespace testkit;

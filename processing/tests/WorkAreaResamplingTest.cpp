@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QTransform>
 
-#include "GreyPlane.h"
 #include "TestKit.h"
-#include "Transform.h"
-#include "WorkAreaResampling.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/Transform.h"
+#include "imageproc/WorkAreaResampling.h"
 
 using namespace imageproc;
 

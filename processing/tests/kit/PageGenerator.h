@@ -10,8 +10,8 @@
 #include <QSize>
 #include <cstdint>
 
-#include "BinaryImage.h"
-#include "GreyPlane.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GreyPlane.h"
 
 namespace testkit {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "BinaryImage.h"
-#include "GreyPlane.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GreyPlane.h"
 
 namespace testkit {
 
