@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "ContentBoxFinder.h"
-#include "Dpi.h"
-#include "OutputColourOptions.h"
 #include "PageGenerator.h"
-#include "PageGeometry.h"
-#include "PageOutputBuilder.h"
-#include "PageSource.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/ContentBoxFinder.h"
+#include "imageproc/Dpi.h"
+#include "imageproc/OutputColourOptions.h"
+#include "imageproc/PageGeometry.h"
+#include "imageproc/PageOutputBuilder.h"
+#include "imageproc/PageSource.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 

@@ -1,18 +1,19 @@
-// Our image-processing routines against OpenCV on generated A4 pages. Both
-// sides allocate their result in every run.
+// Conversions from RGB to one-bit and grey, Otsu and Wolf thresholds, affine
+// transforms and scaling against OpenCV on generated A4 pages. Both sides
+// allocate their result in every run.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc.hpp>
 
-#include "Binarize.h"
-#include "BinaryImage.h"
-#include "GreyPlane.h"
-#include "GreyScaling.h"
 #include "TestKit.h"
-#include "Threshold.h"
-#include "Transform.h"
+#include "imageproc/Binarize.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/GreyScaling.h"
+#include "imageproc/Threshold.h"
+#include "imageproc/Transform.h"
 
 using namespace imageproc;
 

@@ -7,13 +7,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "BinaryImage.h"
-#include "GreyPlane.h"
 #include "PageGenerator.h"
-#include "PolynomialSurface.h"
-#include "SavGolFilter.h"
-#include "SkewFinder.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/GreyPlane.h"
+#include "imageproc/PolynomialSurface.h"
+#include "imageproc/SavGolFilter.h"
+#include "imageproc/SkewFinder.h"
 
 using namespace imageproc;
 

@@ -5,15 +5,15 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "BinaryImage.h"
-#include "Brick.h"
-#include "ComponentEraser.h"
-#include "ConnectivityMap.h"
-#include "HitMiss.h"
-#include "Morphology.h"
-#include "SeedFill.h"
-#include "SquaredDistanceMap.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/Brick.h"
+#include "imageproc/ComponentEraser.h"
+#include "imageproc/ConnectivityMap.h"
+#include "imageproc/HitMiss.h"
+#include "imageproc/Morphology.h"
+#include "imageproc/SeedFill.h"
+#include "imageproc/SquaredDistanceMap.h"
 
 using namespace imageproc;
 

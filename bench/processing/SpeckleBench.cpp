@@ -6,12 +6,12 @@
 #include <opencv2/imgproc.hpp>
 #include <random>
 
-#include "BinaryImage.h"
 #include "PageGenerator.h"
-#include "RasterOp.h"
-#include "SpeckleRemoval.h"
-#include "TaskStatus.h"
 #include "TestKit.h"
+#include "imageproc/BinaryImage.h"
+#include "imageproc/RasterOp.h"
+#include "imageproc/SpeckleRemoval.h"
+#include "imageproc/TaskStatus.h"
 
 using namespace imageproc;
 
