@@ -94,6 +94,17 @@ BinaryImage drawPattern(const Pattern& p, int margin) {
   return img;
 }
 
+// The whole smoothing done by plain replacements: each pattern in its four
+// orientations, in the library's order.
+void plainSmoothing(BinaryImage& img) {
+  for (const Pattern& p : patterns()) {
+    for (int q = 0; q < 4; ++q) {
+      const bool odd = q % 2 == 1;
+      plainReplace(img, rotateByHand(p.cells, p.w, p.h, q), odd ? p.h : p.w, odd ? p.w : p.h);
+    }
+  }
+}
+
 }  // namespace
 
 TEST(EdgeSmoothing, PatternTurns) {
@@ -146,20 +157,56 @@ TEST(EdgeSmoothing, WholeSmoothingEqualsPlainReplacementsOnRandomPages) {
         setPixel(img, x, y, !pixel(img, x, y));
       }
       BinaryImage expect = img;
-      for (const Pattern& p : patterns()) {
-        for (int q = 0; q < 4; ++q) {
-          const bool odd = q % 2 == 1;
-          plainReplace(expect, rotateByHand(p.cells, p.w, p.h, q), odd ? p.h : p.w, odd ? p.w : p.h);
-        }
-      }
+      plainSmoothing(expect);
       smoothEdgesInPlace(img, status);
       EXPECT_EQ(firstDifference(img, expect), "") << kind << " " << seed;
     }
   }
+}
+
+TEST(EdgeSmoothing, DegenerateSizesKeepTheirPixels) {
+  const TaskStatus status;
+  BinaryImage null;
+  smoothEdgesInPlace(null, status);
+  EXPECT_TRUE(null.isNull());
+  // Every pattern is at least three pixels in both directions, so nothing
+  // fits a one-pixel line: white, black and random lines stay as they are.
+  testkit::Rng rng(11);
   for (const QSize& s : testkit::degenerateSizes()) {
-    BinaryImage img = s.isEmpty() ? BinaryImage() : BinaryImage(s, BLACK);
-    EXPECT_NO_THROW(smoothEdgesInPlace(img, status));
+    if (s.isEmpty()) continue;
+    for (int fill = 0; fill < 3; ++fill) {
+      const BinaryImage before = fill == 2 ? testkit::randomBinaryImage(s.width(), s.height(), 0.5, rng)
+                                           : BinaryImage(s, fill == 1 ? BLACK : WHITE);
+      BinaryImage img = before;
+      BinaryImage expect = before;
+      plainSmoothing(expect);
+      smoothEdgesInPlace(img, status);
+      ASSERT_EQ(img.size(), s);
+      EXPECT_EQ(firstDifference(img, before), "") << s.width() << "x" << s.height() << " fill " << fill;
+      EXPECT_EQ(firstDifference(img, expect), "") << s.width() << "x" << s.height() << " fill " << fill;
+    }
   }
+}
+
+TEST(EdgeSmoothing, SmallestImagesAPatternFitsMatchPlainReplacements) {
+  const TaskStatus status;
+  testkit::Rng rng(5);
+  for (const QSize s : {QSize(3, 3), QSize(3, 6), QSize(6, 3), QSize(3, 9), QSize(9, 3), QSize(4, 4)}) {
+    for (int round = 0; round < 40; ++round) {
+      BinaryImage img = testkit::randomBinaryImage(s.width(), s.height(), 0.6, rng);
+      BinaryImage expect = img;
+      plainSmoothing(expect);
+      smoothEdgesInPlace(img, status);
+      EXPECT_EQ(firstDifference(img, expect), "") << s.width() << "x" << s.height() << " round " << round;
+    }
+  }
+  // The smallest notch: white row, black-white-black, black row. It is filled.
+  BinaryImage notch(3, 3, WHITE);
+  notch.fill(QRect(0, 1, 3, 2), BLACK);
+  setPixel(notch, 1, 1, false);
+  smoothEdgesInPlace(notch, status);
+  EXPECT_TRUE(pixel(notch, 1, 1));
+  EXPECT_EQ(notch.blackPixelCount(), 6);
 }
 
 TEST(EdgeSmoothing, StopIsPolledAfterEachOfTheFirstFivePatterns) {
