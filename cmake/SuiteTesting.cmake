@@ -70,6 +70,8 @@ endfunction()
 #   suite_add_benchmark(<target> SOURCES ... [LIBS ...])
 # A Google Benchmark executable in build/bench. Cases come in pairs named
 # "<case>/ours" and "<case>/ref"; scripts/run-benchmarks prints ours/ref.
+# Each case sets the counter "work_threads" to the number of threads its timed
+# work runs on, so the table says whether both sides ran on the same threads.
 function(suite_add_benchmark target)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)

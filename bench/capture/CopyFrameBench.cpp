@@ -51,6 +51,7 @@ void copyOurs(benchmark::State& state, bool swap, bool flip)
         state.SkipWithError("virtual camera did not open");
         return;
     }
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         f.manager.copyLatestFrame(0, f.target.data(), 1920 * 3, f.target.size(), swap, flip);
         benchmark::DoNotOptimize(f.target.data());
@@ -62,6 +63,7 @@ void copyOurs(benchmark::State& state, bool swap, bool flip)
 void copyRef(benchmark::State& state)
 {
     Fixture& f = fixture();
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         std::memcpy(f.target.data(), f.source.data(), f.bytes);
         benchmark::DoNotOptimize(f.target.data());

@@ -44,6 +44,7 @@ void outlineOurs(benchmark::State& state) {
   const RasterImage frame = pageFrame();
   int corners[8];
   float angle;
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     bool ok = capture::detectPageOutline(frame, corners, &angle);
     benchmark::DoNotOptimize(ok);
@@ -53,6 +54,7 @@ void outlineOurs(benchmark::State& state) {
 // Reference: the same steps done directly on a top-down cv::Mat.
 void outlineRef(benchmark::State& state) {
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat small, grey, bin;
     cv::resize(bgr, small, cv::Size(1024, 768), 0, 0, cv::INTER_AREA);
@@ -70,6 +72,7 @@ void bgrToQImageOurs(benchmark::State& state) {
   const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
   IplImage ipl = cvIplImage(bgr);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) benchmark::DoNotOptimize(capture::IplImageToQImage(&ipl, 0, 0));
 }
 
@@ -77,6 +80,7 @@ template <int kThreads>
 void bgrToQImageRef(benchmark::State& state) {
   const Threads threads(kThreads);
   const cv::Mat bgr = capture::renderVirtualPage(1920, 1080, 4.0);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
     cv::Mat view(q.height(), q.width(), CV_8UC4, q.bits(), size_t(q.bytesPerLine()));
@@ -91,6 +95,7 @@ void greyToQImageOurs(benchmark::State& state) {
   cv::Mat grey;
   cv::cvtColor(capture::renderVirtualPage(1919, 1080, 4.0), grey, cv::COLOR_BGR2GRAY);
   IplImage ipl = cvIplImage(grey);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) benchmark::DoNotOptimize(capture::IplImageToQImage(&ipl, 0, 0));
 }
 
@@ -99,6 +104,7 @@ void greyToQImageRef(benchmark::State& state) {
   const Threads threads(kThreads);
   cv::Mat grey;
   cv::cvtColor(capture::renderVirtualPage(1919, 1080, 4.0), grey, cv::COLOR_BGR2GRAY);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     QImage q(grey.cols, grey.rows, QImage::Format_Indexed8);
     cv::Mat view(q.height(), q.width(), CV_8UC1, q.bits(), size_t(q.bytesPerLine()));
@@ -114,6 +120,7 @@ void qimageToGreyOurs(benchmark::State& state) {
   QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
   cv::Mat view(q.height(), q.width(), CV_8UC4, q.bits(), size_t(q.bytesPerLine()));
   cv::cvtColor(bgr, view, cv::COLOR_BGR2BGRA);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     IplImage* g = capture::QImageToGrayIplImage(q);
     benchmark::DoNotOptimize(g->imageData);
@@ -128,6 +135,7 @@ void qimageToGreyRef(benchmark::State& state) {
   QImage q(bgr.cols, bgr.rows, QImage::Format_RGB32);
   cv::Mat view(q.height(), q.width(), CV_8UC4, q.bits(), size_t(q.bytesPerLine()));
   cv::cvtColor(bgr, view, cv::COLOR_BGR2BGRA);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat grey;
     cv::cvtColor(view, grey, cv::COLOR_BGRA2GRAY);

@@ -46,6 +46,7 @@ void encodeOurs(benchmark::State& state, int w, int h)
 {
     const std::vector<uint8_t> in = cameraFrame(w, h, 7);
     ZVJPegEnc enc;
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         if (!enc.encode(w, h, in.data()))
             state.SkipWithError("encode failed");
@@ -61,6 +62,7 @@ void encodeRef(benchmark::State& state, int w, int h)
     unsigned long cap = tjBufSize(w, h, TJSAMP_444);
     unsigned char* out = tjAlloc(int(cap));
     unsigned long size = 0;
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         size = cap;
         if (tjCompress2(tj, in.data() + 54, w, w * 3, h, TJPF_BGR, &out, &size, TJSAMP_444, 75,
@@ -124,6 +126,7 @@ struct QuietStdout {
 
 void pdfOurs(benchmark::State& state)
 {
+    state.counters["work_threads"] = 1;
     PdfFixture& fx = pdfFixture();
     const std::u16string out = fx.dir.filePath("ours.pdf").toStdU16String();
     std::vector<int> sizes;
@@ -140,6 +143,7 @@ void pdfOurs(benchmark::State& state)
 
 void pdfRef(benchmark::State& state)
 {
+    state.counters["work_threads"] = 1;
     PdfFixture& fx = pdfFixture();
     const std::string out = fx.dir.filePath("ref.pdf").toStdString();
     std::string cmd = "/usr/bin/python3 -c 'import img2pdf,sys; open(sys.argv[1],\"wb\").write(img2pdf.convert(sys.argv[2:]))' "

@@ -33,6 +33,7 @@ cv::Mat frameMat(int w, int h)
 void shrinkOurs(benchmark::State& state)
 {
     RasterImage img = frame(1920, 1080);
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         RasterImage out(0);
         benchmark::DoNotOptimize(img.shrinkAreaAverage(640, 360, &out));
@@ -42,6 +43,7 @@ void shrinkOurs(benchmark::State& state)
 void shrinkRef(benchmark::State& state)
 {
     const cv::Mat src = frameMat(1920, 1080);
+    state.counters["work_threads"] = cv::getNumThreads();
     for (auto _ : state) {
         cv::Mat out;
         cv::resize(src, out, cv::Size(640, 360), 0, 0, cv::INTER_AREA);
@@ -52,6 +54,7 @@ void shrinkRef(benchmark::State& state)
 void enlargeOurs(benchmark::State& state)
 {
     RasterImage img = frame(640, 360);
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         RasterImage out(0);
         benchmark::DoNotOptimize(img.resample(1920, 1080, RasterImage::Interpolation::GeneralCubic, &out));
@@ -61,6 +64,7 @@ void enlargeOurs(benchmark::State& state)
 void enlargeRef(benchmark::State& state)
 {
     const cv::Mat src = frameMat(640, 360);
+    state.counters["work_threads"] = cv::getNumThreads();
     for (auto _ : state) {
         cv::Mat out;
         cv::resize(src, out, cv::Size(1920, 1080), 0, 0, cv::INTER_CUBIC);
@@ -71,6 +75,7 @@ void enlargeRef(benchmark::State& state)
 void rotateOurs(benchmark::State& state)
 {
     RasterImage img = frame(1280, 720);
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         RasterImage out(0);
         benchmark::DoNotOptimize(img.rotate(15.0f, RasterImage::Interpolation::Bilinear,
@@ -83,6 +88,7 @@ void rotateRef(benchmark::State& state)
 {
     const cv::Mat src = frameMat(1280, 720);
     const cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(640.0f, 360.0f), 15.0, 1.0);
+    state.counters["work_threads"] = cv::getNumThreads();
     for (auto _ : state) {
         cv::Mat out;
         cv::warpAffine(src, out, m, src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);

@@ -59,6 +59,7 @@ const QString& stream()
 
 void PlayerDecode(benchmark::State& state)
 {
+    state.counters["work_threads"] = 1;
     app();
     if (stream().isEmpty()) {
         state.SkipWithError("the ffmpeg program could not make the stream");
@@ -94,6 +95,7 @@ void PlayerDecode(benchmark::State& state)
 
 void FfmpegDecode(benchmark::State& state)
 {
+    state.counters["work_threads"] = 1;
     if (stream().isEmpty()) {
         state.SkipWithError("the ffmpeg program could not make the stream");
         return;

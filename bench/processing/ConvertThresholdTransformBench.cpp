@@ -45,11 +45,13 @@ const Pages& pages() {
 
 void binaryFromRgbOurs(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(BinaryImage(p.rgb300, 128));
 }
 void binaryFromRgbRef(benchmark::State& st) {
   const Pages& p = pages();
   cv::Mat grey;  // scratch kept between runs; only the result is new
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat bw;
     cv::cvtColor(p.bgra300, grey, cv::COLOR_BGRA2GRAY);
@@ -60,10 +62,12 @@ void binaryFromRgbRef(benchmark::State& st) {
 
 void greyOurs(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(toGreyPlane(p.rgb300));
 }
 void greyRef(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat grey;
     cv::cvtColor(p.bgra300, grey, cv::COLOR_BGRA2GRAY);
@@ -73,10 +77,12 @@ void greyRef(benchmark::State& st) {
 
 void otsuOurs(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(BinaryImage(p.grey300, thresholdByOtsu(p.grey300)));
 }
 void otsuRef(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat bw;
     cv::threshold(p.grey300Mat, bw, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
@@ -86,10 +92,12 @@ void otsuRef(benchmark::State& st) {
 
 void wolfOurs(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(binarizeWolf(p.grey150, QSize(51, 51), 50, 254));
 }
 void wolfRef(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat bw;
     cv::ximgproc::niBlackThreshold(p.grey150Mat, bw, 255, cv::THRESH_BINARY, 51, 0.3,
@@ -101,6 +109,7 @@ void wolfRef(benchmark::State& st) {
 void halfOurs(benchmark::State& st) {
   const Pages& p = pages();
   const QRect dst(0, 0, 1240, 1754);
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     benchmark::DoNotOptimize(transformToGray(p.grey300, QTransform::fromScale(0.5, 0.5), dst,
                                              OutsideFill(OutsideFill::UseColour, 0xFFFFFFFFu)));
@@ -109,6 +118,7 @@ void halfOurs(benchmark::State& st) {
 void halfRef(benchmark::State& st) {
   const Pages& p = pages();
   const cv::Mat m = (cv::Mat_<double>(2, 3) << 0.5, 0, 0, 0, 0.5, 0);
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat out;
     cv::warpAffine(p.grey300Mat, out, m, cv::Size(1240, 1754), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
@@ -129,6 +139,7 @@ void rotateOurs(benchmark::State& st) {
   const Pages& p = pages();
   const QTransform t = rotation3();
   const QRect dst = t.mapRect(QRectF(p.rgb300.rect())).toAlignedRect();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     benchmark::DoNotOptimize(transform(p.rgb300, t, dst, OutsideFill(OutsideFill::UseColour, 0xFFFFFFFFu)));
   }
@@ -139,6 +150,7 @@ void rotateRef(benchmark::State& st) {
   const QRect dst = t.mapRect(QRectF(p.rgb300.rect())).toAlignedRect();
   const cv::Mat m = (cv::Mat_<double>(2, 3) << t.m11(), t.m21(), t.dx() - dst.left(), t.m12(), t.m22(),
                      t.dy() - dst.top());
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat out;
     cv::warpAffine(p.bgra300, out, m, cv::Size(dst.width(), dst.height()), cv::INTER_LINEAR,
@@ -149,10 +161,12 @@ void rotateRef(benchmark::State& st) {
 
 void scaleOurs(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(scaleToGray(p.grey300, QSize(212, 300)));
 }
 void scaleRef(benchmark::State& st) {
   const Pages& p = pages();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat out;
     cv::resize(p.grey300Mat, out, cv::Size(212, 300), 0, 0, cv::INTER_AREA);

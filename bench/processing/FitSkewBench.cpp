@@ -50,6 +50,7 @@ const GreyPlane& smallGrey() {
 void fitOurs(benchmark::State& state) {
   const GreyPlane& img = smallGrey();
   const BinaryImage mask(img.size(), BLACK);
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     PolynomialSurface s(8, 5, img, mask);
     benchmark::DoNotOptimize(s.coefficients().data());
@@ -59,6 +60,7 @@ void fitOurs(benchmark::State& state) {
 void fitRef(benchmark::State& state) {
   const GreyPlane& img = smallGrey();
   const int w = img.width(), h = img.height();
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat a(w * h, 54, CV_64F), b(w * h, 1, CV_64F), x;
     int row = 0;
@@ -80,6 +82,7 @@ void fitRef(benchmark::State& state) {
 
 void renderOurs(benchmark::State& state) {
   const PolynomialSurface s(8, 5, smallGrey());
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     QImage r = s.render(QSize(2480, 3508));
     benchmark::DoNotOptimize(r.constBits());
@@ -88,6 +91,7 @@ void renderOurs(benchmark::State& state) {
 
 void savGolOurs(benchmark::State& state) {
   const GreyPlane& g = a4Grey();
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     QImage r = savGolFilter(g, QSize(5, 5), 3, 3);
     benchmark::DoNotOptimize(r.constBits());
@@ -98,6 +102,7 @@ void savGolRef(benchmark::State& state) {
   const cv::Mat src = testkit::toMat(a4Grey());
   const cv::Mat k = (cv::Mat_<float>(5, 1) << -0.0857f, 0.3429f, 0.4857f, 0.3429f, -0.0857f);
   cv::Mat dst;
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::sepFilter2D(src, dst, CV_8U, k, k);
     benchmark::DoNotOptimize(dst.data);
@@ -107,6 +112,7 @@ void savGolRef(benchmark::State& state) {
 void skewOurs(benchmark::State& state) {
   const BinaryImage bits(a4Page().image, ThresholdLevel(128));
   const SkewFinder finder;
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     BinaryImage work = bits;
     const SkewResult r = finder.measure(work);
@@ -120,6 +126,7 @@ void skewRef(benchmark::State& state) {
   const BinaryImage bits(a4Page().image, ThresholdLevel(128));
   cv::Mat mask = testkit::toMat(bits), quarter;
   cv::resize(mask, quarter, cv::Size(mask.cols / 4, mask.rows / 4), 0, 0, cv::INTER_AREA);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     double best = -1, bestAngle = 0;
     for (int i = 0; i < 21; ++i) {

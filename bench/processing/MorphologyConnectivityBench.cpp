@@ -70,11 +70,13 @@ const Page& pageOf(int dpi) { return dpi == 300 ? page300() : page150(); }
 
 void dilateOurs(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(dilateBrick(p.bin, Brick(QSize(3, 3)), WHITE));
 }
 void dilateRef(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
   const cv::Mat k = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat out;
     cv::dilate(p.mat, out, k);
@@ -85,11 +87,13 @@ void dilateRef(benchmark::State& st) {
 void openOurs(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
   const QSize size(int(st.range(1)), int(st.range(2)));
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(openBrick(p.bin, size, WHITE));
 }
 void openRef(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
   const cv::Mat k = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(int(st.range(1)), int(st.range(2))));
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat out;
     cv::morphologyEx(p.mat, out, cv::MORPH_OPEN, k);
@@ -98,9 +102,11 @@ void openRef(benchmark::State& st) {
 }
 
 void seedFillOurs(benchmark::State& st, const Page& p) {
+  st.counters["work_threads"] = 1;
   for (auto _ : st) benchmark::DoNotOptimize(seedFill(p.seed, p.bin, EightConnected));
 }
 void seedFillRef(benchmark::State& st, const Page& p) {
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat labels;
     const int n = cv::connectedComponents(p.mat, labels, 8, CV_32S, cv::CCL_WU);
@@ -124,6 +130,7 @@ void seedFillRef(benchmark::State& st, const Page& p) {
 
 void cmapOurs(benchmark::State& st) {
   const Page& p = page300();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     ConnectivityMap m(p.bin, EightConnected);
     benchmark::DoNotOptimize(m.firstCell());
@@ -131,6 +138,7 @@ void cmapOurs(benchmark::State& st) {
 }
 void cmapRef(benchmark::State& st) {
   const Page& p = page300();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat labels;
     benchmark::DoNotOptimize(cv::connectedComponents(p.mat, labels, 8, CV_32S, cv::CCL_WU));
@@ -139,6 +147,7 @@ void cmapRef(benchmark::State& st) {
 
 void eraserOurs(benchmark::State& st) {
   const Page& p = page300();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     ComponentEraser e(p.bin, FourConnected);
     int n = 0;
@@ -148,6 +157,7 @@ void eraserOurs(benchmark::State& st) {
 }
 void eraserRef(benchmark::State& st) {
   const Page& p = page300();
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat labels, stats, centroids;
     benchmark::DoNotOptimize(cv::connectedComponentsWithStats(p.mat, labels, stats, centroids, 4, CV_32S));
@@ -156,6 +166,7 @@ void eraserRef(benchmark::State& st) {
 
 void distanceOurs(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     SquaredDistanceMap m(p.bin, SquaredDistanceMap::ToBlack, 0);
     benchmark::DoNotOptimize(m.firstCell());
@@ -164,6 +175,7 @@ void distanceOurs(benchmark::State& st) {
 void distanceRef(benchmark::State& st) {
   const Page& p = pageOf(int(st.range(0)));
   cv::Mat inverted = 255 - p.mat;  // sources (black pixels) are zero
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     cv::Mat d;
     cv::distanceTransform(inverted, d, cv::DIST_L2, cv::DIST_MASK_PRECISE);
@@ -191,6 +203,7 @@ std::vector<std::string> hitMissPatterns() {
 void hitMissOurs(benchmark::State& st) {
   const Page& p = page300();
   const std::vector<std::string> pats = hitMissPatterns();
+  st.counters["work_threads"] = 1;
   for (auto _ : st) {
     BinaryImage img = p.bin;
     for (const std::string& s : pats) hitMissReplace(img, WHITE, s.c_str(), 3, 3);
@@ -205,6 +218,7 @@ void hitMissRef(benchmark::State& st) {
     for (int i = 0; i < 9; ++i) k.at<int>(i / 3, i % 3) = s[i] == 'X' || s[i] == '-' ? 1 : s[i] == ' ' || s[i] == '+' ? -1 : 0;
     kernels.push_back(k);
   }
+  st.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : st) {
     for (const cv::Mat& k : kernels) {
       cv::Mat out;

@@ -76,6 +76,7 @@ QImage renderAsPrograms(const PageSource& source, int colourMode, bool returnFla
 
 void bwOurs(benchmark::State& state) {
   const PageSource source(a4Grey());
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     QImage out = renderAsPrograms(source, 0, false);
     benchmark::DoNotOptimize(out.constBits());
@@ -84,6 +85,7 @@ void bwOurs(benchmark::State& state) {
 
 void greyOurs(benchmark::State& state) {
   const PageSource source(a4Grey());
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     QImage out = renderAsPrograms(source, 1, true);
     benchmark::DoNotOptimize(out.constBits());
@@ -92,6 +94,7 @@ void greyOurs(benchmark::State& state) {
 
 void colourOurs(benchmark::State& state) {
   const PageSource source(a4Colour());
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     QImage out = renderAsPrograms(source, 1, false);
     benchmark::DoNotOptimize(out.constBits());
@@ -101,6 +104,7 @@ void colourOurs(benchmark::State& state) {
 void contentBoxOurs(benchmark::State& state) {
   const PageSource plain(a4Grey());
   const PageSource source(plain, PageGeometry(QRectF(a4Grey().rect()), DotsPerInch(300, 300)));
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     const TaskStatus status;
     QRectF box = select_content::locateContent(status, source, nullptr);
@@ -180,6 +184,7 @@ std::vector<cv::Mat> hitMissKernels() {
 
 void greyRef(benchmark::State& state) {
   const cv::Mat bgra = testkit::toMatBgra(a4Grey());
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat grey, bg, norm;
     refNormalised(bgra, grey, bg, norm);
@@ -189,6 +194,7 @@ void greyRef(benchmark::State& state) {
 
 void colourRef(benchmark::State& state) {
   const cv::Mat bgra = testkit::toMatBgra(a4Colour());
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat grey, bg, norm, bg4, out;
     refNormalised(bgra, grey, bg, norm);
@@ -202,6 +208,7 @@ void bwRef(benchmark::State& state) {
   const cv::Mat bgra = testkit::toMatBgra(a4Grey());
   const std::vector<cv::Mat> kernels = hitMissKernels();
   const cv::Mat sg = (cv::Mat_<float>(5, 1) << -3.f / 35, 12.f / 35, 17.f / 35, 12.f / 35, -3.f / 35);
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat grey, bg, norm, smooth, bw, match, labels, stats, centroids, dist, vlabels;
     refNormalised(bgra, grey, bg, norm);
@@ -222,6 +229,7 @@ void bwRef(benchmark::State& state) {
 // content-box search does at 150 dpi.
 void contentBoxRef(benchmark::State& state) {
   const cv::Mat bgra = testkit::toMatBgra(a4Grey());
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     cv::Mat grey, half, bw, h1, v1, labels;
     cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
@@ -271,8 +279,10 @@ void bwPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(bwOurs)->Name("pageBlackWhite/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(bwRef)->Name("pageBlackWhite/ref")->Unit(benchmark::kMillisecond);
+// One black-and-white page outlasts the minimum time on its own: a fixed
+// number of runs, repeated, so that the median ratio holds from run to run.
+BENCHMARK(bwOurs)->Name("pageBlackWhite/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(bwRef)->Name("pageBlackWhite/ref")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(greyOurs)->Name("pageGrey/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(greyRef)->Name("pageGrey/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(colourOurs)->Name("pageColour/ours")->Unit(benchmark::kMillisecond);

@@ -39,6 +39,7 @@ const BinaryImage& a4Ink() {
 void despeckleOurs(benchmark::State& state) {
   const BinaryImage& ink = a4Ink();
   const TaskStatus status;
+  state.counters["work_threads"] = 1;
   for (auto _ : state) {
     state.PauseTiming();
     BinaryImage img = ink;
@@ -54,6 +55,7 @@ void despeckleRef(benchmark::State& state) {
   cv::Mat white;
   cv::bitwise_not(black, white);  // zero at black pixels: the distance sources
   cv::Mat labels, stats, centroids, dist, nearest;
+  state.counters["work_threads"] = cv::getNumThreads();
   for (auto _ : state) {
     const int n = cv::connectedComponentsWithStats(black, labels, stats, centroids, 8, CV_32S);
     cv::distanceTransform(white, dist, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_CCOMP);

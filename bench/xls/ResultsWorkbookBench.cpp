@@ -58,6 +58,7 @@ size_t writeAndRead(const std::string& path)
 void resultsOurs(benchmark::State& state)
 {
     const std::string path = tempPath("xls-bench-ours-");
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const size_t total = writeAndRead(path);
@@ -73,6 +74,7 @@ void resultsRef(benchmark::State& state)
     const std::string path = tempPath("xls-bench-ref-");
     const std::string cmd = std::string("/usr/bin/python3 ") + XLS_BENCH_REF_SCRIPT + " " + path + " " +
                             std::to_string(kStudents) + " " + std::to_string(kQuestions);
+    state.counters["work_threads"] = 1;
     for (auto _ : state) {
         FILE* p = popen(cmd.c_str(), "r");
         double seconds = 0;
