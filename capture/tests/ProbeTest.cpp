@@ -204,7 +204,7 @@ TEST(Probe, NoCameraFoundPointsToTheVirtualCamera)
             EXPECT_TRUE(f.err.contains("Set SUITE_CAMERA=virtual to use the built-in virtual camera."));
         }
     }
-    // The virtual camera selected and configured without cameras is not the machine's case.
+    // The hint points away from the machine's cameras only.
     EXPECT_TRUE(noCameraHint(0, true).empty());
     EXPECT_TRUE(noCameraHint(2, false).empty());
     EXPECT_EQ(noCameraHint(0, false), "No camera found. Set SUITE_CAMERA=virtual to use the built-in virtual camera.");
