@@ -57,3 +57,9 @@ ProbeOptions parseProbeOptions(const QStringList& args)
     if (!o.formats && !o.controls && o.frames == 0) o.list = true;
     return o;
 }
+
+std::string noCameraHint(int count, bool virtualSelected)
+{
+    if (count > 0 || virtualSelected) return {};
+    return "No camera found. Set SUITE_CAMERA=virtual to use the built-in virtual camera.";
+}

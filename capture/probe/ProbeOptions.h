@@ -20,3 +20,7 @@ struct ProbeOptions {
 // Parses the arguments after the program name; sets `error` on a bad one.
 ProbeOptions parseProbeOptions(const QStringList& args);
 const char* probeUsage();
+
+// What to say when the listing found no camera: a pointer to the virtual camera
+// when the machine's cameras were listed, "" otherwise.
+std::string noCameraHint(int count, bool virtualSelected);

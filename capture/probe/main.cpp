@@ -1,7 +1,9 @@
 // capture-probe: lists cameras, shows their formats and controls, grabs frames
 // to PNG files. For diagnosing a camera.
 
+#include "FrameFile.h"
 #include "ProbeOptions.h"
+#include "capture/CaptureDevice.h"
 #include "capture/CaptureManager.h"
 #include "capture/ConsoleSink.h"
 #include "capture/Subtypes.h"
@@ -83,8 +85,9 @@ bool grab(CaptureManager& m, int slot, int count, const std::string& prefix)
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);
         const std::string file = prefix + name;
-        if (!img.save(QString::fromStdString(file), "PNG")) {
-            std::fprintf(stderr, "capture-probe: cannot write %s\n", file.c_str());
+        QString error;
+        if (!writePngFile(img, QString::fromStdString(file), &error)) {
+            std::fprintf(stderr, "capture-probe: cannot write %s: %s\n", file.c_str(), error.toLocal8Bit().constData());
             return false;
         }
         std::printf("wrote %s (%dx%d)\n", file.c_str(), w, h);
@@ -107,16 +110,25 @@ int main(int argc, char** argv)
         return 2;
     }
     setConsoleSink(std::make_shared<QuietDebug>());
+    const std::string unknown = unknownCameraSelection();
+    if (!unknown.empty())
+        std::fprintf(stderr,
+                     "capture-probe: SUITE_CAMERA=%s is not known (SUITE_CAMERA=virtual selects the virtual "
+                     "camera); using the machine's cameras\n",
+                     unknown.c_str());
     const int count = CaptureManager::enumerateCameras(true);
+    const std::string hint = noCameraHint(count, virtualCameraSelected());
     if (o.list) {
         std::printf("%d camera(s)\n", count);
         for (int i = 0; i < count; ++i)
             std::printf("  [%d] %s\n      path %s\n      node %s\n", i, CaptureManager::cameraName(i),
                         CaptureManager::cameraPath(i), CaptureManager::cameraNode(i));
+        if (!hint.empty()) std::printf("%s\n", hint.c_str());
     }
     if (!o.formats && !o.controls && o.frames == 0) return 0;
     if (o.device >= count) {
         std::fprintf(stderr, "capture-probe: no camera %d (%d found)\n", o.device, count);
+        if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
         return 1;
     }
     CaptureManager m;
@@ -143,8 +155,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "capture-probe: cannot open camera %d\n", o.device);
             return 1;
         }
-        std::printf("Running at %dx%d (%s)\n", m.frameWidth(o.device), m.frameHeight(o.device),
-                    subtypeLabel(m.record(o.device).mediaType.subtype).c_str());
+        const int w = m.frameWidth(o.device), h = m.frameHeight(o.device);
+        std::printf("Running at %dx%d (%s)\n", w, h, subtypeLabel(m.record(o.device).mediaType.subtype).c_str());
+        if (o.width > 0 && (w != o.width || h != o.height))
+            std::fprintf(stderr, "capture-probe: the camera does not offer %dx%d; it runs at %dx%d\n", o.width,
+                         o.height, w, h);
         if (o.controls) printControls(m, o.device);
         if (o.frames > 0 && !grab(m, o.device, o.frames, o.out)) return 1;
     }

@@ -30,6 +30,13 @@ bool virtualCameraSelected()
     return v && std::strcmp(v, "virtual") == 0;
 }
 
+std::string unknownCameraSelection()
+{
+    const char* v = std::getenv("SUITE_CAMERA");
+    if (!v || !*v || std::strcmp(v, "virtual") == 0) return {};
+    return v;
+}
+
 CaptureBackend& activeBackend()
 {
     std::lock_guard<std::mutex> lock(backendMutex());

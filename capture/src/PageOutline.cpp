@@ -19,13 +19,19 @@ void outlineWorkingSize(int width, int height, int* outWidth, int* outHeight) {
   int w = width;
   int h = height;
   if (int64_t(width) * height > kOutlineMaxPixels) {
-    if (width > height) {
-      w = 1024;
-      h = 768;
+    // Fit into 1024 x 768 (landscape) or 768 x 1024, one scale for both axes so
+    // that angles and corners keep the frame's geometry.
+    const int64_t boxW = width > height ? 1024 : 768;
+    const int64_t boxH = width > height ? 768 : 1024;
+    if (int64_t(width) * boxH >= int64_t(height) * boxW) {
+      w = int(boxW);
+      h = int((int64_t(height) * boxW * 2 + width) / (int64_t(width) * 2));
     } else {
-      w = 768;
-      h = 1024;
+      h = int(boxH);
+      w = int((int64_t(width) * boxH * 2 + height) / (int64_t(height) * 2));
     }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
   }
   *outWidth = w;
   *outHeight = h;

@@ -395,15 +395,45 @@ TEST_F(ManagerTest, UnpluggedDeviceStopsDelivering)
     EXPECT_FALSE(m().readPictureControl(0, 0, a, a, a, a, a, a));
 }
 
+// Frames a free-running stream delivers between `opened` (taken before the open)
+// and now: at most one per period since the stream started, plus the first one.
+// More frames than that is never load; fewer than a third of it would be a
+// stream at another rate (the rates asked for are 6 times apart).
 TEST_F(ManagerTest, FreeRunningStreamDeliversAtItsRate)
 {
     VirtualCamera::setDeterministic(false);
-    ASSERT_TRUE(m().openCamera(0, 640, 480));
-    bool fresh = false;
-    for (int i = 0; i < 500 && !fresh; ++i) {
-        fresh = m().hasFreshFrame(0);
-        if (!fresh) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StreamCaps c = cap(subtype::YUY2, 160, 120, 333333);  // 30 fps ...
+    c.maxInterval = 2000000;                              // ... down to 5 fps
+    VirtualCamera::configure({camera({c})});
+    struct Case {
+        int fps;  // 0: the device's own rate
+        double period;  // ms
+    };
+    for (const Case& k : {Case{0, 33.3333}, Case{10, 100.0}, Case{5, 200.0}}) {
+        SCOPED_TRACE(k.fps);
+        using Clock = std::chrono::steady_clock;
+        if (k.fps > 0) m().setIdealFrameRate(0, k.fps);
+        const int before = VirtualCamera::framesDelivered(0);
+        const Clock::time_point opened = Clock::now();
+        ASSERT_TRUE(m().openCamera(0, 160, 120));
+        // Poll as a caller does until well over a second of frames should have come.
+        std::vector<uint8_t> buf(size_t(m().frameByteCount(0)));
+        int seen = 0;
+        while (Clock::now() - opened < std::chrono::milliseconds(1200)) {
+            if (m().hasFreshFrame(0)) {
+                ASSERT_TRUE(m().copyLatestFrame(0, buf.data(), false, false));
+                ++seen;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const int delivered = VirtualCamera::framesDelivered(0) - before;
+        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - opened).count();
+        m().stopDevice(0);
+        const double allowed = elapsed / k.period + 1.0;
+        EXPECT_LE(delivered, int(allowed)) << delivered << " frames in " << elapsed << " ms";
+        EXPECT_GE(delivered, int(allowed / 3)) << delivered << " frames in " << elapsed << " ms";
+        // The manager saw frames of that stream, never more than came.
+        EXPECT_GE(seen, 1);
+        EXPECT_LE(seen, delivered);
     }
-    EXPECT_TRUE(fresh);
-    m().stopDevice(0);
 }

@@ -4,6 +4,8 @@
 
 #include <imaging/RasterImage.h>
 
+#include <QPainter>
+#include <QPolygon>
 #include <QThread>
 
 #include <linux/videodev2.h>
@@ -75,6 +77,71 @@ void expectSameFrame(const RasterImage& picture, const std::vector<uint8_t>& fra
 
 bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 
+// The displayed picture of a frame (BGR, bottom row first): each pixel the frame's
+// pixel at the truncated scaled position of its stored (bottom-up) row and column.
+QImage expectedDisplay(const std::vector<uint8_t>& frame, int width, int height, QSize display)
+{
+    QImage out(display, QImage::Format_RGB32);
+    const float xScale = float(width) / float(display.width());
+    const float yScale = float(height) / float(display.height());
+    for (int y = 0; y < display.height(); ++y) {
+        const int stored = int(float(display.height() - 1 - y) * yScale);
+        const uint8_t* row = frame.data() + size_t(stored) * size_t(width) * 3;
+        for (int x = 0; x < display.width(); ++x) {
+            const uint8_t* p = row + size_t(int(float(x) * xScale)) * 3;
+            out.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
+    }
+    return out;
+}
+
+struct PaintedCheck {
+    int compared = 0;
+    int differing = 0;
+    QPoint firstDifference;
+};
+
+// Compares a painted picture with the displayed frame everywhere but on the red
+// outline (a band around its polygon) and in the orange region.
+PaintedCheck comparePainted(const QImage& painted, const QImage& expected, const int corners[8],
+                            const QRegion& region = QRegion())
+{
+    PaintedCheck r;
+    if (painted.size() != expected.size()) {
+        r.differing = 1;
+        return r;
+    }
+    QImage mask(painted.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setPen(QPen(Qt::white, 8));
+        QPolygon poly;
+        for (int i = 0; i < 4; ++i) poly << QPoint(corners[2 * i], corners[2 * i + 1]);
+        p.drawPolygon(poly);
+        for (const QRect& rect : region) p.fillRect(rect, Qt::white);
+    }
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            if (mask.pixelColor(x, y).value() != 0) continue;
+            ++r.compared;
+            if ((painted.pixel(x, y) & 0xffffff) != (expected.pixel(x, y) & 0xffffff)) {
+                if (r.differing++ == 0) r.firstDifference = QPoint(x, y);
+            }
+        }
+    return r;
+}
+
+// Every pixel off the outline and region is the frame's, and that is most of the picture.
+void expectPaintedFrame(const QImage& painted, const QImage& expected, const int corners[8],
+                        const QRegion& region = QRegion())
+{
+    ASSERT_EQ(painted.size(), expected.size());
+    const PaintedCheck r = comparePainted(painted, expected, corners, region);
+    EXPECT_EQ(r.differing, 0) << "first at " << r.firstDifference.x() << "," << r.firstDifference.y();
+    EXPECT_GT(r.compared, painted.width() * painted.height() / 2);
+}
+
 class ManagerPreviewTest : public ManagerTest {
 protected:
     void TearDown() override
@@ -123,6 +190,8 @@ TEST_F(ManagerPreviewTest, PreviewFindsThePageAndStopsCleanly)
     RasterImage picture;
     ASSERT_TRUE(m().grabFrameImage(0, &picture));
     expectSameFrame(picture, frame, 640, 480);
+    // Under the outline and the region the target shows that frame, pixel for pixel.
+    expectPaintedFrame(painted, expectedDisplay(frame, 640, 480, QSize(640, 480)), corners, region);
 
     // Stop while the preview runs: the thread is gone when stopDevice returns and
     // the target was cleared light grey.
@@ -147,11 +216,21 @@ TEST_F(ManagerPreviewTest, PreviewFindsThePageAndStopsCleanly)
     m().setPreviewTarget(2, 0, 1);
     m().setPreviewImageTarget(2, &third);
     ASSERT_TRUE(m().openCamera(2, 640, 480));
+    ASSERT_TRUE(VirtualCamera::pushFrame(2));
+    ASSERT_TRUE(waitFor([&] { return outlineSet(m(), 2); }));
+    int thirdCorners[8];
+    ASSERT_TRUE(m().copyOutlineCorners(2, thirdCorners));
+    std::vector<uint8_t> thirdFrame(640 * 480 * 3);
+    ASSERT_TRUE(m().copyLatestFrame(2, thirdFrame.data(), false, false));
+    const QImage thirdExpected = expectedDisplay(thirdFrame, 640, 480, QSize(64, 48));
+    ASSERT_TRUE(waitFor([&] {
+        const PaintedCheck c = comparePainted(third.image(), thirdExpected, thirdCorners);
+        return c.compared > 0 && c.differing == 0;
+    }));
     console->clear();
     m().stopDevice(2);
     EXPECT_EQ(console->debug, (std::vector<std::string>{"stopDevice step6"}));
-    const QImage left = third.image();  // the last painted picture, if any
-    EXPECT_TRUE(left.isNull() || left.pixel(0, 0) != qRgb(192, 192, 192));
+    expectPaintedFrame(third.image(), thirdExpected, thirdCorners);  // not cleared grey
     EXPECT_EQ(m().record(0).previewTarget, nullptr);
     ASSERT_TRUE(m().copyOutlineCorners(0, corners));
     for (int v : corners) EXPECT_EQ(v, 0);
@@ -168,6 +247,12 @@ TEST_F(ManagerPreviewTest, CornersFollowTheDisplaySize)
     int corners[8];
     ASSERT_TRUE(m().copyOutlineCorners(0, corners));
     expectPageCorners(corners, 800, 450, 4.0);
+    // The target shows the frame scaled to the display size.
+    std::vector<uint8_t> frame(1280 * 720 * 3);
+    ASSERT_TRUE(m().copyLatestFrame(0, frame.data(), false, false));
+    const QImage expected = expectedDisplay(frame, 1280, 720, QSize(800, 450));
+    ASSERT_TRUE(waitFor([&] { return comparePainted(target.image(), expected, corners).differing == 0; }));
+    expectPaintedFrame(target.image(), expected, corners);
     m().stopDevice(0);
 }
 

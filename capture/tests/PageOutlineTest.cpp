@@ -11,6 +11,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -58,9 +59,8 @@ cv::Mat pageFrame(int w, int h, double angle, bool gradient, Corners* corners) {
 // of smallest x * y counted from the bottom.
 void expectCornersAt(const int got[8], const Corners& known, int frameHeight, double tol);
 
-// Frames scaled to the working size unevenly (16:9 to 4:3) turn the page into a
-// parallelogram there, so the expected corners are those of the bounding
-// rectangle of the scaled page, scaled back.
+// The expected corners are those of the minimum-area rectangle of the page at the
+// working size, scaled back: the page's own corners up to rounding.
 void expectCorners(const int got[8], const Corners& page, int frameWidth, int frameHeight,
                    double tol) {
   int sw = 0, sh = 0;
@@ -177,26 +177,79 @@ TEST(DetectPageOutline, VirtualCameraPageTurnedAndUnevenlyLit) {
 }
 
 TEST(DetectPageOutline, PortraitFramesWorkAtPortraitSize) {
-  int w = 0, h = 0;
-  capture::outlineWorkingSize(1080, 1920, &w, &h);
-  EXPECT_EQ(w, 768);
-  EXPECT_EQ(h, 1024);
-  capture::outlineWorkingSize(1920, 1080, &w, &h);
-  EXPECT_EQ(w, 1024);
-  EXPECT_EQ(h, 768);
-  capture::outlineWorkingSize(1024, 768, &w, &h);  // exactly the limit: kept
-  EXPECT_EQ(w, 1024);
-  EXPECT_EQ(h, 768);
-  capture::outlineWorkingSize(700, 1100, &w, &h);
-  EXPECT_EQ(w, 700);
-  EXPECT_EQ(h, 1100);
-
   Corners known;
   const cv::Mat frame = pageFrame(1080, 1920, 12, true, &known);
   int corners[8];
   float angle = 0;
   ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
   expectCorners(corners, known, 1080, 1920, 7.0);
+}
+
+TEST(DetectPageOutline, WorkingSizeKeepsTheAspectRatio) {
+  struct Row {
+    int w, h, sw, sh;
+  };
+  const Row rows[] = {
+      {1920, 1080, 1024, 576},  {2560, 1440, 1024, 576}, {1080, 1920, 576, 1024},
+      {1600, 1200, 1024, 768},  {2592, 1944, 1024, 768}, {1280, 960, 1024, 768},  // 4:3 as before
+      {1200, 1600, 768, 1024},  {1944, 2592, 768, 1024}, {1280, 1024, 960, 768},
+      {1000, 1000, 768, 768},   {10000, 100, 1024, 10},  {100000, 8, 1024, 1},
+      {1024, 768, 1024, 768},   {700, 1100, 700, 1100},  {4000, 100, 4000, 100},  // small enough: kept
+      {1025, 768, 1024, 767},
+  };
+  for (const Row& r : rows) {
+    int w = 0, h = 0;
+    capture::outlineWorkingSize(r.w, r.h, &w, &h);
+    EXPECT_EQ(w, r.sw) << r.w << "x" << r.h;
+    EXPECT_EQ(h, r.sh) << r.w << "x" << r.h;
+  }
+}
+
+// Known corners and angle of a drawn page, at 16:9, 4:3, 5:4 and portrait sizes
+// that are all scaled for the search.
+TEST(DetectPageOutline, AngleAndCornersAreTrueInTheFramesOwnGeometry) {
+  const std::array<int, 2> sizes[] = {{1920, 1080}, {2560, 1440}, {1600, 1200},
+                                      {1280, 1024}, {1080, 1920}, {1200, 1600}};
+  for (const auto& size : sizes) {
+    for (const double tilt : {4.0, -12.0, 25.0}) {
+      const int w = size[0], h = size[1];
+      SCOPED_TRACE(::testing::Message() << w << "x" << h << " tilt " << tilt);
+      Corners known;
+      const cv::Mat frame = pageFrame(w, h, tilt, false, &known);
+      int corners[8];
+      float angle = 0;
+      ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+      // Within three working pixels (one is up to 2.5 frame pixels here).
+      expectCornersAt(corners, known, h, 3.0 * std::max(w, h) / 1024.0);
+      double expected = -tilt;
+      while (expected >= 0) expected -= 90;
+      EXPECT_NEAR(angle, expected, 0.5);
+    }
+  }
+}
+
+// 4:3 frames are searched at 1024 x 768 as they always were: the same corners
+// and angle to the pixel.
+TEST(DetectPageOutline, FourByThreeFramesKeepTheirResults) {
+  struct Row {
+    int w, h;
+    double tilt;
+    int corners[8];
+    float angle;
+  };
+  const Row rows[] = {
+      {1600, 1200, 4.0, {335, 929, 1212, 991, 1264, 274, 387, 213}, -4.02422333f},
+      {2592, 1944, -12.0, {721, 1691, 2111, 1395, 1870, 259, 478, 552}, -77.9977036f},
+  };
+  for (const Row& r : rows) {
+    Corners known;
+    const cv::Mat frame = pageFrame(r.w, r.h, r.tilt, true, &known);
+    int corners[8];
+    float angle = 0;
+    ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(corners[i], r.corners[i]) << r.w << " corner value " << i;
+    EXPECT_EQ(angle, r.angle) << r.w;
+  }
 }
 
 TEST(DetectPageOutline, EmptyAndBlankFrames) {

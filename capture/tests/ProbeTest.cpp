@@ -1,10 +1,18 @@
 #include "ProbeOptions.h"
+#include "capture/CaptureDevice.h"
 #include "capture/VirtualCamera.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 
 using namespace capture;
 
@@ -30,18 +38,48 @@ namespace {
 struct ProbeRun {
     int code;
     QString out;
+    QString err;
 };
 
-ProbeRun probe(const QStringList& args)
+// Files the child writes may grow to `limit` bytes; a write past it fails with
+// EFBIG, as on a full disk (SIGXFSZ ignored so the write returns the error).
+class FileLimitedProcess : public QProcess {
+public:
+    explicit FileLimitedProcess(rlim_t limit) : limit_(limit) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit_, limit_};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+
+private:
+    rlim_t limit_;
+};
+
+// Runs the probe with SUITE_CAMERA set to `camera` (unset when null).
+ProbeRun probe(const QStringList& args, const char* camera = "virtual", rlim_t fileLimit = RLIM_INFINITY)
 {
-    QProcess p;
+    FileLimitedProcess p(fileLimit);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SUITE_CAMERA", "virtual");
+    if (camera)
+        env.insert("SUITE_CAMERA", camera);
+    else
+        env.remove("SUITE_CAMERA");
     env.remove("SUITE_CAMERA_PICTURES");
     p.setProcessEnvironment(env);
     p.start(QString(SUITE_BIN_DIR) + "/capture-probe", args);
-    if (!p.waitForFinished(120000)) return {-1, {}};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    if (!p.waitForFinished(120000)) return {-1, {}, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -66,6 +104,7 @@ TEST(Probe, WritesTheVirtualPageRightWayUpAndListsFormatsAndControls)
     EXPECT_TRUE(r.out.contains("1920x1080 30 fps compressed"));
     EXPECT_TRUE(r.out.contains("640x480 30 fps raw"));
     EXPECT_TRUE(r.out.contains("Running at 1280x720 (MJPG)"));
+    EXPECT_FALSE(r.err.contains("1280x720")) << r.err.toStdString();  // the size asked for: no note
     EXPECT_TRUE(r.out.contains("picture 0 Brightness             min -64 max 64"));
     EXPECT_TRUE(r.out.contains("camera  4 Exposure               min -13 max -1"));
     EXPECT_TRUE(r.out.contains("(not offered)"));
@@ -89,4 +128,104 @@ TEST(Probe, RefusesAMissingDevice)
 {
     const ProbeRun r = probe({"--device", "3", "--frames", "1"});
     EXPECT_EQ(r.code, 1);
+}
+
+TEST(Probe, AFullDiskFailsTheFrameAndKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.filePath("page");
+    const QStringList args = {"--size", "640x480", "--frames", "1", "--out", prefix};
+    const ProbeRun first = probe(args);
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    const QByteArray good = fileBytes(prefix + "-0001.png");
+    ASSERT_GT(good.size(), 4000);
+    // From nothing written at all to a PNG cut short by its last few hundred bytes.
+    for (const rlim_t limit : {rlim_t(0), rlim_t(1000), rlim_t(good.size() / 2), rlim_t(good.size() - 300)}) {
+        SCOPED_TRACE(limit);
+        const ProbeRun r = probe(args, "virtual", limit);
+        EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("wrote ")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("capture-probe: cannot write " + prefix + "-0001.png: ")) << r.err.toStdString();
+        EXPECT_EQ(fileBytes(prefix + "-0001.png"), good);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page-0001.png"});
+    }
+}
+
+TEST(Probe, AFolderThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.filePath("missing/page");
+    const ProbeRun r = probe({"--size", "640x480", "--frames", "1", "--out", prefix});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("capture-probe: cannot write " + prefix + "-0001.png: ")) << r.err.toStdString();
+}
+
+TEST(Probe, ASizeTheCameraDoesNotOfferIsNamedWithTheOneItRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ProbeRun r = probe({"--size", "1000x700", "--frames", "1", "--out", dir.filePath("p")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Running at 1024x768 (MJPG)")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("capture-probe: the camera does not offer 1000x700; it runs at 1024x768"))
+        << r.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("p-0001.png")).size(), QSize(1024, 768));
+}
+
+TEST(Probe, AnUnknownCameraSelectionIsReported)
+{
+    const ProbeRun r = probe({"--list"}, "virtal");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.contains("capture-probe: SUITE_CAMERA=virtal is not known")) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("Virtual Document Camera"));  // the machine's cameras are listed
+    for (const char* known : {"virtual", ""}) {
+        const ProbeRun k = probe({"--list"}, known);
+        EXPECT_EQ(k.code, 0);
+        EXPECT_FALSE(k.err.contains("SUITE_CAMERA")) << known << ": " << k.err.toStdString();
+    }
+}
+
+TEST(Probe, NoCameraFoundPointsToTheVirtualCamera)
+{
+    for (const char* camera : {static_cast<const char*>(nullptr), "virtal"}) {
+        SCOPED_TRACE(camera ? camera : "unset");
+        const ProbeRun r = probe({"--list"}, camera);
+        ASSERT_EQ(r.code, 0);
+        // The machine's cameras: the hint only when there are none.
+        const bool none = r.out.contains("0 camera(s)");
+        EXPECT_EQ(r.out.contains("Set SUITE_CAMERA=virtual to use the built-in virtual camera."), none)
+            << r.out.toStdString();
+        if (none) {
+            const ProbeRun f = probe({"--frames", "1"}, camera);
+            EXPECT_EQ(f.code, 1);
+            EXPECT_TRUE(f.err.contains("capture-probe: no camera 0 (0 found)"));
+            EXPECT_TRUE(f.err.contains("Set SUITE_CAMERA=virtual to use the built-in virtual camera."));
+        }
+    }
+    // The hint points away from the machine's cameras only.
+    EXPECT_TRUE(noCameraHint(0, true).empty());
+    EXPECT_TRUE(noCameraHint(2, false).empty());
+    EXPECT_EQ(noCameraHint(0, false), "No camera found. Set SUITE_CAMERA=virtual to use the built-in virtual camera.");
+}
+
+TEST(CameraSelection, ValuesOtherThanVirtualAreUnknown)
+{
+    const char* saved = std::getenv("SUITE_CAMERA");
+    const std::string keep = saved ? saved : "";
+    unsetenv("SUITE_CAMERA");
+    EXPECT_EQ(unknownCameraSelection(), "");
+    EXPECT_FALSE(virtualCameraSelected());
+    const std::pair<const char*, const char*> table[] = {
+        {"", ""}, {"virtual", ""}, {"virtal", "virtal"}, {"Virtual", "Virtual"}, {"v4l2", "v4l2"}, {"virtual ", "virtual "}};
+    for (const auto& row : table) {
+        setenv("SUITE_CAMERA", row.first, 1);
+        EXPECT_EQ(unknownCameraSelection(), row.second) << "'" << row.first << "'";
+        EXPECT_EQ(virtualCameraSelected(), std::string(row.first) == "virtual");
+    }
+    if (saved)
+        setenv("SUITE_CAMERA", keep.c_str(), 1);
+    else
+        unsetenv("SUITE_CAMERA");
 }

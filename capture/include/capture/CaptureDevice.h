@@ -50,6 +50,9 @@ public:
 CaptureBackend& activeBackend();
 void setActiveBackend(std::shared_ptr<CaptureBackend> backend);
 bool virtualCameraSelected();
+// The SUITE_CAMERA value when it names no backend (anything but unset, empty or
+// "virtual"; the V4L2 cameras are used then), otherwise "".
+std::string unknownCameraSelection();
 // The backend that serves a node: the virtual camera for "virtual:N", otherwise the
 // installed backend, or V4L2 when the virtual camera is the active one.
 CaptureBackend& backendForNode(const std::string& node);

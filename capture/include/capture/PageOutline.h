@@ -12,8 +12,9 @@ namespace capture {
 // Frames above this many pixels are scaled before the outline search.
 constexpr int kOutlineMaxPixels = 1024 * 768;
 
-// Size the outline search works at: 1024 x 768 for landscape frames and
-// 768 x 1024 for portrait ones above kOutlineMaxPixels, otherwise the frame's.
+// Size the outline search works at: frames above kOutlineMaxPixels scaled to
+// fit 1024 x 768 (landscape) or 768 x 1024 (otherwise), keeping their aspect
+// ratio (4:3 frames: exactly 1024 x 768), other frames as they are.
 void outlineWorkingSize(int width, int height, int* outWidth, int* outHeight);
 
 struct PageOutline {
