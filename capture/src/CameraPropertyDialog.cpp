@@ -62,7 +62,8 @@ QWidget* CameraPropertyDialog::makeEditor(const ControlDescriptor& d, QWidget* p
     case ControlDescriptor::Kind::Menu: {
         auto* menu = new QComboBox(parent);
         for (const auto& item : d.menu)
-            menu->addItem(QString::fromStdString(item.second), QVariant::fromValue(qlonglong(item.first)));
+            menu->addItem(QString::fromStdString(readableMenuItem(item.second)),
+                          QVariant::fromValue(qlonglong(item.first)));
         connect(menu, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, id, menu](int i) {
             if (i >= 0) apply(id, long(menu->itemData(i).toLongLong()));
         });
@@ -104,6 +105,11 @@ void CameraPropertyDialog::build()
                                                            d.kind == ControlDescriptor::Kind::Integer)
             paired.insert(sw);
 
+    // Value rows without a switch keep a blank where the switches stand, so that
+    // the values line up.
+    QList<QHBoxLayout*> unswitched;
+    QList<QWidget*> switches;
+    int switchWidth = 0;
     for (const ControlDescriptor& d : all) {
         if (paired.contains(d.id)) continue;
         const QString name = QString::fromStdString(readableControlName(d.id, d.name));
@@ -128,13 +134,22 @@ void CameraPropertyDialog::build()
         } else {
             h->addStretch(1);
         }
-        if (const uint32_t sw = automaticSwitchFor(d.id); paired.contains(sw))
-            h->addWidget(makeEditor(*find(sw), row, true));
+        if (const uint32_t sw = automaticSwitchFor(d.id); paired.contains(sw)) {
+            QWidget* switcher = makeEditor(*find(sw), row, true);
+            h->addWidget(switcher);
+            switches << switcher;
+            switchWidth = std::max(switchWidth, switcher->sizeHint().width());
+        } else if (d.kind == ControlDescriptor::Kind::Integer) {
+            unswitched << h;
+        }
         auto* label = new QLabel(name, page);
         label->setBuddy(editor);
         companions << label;
         form->addRow(label, row);
     }
+    for (QWidget* w : switches) w->setFixedWidth(switchWidth);
+    if (switchWidth > 0)
+        for (QHBoxLayout* h : unswitched) h->addSpacing(switchWidth + h->spacing());
     if (editors_.isEmpty()) form->addRow(new QLabel(tr("This device reports no controls."), page));
     area->setWidget(page);
     outer->addWidget(area);
@@ -143,7 +158,7 @@ void CameraPropertyDialog::build()
             &CameraPropertyDialog::restoreDefaults);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     outer->addWidget(buttons);
-    resize(520, 560);
+    resize(600, 520);
     refresh();
 }
 

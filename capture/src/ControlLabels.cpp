@@ -24,14 +24,17 @@ bool endsWithNoCase(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && lowerCopy(s.substr(s.size() - tail.size())) == lowerCopy(tail);
 }
 
-// A word keeps its case when it has more than one capital (HDR, LED1, kHz).
+// Only plain capitalised words of three letters or more are lowered: acronyms
+// (HDR, LED1, kHz) and units (Hz) keep their case.
 std::string sentenceCase(const std::string& text)
 {
     std::istringstream in(text);
     std::string word, out;
     while (in >> word) {
-        const auto capitals = std::count_if(word.begin(), word.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
-        if (capitals <= 1) word = lowerCopy(word);
+        const bool plain = word.size() >= 3 && std::isupper(static_cast<unsigned char>(word[0])) &&
+                           std::all_of(word.begin() + 1, word.end(),
+                                       [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+        if (plain) word = lowerCopy(word);
         out += (out.empty() ? "" : " ") + word;
     }
     if (!out.empty()) out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
@@ -95,6 +98,14 @@ std::string readableControlName(uint32_t id, const std::string& driverName)
         out = "Automatic " + out;
     }
     return out;
+}
+
+std::string readableMenuItem(const std::string& driverText)
+{
+    std::string text = driverText;
+    if (endsWithNoCase(text, " Mode") && text.size() > 5) text.resize(text.size() - 5);
+    const std::string out = sentenceCase(text);
+    return out.empty() ? driverText : out;
 }
 
 uint32_t automaticSwitchFor(uint32_t manualId)

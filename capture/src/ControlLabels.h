@@ -11,6 +11,9 @@ namespace capture {
 // "Automatic ...". Known controls have fixed labels.
 std::string readableControlName(uint32_t id, const std::string& driverName);
 
+// A menu item without the driver's trailing " Mode", in sentence case.
+std::string readableMenuItem(const std::string& driverText);
+
 // The automatic switch that governs a manual value (0 when none does).
 uint32_t automaticSwitchFor(uint32_t manualId);
 

@@ -32,6 +32,17 @@ TEST(ControlLabels, ReadableConsistentNames)
     for (const auto& c : cases) EXPECT_EQ(readableControlName(c.id, c.driver), c.label) << c.driver;
 }
 
+TEST(ControlLabels, MenuItems)
+{
+    EXPECT_EQ(readableMenuItem("Manual Mode"), "Manual");
+    EXPECT_EQ(readableMenuItem("Aperture Priority Mode"), "Aperture priority");
+    EXPECT_EQ(readableMenuItem("50 Hz"), "50 Hz");
+    EXPECT_EQ(readableMenuItem("Disabled"), "Disabled");
+    EXPECT_EQ(readableMenuItem(" Mode"), "Mode");
+    EXPECT_EQ(readableControlName(V4L2_CID_CAMERA_CLASS_BASE + 0x106, "Flicker Filter (Hz)"), "Flicker filter (Hz)");
+    EXPECT_EQ(readableMenuItem("NTSC"), "NTSC");
+}
+
 TEST(ControlLabels, AutomaticSwitchesOfManualValues)
 {
     EXPECT_EQ(automaticSwitchFor(V4L2_CID_FOCUS_ABSOLUTE), uint32_t(V4L2_CID_FOCUS_AUTO));
