@@ -1,5 +1,7 @@
 #include "capture/CameraPropertyDialog.h"
 
+#include "ControlLabels.h"
+
 #include "capture/CaptureManager.h"
 #include "capture/Errors.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSlider>
 #include <QThread>
 #include <QTimer>
@@ -34,6 +37,53 @@ CameraPropertyDialog::CameraPropertyDialog(std::unique_ptr<CameraControls> contr
 
 CameraPropertyDialog::~CameraPropertyDialog() = default;
 
+QWidget* CameraPropertyDialog::makeEditor(const ControlDescriptor& d, QWidget* parent, bool besideValue)
+{
+    const uint32_t id = d.id;
+    const QString label = QString::fromStdString(readableControlName(d.id, d.name));
+    QWidget* editor = nullptr;
+    switch (d.kind) {
+    case ControlDescriptor::Kind::Integer: {
+        auto* slider = new QSlider(Qt::Horizontal, parent);
+        slider->setRange(int(d.minimum), int(d.maximum));
+        slider->setSingleStep(int(std::max(1L, d.step)));
+        slider->setPageStep(int(sliderPageStep(d.minimum, d.maximum, d.step)));
+        connect(slider, &QSlider::valueChanged, this, [this, id](int v) { apply(id, v); });
+        editor = slider;
+        break;
+    }
+    case ControlDescriptor::Kind::Boolean: {
+        // Beside its value an automatic switch reads "Auto"; alone it has its row's label.
+        auto* box = new QCheckBox(besideValue ? tr("Auto") : QString(), parent);
+        connect(box, &QCheckBox::toggled, this, [this, id](bool on) { apply(id, on ? 1 : 0); });
+        editor = box;
+        break;
+    }
+    case ControlDescriptor::Kind::Menu: {
+        auto* menu = new QComboBox(parent);
+        for (const auto& item : d.menu)
+            menu->addItem(QString::fromStdString(readableMenuItem(item.second)),
+                          QVariant::fromValue(qlonglong(item.first)));
+        connect(menu, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, id, menu](int i) {
+            if (i >= 0) apply(id, long(menu->itemData(i).toLongLong()));
+        });
+        editor = menu;
+        break;
+    }
+    case ControlDescriptor::Kind::Button: {
+        auto* button = new QPushButton(label, parent);
+        connect(button, &QPushButton::clicked, this, [this, id] { apply(id, 1); });
+        editor = button;
+        break;
+    }
+    }
+    editor->setObjectName(QStringLiteral("control_%1").arg(id));
+    editor->setAccessibleName(label);
+    editor->setToolTip(label);
+    editors_.insert(id, editor);
+    return editor;
+}
+
 void CameraPropertyDialog::build()
 {
     auto* outer = new QVBoxLayout(this);
@@ -41,61 +91,65 @@ void CameraPropertyDialog::build()
     area->setWidgetResizable(true);
     auto* page = new QWidget(area);
     auto* form = new QFormLayout(page);
-    for (const ControlDescriptor& d : controls_->raw().listControls()) {
-        const QString name = QString::fromStdString(d.name);
-        const uint32_t id = d.id;
-        QWidget* editor = nullptr;
-        switch (d.kind) {
-        case ControlDescriptor::Kind::Integer: {
-            auto* row = new QWidget(page);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto* slider = new QSlider(Qt::Horizontal, row);
-            slider->setRange(int(d.minimum), int(d.maximum));
-            slider->setSingleStep(int(std::max(1L, d.step)));
-            slider->setPageStep(int(std::max(1L, d.step)));
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const std::vector<ControlDescriptor> all = controls_->raw().listControls();
+    auto find = [&](uint32_t id) -> const ControlDescriptor* {
+        for (const auto& d : all)
+            if (d.id == id) return &d;
+        return nullptr;
+    };
+    // Automatic switches shown in the row of the value they switch.
+    QSet<uint32_t> paired;
+    for (const auto& d : all)
+        if (const uint32_t sw = automaticSwitchFor(d.id); sw != 0 && find(sw) &&
+                                                           d.kind == ControlDescriptor::Kind::Integer)
+            paired.insert(sw);
+
+    // Value rows without a switch keep a blank where the switches stand, so that
+    // the values line up.
+    QList<QHBoxLayout*> unswitched;
+    QList<QWidget*> switches;
+    int switchWidth = 0;
+    for (const ControlDescriptor& d : all) {
+        if (paired.contains(d.id)) continue;
+        const QString name = QString::fromStdString(readableControlName(d.id, d.name));
+        if (d.kind == ControlDescriptor::Kind::Button) {
+            form->addRow(QString(), makeEditor(d, page, false));
+            continue;
+        }
+        auto* row = new QWidget(page);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        QWidget* editor = makeEditor(d, row, false);
+        h->addWidget(editor, d.kind == ControlDescriptor::Kind::Integer ? 1 : 0);
+        QList<QWidget*>& companions = companions_[d.id];
+        if (d.kind == ControlDescriptor::Kind::Integer) {
             auto* value = new QLabel(row);
-            value->setMinimumWidth(48);
-            h->addWidget(slider, 1);
+            value->setObjectName(QStringLiteral("value_%1").arg(d.id));
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-00000")));
             h->addWidget(value);
-            connect(slider, &QSlider::valueChanged, this, [this, id, value](int v) {
-                value->setNum(v);
-                apply(id, v);
-            });
-            editor = slider;
-            form->addRow(name, row);
-            break;
+            connect(static_cast<QSlider*>(editor), &QSlider::valueChanged, value, QOverload<int>::of(&QLabel::setNum));
+            companions << value;
+        } else {
+            h->addStretch(1);
         }
-        case ControlDescriptor::Kind::Boolean: {
-            auto* box = new QCheckBox(page);
-            connect(box, &QCheckBox::toggled, this, [this, id](bool on) { apply(id, on ? 1 : 0); });
-            editor = box;
-            form->addRow(name, box);
-            break;
+        if (const uint32_t sw = automaticSwitchFor(d.id); paired.contains(sw)) {
+            QWidget* switcher = makeEditor(*find(sw), row, true);
+            h->addWidget(switcher);
+            switches << switcher;
+            switchWidth = std::max(switchWidth, switcher->sizeHint().width());
+        } else if (d.kind == ControlDescriptor::Kind::Integer) {
+            unswitched << h;
         }
-        case ControlDescriptor::Kind::Menu: {
-            auto* menu = new QComboBox(page);
-            for (const auto& item : d.menu)
-                menu->addItem(QString::fromStdString(item.second), QVariant::fromValue(qlonglong(item.first)));
-            connect(menu, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, id, menu](int i) {
-                if (i >= 0) apply(id, long(menu->itemData(i).toLongLong()));
-            });
-            editor = menu;
-            form->addRow(name, menu);
-            break;
-        }
-        case ControlDescriptor::Kind::Button: {
-            auto* button = new QPushButton(name, page);
-            connect(button, &QPushButton::clicked, this, [this, id] { apply(id, 1); });
-            editor = button;
-            form->addRow(QString(), button);
-            break;
-        }
-        }
-        editor->setObjectName(QStringLiteral("control_%1").arg(id));
-        editor->setAccessibleName(name);
-        editors_.insert(id, editor);
+        auto* label = new QLabel(name, page);
+        label->setBuddy(editor);
+        companions << label;
+        form->addRow(label, row);
     }
+    for (QWidget* w : switches) w->setFixedWidth(switchWidth);
+    if (switchWidth > 0)
+        for (QHBoxLayout* h : unswitched) h->addSpacing(switchWidth + h->spacing());
     if (editors_.isEmpty()) form->addRow(new QLabel(tr("This device reports no controls."), page));
     area->setWidget(page);
     outer->addWidget(area);
@@ -104,7 +158,7 @@ void CameraPropertyDialog::build()
             &CameraPropertyDialog::restoreDefaults);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     outer->addWidget(buttons);
-    resize(460, 520);
+    resize(600, 520);
     refresh();
 }
 
@@ -124,11 +178,14 @@ void CameraPropertyDialog::refresh()
         const bool known = controls_->raw().describe(it.key(), d);
         const bool readable = controls_->raw().getValue(it.key(), v);
         QWidget* w = it.value();
-        w->setEnabled(known && !d.readOnly && !d.inactive);
+        const bool active = known && !d.readOnly && !d.inactive;
+        w->setEnabled(active);
+        for (QWidget* c : companions_.value(it.key())) c->setEnabled(active);
         if (!readable) continue;
         if (auto* s = qobject_cast<QSlider*>(w)) {
             s->setValue(int(v));
-            if (auto* label = s->parentWidget()->findChild<QLabel*>()) label->setNum(int(v));
+            for (QWidget* c : companions_.value(it.key()))
+                if (c->objectName().startsWith(QLatin1String("value_"))) static_cast<QLabel*>(c)->setNum(int(v));
         } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
             c->setChecked(v != 0);
         } else if (auto* m = qobject_cast<QComboBox*>(w)) {
@@ -152,6 +209,8 @@ void CameraPropertyDialog::checkConnection()
 {
     if (controls_->isConnected()) return;
     for (QWidget* w : editors_) w->setEnabled(false);
+    for (const auto& list : companions_)
+        for (QWidget* c : list) c->setEnabled(false);
     watch_->stop();
 }
 

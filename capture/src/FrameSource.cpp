@@ -2,6 +2,7 @@
 
 #include "capture/Errors.h"
 #include "capture/Subtypes.h"
+#include "capture/VirtualCamera.h"
 
 #include <chrono>
 #include <cstring>
@@ -24,7 +25,11 @@ std::unique_ptr<FrameSource> FrameSource::open(const std::string& nodeOrPath, in
     entry.node = node;
     int code = 0;
     std::unique_ptr<CaptureDevice> device = backend.open(entry, &code);
-    if (!device) return fail("cannot open " + node);
+    if (!device) {
+        const int virtualIndex = VirtualCamera::indexOfNode(node);
+        const std::string why = virtualIndex >= 0 ? VirtualCamera::openFailure(virtualIndex) : std::string();
+        return fail("cannot open " + node + (why.empty() ? "" : ": " + why));
+    }
     if (width > 0 && height > 0) {
         StreamFormat want{subtype::MJPG, width, height, -1};
         if (device->setFormat(want) != kOk) {

@@ -26,7 +26,8 @@ struct Registry {
 };
 
 // The default camera; SUITE_CAMERA_PICTURES (files separated by ':') replaces
-// the synthetic page by those pictures in turn.
+// the synthetic page by those pictures in turn, SUITE_CAMERA_SCENE sets the
+// synthetic scene (VirtualScene.h).
 VirtualCameraConfig defaultConfig()
 {
     VirtualCameraConfig def;
@@ -39,6 +40,10 @@ VirtualCameraConfig defaultConfig()
             if (end > start) def.pictureFiles.push_back(all.substr(start, end - start));
             start = end + 1;
         }
+    }
+    if (const char* scene = std::getenv("SUITE_CAMERA_SCENE"); scene && *scene) {
+        std::string why;
+        if (!loadVirtualScene(scene, def.scene, &why)) def.configError = "SUITE_CAMERA_SCENE: " + why;
     }
     return def;
 }
@@ -230,6 +235,31 @@ std::array<std::array<double, 2>, 4> VirtualCamera::pageCorners(int width, int h
     std::array<std::array<double, 2>, 4> out;
     for (int i = 0; i < 4; ++i) out[size_t(i)] = {k[size_t(i)].x, k[size_t(i)].y};
     return out;
+}
+
+VirtualFrameRecord VirtualCamera::lastFrame(int index)
+{
+    auto state = virtualCameraState(index);
+    return state ? state->lastFrame() : VirtualFrameRecord{};
+}
+
+VirtualScenePage VirtualCamera::scenePage(int index, int width, int height, long number)
+{
+    auto state = virtualCameraState(index);
+    if (!state) return {};
+    return virtualScenePage(state->config.scene, state->config.pageAngleDegrees, width, height, number);
+}
+
+VirtualPictureStats VirtualCamera::pictureStats(int index)
+{
+    auto state = virtualCameraState(index);
+    return state ? state->pictureStats() : VirtualPictureStats{};
+}
+
+std::string VirtualCamera::openFailure(int index)
+{
+    auto state = virtualCameraState(index);
+    return state ? state->openFailure() : std::string();
 }
 
 bool VirtualCamera::controlValue(int index, uint32_t id, long& value)

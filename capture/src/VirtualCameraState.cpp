@@ -1,6 +1,7 @@
 #include "VirtualCameraState.h"
 
 #include "VirtualPage.h"
+#include "VirtualSceneRender.h"
 #include "capture/Errors.h"
 
 #include <linux/videodev2.h>
@@ -8,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace capture {
@@ -22,6 +24,48 @@ VirtualCameraState::VirtualCameraState(VirtualCameraConfig c) : config(std::move
     }
     if (config.inputs.empty()) config.inputs.push_back({"Camera 1", InputInfo::Type::Camera});
     for (const auto& s : config.controls) values[s.id] = s.defaultValue;
+    if (!config.pictureFiles.empty())
+        pictures_ = std::make_unique<VirtualPictures>(config.pictureFiles, [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        });
+}
+
+bool VirtualCameraState::prepare(std::string* reason)
+{
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    if (!prepared_) {
+        prepared_ = true;
+        if (!config.configError.empty())
+            failure_ = "virtual camera: " + config.configError;
+        else if (pictures_ && pictures_->check() == 0)
+            failure_ = "virtual camera: none of the " + std::to_string(config.pictureFiles.size()) +
+                       " picture(s) given can be shown";
+        if (!failure_.empty()) std::fprintf(stderr, "%s\n", failure_.c_str());
+    }
+    if (reason) *reason = failure_;
+    return failure_.empty();
+}
+
+VirtualFrameRecord VirtualCameraState::lastFrame()
+{
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    return last_;
+}
+
+VirtualPictureStats VirtualCameraState::pictureStats()
+{
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    VirtualPictureStats out;
+    if (!pictures_) return out;
+    out.decodes = pictures_->decodes();
+    for (const cv::Size& s : pictures_->heldSizes()) out.heldSizes.emplace_back(s.width, s.height);
+    return out;
+}
+
+std::string VirtualCameraState::openFailure()
+{
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    return failure_;
 }
 
 const VirtualControlSpec* VirtualCameraState::spec(uint32_t id) const
@@ -98,25 +142,33 @@ int VirtualCameraState::setValue(uint32_t id, long v)
 cv::Mat VirtualCameraState::render(int width, int height, long number)
 {
     cv::Mat frame;
+    VirtualFrameRecord record;
+    record.number = number;
+    record.width = width;
+    record.height = height;
     {
         std::lock_guard<std::mutex> lock(renderMutex_);
-        if (!config.pictureFiles.empty()) {
-            if (!picturesLoaded_) {
-                for (const auto& f : config.pictureFiles) {
-                    cv::Mat m = cv::imread(f, cv::IMREAD_COLOR);
-                    if (!m.empty()) pictures_.push_back(m);
-                }
-                picturesLoaded_ = true;
-            }
-        }
-        if (!pictures_.empty()) {
-            const cv::Mat& src = pictures_[size_t(number) % pictures_.size()];
-            cv::resize(src, frame, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+        const VirtualScene& scene = config.scene;
+        if (pictures_) {
+            const auto desk = virtualDeskColour(scene);
+            frame = pictures_->frame(number, width, height, cv::Scalar(desk[2], desk[1], desk[0]),
+                                     &record.picture);
+            if (frame.empty()) return frame;
         } else {
-            if (cachedPage_.cols != width || cachedPage_.rows != height)
-                cachedPage_ = renderVirtualPage(width, height, config.pageAngleDegrees);
-            frame = cachedPage_.clone();
+            const VirtualScenePage page = virtualScenePage(scene, config.pageAngleDegrees, width, height, number);
+            record.pagePresent = page.present;
+            record.page = page.page;
+            record.corners = page.corners;
+            if (!scene.isStatic()) {
+                frame = renderVirtualScene(scene, config.pageAngleDegrees, width, height, number);
+            } else {
+                if (cachedPage_.cols != width || cachedPage_.rows != height)
+                    cachedPage_ = renderVirtualScene(scene, config.pageAngleDegrees, width, height, 0);
+                frame = cachedPage_.clone();
+            }
+            addSensorNoise(frame, scene.noise, scene.seed, number);
         }
+        last_ = record;
     }
     auto fraction = [&](uint32_t id, double neutral) {
         long v = 0;
@@ -134,7 +186,7 @@ cv::Mat VirtualCameraState::render(int width, int height, long number)
     if (const VirtualControlSpec* s = spec(V4L2_CID_SATURATION); s && s->defaultValue > 0)
         saturation = fraction(s->id, double(s->defaultValue)) / double(s->defaultValue);
     adjustVirtualPicture(frame, offset, contrast, saturation);
-    stampFrameNumber(frame, number);
+    if (!pictures_ && config.scene.frameCounter) stampFrameNumber(frame, number);  // never over a picture
     return frame;
 }
 
@@ -178,6 +230,7 @@ bool VirtualStream::deliverOne()
     }
     if (w <= 0 || h <= 0) return false;
     cv::Mat frame = camera_->render(w, h, sent_);
+    if (frame.empty()) return false;  // no picture loads
     const size_t packed = size_t(w) * 3;
     const size_t stride = camera_->config.padRows ? (packed + 3) & ~size_t(3) : packed;
     buffer_.assign(stride * size_t(h), 0);

@@ -2,6 +2,7 @@
 // Shared state of one virtual camera: its control values, its running streams
 // and the faults in force. Every handle on the camera sees the same state.
 
+#include "VirtualPictures.h"
 #include "capture/VirtualCamera.h"
 
 #include <opencv2/core.hpp>
@@ -52,8 +53,17 @@ public:
     int setValue(uint32_t id, long value);
     std::vector<ControlDescriptor> controls();
 
-    // The picture of frame `number` at this size, BGR top-down, controls applied.
+    // Checks the camera can deliver (first call only: names bad pictures on
+    // stderr). False with the reason when it cannot.
+    bool prepare(std::string* reason);
+
+    // The picture of frame `number` at this size, BGR top-down, controls
+    // applied; empty when no picture loads. Records what the frame shows.
     cv::Mat render(int width, int height, long number);
+
+    VirtualFrameRecord lastFrame();
+    VirtualPictureStats pictureStats();
+    std::string openFailure();
 
     VirtualCameraConfig config;
     std::mutex mutex;  // guards everything below
@@ -65,10 +75,12 @@ public:
 
 private:
     const VirtualControlSpec* spec(uint32_t id) const;
-    std::mutex renderMutex_;
+    std::mutex renderMutex_;  // guards the members below
     cv::Mat cachedPage_;
-    std::vector<cv::Mat> pictures_;
-    bool picturesLoaded_ = false;
+    std::unique_ptr<VirtualPictures> pictures_;
+    bool prepared_ = false;
+    std::string failure_;
+    VirtualFrameRecord last_;
 };
 
 std::shared_ptr<VirtualCameraState> virtualCameraState(int index);

@@ -132,6 +132,10 @@ public:
             if (error) *error = state ? kErrDeviceGone : kErrNotFound;
             return nullptr;
         }
+        if (!state->prepare(nullptr)) {
+            if (error) *error = kErrFail;
+            return nullptr;
+        }
         return std::make_unique<VirtualDevice>(state);
     }
     std::unique_ptr<RawControls> openControls(const std::string& node) override

@@ -50,33 +50,45 @@ std::array<cv::Point2d, 4> virtualPageCorners(int width, int height, double angl
 
 cv::Mat renderVirtualPage(int width, int height, double angleDegrees)
 {
-    cv::Mat img(height, width, CV_8UC3, cv::Scalar(58, 66, 74));  // wooden-grey desk
+    cv::Mat img = renderPlainDesk(width, height, cv::Scalar(58, 66, 74));  // wooden-grey desk
+    drawVirtualPage(img, virtualPageCorners(width, height, angleDegrees), 0);
+    return img;
+}
+
+cv::Mat renderPlainDesk(int width, int height, const cv::Scalar& bgr)
+{
+    cv::Mat img(height, width, CV_8UC3, bgr);
     // A faint vertical gradient keeps the desk from being flat.
     for (int y = 0; y < height; ++y) {
         const int shade = int(12.0 * y / std::max(1, height - 1));
         img.row(y) += cv::Scalar(shade, shade, shade);
     }
-    const auto k = virtualPageCorners(width, height, angleDegrees);
+    return img;
+}
+
+void drawVirtualPage(cv::Mat& img, const std::array<cv::Point2d, 4>& k, int page)
+{
     const cv::Point poly[4] = {fixed(k[0]), fixed(k[1]), fixed(k[2]), fixed(k[3])};
     cv::fillConvexPoly(img, poly, 4, cv::Scalar(246, 248, 250), cv::LINE_AA, 8);
 
     const double pageH = cv::norm(k[3] - k[0]);
     const int thick = std::max(1, int(std::lround(pageH / 160.0)));
-    // A coloured heading so that saturation changes show.
+    // A coloured heading so that saturation changes show; each page of a pile
+    // has its own heading length and line pattern.
     {
-        const cv::Point head[4] = {fixed(pagePoint(k, 0.1, 0.07)), fixed(pagePoint(k, 0.7, 0.07)),
-                                   fixed(pagePoint(k, 0.7, 0.12)), fixed(pagePoint(k, 0.1, 0.12))};
+        const double headEnd = 0.7 - 0.05 * (page % 5);
+        const cv::Point head[4] = {fixed(pagePoint(k, 0.1, 0.07)), fixed(pagePoint(k, headEnd, 0.07)),
+                                   fixed(pagePoint(k, headEnd, 0.12)), fixed(pagePoint(k, 0.1, 0.12))};
         cv::fillConvexPoly(img, head, 4, cv::Scalar(160, 70, 30), cv::LINE_AA, 8);
     }
     // Printed-looking lines of varying length.
     int row = 0;
     for (double v = 0.18; v < 0.9; v += 0.035, ++row) {
         if (row % 7 == 6) continue;  // paragraph gap
-        const double end = 0.9 - 0.25 * ((row * 37) % 11) / 10.0;
+        const double end = 0.9 - 0.25 * ((row * 37 + page * 13) % 11) / 10.0;
         cv::line(img, fixed(pagePoint(k, 0.1, v)), fixed(pagePoint(k, end, v)),
                  cv::Scalar(40, 40, 40), thick, cv::LINE_AA, 8);
     }
-    return img;
 }
 
 void adjustVirtualPicture(cv::Mat& bgr, double offset, double contrast, double saturation)

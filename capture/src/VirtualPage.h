@@ -14,6 +14,12 @@ std::array<cv::Point2d, 4> virtualPageCorners(int width, int height, double angl
 // The page on its desk, BGR top-down.
 cv::Mat renderVirtualPage(int width, int height, double angleDegrees);
 
+// The desk of the default scene: one colour with a faint vertical gradient.
+cv::Mat renderPlainDesk(int width, int height, const cv::Scalar& bgr);
+
+// A printed page with these corners; `page` picks the pile page's line pattern.
+void drawVirtualPage(cv::Mat& img, const std::array<cv::Point2d, 4>& corners, int page);
+
 // Picture adjustments, each given as a fraction of its neutral setting:
 // brightness adds `offset` levels, contrast scales around 128, saturation scales
 // the distance from grey. Works in place on a BGR picture.

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <linux/videodev2.h>
 
@@ -60,12 +64,12 @@ TEST_F(DialogTest, MovingTheBrightnessSliderChangesTheCameraControl)
     EXPECT_EQ(slider->minimum(), -64);
     EXPECT_EQ(slider->maximum(), 64);
     slider->setFocus();
-    QTest::keyClick(slider, Qt::Key_PageUp);  // one page step as the user would
+    QTest::keyClick(slider, Qt::Key_PageUp);  // one page step (a tenth of the range) as the user would
     QTest::keyClick(slider, Qt::Key_Right);
-    EXPECT_EQ(slider->value(), 2);
+    EXPECT_EQ(slider->value(), 14);
     long mn, mx, st, cur, fl, df;
     ASSERT_TRUE(m().readPictureControl(0, 0, mn, mx, st, cur, fl, df));
-    EXPECT_EQ(cur, 2);
+    EXPECT_EQ(cur, 14);
     slider->setValue(-30);
     ASSERT_TRUE(m().readPictureControl(0, 0, mn, mx, st, cur, fl, df));
     EXPECT_EQ(cur, -30);
@@ -136,4 +140,99 @@ TEST_F(DialogTest, PagesOfASlotThatIsNotOpenDoNothing)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(title, "Virtual Document Camera");
     setPropertyPageOpener(nullptr);
+}
+
+namespace {
+
+// The text of the row label of a control's editor.
+QLabel* rowLabel(CameraPropertyDialog* d, uint32_t id)
+{
+    QWidget* editor = d->editorFor(id);
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->buddy() == editor) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, RowsHaveReadableNamesAndSwitchesSitBesideTheirValues)
+{
+    ASSERT_TRUE(m().openCamera(0, 640, 480));
+    m().openPropertyPages(0);
+    CameraPropertyDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const struct {
+        uint32_t value, automatic;
+        const char* label;
+    } pairs[] = {{V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_FOCUS_AUTO, "Focus"},
+                 {V4L2_CID_EXPOSURE_ABSOLUTE, V4L2_CID_EXPOSURE_AUTO, "Exposure"},
+                 {V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE, "White balance temperature"}};
+    for (const auto& p : pairs) {
+        QWidget* value = d->editorFor(p.value);
+        QWidget* automatic = d->editorFor(p.automatic);
+        ASSERT_TRUE(value && automatic) << p.label;
+        EXPECT_EQ(value->parentWidget(), automatic->parentWidget()) << p.label;  // one row
+        QLabel* label = rowLabel(d, p.value);
+        ASSERT_NE(label, nullptr) << p.label;
+        EXPECT_EQ(label->text(), p.label);
+        EXPECT_EQ(rowLabel(d, p.automatic), nullptr) << p.label;  // no row of its own
+    }
+    EXPECT_EQ(qobject_cast<QCheckBox*>(d->editorFor(V4L2_CID_FOCUS_AUTO))->text(), "Auto");
+    EXPECT_EQ(d->editorFor(V4L2_CID_FOCUS_AUTO)->accessibleName(), "Automatic focus");
+    // Every row label in sentence case, free of the driver's decorations.
+    int rows = 0;
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (!l->buddy()) continue;
+        ++rows;
+        const QString t = l->text();
+        EXPECT_FALSE(t.contains(',') || t.contains('(')) << t.toStdString();
+        EXPECT_EQ(t.mid(1), t.mid(1).toLower()) << t.toStdString();
+    }
+    EXPECT_EQ(rows, 13);  // 16 controls, 3 switches in their value's row
+    for (QSlider* s : d->findChildren<QSlider*>()) {
+        const int range = s->maximum() - s->minimum();
+        EXPECT_GE(s->pageStep(), std::max(1, range / 10 - 1)) << s->accessibleName().toStdString();
+        EXPECT_LE(s->pageStep(), std::max(1, range / 10 + 1)) << s->accessibleName().toStdString();
+    }
+    if (const char* out = std::getenv("SUITE_DIALOG_GRAB")) {
+        d->show();
+        QTest::qWait(50);
+        d->grab().save(QString::fromLocal8Bit(out));
+    }
+}
+
+TEST_F(DialogTest, InactiveRowsAreDisabledWithTheirLabelAndValue)
+{
+    ASSERT_TRUE(m().openCamera(0, 640, 480));
+    m().openPropertyPages(0);
+    CameraPropertyDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    QWidget* focus = d->editorFor(V4L2_CID_FOCUS_ABSOLUTE);
+    auto* value = d->findChild<QLabel*>(QStringLiteral("value_%1").arg(V4L2_CID_FOCUS_ABSOLUTE));
+    QLabel* label = rowLabel(d, V4L2_CID_FOCUS_ABSOLUTE);
+    auto* autoFocus = qobject_cast<QCheckBox*>(d->editorFor(V4L2_CID_FOCUS_AUTO));
+    ASSERT_TRUE(focus && value && label && autoFocus);
+    EXPECT_EQ(value->text(), "68");
+    EXPECT_FALSE(focus->isEnabled());
+    EXPECT_FALSE(value->isEnabled());
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_TRUE(autoFocus->isEnabled());  // the switch stays usable
+    autoFocus->click();
+    EXPECT_TRUE(focus->isEnabled());
+    EXPECT_TRUE(value->isEnabled());
+    EXPECT_TRUE(label->isEnabled());
+    qobject_cast<QSlider*>(focus)->setValue(300);
+    EXPECT_EQ(value->text(), "300");
+    // The exposure menu switches the exposure value the same way.
+    auto* mode = qobject_cast<QComboBox*>(d->editorFor(V4L2_CID_EXPOSURE_AUTO));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(rowLabel(d, V4L2_CID_EXPOSURE_ABSOLUTE)->isEnabled());
+    mode->setCurrentIndex(mode->findData(QVariant::fromValue(qlonglong(V4L2_EXPOSURE_MANUAL))));
+    EXPECT_TRUE(rowLabel(d, V4L2_CID_EXPOSURE_ABSOLUTE)->isEnabled());
+    EXPECT_TRUE(d->editorFor(V4L2_CID_EXPOSURE_ABSOLUTE)->isEnabled());
+    // A gone device greys out every row.
+    VirtualCamera::unplug(0, true);
+    QTest::qWait(1200);
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->buddy()) EXPECT_FALSE(l->isEnabled()) << l->text().toStdString();
 }

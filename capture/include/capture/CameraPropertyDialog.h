@@ -1,12 +1,15 @@
 #pragma once
 // The camera's property page: one slider, check box or menu per control the
-// device reports. Modeless; holds its own control handle and disables its
-// controls when the device goes away.
+// device reports, with readable names; an automatic switch sits in the row of
+// the value it switches. Inactive controls are disabled with their label and
+// value. Modeless; holds its own control handle and disables its controls when
+// the device goes away.
 
 #include "capture/CameraControls.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <memory>
 
 class QTimer;
@@ -31,11 +34,13 @@ public slots:
 
 private:
     void build();
+    QWidget* makeEditor(const ControlDescriptor& d, QWidget* parent, bool besideValue);
     void apply(uint32_t id, long value);
     void checkConnection();
 
     std::unique_ptr<CameraControls> controls_;
     QHash<uint32_t, QWidget*> editors_;
+    QHash<uint32_t, QList<QWidget*>> companions_;  // row label and value label of a control
     QTimer* watch_ = nullptr;
     bool updating_ = false;
 };

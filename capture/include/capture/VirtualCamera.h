@@ -1,10 +1,11 @@
 #pragma once
-// The built-in virtual camera: a synthetic document page (a white page with
-// printed lines on a darker desk, slightly rotated, with known corners) or frames
-// read from picture files in turn. Nodes are "virtual:N", device paths have the
+// The built-in virtual camera: a synthetic document scene (by default a white
+// page with printed lines on a darker desk, slightly rotated, with known corners;
+// see VirtualScene.h) or frames read from picture files in turn. Nodes are "virtual:N", device paths have the
 // usual shape, e.g. \\?\usb#vid_0000&pid_5643&mi_00#virtual.0#virtual:0.
 
 #include "capture/CaptureDevice.h"
+#include "capture/VirtualScene.h"
 
 #include <array>
 #include <memory>
@@ -30,8 +31,12 @@ struct VirtualCameraConfig {
     std::vector<StreamCaps> capabilities;  // empty: the default list
     StreamFormat defaultFormat;            // subtype 0: first capability
     std::vector<VirtualControlSpec> controls;  // empty: the default table
-    std::vector<std::string> pictureFiles;     // frames in turn; empty: synthetic page
-    double pageAngleDegrees = 4.0;
+    // Frames in turn, each fitted into the frame on the desk colour; empty: the
+    // synthetic scene. Opening fails when none of them loads.
+    std::vector<std::string> pictureFiles;
+    double pageAngleDegrees = 4.0;  // the page's angle unless the scene sets one
+    VirtualScene scene;
+    std::string configError;  // set: opening fails with this reason
     std::vector<InputInfo> inputs;     // empty: one camera input
     uint64_t standards = 0;            // V4L2 standard bits; 0: no video decoder
     // Faults.
@@ -42,6 +47,24 @@ struct VirtualCameraConfig {
 
     static std::vector<StreamCaps> defaultCapabilities();
     static std::vector<VirtualControlSpec> defaultControls();
+};
+
+// What one delivered frame showed.
+struct VirtualFrameRecord {
+    long number = -1;  // frame number of its stream; -1: no frame yet
+    int width = 0, height = 0;
+    int picture = -1;  // index into pictureFiles; -1: the synthetic scene
+    bool pagePresent = false;
+    int page = 0;  // page of the pile
+    // The page's true corners (top-left, top-right, bottom-right, bottom-left),
+    // top-down frame pixels; meaningful when pagePresent.
+    std::array<std::array<double, 2>, 4> corners{};
+};
+
+// Pictures decoded so far and the sizes of those held.
+struct VirtualPictureStats {
+    int decodes = 0;
+    std::vector<std::pair<int, int>> heldSizes;  // width, height
 };
 
 class VirtualCamera {
@@ -70,6 +93,14 @@ public:
     // in the order top-left, top-right, bottom-right, bottom-left of the page.
     static std::array<std::array<double, 2>, 4> pageCorners(int width, int height,
                                                             double angleDegrees = 4.0);
+    // The last frame delivered by camera `index`, and where its scene puts the
+    // page in frame `number` of a stream of this size.
+    static VirtualFrameRecord lastFrame(int index);
+    static VirtualScenePage scenePage(int index, int width, int height, long number);
+    static VirtualPictureStats pictureStats(int index);
+    // Why opening camera `index` failed (empty when it did not).
+    static std::string openFailure(int index);
+
     // Current value of a control of camera `index` (false when it has none).
     static bool controlValue(int index, uint32_t id, long& value);
 

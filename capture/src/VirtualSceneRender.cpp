@@ -1,0 +1,114 @@
+#include "VirtualSceneRender.h"
+
+#include "VirtualPage.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace capture {
+
+namespace {
+
+cv::Scalar bgrOf(const std::array<uint8_t, 3>& rgb) { return cv::Scalar(rgb[2], rgb[1], rgb[0]); }
+
+// Boards running across the frame with a wavy grain and dark seams.
+cv::Mat woodDesk(int width, int height, const cv::Scalar& base, uint64_t seed)
+{
+    cv::Mat img(height, width, CV_8UC3);
+    cv::RNG rng(seed ^ 0x5EED0F00Dull);
+    const double phase = rng.uniform(0.0, 2 * CV_PI), phase2 = rng.uniform(0.0, 2 * CV_PI);
+    const double scale = std::max(1, height) / 480.0;
+    const double period = 9.0 * scale;
+    const int board = std::max(8, height / 5);
+    for (int y = 0; y < height; ++y) {
+        auto* row = img.ptr<cv::Vec3b>(y);
+        const int boardIndex = y / board;
+        const double boardShade = 0.92 + 0.08 * std::sin(boardIndex * 2.4 + phase);
+        const bool seam = y % board < std::max(1, int(scale));
+        for (int x = 0; x < width; ++x) {
+            const double u = x / scale;
+            const double warp = 6.0 * std::sin(u * 0.013 + phase + boardIndex) + 2.5 * std::sin(u * 0.047 + phase2);
+            const double grain = 0.5 + 0.5 * std::sin((y + warp * scale) * 2 * CV_PI / period);
+            double f = boardShade * (0.82 + 0.18 * grain * grain);
+            if (seam) f *= 0.55;
+            for (int c = 0; c < 3; ++c) row[x][c] = cv::saturate_cast<uint8_t>(base[c] * f);
+        }
+    }
+    return img;
+}
+
+// A printed cloth: checks of two shades with a dot in every dark check.
+cv::Mat patternDesk(int width, int height, const cv::Scalar& base)
+{
+    cv::Mat img(height, width, CV_8UC3, base);
+    const int cell = std::max(4, height / 12);
+    const cv::Scalar light(std::min(255.0, base[0] * 1.45), std::min(255.0, base[1] * 1.45),
+                           std::min(255.0, base[2] * 1.45));
+    for (int cy = 0; cy * cell < height; ++cy)
+        for (int cx = 0; cx * cell < width; ++cx) {
+            const cv::Rect r(cx * cell, cy * cell, cell, cell);
+            if ((cx + cy) % 2 == 0)
+                cv::rectangle(img, r & cv::Rect(0, 0, width, height), light, cv::FILLED);
+            else
+                cv::circle(img, {r.x + cell / 2, r.y + cell / 2}, std::max(1, cell / 6), light, cv::FILLED,
+                           cv::LINE_AA);
+        }
+    return img;
+}
+
+}  // namespace
+
+cv::Mat renderVirtualDesk(const VirtualScene& scene, int width, int height)
+{
+    const cv::Scalar base = bgrOf(virtualDeskColour(scene));
+    switch (scene.desk) {
+    case DeskKind::Wood: return woodDesk(width, height, base, scene.seed);
+    case DeskKind::Pattern: return patternDesk(width, height, base);
+    case DeskKind::Plain:
+    case DeskKind::White: break;
+    }
+    return renderPlainDesk(width, height, base);
+}
+
+void lightUnevenly(cv::Mat& bgr, const VirtualScene& scene)
+{
+    if (scene.lighting <= 0 || bgr.empty()) return;
+    const double lx = scene.lightX * bgr.cols, ly = scene.lightY * bgr.rows;
+    double far2 = 0;
+    for (double x : {0.0, double(bgr.cols)})
+        for (double y : {0.0, double(bgr.rows)}) far2 = std::max(far2, (x - lx) * (x - lx) + (y - ly) * (y - ly));
+    if (far2 <= 0) return;
+    for (int y = 0; y < bgr.rows; ++y) {
+        auto* row = bgr.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < bgr.cols; ++x) {
+            const double d2 = ((x - lx) * (x - lx) + (y - ly) * (y - ly)) / far2;
+            const double gain = 1.0 - scene.lighting * d2;
+            for (int c = 0; c < 3; ++c) row[x][c] = cv::saturate_cast<uint8_t>(row[x][c] * gain);
+        }
+    }
+}
+
+void addSensorNoise(cv::Mat& bgr, double sigma, uint64_t seed, long number)
+{
+    if (sigma <= 0 || bgr.empty()) return;
+    cv::RNG rng(seed * 0x9E3779B97F4A7C15ull + uint64_t(number) + 1);
+    cv::Mat noise(bgr.size(), CV_16SC3);
+    rng.fill(noise, cv::RNG::NORMAL, 0, sigma);
+    cv::add(bgr, noise, bgr, cv::noArray(), CV_8U);
+}
+
+cv::Mat renderVirtualScene(const VirtualScene& scene, double defaultAngle, int width, int height, long number)
+{
+    cv::Mat img = renderVirtualDesk(scene, width, height);
+    const VirtualScenePage page = virtualScenePage(scene, defaultAngle, width, height, number);
+    if (page.present) {
+        std::array<cv::Point2d, 4> k;
+        for (size_t i = 0; i < 4; ++i) k[i] = {page.corners[i][0], page.corners[i][1]};
+        drawVirtualPage(img, k, page.page);
+    }
+    lightUnevenly(img, scene);
+    return img;
+}
+
+}  // namespace capture
