@@ -44,4 +44,14 @@ public:
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    // Outline of a bitmap's set pixels, rebuilt only when the bitmap changed.
+    struct RegionCache {
+        qint64 key = -1;
+        QPainterPath path;
+    };
+    static const QPainterPath &setPixels(const QBitmap *bitmap, RegionCache &cache);
+    RegionCache strokeRegion_;
+    RegionCache fillRegion_;
 };

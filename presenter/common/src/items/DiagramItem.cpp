@@ -15,18 +15,6 @@ namespace {
 
 bool g_selectingContextMenus = false;
 
-void fillSetPixels(QPainter *painter, const QBitmap *bitmap, const QColor &colour)
-{
-    if (!bitmap || bitmap->isNull())
-        return;
-    const QRegion region(*bitmap);
-    if (region.isEmpty())
-        return;
-    QPainterPath path;
-    path.addRegion(region);
-    painter->fillPath(path, colour);
-}
-
 QColor withAlpha(const QColor &colour, int alpha)
 {
     return QColor(colour.red(), colour.green(), colour.blue(), qBound(0, alpha, 255));
@@ -50,17 +38,32 @@ DiagramItem::~DiagramItem()
     arrows.clear();
 }
 
+const QPainterPath &DiagramItem::setPixels(const QBitmap *bitmap, RegionCache &cache)
+{
+    // A bitmap's cache key changes whenever it is painted on, filled or replaced.
+    const qint64 key = bitmap ? bitmap->cacheKey() : 0;
+    if (key != cache.key) {
+        cache.key = key;
+        cache.path = QPainterPath();
+        if (bitmap && !bitmap->isNull())
+            cache.path.addRegion(QRegion(*bitmap));
+    }
+    return cache.path;
+}
+
 void DiagramItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     // The bitmaps are painted as regions: the item looks exactly as its
     // bitmaps say, erased pixels included.
-    if (diagramType == FreeHand) {
-        fillSetPixels(painter, strokeBitmap.get(), withAlpha(lineColor, alpha));
-    } else {
+    if (diagramType != FreeHand) {
         const int fillAlpha = fillColor == QColor(Qt::transparent) ? 0 : alpha;
-        fillSetPixels(painter, fillMask.get(), withAlpha(fillColor, fillAlpha));
-        fillSetPixels(painter, strokeBitmap.get(), withAlpha(lineColor, alpha));
+        const QPainterPath &inside = setPixels(fillMask.get(), fillRegion_);
+        if (fillAlpha > 0 && !inside.isEmpty())
+            painter->fillPath(inside, withAlpha(fillColor, fillAlpha));
     }
+    const QPainterPath &stroke = setPixels(strokeBitmap.get(), strokeRegion_);
+    if (alpha > 0 && !stroke.isEmpty())
+        painter->fillPath(stroke, withAlpha(lineColor, alpha));
     showHandles(option && (option->state & QStyle::State_Selected));
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <QPainter>
 
 #include <cstdlib>
 
@@ -119,6 +120,42 @@ TEST(DiagramItemPaint, ErasedPixelsStayUnpainted)
     EXPECT_TRUE(near(image.pixel(40, 50), Qt::white));
     EXPECT_TRUE(near(image.pixel(80, 50), Qt::red));
     EXPECT_TRUE(near(image.pixel(12, 30), Qt::blue));
+}
+
+TEST(DiagramItemPaint, ZoomedAndRotatedViewShowsTheSameShape)
+{
+    PaintScene s;
+    s.item->eraseSegment(QPointF(0, 70), QPointF(40, 70), 8);
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // Scene (x, y) lands on (400 - 2y, 2x).
+    painter.translate(400, 0);
+    painter.rotate(90);
+    painter.scale(2, 2);
+    s.scene.render(&painter, QRectF(0, 0, 200, 160), QRectF(0, 0, 200, 160));
+    painter.end();
+    EXPECT_TRUE(near(image.pixel(300, 120), Qt::red));
+    EXPECT_TRUE(near(image.pixel(300, 25), Qt::blue));
+    EXPECT_TRUE(near(image.pixel(300, 215), Qt::blue));
+    EXPECT_TRUE(near(image.pixel(260, 25), Qt::white)) << "erased outline";
+    EXPECT_TRUE(near(image.pixel(260, 60), Qt::white)) << "erased interior";
+    EXPECT_TRUE(near(image.pixel(390, 120), Qt::white));
+}
+
+TEST(DiagramItemPaint, RepaintFollowsEveryChangeOfTheBitmaps)
+{
+    PaintScene s;
+    EXPECT_TRUE(near(renderScene(s.scene).pixel(60, 50), Qt::red));
+    s.item->eraseSegment(QPointF(50, 50), QPointF(70, 50), 8);
+    EXPECT_TRUE(near(renderScene(s.scene).pixel(60, 50), Qt::white));
+    s.item->eraseMask->fill(Qt::color0);
+    s.item->renderShape(QRectF(10, 10, 100, 80));
+    EXPECT_TRUE(near(renderScene(s.scene).pixel(60, 50), Qt::red));
+    s.item->fillMask->fill(Qt::color0);
+    EXPECT_TRUE(near(renderScene(s.scene).pixel(60, 50), Qt::white));
+    s.item->strokeBitmap->fill(Qt::color1);
+    EXPECT_TRUE(near(renderScene(s.scene).pixel(60, 50), Qt::blue));
 }
 
 TEST(DiagramItemPaint, FreeHandPaintsOnlyItsStrokeInTheLineColour)
