@@ -354,6 +354,24 @@ TEST(RenderShape, RectangleBandsFollowTheLineWidth)
     }
 }
 
+TEST(RenderShape, DashedPenStyleLeavesGapsInTheOutline)
+{
+    for (int style : {int(Qt::SolidLine), int(Qt::DashLine)}) {
+        DiagramItem item(DiagramItem::Rect, nullptr);
+        item.lineWidth = 2;
+        item.penStyle = style;
+        item.renderShape(QRectF(0, 0, 200, 100));
+        const QImage stroke = item.strokeBitmap->toImage();
+        int set = 0;
+        for (int x = 0; x < 200; ++x)
+            set += isSet(stroke, x, 0) ? 1 : 0;
+        if (style == Qt::SolidLine)
+            EXPECT_EQ(set, 200);
+        else
+            EXPECT_TRUE(set > 60 && set < 180) << set;
+    }
+}
+
 TEST(RenderShape, SizesBelowOneGiveEmptyBitmapsQuietly)
 {
     DiagramItem item(DiagramItem::Ellipse, nullptr);
