@@ -1,0 +1,13 @@
+# Annotation item tests: scenes without a view, offscreen.
+set(items_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_items_tests
+  SOURCES
+    ${items_tests}/test_main.cpp
+    ${items_tests}/ItemsTestSupport.cpp
+    ${items_tests}/test_item_geometry.cpp
+    ${items_tests}/test_eobject.cpp
+    ${items_tests}/test_diagram_item.cpp
+    ${items_tests}/test_arrow.cpp
+    ${items_tests}/test_text_item.cpp
+    ${items_tests}/test_items_picture.cpp
+  LIBS presenter_common Qt5::Widgets Qt5::Test)
