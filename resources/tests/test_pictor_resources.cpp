@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPushButton>
 #include <QPainter>
 #include <QSet>
 #include <QSlider>
@@ -459,6 +460,108 @@ TEST(PictorStyleSheets, CameraPanelLook)
     const QPoint eo = exposureSlider->mapTo(&panel, QPoint(0, 0));
     const QRgb disabled = grab.pixel(eo.x() + exposureSlider->width() / 6, eo.y() + exposureSlider->height() / 2);
     EXPECT_TRUE(near(disabled, QColor(0x77, 0x77, 0x77), 12));
+}
+
+namespace {
+
+// The panel-button rule set the main window gives its bar buttons.
+QString panelButtonStyle(const QString &normal, const QString &hover, const QString &pressed, int size)
+{
+    return QStringLiteral("QToolButton{color: white; border-image: url(%1); border-width: 0px; padding: 0px 0px;"
+                          " min-height: %4px; min-width: %4px;}"
+                          "QToolButton:hover{color: lightgray; border-image: url(%2); padding-top: 0px; padding-bottom: 0px;}"
+                          "QToolButton:pressed{color: lightgray; border-image: url(%3); padding-top: 0px; padding-bottom: 0px;}"
+                          "QToolButton:checked{color: lightgray; border-image: url(%3); padding-top: 0px; padding-bottom: 0px;}")
+        .arg(normal, hover, pressed)
+        .arg(size);
+}
+
+// Counts pixels of a widget's area in the grab that are light (text on a dark face) or dark.
+int countPixels(const QImage &grab, const QWidget *widget, const QWidget *top, bool light)
+{
+    const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(grab.pixel(x, y));
+            n += light ? (grey > 200 ? 1 : 0) : (grey < 60 ? 1 : 0);
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(PictorStyleSheets, MainWindowLook)
+{
+    // A window dressed like Pictor's: the work-mode bar with its own dark
+    // style sheet, a bar of panel-style buttons, a status bar.
+    qApp->setStyleSheet(QString::fromUtf8(readResource(":main.qss")));
+    {
+        QMainWindow window;
+        auto *modeBar = new QToolBar(&window);
+        modeBar->setStyleSheet(
+            "QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;border-radius: 0px;"
+            "padding:5px;background-color:rgb(54, 54, 54);background-image:url(../1.jpg);background-position:top right;"
+            "background-origin:content;background-repeat:none;}QPushButton:pressed {background-color: rgb(166, 166, 166);"
+            "border-style: inset;}QPushButton:checked {background-color: rgb(166, 166, 166);border-style: inset;}");
+        std::vector<QPushButton *> modes;
+        for (const char *text : {"Scan", "Manage", " Edit "}) {
+            auto *button = new QPushButton(text);
+            button->setCheckable(true);
+            QFont font = button->font();
+            font.setPointSize(14);
+            font.setBold(true);
+            button->setFont(font);
+            button->setFixedHeight(52);
+            modeBar->addWidget(button);
+            modes.push_back(button);
+        }
+        modes[1]->setChecked(true);
+        window.addToolBar(Qt::TopToolBarArea, modeBar);
+        auto *topBar = new QToolBar(&window);
+        topBar->setIconSize(QSize(24, 24));
+        const std::vector<std::pair<const char *, const char *>> buttons = {
+            {"zoomout.png", "Zoom In"}, {"zoomin.png", "Zoom Out"}, {"FitView.png", "Fit View"},
+            {"fullsize.png", "Full Size"}, {"rl.png", "Turn Left"}, {"rr.png", "Turn Right"},
+            {"sel.png", "Select"}, {"fs.png", "Full Screen"}};
+        for (const auto &[icon, text] : buttons) {
+            auto *button = new QToolButton;
+            button->setIcon(QIcon(QStringLiteral(":/images/") + icon));
+            button->setText(text);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setStyleSheet(panelButtonStyle(":/images/btnbkg.png", ":/images/btnbkg_active.png",
+                                                   ":/images/btnbkg_pressed.png", 34));
+            topBar->addWidget(button);
+        }
+        window.addToolBar(Qt::TopToolBarArea, topBar);
+        auto *pointerBar = new QToolBar("Pointer type", &window);
+        pointerBar->setIconSize(QSize(36, 36));
+        for (const char *icon : {"pen3.png", "textpointer.png", "eraser.png", "delete.png", "clear.png",
+                                 "whiteboard.png", "pic.png", "3D.png", "PIP.png", "save.png", "drag.png"})
+            pointerBar->addAction(QIcon(QStringLiteral(":/images/") + icon), icon);
+        window.addToolBar(Qt::LeftToolBarArea, pointerBar);
+        auto *info = new QLabel("picture.jpg  1.2 MB  3264 x 2448");
+        window.statusBar()->setStyleSheet("QStatusBar::item{border: 0px}");
+        window.statusBar()->addWidget(info);
+        auto *videoSet = new QToolButton;
+        videoSet->setIcon(QIcon(":/images/videoset.png"));
+        videoSet->setStyleSheet(panelButtonStyle(":/images/btnbkg.png", ":/images/btnbkg_active.png",
+                                                 ":/images/btnbkg_pressed.png", 34));
+        window.statusBar()->addWidget(videoSet);
+        window.setCentralWidget(new QWidget);
+        window.resize(900, 520);
+        window.show();
+        QApplication::processEvents();
+        const QImage grab = window.grab().toImage();
+        grab.save(screenshotPath("main_style.png"));
+
+        // Mode buttons: light text on the dark face, dark text once checked.
+        EXPECT_GT(countPixels(grab, modes[0], &window, true), 40);
+        EXPECT_GT(countPixels(grab, modes[1], &window, false), 40);
+        // The window itself is light.
+        EXPECT_GT(qGray(grab.pixel(grab.width() / 2, grab.height() / 2)), 200);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST(PictorTranslations, TsFilesAreCompleteAndChinese)
