@@ -340,9 +340,12 @@ TEST(PictorPictures, ProgressIsAnAnimation)
         ASSERT_TRUE(movie.jumpToNextFrame());
     const QImage fourth = movie.currentImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_NE(first, fourth);
-    // Corners stay transparent, the ring is drawn.
+    // Corners stay transparent; the ring is grey with an accent quarter that turns.
     EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(first.pixel(24, 8)), 255);
+    EXPECT_TRUE(near(first.pixel(35, 13), kAccent, 60));
+    EXPECT_TRUE(near(first.pixel(13, 35), QColor(0xC8, 0xD1, 0xDA), 40));
+    EXPECT_FALSE(near(fourth.pixel(35, 13), kAccent, 60)) << "the accent arc does not move";
 }
 
 TEST(PictorPictures, TipPictureIsJpeg)
