@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
@@ -174,7 +175,16 @@ const std::vector<Picture> kPictures = {
     {"tip1.jpg", 96, 96},
     {"tip1.png", 96, 96},
     {"progress.gif", 48, 48},
+    {"res/autohide0.ico", 16, 16},
+    {"res/autohide1.ico", 16, 16},
 };
+
+// A bare name lives under ":/images/", a name with a folder under ":/".
+QString resourcePath(const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    return n.contains('/') ? ":/" + n : ":/images/" + n;
+}
 
 const QColor kAccent(0xF2, 0x6B, 0x21);
 
@@ -256,7 +266,7 @@ TEST(PictorPictures, EveryNameLoadsAtItsSize)
 {
     for (const Picture &p : kPictures) {
         SCOPED_TRACE(p.name);
-        const QImage image(QStringLiteral(":/images/") + p.name);
+        const QImage image(resourcePath(p.name));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(p.width, p.height));
     }
@@ -266,7 +276,7 @@ TEST(PictorPictures, EveryPictureHasVisibleContent)
 {
     for (const Picture &p : kPictures) {
         SCOPED_TRACE(p.name);
-        const QImage image = QImage(QStringLiteral(":/images/") + p.name).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = QImage(resourcePath(p.name)).convertToFormat(QImage::Format_ARGB32);
         int opaque = 0;
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); ++y)
@@ -348,11 +358,14 @@ TEST(PictorPictures, ProgressIsAnAnimation)
     EXPECT_FALSE(near(fourth.pixel(35, 13), kAccent, 60)) << "the accent arc does not move";
 }
 
-TEST(PictorPictures, TipPictureIsJpeg)
+TEST(PictorPictures, FilesAreInTheFormatTheirNamesSay)
 {
-    QImageReader reader(":/images/tip1.jpg");
-    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-    EXPECT_EQ(reader.read().size(), QSize(96, 96));
+    for (const Picture &p : kPictures) {
+        SCOPED_TRACE(p.name);
+        const QString suffix = QFileInfo(QString::fromLatin1(p.name)).suffix().toLower();
+        QImageReader reader(resourcePath(p.name));
+        EXPECT_EQ(reader.format(), suffix == "jpg" ? QByteArray("jpeg") : suffix.toLatin1());
+    }
 }
 
 TEST(PictorResources, PathsAsTheProgramSpellsThem)
@@ -705,7 +718,7 @@ TEST(PictorPictures, ContactSheet)
     painter.setFont(font);
     for (size_t i = 0; i < kPictures.size(); ++i) {
         const int x = static_cast<int>(i % columns) * cellW, y = static_cast<int>(i / columns) * cellH;
-        const QImage picture(QStringLiteral(":/images/") + kPictures[i].name);
+        const QImage picture(resourcePath(kPictures[i].name));
         const QSize big = picture.size().scaled(72, 72, Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint(x + 4, y + 4), big), picture);
         painter.drawImage(QRect(x + 84, y + 4, 36, 36), picture);
