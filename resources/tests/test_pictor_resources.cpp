@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,14 +250,14 @@ TEST(PictorPictures, ListMatchesTheExpectedNames)
 {
     QFile list(PICTOR_PICTURE_LIST);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    QSet<QString> listed;
+    std::set<std::string> listed;
     while (!list.atEnd()) {
         QString line = QString::fromUtf8(list.readLine());
         line = line.left(line.indexOf('#') < 0 ? line.size() : line.indexOf('#')).trimmed();
         if (!line.isEmpty())
-            listed.insert(line.split(QRegExp("\\s+")).first());
+            listed.insert(line.split(QRegExp("\\s+")).first().toStdString());
     }
-    QSet<QString> expected;
+    std::set<std::string> expected;
     for (const Picture &p : kPictures)
         expected.insert(p.name);
     EXPECT_EQ(listed, expected);

@@ -1,5 +1,6 @@
 #include "GifWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace resources::tools {
