@@ -1,0 +1,616 @@
+#include "resources/Scramble.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMovie>
+#include <QPainter>
+#include <QSet>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    const char *name;
+    int width;
+    int height;
+};
+
+// Every picture Pictor names, at the size its widgets expect.
+const std::vector<Picture> kPictures = {
+    {"whiteboard.png", 72, 72},
+    {"pic.png", 72, 72},
+    {"3D.png", 72, 72},
+    {"PIP.png", 72, 72},
+    {"twoSided.png", 72, 72},
+    {"record.png", 72, 72},
+    {"rec.png", 72, 72},
+    {"rec_flash.png", 72, 72},
+    {"end.png", 72, 72},
+    {"save.png", 72, 72},
+    {"saveas.png", 72, 72},
+    {"bringtofront.png", 72, 72},
+    {"sendtoback.png", 72, 72},
+    {"delete.png", 72, 72},
+    {"exit.png", 72, 72},
+    {"about.png", 72, 72},
+    {"drag.png", 72, 72},
+    {"mouse.png", 72, 72},
+    {"Extension.png", 72, 72},
+    {"Contraction.png", 72, 72},
+    {"folder.png", 72, 72},
+    {"blk_box.png", 72, 72},
+    {"gray.png", 72, 72},
+    {"nomal.png", 72, 72},
+    {"bw2.png", 72, 72},
+    {"invert.png", 72, 72},
+    {"auto_process.png", 72, 72},
+    {"convert.png", 72, 72},
+    {"print.png", 72, 72},
+    {"printview.png", 72, 72},
+    {"mail.png", 72, 72},
+    {"sharetoweb.png", 72, 72},
+    {"videoset.png", 72, 72},
+    {"copy.png", 72, 72},
+    {"ocr.png", 72, 72},
+    {"topdf.png", 72, 72},
+    {"undo.png", 72, 72},
+    {"redo.png", 72, 72},
+    {"reset.png", 72, 72},
+    {"hm.png", 72, 72},
+    {"vm.png", 72, 72},
+    {"continue.png", 72, 72},
+    {"pause.png", 72, 72},
+    {"deskew2.png", 72, 72},
+    {"scan.png", 72, 72},
+    {"scanGray.png", 72, 72},
+    {"scanBW.png", 72, 72},
+    {"scanInvert.png", 72, 72},
+    {"bold.png", 72, 72},
+    {"italic.png", 72, 72},
+    {"underline.png", 72, 72},
+    {"down.png", 72, 72},
+    {"up.png", 72, 72},
+    {"zoomout.png", 72, 72},
+    {"zoomin.png", 72, 72},
+    {"rr.png", 72, 72},
+    {"rl.png", 72, 72},
+    {"FitView.png", 72, 72},
+    {"fullsize.png", 72, 72},
+    {"sel.png", 72, 72},
+    {"fs.png", 72, 72},
+    {"settings.png", 72, 72},
+    {"Lock.png", 72, 72},
+    {"HS.png", 72, 72},
+    {"HD.png", 72, 72},
+    {"image_list.png", 72, 72},
+    {"capture.png", 72, 72},
+    {"load.png", 72, 72},
+    {"movie.png", 72, 72},
+    {"pen3.png", 72, 72},
+    {"pen4.png", 32, 32},
+    {"textpointer.png", 72, 72},
+    {"eraser.png", 72, 72},
+    {"clear.png", 72, 72},
+    {"pointer.png", 72, 72},
+    {"linepointer.png", 72, 72},
+    {"trans.png", 72, 72},
+    {"lineSize.png", 72, 72},
+    {"eraserSize.png", 72, 72},
+    {"textpointer3.png", 42, 42},
+    {"floodfill.png", 42, 42},
+    {"linecolor.png", 42, 42},
+    {"arrow.png", 32, 32},
+    {"brightness.png", 24, 24},
+    {"contrast.png", 24, 24},
+    {"saturation.png", 24, 24},
+    {"sharpness.png", 24, 24},
+    {"gain.png", 24, 24},
+    {"btnbkg.png", 72, 72},
+    {"btnbkg_active.png", 72, 72},
+    {"btnbkg_pressed.png", 72, 72},
+    {"2camera.png", 72, 72},
+    {"2camera_active.png", 72, 72},
+    {"2camera_pressed.png", 72, 72},
+    {"2camera1.png", 72, 72},
+    {"2camera2.png", 72, 72},
+    {"default.png", 72, 72},
+    {"default_active.png", 72, 72},
+    {"default_pressed.png", 72, 72},
+    {"focus.png", 72, 72},
+    {"focus_active.png", 72, 72},
+    {"focus_pressed.png", 72, 72},
+    {"comp1.png", 72, 72},
+    {"comp1_pressed.png", 72, 72},
+    {"comp2.png", 72, 72},
+    {"comp2_pressed.png", 72, 72},
+    {"comp3.png", 72, 72},
+    {"comp3_pressed.png", 72, 72},
+    {"comp4.png", 72, 72},
+    {"comp4_pressed.png", 72, 72},
+    {"comp8.png", 72, 72},
+    {"comp8_pressed.png", 72, 72},
+    {"comp16.png", 72, 72},
+    {"comp16_pressed.png", 72, 72},
+    {"main_btn_active.png", 92, 60},
+    {"main_btn_pressed.png", 92, 60},
+    {"size1.png", 25, 25},
+    {"size2.png", 25, 25},
+    {"size3.png", 25, 25},
+    {"size4.png", 25, 25},
+    {"background1.png", 64, 64},
+    {"background2.png", 64, 64},
+    {"background3.png", 64, 64},
+    {"background4.png", 64, 64},
+    {"download.png", 72, 72},
+    {"open.png", 72, 72},
+    {"logo_KELVARO.png", 96, 96},
+    {"logo_KELVARO_ICO.png", 128, 128},
+    {"splash_KELVARO.png", 640, 400},
+    {"tip1.jpg", 96, 96},
+    {"tip1.png", 96, 96},
+    {"progress.gif", 48, 48},
+};
+
+const QColor kAccent(0xF2, 0x6B, 0x21);
+
+QByteArray readResource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool near(QRgb pixel, const QColor &colour, int tolerance = 40)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+           && std::abs(qBlue(pixel) - colour.blue()) <= tolerance && qAlpha(pixel) > 200;
+}
+
+// Mean x of the pixels near the accent colour, or -1 without any.
+double accentCentreX(const QImage &image)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixel(x, y), kAccent)) {
+                sum += x;
+                ++count;
+            }
+    return count ? sum / count : -1;
+}
+
+// Collects warnings while alive.
+class WarningCatcher {
+public:
+    WarningCatcher()
+    {
+        messages().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            // The offscreen platform's own notice is no style-sheet fault.
+            if (type != QtDebugMsg && type != QtInfoMsg && !text.contains("propagateSizeHints"))
+                messages().push_back(text.toStdString());
+        });
+    }
+    ~WarningCatcher() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string> &messages()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+QString screenshotPath(const QString &name)
+{
+    QDir().mkpath(RESOURCES_SCREENSHOT_DIR);
+    return QString(RESOURCES_SCREENSHOT_DIR) + '/' + name;
+}
+
+} // namespace
+
+TEST(PictorPictures, ListMatchesTheExpectedNames)
+{
+    QFile list(PICTOR_PICTURE_LIST);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> listed;
+    while (!list.atEnd()) {
+        QString line = QString::fromUtf8(list.readLine());
+        line = line.left(line.indexOf('#') < 0 ? line.size() : line.indexOf('#')).trimmed();
+        if (!line.isEmpty())
+            listed.insert(line.split(QRegExp("\\s+")).first());
+    }
+    QSet<QString> expected;
+    for (const Picture &p : kPictures)
+        expected.insert(p.name);
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(PictorPictures, EveryNameLoadsAtItsSize)
+{
+    for (const Picture &p : kPictures) {
+        SCOPED_TRACE(p.name);
+        const QImage image(QStringLiteral(":/images/") + p.name);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(p.width, p.height));
+    }
+}
+
+TEST(PictorPictures, EveryPictureHasVisibleContent)
+{
+    for (const Picture &p : kPictures) {
+        SCOPED_TRACE(p.name);
+        const QImage image = QImage(QStringLiteral(":/images/") + p.name).convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                if (qAlpha(px) > 128) {
+                    ++opaque;
+                    colours.insert(px);
+                }
+            }
+        EXPECT_GT(opaque, image.width() * image.height() / 20) << "almost empty";
+        EXPECT_GE(colours.size(), 2) << "a single flat colour";
+    }
+}
+
+TEST(PictorPictures, TextLettersRendered)
+{
+    // Pictures drawn with letters: the letter's dark strokes must be there.
+    for (const char *name : {"bold.png", "italic.png", "underline.png", "textpointer.png", "textpointer3.png",
+                             "HD.png", "ocr.png", "fullsize.png"}) {
+        SCOPED_TRACE(name);
+        const QImage image = QImage(QStringLiteral(":/images/") + name).convertToFormat(QImage::Format_ARGB32);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += near(image.pixel(x, y), QColor(0x24, 0x38, 0x4C), 30) ? 1 : 0;
+        EXPECT_GT(dark, image.width() * image.height() / 25);
+    }
+}
+
+TEST(PictorPictures, PicturesShowWhatTheirActionDoes)
+{
+    // The zoom-in button shows "zoomout.png": a plus, whose upright bar the
+    // minus of "zoomin.png" lacks.
+    const QImage zoomIn(":/images/zoomout.png");
+    const QImage zoomOut(":/images/zoomin.png");
+    EXPECT_TRUE(near(zoomIn.pixel(31, 24), kAccent));
+    EXPECT_FALSE(near(zoomOut.pixel(31, 24), kAccent));
+    EXPECT_TRUE(near(zoomOut.pixel(26, 31), kAccent));
+
+    // The redo action shows "undo.png": its arrow head points right; the undo
+    // action's "redo.png" points left.
+    EXPECT_GT(accentCentreX(QImage(":/images/undo.png")), 48);
+    const double undoHead = accentCentreX(QImage(":/images/redo.png"));
+    EXPECT_GE(undoHead, 0);
+    EXPECT_LT(undoHead, 24);
+
+    // Turn right and turn left are mirror pictures (up to edge smoothing).
+    const QImage mirroredRight = QImage(":/images/rr.png").mirrored(true, false).convertToFormat(QImage::Format_ARGB32);
+    const QImage left = QImage(":/images/rl.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(mirroredRight.size(), left.size());
+    int differing = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb a = mirroredRight.pixel(x, y), b = left.pixel(x, y);
+            differing += std::abs(qAlpha(a) - qAlpha(b)) > 64 || std::abs(qRed(a) - qRed(b)) > 64 ? 1 : 0;
+        }
+    EXPECT_LT(differing, left.width() * left.height() / 50);
+    EXPECT_GT(accentCentreX(QImage(":/images/rr.png")), accentCentreX(left));
+}
+
+TEST(PictorPictures, ProgressIsAnAnimation)
+{
+    QMovie movie(":/images/progress.gif");
+    ASSERT_TRUE(movie.isValid());
+    EXPECT_EQ(movie.frameCount(), 12);
+    ASSERT_TRUE(movie.jumpToFrame(0));
+    const QImage first = movie.currentImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(first.size(), QSize(48, 48));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(movie.jumpToNextFrame());
+    const QImage fourth = movie.currentImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NE(first, fourth);
+    // Corners stay transparent, the ring is drawn.
+    EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(first.pixel(24, 8)), 255);
+}
+
+TEST(PictorPictures, TipPictureIsJpeg)
+{
+    QImageReader reader(":/images/tip1.jpg");
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    EXPECT_EQ(reader.read().size(), QSize(96, 96));
+}
+
+TEST(PictorResources, PathsAsTheProgramSpellsThem)
+{
+    for (const char *path : {":main.qss", ":colorsettingdlg.qss", ":/scansound.wav", "://lg/eh", "://lg/ce",
+                             "://lg/cet", "://lg/qtd/ce", "://lg/qtd/cet", ":/images/splash_KELVARO.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(readResource(path).isEmpty());
+    }
+}
+
+TEST(PictorStyleSheets, ApplyWithoutWarnings)
+{
+    const QString main = QString::fromUtf8(readResource(":main.qss"));
+    const QString panel = QString::fromUtf8(readResource(":colorsettingdlg.qss"));
+    ASSERT_FALSE(main.trimmed().isEmpty());
+    ASSERT_FALSE(panel.trimmed().isEmpty());
+
+    WarningCatcher catcher;
+    qApp->setStyleSheet(main);
+    {
+        QMainWindow window;
+        auto *bar = window.addToolBar("toolbar");
+        bar->addAction("Zoom In");
+        bar->addSeparator();
+        auto *menu = new QMenu("&File", &window);
+        menu->addAction("E&xit");
+        window.menuBar()->addMenu(menu);
+        window.statusBar()->addWidget(new QLabel("status"));
+        auto *panelDialog = new QDialog(&window);
+        panelDialog->setStyleSheet(panel);
+        auto *layout = new QVBoxLayout(panelDialog);
+        layout->addWidget(new QSlider(Qt::Horizontal));
+        layout->addWidget(new QCheckBox);
+        layout->addWidget(new QToolButton);
+        window.resize(400, 300);
+        window.show();
+        panelDialog->show();
+        QApplication::processEvents();
+        (void)window.grab();
+        (void)panelDialog->grab();
+    }
+    qApp->setStyleSheet(QString());
+    EXPECT_TRUE(WarningCatcher::messages().empty()) << WarningCatcher::messages().front();
+}
+
+TEST(PictorStyleSheets, CameraPanelLook)
+{
+    // The camera panel as the main window lays it out: 200x200, icon rows,
+    // the exposure row and its slider.
+    QDialog panel;
+    panel.setWindowFlags(panel.windowFlags() | Qt::FramelessWindowHint);
+    panel.setStyleSheet(QString::fromUtf8(readResource(":colorsettingdlg.qss")));
+    auto *rows = new QVBoxLayout(&panel);
+    std::vector<QSlider *> sliders;
+    for (const char *icon : {"brightness", "contrast", "saturation", "sharpness", "gain"}) {
+        auto *row = new QHBoxLayout;
+        auto *label = new QLabel;
+        label->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(icon)));
+        auto *slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 100);
+        slider->setValue(60);
+        sliders.push_back(slider);
+        row->addWidget(label);
+        row->addWidget(slider);
+        rows->addLayout(row);
+    }
+    auto *exposureRow = new QHBoxLayout;
+    exposureRow->addWidget(new QLabel("Exposure"));
+    exposureRow->addStretch();
+    auto *autoCheck = new QCheckBox;
+    autoCheck->setChecked(true);
+    exposureRow->addWidget(autoCheck);
+    exposureRow->addWidget(new QLabel("Auto"));
+    exposureRow->addStretch();
+    for (const char *face : {"default", "focus"}) {
+        auto *button = new QToolButton;
+        button->setStyleSheet(QStringLiteral("QToolButton{border-image: url(:/images/%1.png); border-width: 0px;"
+                                             " min-height: 34px; min-width: 34px;}")
+                                  .arg(face));
+        exposureRow->addWidget(button);
+    }
+    rows->addLayout(exposureRow);
+    auto *exposureSlider = new QSlider(Qt::Horizontal);
+    exposureSlider->setEnabled(false);
+    auto *lastRow = new QHBoxLayout;
+    lastRow->addWidget(exposureSlider);
+    lastRow->addWidget(new QLabel("-10"));
+    rows->addLayout(lastRow);
+    panel.setGeometry(0, 0, 200, 200);
+    panel.show();
+    QApplication::processEvents();
+    const QImage grab = panel.grab().toImage();
+    grab.save(screenshotPath("camera_panel.png"));
+
+    // Panel background rgb(72, 72, 73).
+    EXPECT_TRUE(near(grab.pixel(1, 1), QColor(72, 72, 73), 2));
+    // The part of a slider before its handle is blue, the part after it dark grey.
+    QSlider *first = sliders.front();
+    const QPoint origin = first->mapTo(&panel, QPoint(0, 0));
+    const int midY = origin.y() + first->height() / 2;
+    const QRgb before = grab.pixel(origin.x() + first->width() / 6, midY);
+    const QRgb after = grab.pixel(origin.x() + first->width() * 11 / 12, midY);
+    EXPECT_GT(qBlue(before), qRed(before) + 60) << "sub-page not blue";
+    EXPECT_TRUE(near(after, QColor(0x57, 0x57, 0x57), 12)) << "add-page not dark grey";
+    // The disabled exposure slider is grey.
+    const QPoint eo = exposureSlider->mapTo(&panel, QPoint(0, 0));
+    const QRgb disabled = grab.pixel(eo.x() + exposureSlider->width() / 6, eo.y() + exposureSlider->height() / 2);
+    EXPECT_TRUE(near(disabled, QColor(0x77, 0x77, 0x77), 12));
+}
+
+TEST(PictorTranslations, TsFilesAreCompleteAndChinese)
+{
+    // Same messages in the three files; the Chinese ones finished and in Chinese.
+    auto read = [](const QString &name, bool chinese) {
+        QFile file(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        std::map<std::string, std::string> messages;
+        QString context, source;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")) {
+                const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+                const QString text = xml.readElementText();
+                EXPECT_FALSE(unfinished) << source.toStdString();
+                EXPECT_FALSE(text.isEmpty()) << source.toStdString();
+                if (chinese) {
+                    bool han = false;
+                    for (QChar c : text)
+                        han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+                    EXPECT_TRUE(han) << source.toStdString() << " -> " << text.toStdString();
+                }
+                messages[(context + '|' + source).toStdString()] = text.toStdString();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << name.toStdString();
+        return messages;
+    };
+    const auto en = read("pictor_en.ts", false);
+    const auto cn = read("pictor_zh_CN.ts", true);
+    const auto tw = read("pictor_zh_TW.ts", true);
+    ASSERT_GT(en.size(), 100u);
+    ASSERT_EQ(cn.size(), en.size());
+    ASSERT_EQ(tw.size(), en.size());
+    int differ = 0;
+    for (const auto &[key, text] : en) {
+        ASSERT_TRUE(cn.count(key)) << key;
+        ASSERT_TRUE(tw.count(key)) << key;
+        EXPECT_EQ(key.substr(key.find('|') + 1), text) << "English must be the source text";
+        differ += cn.at(key) != tw.at(key) ? 1 : 0;
+    }
+    EXPECT_GT(differ, static_cast<int>(en.size()) / 2) << "Traditional looks like a copy of Simplified";
+}
+
+TEST(PictorTranslations, InstalledTranslatorsTranslateTheWindowTexts)
+{
+    struct Case {
+        const char *program;
+        const char *qt;
+        std::vector<std::vector<const char *>> texts; // context, source, expected
+    };
+    const std::vector<Case> cases = {
+        {"://lg/ce", "://lg/qtd/ce",
+         {{"MainWindow", "Zoom In", "放大"},
+          {"MainWindow", "&File", "文件(&F)"},
+          {"MainWindow", "Start Record", "开始录像"},
+          {"DiagramScene", "Warnning", "警告"},
+          {"DiagramScene", "Can't find the camera! Or camera invalid!", "找不到摄像头！或摄像头无效！"},
+          {"QPlatformTheme", "Save", "保存"}}},
+        {"://lg/cet", "://lg/qtd/cet",
+         {{"MainWindow", "Zoom In", "放大"},
+          {"MainWindow", "&File", "檔案(&F)"},
+          {"MainWindow", "Start Record", "開始錄影"},
+          {"MainWindow", "Can't find the camera! Or camera invalid!", "找不到攝影機！或攝影機無效！"},
+          {"QPlatformTheme", "Save", "儲存"}}},
+        {"://lg/eh", nullptr,
+         {{"MainWindow", "Zoom In", "Zoom In"}, {"QPlatformTheme", "Save", "Save"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        const QByteArray plain = resources::descrambleTranslation(readResource(c.program));
+        QTranslator program;
+        QTranslator qt;
+        ASSERT_TRUE(program.load(reinterpret_cast<const uchar *>(plain.constData()), plain.size()));
+        ASSERT_TRUE(QCoreApplication::installTranslator(&program));
+        if (c.qt) {
+            ASSERT_TRUE(qt.load(QString::fromLatin1(c.qt)));
+            ASSERT_TRUE(QCoreApplication::installTranslator(&qt));
+        }
+        for (const auto &t : c.texts)
+            EXPECT_EQ(QCoreApplication::translate(t[0], t[1]), QString::fromUtf8(t[2])) << t[1];
+        QCoreApplication::removeTranslator(&qt);
+        QCoreApplication::removeTranslator(&program);
+    }
+}
+
+TEST(PictorSound, ShutterIsPlayablePcm)
+{
+    const QByteArray wav = readResource(":/scansound.wav");
+    ASSERT_GT(wav.size(), 44);
+    auto u16 = [&wav](int at) {
+        return static_cast<int>(static_cast<unsigned char>(wav[at]) | (static_cast<unsigned char>(wav[at + 1]) << 8));
+    };
+    auto u32 = [&](int at) { return static_cast<quint32>(u16(at)) | (static_cast<quint32>(u16(at + 2)) << 16); };
+    EXPECT_EQ(wav.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(u32(4), static_cast<quint32>(wav.size() - 8));
+    EXPECT_EQ(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
+    EXPECT_EQ(u16(34), 16); // bits
+    EXPECT_EQ(wav.mid(36, 4), QByteArray("data"));
+    const quint32 dataBytes = u32(40);
+    ASSERT_EQ(dataBytes, static_cast<quint32>(wav.size() - 44));
+    const double seconds = dataBytes / 2.0 / u32(24);
+    EXPECT_GT(seconds, 0.05);
+    EXPECT_LT(seconds, 1.0);
+    int peak = 0;
+    for (int i = 44; i + 1 < wav.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<qint16>(u16(i)))));
+    EXPECT_GT(peak, 8000) << "too quiet";
+
+    // The same file sits in the programs' folder for playing by plain name.
+    QFile copy(QStringLiteral(SUITE_BIN_DIR "/scansound.wav"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), wav);
+}
+
+TEST(PictorPictures, ContactSheet)
+{
+    // All pictures at 72 and 36 pixels on the light window colour and at 36
+    // on the dark button face, for looking at them side by side.
+    const int columns = 6, cellW = 230, cellH = 96;
+    const int rowsCount = (static_cast<int>(kPictures.size()) + columns - 1) / columns;
+    QImage sheet(columns * cellW, rowsCount * cellH, QImage::Format_RGB32);
+    sheet.fill(QColor(0xEE, 0xF1, 0xF5));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    for (size_t i = 0; i < kPictures.size(); ++i) {
+        const int x = static_cast<int>(i % columns) * cellW, y = static_cast<int>(i / columns) * cellH;
+        const QImage picture(QStringLiteral(":/images/") + kPictures[i].name);
+        const QSize big = picture.size().scaled(72, 72, Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(x + 4, y + 4), big), picture);
+        painter.drawImage(QRect(x + 84, y + 4, 36, 36), picture);
+        painter.fillRect(QRect(x + 128, y + 0, 44, 44), QColor(0x2E, 0x42, 0x56));
+        painter.drawImage(QRect(x + 132, y + 4, 36, 36), picture);
+        painter.fillRect(QRect(x + 176, y + 0, 44, 44), QColor(72, 72, 73));
+        painter.drawImage(QRect(x + 180, y + 4, 36, 36), picture);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x + 84, y + 48, cellW - 88, 40), Qt::AlignLeft | Qt::TextWordWrap,
+                         QString::fromLatin1(kPictures[i].name));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(screenshotPath("pictor_pictures.png")));
+}
