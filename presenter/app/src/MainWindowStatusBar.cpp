@@ -149,6 +149,12 @@ void MainWindow::buildStatusBar()
     projectionModeBarAct->setVisible(false);
     for (QAction *a : {scanModeBarAct, manageModeBarAct, editModeBarAct, projectionModeBarAct})
         a->setCheckable(true);
+    // A style sheet's min-height would override the fixed height when the
+    // button is polished: polish now, in its bar, then fix the height.
+    for (QPushButton *b : {scanModeBtn, manageModeBtn, editModeBtn, projectionModeBtn}) {
+        b->ensurePolished();
+        b->setFixedHeight(52);
+    }
 
     playBar->setOrientation(Qt::Horizontal);
     playBar->setIconSize(QSize(24, 24));

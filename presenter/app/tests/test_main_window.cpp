@@ -766,3 +766,4 @@ TEST_F(MainWindowTest, SecondCameraKeepsItsActionEnabled)
     MainWindow *w = build();
     EXPECT_TRUE(w->secondCameraAct->isEnabled());
 }
+
