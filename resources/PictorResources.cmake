@@ -26,16 +26,21 @@ foreach(line IN LISTS pictor_lines)
     get_filename_component(base ${name} NAME_WLE)
     set(source ${base}.svg)
   endif()
-  list(APPEND pictor_pictures ${pictor_gen}/images/${name})
+  # A bare name lives under ":/images/", a name with a folder under ":/".
+  if(name MATCHES "/")
+    set(path ${name})
+  else()
+    set(path images/${name})
+  endif()
+  list(APPEND pictor_pictures ${pictor_gen}/${path})
   list(APPEND pictor_sources ${CMAKE_CURRENT_SOURCE_DIR}/images/${source})
-  string(APPEND pictor_qrc_files "    <file alias=\"images/${name}\">images/${name}</file>\n")
+  string(APPEND pictor_qrc_files "    <file alias=\"${path}\">${path}</file>\n")
 endforeach()
 list(REMOVE_DUPLICATES pictor_sources)
 
 add_custom_command(
   OUTPUT ${pictor_pictures}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${pictor_gen}/images
-  COMMAND ${run_resource_tool} icons ${pictor_list} ${CMAKE_CURRENT_SOURCE_DIR}/images ${pictor_gen}/images
+  COMMAND ${run_resource_tool} icons ${pictor_list} ${CMAKE_CURRENT_SOURCE_DIR}/images ${pictor_gen}
   DEPENDS resource_tool ${pictor_list} ${pictor_sources}
   COMMENT "Rendering Pictor's pictures"
   VERBATIM)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPushButton>
 #include <QPainter>
 #include <QSet>
 #include <QSlider>
@@ -173,7 +175,16 @@ const std::vector<Picture> kPictures = {
     {"tip1.jpg", 96, 96},
     {"tip1.png", 96, 96},
     {"progress.gif", 48, 48},
+    {"res/autohide0.ico", 16, 16},
+    {"res/autohide1.ico", 16, 16},
 };
+
+// A bare name lives under ":/images/", a name with a folder under ":/".
+QString resourcePath(const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    return n.contains('/') ? ":/" + n : ":/images/" + n;
+}
 
 const QColor kAccent(0xF2, 0x6B, 0x21);
 
@@ -255,7 +266,7 @@ TEST(PictorPictures, EveryNameLoadsAtItsSize)
 {
     for (const Picture &p : kPictures) {
         SCOPED_TRACE(p.name);
-        const QImage image(QStringLiteral(":/images/") + p.name);
+        const QImage image(resourcePath(p.name));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(p.width, p.height));
     }
@@ -265,7 +276,7 @@ TEST(PictorPictures, EveryPictureHasVisibleContent)
 {
     for (const Picture &p : kPictures) {
         SCOPED_TRACE(p.name);
-        const QImage image = QImage(QStringLiteral(":/images/") + p.name).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = QImage(resourcePath(p.name)).convertToFormat(QImage::Format_ARGB32);
         int opaque = 0;
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); ++y)
@@ -339,16 +350,22 @@ TEST(PictorPictures, ProgressIsAnAnimation)
         ASSERT_TRUE(movie.jumpToNextFrame());
     const QImage fourth = movie.currentImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_NE(first, fourth);
-    // Corners stay transparent, the ring is drawn.
+    // Corners stay transparent; the ring is grey with an accent quarter that turns.
     EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(first.pixel(24, 8)), 255);
+    EXPECT_TRUE(near(first.pixel(35, 13), kAccent, 60));
+    EXPECT_TRUE(near(first.pixel(13, 35), QColor(0xC8, 0xD1, 0xDA), 40));
+    EXPECT_FALSE(near(fourth.pixel(35, 13), kAccent, 60)) << "the accent arc does not move";
 }
 
-TEST(PictorPictures, TipPictureIsJpeg)
+TEST(PictorPictures, FilesAreInTheFormatTheirNamesSay)
 {
-    QImageReader reader(":/images/tip1.jpg");
-    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-    EXPECT_EQ(reader.read().size(), QSize(96, 96));
+    for (const Picture &p : kPictures) {
+        SCOPED_TRACE(p.name);
+        const QString suffix = QFileInfo(QString::fromLatin1(p.name)).suffix().toLower();
+        QImageReader reader(resourcePath(p.name));
+        EXPECT_EQ(reader.format(), suffix == "jpg" ? QByteArray("jpeg") : suffix.toLatin1());
+    }
 }
 
 TEST(PictorResources, PathsAsTheProgramSpellsThem)
@@ -459,6 +476,108 @@ TEST(PictorStyleSheets, CameraPanelLook)
     const QPoint eo = exposureSlider->mapTo(&panel, QPoint(0, 0));
     const QRgb disabled = grab.pixel(eo.x() + exposureSlider->width() / 6, eo.y() + exposureSlider->height() / 2);
     EXPECT_TRUE(near(disabled, QColor(0x77, 0x77, 0x77), 12));
+}
+
+namespace {
+
+// The panel-button rule set the main window gives its bar buttons.
+QString panelButtonStyle(const QString &normal, const QString &hover, const QString &pressed, int size)
+{
+    return QStringLiteral("QToolButton{color: white; border-image: url(%1); border-width: 0px; padding: 0px 0px;"
+                          " min-height: %4px; min-width: %4px;}"
+                          "QToolButton:hover{color: lightgray; border-image: url(%2); padding-top: 0px; padding-bottom: 0px;}"
+                          "QToolButton:pressed{color: lightgray; border-image: url(%3); padding-top: 0px; padding-bottom: 0px;}"
+                          "QToolButton:checked{color: lightgray; border-image: url(%3); padding-top: 0px; padding-bottom: 0px;}")
+        .arg(normal, hover, pressed)
+        .arg(size);
+}
+
+// Counts pixels of a widget's area in the grab that are light (text on a dark face) or dark.
+int countPixels(const QImage &grab, const QWidget *widget, const QWidget *top, bool light)
+{
+    const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(grab.pixel(x, y));
+            n += light ? (grey > 200 ? 1 : 0) : (grey < 60 ? 1 : 0);
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(PictorStyleSheets, MainWindowLook)
+{
+    // A window dressed like Pictor's: the work-mode bar with its own dark
+    // style sheet, a bar of panel-style buttons, a status bar.
+    qApp->setStyleSheet(QString::fromUtf8(readResource(":main.qss")));
+    {
+        QMainWindow window;
+        auto *modeBar = new QToolBar(&window);
+        modeBar->setStyleSheet(
+            "QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;border-radius: 0px;"
+            "padding:5px;background-color:rgb(54, 54, 54);background-image:url(../1.jpg);background-position:top right;"
+            "background-origin:content;background-repeat:none;}QPushButton:pressed {background-color: rgb(166, 166, 166);"
+            "border-style: inset;}QPushButton:checked {background-color: rgb(166, 166, 166);border-style: inset;}");
+        std::vector<QPushButton *> modes;
+        for (const char *text : {"Scan", "Manage", " Edit "}) {
+            auto *button = new QPushButton(text);
+            button->setCheckable(true);
+            QFont font = button->font();
+            font.setPointSize(14);
+            font.setBold(true);
+            button->setFont(font);
+            button->setFixedHeight(52);
+            modeBar->addWidget(button);
+            modes.push_back(button);
+        }
+        modes[1]->setChecked(true);
+        window.addToolBar(Qt::TopToolBarArea, modeBar);
+        auto *topBar = new QToolBar(&window);
+        topBar->setIconSize(QSize(24, 24));
+        const std::vector<std::pair<const char *, const char *>> buttons = {
+            {"zoomout.png", "Zoom In"}, {"zoomin.png", "Zoom Out"}, {"FitView.png", "Fit View"},
+            {"fullsize.png", "Full Size"}, {"rl.png", "Turn Left"}, {"rr.png", "Turn Right"},
+            {"sel.png", "Select"}, {"fs.png", "Full Screen"}};
+        for (const auto &[icon, text] : buttons) {
+            auto *button = new QToolButton;
+            button->setIcon(QIcon(QStringLiteral(":/images/") + icon));
+            button->setText(text);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setStyleSheet(panelButtonStyle(":/images/btnbkg.png", ":/images/btnbkg_active.png",
+                                                   ":/images/btnbkg_pressed.png", 34));
+            topBar->addWidget(button);
+        }
+        window.addToolBar(Qt::TopToolBarArea, topBar);
+        auto *pointerBar = new QToolBar("Pointer type", &window);
+        pointerBar->setIconSize(QSize(36, 36));
+        for (const char *icon : {"pen3.png", "textpointer.png", "eraser.png", "delete.png", "clear.png",
+                                 "whiteboard.png", "pic.png", "3D.png", "PIP.png", "save.png", "drag.png"})
+            pointerBar->addAction(QIcon(QStringLiteral(":/images/") + icon), icon);
+        window.addToolBar(Qt::LeftToolBarArea, pointerBar);
+        auto *info = new QLabel("picture.jpg  1.2 MB  3264 x 2448");
+        window.statusBar()->setStyleSheet("QStatusBar::item{border: 0px}");
+        window.statusBar()->addWidget(info);
+        auto *videoSet = new QToolButton;
+        videoSet->setIcon(QIcon(":/images/videoset.png"));
+        videoSet->setStyleSheet(panelButtonStyle(":/images/btnbkg.png", ":/images/btnbkg_active.png",
+                                                 ":/images/btnbkg_pressed.png", 34));
+        window.statusBar()->addWidget(videoSet);
+        window.setCentralWidget(new QWidget);
+        window.resize(900, 520);
+        window.show();
+        QApplication::processEvents();
+        const QImage grab = window.grab().toImage();
+        grab.save(screenshotPath("main_style.png"));
+
+        // Mode buttons: light text on the dark face, dark text once checked.
+        EXPECT_GT(countPixels(grab, modes[0], &window, true), 40);
+        EXPECT_GT(countPixels(grab, modes[1], &window, false), 40);
+        // The window itself is light.
+        EXPECT_GT(qGray(grab.pixel(grab.width() / 2, grab.height() / 2)), 200);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST(PictorTranslations, TsFilesAreCompleteAndChinese)
@@ -599,7 +718,7 @@ TEST(PictorPictures, ContactSheet)
     painter.setFont(font);
     for (size_t i = 0; i < kPictures.size(); ++i) {
         const int x = static_cast<int>(i % columns) * cellW, y = static_cast<int>(i / columns) * cellH;
-        const QImage picture(QStringLiteral(":/images/") + kPictures[i].name);
+        const QImage picture(resourcePath(kPictures[i].name));
         const QSize big = picture.size().scaled(72, 72, Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint(x + 4, y + 4), big), picture);
         painter.drawImage(QRect(x + 84, y + 4, 36, 36), picture);

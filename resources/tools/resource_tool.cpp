@@ -1,13 +1,16 @@
 // Build-time helper for the resources folder:
 //   resource_tool icons <list> <svg folder> <output folder>
 //       renders every picture of the list (lines "name WxH [source.svg]")
-//       from its SVG source; .png and .jpg are single pictures, .gif is a
-//       12-frame animation turning the picture around its centre.
+//       from its SVG source into <output folder>/images/<name>, or into
+//       <output folder>/<name> when the name has a folder of its own;
+//       .png, .jpg and .ico are single pictures, .gif is a 12-frame
+//       animation turning the picture around its centre.
 //   resource_tool scramble <in.qm> <out>
 //   resource_tool shutter <out.wav>
 #include "GifWriter.h"
 #include "resources/Scramble.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,12 +86,16 @@ int renderList(const QString &listPath, const QString &svgDir, const QString &ou
         QSvgRenderer svg(svgDir + '/' + source);
         if (!svg.isValid())
             return fail(QString("%1:%2: %3 is not a valid SVG").arg(listPath).arg(lineNo).arg(source));
-        const QString outPath = outDir + '/' + name;
+        const QString outPath = outDir + '/' + (name.contains('/') ? name : "images/" + name);
+        if (!QDir().mkpath(QFileInfo(outPath).path()))
+            return fail("cannot create the folder of " + outPath);
         bool ok = false;
         if (suffix == "png") {
             ok = renderFrame(svg, size, 0, false).save(outPath, "PNG");
         } else if (suffix == "jpg") {
             ok = renderFrame(svg, size, 0, true).convertToFormat(QImage::Format_RGB32).save(outPath, "JPG", 92);
+        } else if (suffix == "ico") {
+            ok = renderFrame(svg, size, 0, false).save(outPath, "ICO");
         } else if (suffix == "gif") {
             std::vector<QImage> frames;
             for (int i = 0; i < 12; ++i)

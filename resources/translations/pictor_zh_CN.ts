@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Slidora</source>
-        <translation>选择摄像头</translation>
+        <translation>Slidora 摄像头</translation>
     </message>
     <message>
         <source>Edit</source>

@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Slidora</source>
-        <translation>選擇攝影機</translation>
+        <translation>Slidora 攝影機</translation>
     </message>
     <message>
         <source>Edit</source>
