@@ -18,6 +18,8 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCodec>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <QToolBar>
@@ -753,8 +755,12 @@ TEST_F(MainWindowTest, NoCameraShowsExactlyOneWarningAndStops)
 TEST_F(MainWindowTest, PassesWithoutCameraEndWithZeroAndNoWindow)
 {
     services->camera.documentIndex = -1;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     EXPECT_EQ(pictor::runPictorPasses(services->services()), 0);
     EXPECT_EQ(services->prompter.messages().size(), 1);
+    // File names stay UTF-8: "中.jpg" is e4 b8 ad on disk.
+    EXPECT_EQ(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    EXPECT_EQ(QFile::encodeName(QStringLiteral("\u4e2d.jpg")), QByteArray("\xe4\xb8\xad.jpg"));
     EXPECT_EQ(GetMainWindow(), nullptr);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<MainWindow *>(top) && top->isVisible());
@@ -767,3 +773,33 @@ TEST_F(MainWindowTest, SecondCameraKeepsItsActionEnabled)
     EXPECT_TRUE(w->secondCameraAct->isEnabled());
 }
 
+
+TEST_F(MainWindowTest, LanguageRestartBuildsANewWindowThatLoadsWhatTheOldOneSaved)
+{
+    int loadedQuality = -1;
+    int windowsSeen = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        MainWindow *w = GetMainWindow();
+        if (!w || !w->isVisible())
+            return;
+        if (!w->property("seen").toBool()) {
+            w->setProperty("seen", true);
+            ++windowsSeen;
+            if (windowsSeen == 1) {
+                w->config.Info4 = 33;
+                restartRequested = true;
+            } else {
+                loadedQuality = w->config.Info4;
+            }
+        }
+        QCoreApplication::quit();  // repeated until the pass's loop has ended
+    });
+    poll.start(50);
+    EXPECT_EQ(pictor::runPictorPasses(services->services()), 0);
+    EXPECT_EQ(windowsSeen, 2);
+    EXPECT_EQ(loadedQuality, 33);
+    // One language pass per window, one single-instance check: no second message, no early exit.
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}

@@ -107,11 +107,13 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
     EXPECT_EQ(shot.statusBar.width(), img.width());
     EXPECT_TRUE(shot.statusLabelOnly);
 
-    // Pixels: the Scan button is the mode bar's dark face, the middle is the
-    // window's red, the status bar is not red.
-    const QPoint scanInside = shot.scanButton.center() + QPoint(shot.scanButton.width() / 3, 0);
-    const QRgb scan = img.pixel(scanInside);
-    EXPECT_LT(qGray(scan), 100) << qRed(scan) << "," << qGreen(scan) << "," << qBlue(scan);
+    // Pixels: the Scan button shows the mode bar's dark face.
+    int dark = 0;
+    const QRect scanRect = shot.scanButton.intersected(img.rect());
+    for (int y = scanRect.top(); y <= scanRect.bottom(); ++y)
+        for (int x = scanRect.left(); x <= scanRect.right(); ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(dark, scanRect.width() * scanRect.height() / 2);
     // Between the bars only the window's background shows (no stray widget),
     // and the status bar has its own face.
     const QRgb background = img.pixel(img.width() / 2, img.height() / 2);
