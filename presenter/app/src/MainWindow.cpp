@@ -105,8 +105,10 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         return;
     }
 
-    // Start maximised, as the projection camera mode leaves the window.
+    // Start maximised, as the projection camera mode leaves the window; that
+    // mode also hides the side bar's dock, which no mode has placed yet.
     setWindowState(windowState() | Qt::WindowMaximized);
+    sideBarDock.hide();
 
     if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
         ResetVideoParam();

@@ -119,7 +119,9 @@ void MainWindow::buildStatusBar()
     modeBar->setMovable(false);
     modeBar->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
     modeBar->setStyleSheet(pictor::modeBarStyleSheet());
-    modeBar->setContentsMargins(-1, -1, 0, -4);
+    // The bar keeps the style's margins: negative contents margins (-1, -1, 0,
+    // -4) make the tool bar too narrow for its own buttons and push " Edit "
+    // into the overflow menu.
 
     scanModeBtn = new QPushButton(tr("Scan"));
     scanModeBtn->setObjectName(QStringLiteral("scanModeBtn"));
@@ -151,6 +153,7 @@ void MainWindow::buildStatusBar()
         a->setCheckable(true);
     // A style sheet's min-height would override the fixed height when the
     // button is polished: polish now, in its bar, then fix the height.
+    modeBar->ensurePolished();
     for (QPushButton *b : {scanModeBtn, manageModeBtn, editModeBtn, projectionModeBtn}) {
         b->ensurePolished();
         b->setFixedHeight(52);

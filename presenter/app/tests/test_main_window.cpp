@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, ToolBarContentsAndSettings)
     EXPECT_TRUE(w->pointerBarDock.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w->pointerBarDock.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w->pointerBarDock.styleSheet(), QStringLiteral("QWidget{margin: 0px}"));
-    EXPECT_TRUE(w->sideBarDock.isVisibleTo(w));
+    EXPECT_FALSE(w->sideBarDock.isVisibleTo(w));  // hidden by the start mode
     EXPECT_FALSE(w->fontBarDock.isVisibleTo(w));
     EXPECT_FALSE(w->toolsBarDock.isVisibleTo(w));
     EXPECT_FALSE(w->pointerBarDock.isVisibleTo(w));

@@ -30,6 +30,8 @@ struct Shot {
     QRect available;
     bool maximised = false;
     QRect modeBar, topBar, statusBar, scanButton;
+    bool editButtonShown = false;
+    bool sideDockOverBars = false;
     bool statusLabelOnly = false;
 };
 
@@ -69,6 +71,9 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
                            && w->frameGeometry().height() >= available.height() - 2;
         if (!ready || ++readyTicks < 5)
             return;
+        shot.editButtonShown = w->editModeBtn->isVisible() && w->editModeBtn->parentWidget() == w->modeBar
+                               && w->modeBar->rect().contains(w->editModeBtn->geometry());
+        shot.sideDockOverBars = w->sideBarDock.isVisible() && w->sideBarDock.geometry().intersects(w->modeBar->geometry());
         shot.image = grab(w);
         shot.geometry = w->frameGeometry();
         shot.available = available;
@@ -100,12 +105,14 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
     EXPECT_LE(shot.modeBar.left(), 2);
     EXPECT_GE(shot.topBar.left(), shot.modeBar.right());
     EXPECT_EQ(shot.scanButton.height(), 52);
-    EXPECT_GE(shot.modeBar.height(), 47);  // 52 less the bar's negative margins
+    EXPECT_GE(shot.modeBar.height(), 52);
     // The status bar spans the bottom edge.
     EXPECT_EQ(shot.statusBar.bottom(), img.height() - 1);
     EXPECT_EQ(shot.statusBar.left(), 0);
     EXPECT_EQ(shot.statusBar.width(), img.width());
     EXPECT_TRUE(shot.statusLabelOnly);
+    EXPECT_TRUE(shot.editButtonShown);  // not pushed into the bar's overflow
+    EXPECT_FALSE(shot.sideDockOverBars);
 
     // Pixels: the Scan button shows the mode bar's dark face.
     int dark = 0;
