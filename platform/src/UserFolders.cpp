@@ -66,6 +66,14 @@ QString fileIn(const QString &dir, const QString &name)
 
 }  // namespace
 
+QString defaultSaveRoot(const QString &programName)
+{
+    const QString home = homeDir();
+    if (home.isEmpty())
+        return QString();
+    return fileIn(QDir::cleanPath(home), programName);
+}
+
 bool makePrivateDir(const QString &path)
 {
     if (path.isEmpty() || !path.startsWith(QLatin1Char('/')))

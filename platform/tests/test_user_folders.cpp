@@ -111,3 +111,13 @@ TEST(UserFolders, ProgramFolderAndSiblings)
     setProgramDirOverride(QString());
     EXPECT_EQ(programDir(), QCoreApplication::applicationDirPath());
 }
+
+TEST(UserFolders, DefaultSaveRootLivesInHome)
+{
+    TestEnvironment env;
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    EXPECT_EQ(defaultSaveRoot(QStringLiteral("Pictor")), QDir::cleanPath(home) + QStringLiteral("/Pictor"));
+    EXPECT_FALSE(QFileInfo::exists(defaultSaveRoot(QStringLiteral("Pictor"))));  // not created
+    EXPECT_TRUE(defaultSaveRoot(QString()).isEmpty());
+    EXPECT_TRUE(defaultSaveRoot(QStringLiteral("../x")).isEmpty());
+}

@@ -33,6 +33,11 @@ bool makePrivate(const QString &path);
 // leaf folder owned by this user is set to 0700. False when that fails.
 bool makePrivateDir(const QString &path);
 
+// Default root for a program's saved pictures and recordings: the user's home
+// folder + "/" + programName (not created here). Empty without a home folder
+// or for a name that is not a plain file name.
+QString defaultSaveRoot(const QString &programName);
+
 // Folder of the running program (QCoreApplication::applicationDirPath, or the
 // folder of /proc/self/exe before the application exists), unless overridden.
 QString programDir();

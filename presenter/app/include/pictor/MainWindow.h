@@ -1,0 +1,219 @@
+#pragma once
+// Pictor's main window. One class spread over files by area:
+//   MainWindow.cpp               construction and teardown
+//   MainWindowActions.cpp        actions, buttons, sliders (buildActions)
+//   MainWindowMenus.cpp          menus, menu buttons and their entries (buildMenus)
+//   MainWindowToolBars.cpp       tool bars, docks, drawing tools (buildToolBars)
+//   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
+//   MainWindowIcons.cpp          the painted tool icons
+//   MainWindowCamera.cpp         camera picture settings
+
+#include "pictor/Services.h"
+#include "presenter/AppConfig.h"
+
+#include <QButtonGroup>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace pictor {
+class VideoSettingDialog;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const pictor::Services &services);
+    ~MainWindow() override;
+
+    // True when construction stopped because there is no document camera
+    // (after the warning); such a window is never shown.
+    bool noCameraStop() const { return noCamera; }
+    // Slot signatures that the tables name but this window does not have yet;
+    // their controls stay unconnected.
+    QStringList unconnectedSlots() const { return pendingSlots; }
+
+    QIcon paintColourSwatch(const QColor &colour);
+    QIcon paintColourButtonIcon(const QString &file, const QColor &colour);
+    QIcon paintTransparencyIcon(int alpha);
+    QIcon paintLineSizeIcon(int width);
+    QIcon paintEraserSizeIcon(int size);
+
+    QMenu *buildColourMenu(const char *slot, const QColor &current, bool withTransparent);
+    QMenu *buildTransparencyMenu(const char *slot, double current);
+    QMenu *buildLineSizeMenu(const char *slot, double current);
+    QMenu *buildEraserSizeMenu(const char *slot, double current);
+
+    AppConfig config;
+    const pictor::Services services;
+
+    int workMode = 2;
+    int orgCamera_w = 0;
+    int orgCamera_h = 0;
+    bool bNeedScaled = false;
+    bool resetCameraSettings = false;
+    double viewRotation = 0.0;
+    QRect screenRect = QRect(0, 0, -1, -1);
+    QString workFolder;
+    QString saveFolder;
+    QString currentFilePath;
+    QString currentFileName;
+    QString tempFolder;
+    Qt::WindowFlags savedWindowFlags;
+
+    QTimer compareImageTimer;
+    QTimer compareCaptureTimer;
+    QTimer refreshTimer;
+    QTimer scanCallbackTimer;
+    QTimer openCameraTimer;
+    QTimer timedScanTimer;
+    QTimer projectBarTimer;
+
+    // Actions (buildActions).
+    QAction *whiteboardModeAct = nullptr, *pictureModeAct = nullptr, *videoModeAct = nullptr,
+            *secondCameraAct = nullptr, *twoSidedAct = nullptr, *startRecordAct = nullptr,
+            *saveToPictureAct = nullptr, *stopRecordAct = nullptr, *bringToFrontAct = nullptr,
+            *sendToBackAct = nullptr, *deleteItemAct = nullptr, *exitAct = nullptr, *aboutAct = nullptr,
+            *moveToolAct = nullptr, *mouseToolAct = nullptr, *extensionAct = nullptr, *folderAct = nullptr,
+            *removeFrameAct = nullptr, *removeBkg1Act = nullptr, *removeBkg2Act = nullptr,
+            *removeBkg3Act = nullptr, *autoProcessAct = nullptr, *saveAct = nullptr, *saveAsAct = nullptr,
+            *formatConvertAct = nullptr, *exportAct = nullptr, *printAct = nullptr, *printPreviewAct = nullptr,
+            *emailAct = nullptr, *faxToAct = nullptr, *videoSetAct = nullptr, *cropAct = nullptr,
+            *ocrAct = nullptr, *toPdfAct = nullptr, *colorScanAct = nullptr, *negativeScanAct = nullptr,
+            *grayScanAct = nullptr, *bwScanAct = nullptr, *redoAct = nullptr, *undoAct = nullptr,
+            *restoreAct = nullptr, *mirrorHAct = nullptr, *mirrorVAct = nullptr, *continueAct = nullptr,
+            *pauseAct = nullptr, *stopAct = nullptr, *deskewAct = nullptr;
+    QAction *snapShortcutAct = nullptr, *closeShortcutAct = nullptr;
+
+    // Free-standing buttons (buildActions).
+    QToolButton *boldBtn = nullptr, *italicBtn = nullptr, *underlineBtn = nullptr;
+    QPushButton *rightBarToggleBtn = nullptr;
+    QToolButton *zoomInBtn = nullptr, *zoomOutBtn = nullptr, *deskewBtn = nullptr, *turnRightBtn = nullptr,
+                *turnLeftBtn = nullptr, *fitViewBtn = nullptr, *fullSizeBtn = nullptr, *selectAreaBtn = nullptr,
+                *fullScreenBtn = nullptr, *settingsBtn = nullptr, *lockBtn = nullptr, *captureBtn = nullptr,
+                *highSpeedBtn = nullptr, *highDefinitionBtn = nullptr, *compare1Btn = nullptr,
+                *compare2Btn = nullptr, *compare3Btn = nullptr, *compare4Btn = nullptr, *compare8Btn = nullptr,
+                *compare16Btn = nullptr, *imageListBtn = nullptr, *compareCaptureBtn = nullptr,
+                *compareImageBtn = nullptr, *compareCameraBtn = nullptr;
+    QSlider *zoomSlider = nullptr;
+    QSlider *rotateSlider = nullptr;
+    QLabel *playBarLabel = nullptr;
+
+    // Menus (buildMenus).
+    QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+
+    // Bars and docks.
+    QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
+             *pointerBar = nullptr, *fontBar = nullptr, *toolsBar = nullptr;
+    QDockWidget sideBarDock;
+    QDockWidget fontBarDock;
+    QDockWidget pointerBarDock;
+    QDockWidget toolsBarDock;
+    QPushButton *scanModeBtn = nullptr, *manageModeBtn = nullptr, *editModeBtn = nullptr,
+                *projectionModeBtn = nullptr;
+    QAction *scanModeBarAct = nullptr, *manageModeBarAct = nullptr, *editModeBarAct = nullptr,
+            *projectionModeBarAct = nullptr;
+    QFontComboBox *fontCombo = nullptr;
+    QComboBox *fontSizeCombo = nullptr;
+    QToolButton *textColorBtn = nullptr, *fillColorBtn = nullptr, *lineColorBtn = nullptr,
+                *transparencyBtn = nullptr, *lineSizeBtn = nullptr, *eraseSizeBtn = nullptr;
+    QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
+            *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
+    QToolButton *ellipseBtn = nullptr, *rectBtn = nullptr, *triangleBtn = nullptr, *freeHandBtn = nullptr,
+                *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
+    QButtonGroup *shapeGroup = nullptr;
+    QButtonGroup *pointerGroup = nullptr;
+    QAction *fontComboBarAct = nullptr, *fontSizeBarAct = nullptr, *textColorBarAct = nullptr,
+            *boldBarAct = nullptr, *italicBarAct = nullptr, *underlineBarAct = nullptr,
+            *lineColorBarAct = nullptr, *fillColorBarAct = nullptr, *lineSizeBarAct = nullptr,
+            *eraseSizeBarAct = nullptr, *transparencyBarAct = nullptr, *zoomInBarAct = nullptr,
+            *zoomOutBarAct = nullptr, *fitViewBarAct = nullptr, *fullSizeBarAct = nullptr,
+            *fullScreenBarAct = nullptr, *turnLeftBarAct = nullptr, *turnRightBarAct = nullptr,
+            *settingsBarAct = nullptr, *selectAreaBarAct = nullptr, *ellipseBarAct = nullptr,
+            *rectBarAct = nullptr, *triangleBarAct = nullptr, *freeHandBarAct = nullptr, *textBarAct = nullptr,
+            *eraserBarAct = nullptr, *clearBarAct = nullptr;
+
+    // Status bar and camera panel (buildStatusBar, buildToolBars).
+    QStatusBar *statusBar = nullptr;
+    QLabel *statusInfoLabel = nullptr;
+    QToolButton *videoSetBtn = nullptr, *pipBtn = nullptr, *switchCameraBtn = nullptr;
+    QWidget *spacerWidgetA = nullptr, *spacerWidgetB = nullptr;
+    QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
+    QSlider *brightnessSlider = nullptr, *contrastSlider = nullptr, *saturationSlider = nullptr,
+            *sharpnessSlider = nullptr, *gainSlider = nullptr, *exposureSlider = nullptr;
+    QCheckBox *autoExposureCheck = nullptr;
+    QLabel *exposureLabel = nullptr, *autoLabel = nullptr, *exposureValueLabel = nullptr;
+    QLabel *brightnessIcon = nullptr, *contrastIcon = nullptr, *saturationIcon = nullptr,
+           *sharpnessIcon = nullptr, *gainIcon = nullptr;
+    QToolButton *defaultBtn = nullptr, *focusBtn = nullptr;
+    pictor::VideoSettingDialog *videoSettingPanel = nullptr;
+    QComboBox *outputSizeCombo = nullptr;
+
+signals:
+    void OCR_Finish();
+
+public slots:
+    // Menu entries and the apply operations of the drawing values.
+    void textColorChanged();
+    void itemColorChanged();
+    void lineColorChanged();
+    void transparentChanged();
+    void lineSizeChanged();
+    void eraseSizeChanged();
+    void textButtonTriggered();
+    void fillButtonTriggered();
+    void lineButtonTriggered();
+    void transparentTriggered();
+    void lineSizeTriggered();
+    void eraseSizeTriggered();
+
+    // Camera picture settings.
+    void BrightnessValChanged(int value);
+    void ContrastValChanged(int value);
+    void SaturationValChanged(int value);
+    void SharpnessValChanged(int value);
+    void GainValChanged(int value);
+    void ExposureValChanged(int value);
+    void ExposureChanged(int state);
+    void ResetVideoParam();
+    void SwitchVideoSetting();
+
+    void CreateSaveDir();
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildStatusBar();
+    void buildToolBars();
+    void buildCameraPanel();
+
+    // Connects `signal` of `sender` to the slot when this window has it, else
+    // notes the slot as pending.
+    void connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
+                            Qt::ConnectionType type = Qt::AutoConnection);
+    // Entry slot work shared by the six menu buttons.
+    void takeSenderAsCurrent(QAction *&current, QToolButton *button);
+    // Range, steps and stored value of a slider from the camera; false when the
+    // camera does not report the property.
+    bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
+    void loadCameraControlsFromConfig();
+    void writePictureSetting(long prop, int value, int &stored);
+
+    bool noCamera = false;
+    QStringList pendingSlots;
+};

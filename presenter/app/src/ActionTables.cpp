@@ -1,0 +1,235 @@
+#include "pictor/ActionTables.h"
+
+#include <QtGlobal>
+
+namespace pictor {
+
+namespace {
+constexpr ShortcutKind N = ShortcutKind::None;
+constexpr ShortcutKind T = ShortcutKind::Text;
+}  // namespace
+
+const std::vector<ActionSpec> &actionTable()
+{
+    static const std::vector<ActionSpec> table = {
+        {"whiteboardModeAct", QT_TRANSLATE_NOOP("MainWindow", "WhiteBoard Mode"), ":/images/whiteboard.png", N, nullptr, true, false, "Enter_Projection_whiteBoardMode()"},
+        {"pictureModeAct", QT_TRANSLATE_NOOP("MainWindow", "Picture Mode"), ":/images/pic.png", N, nullptr, true, false, "Enter_Projection_pictureMode()"},
+        {"videoModeAct", QT_TRANSLATE_NOOP("MainWindow", "Video Mode"), ":/images/3D.png", N, nullptr, true, true, "Enter_Projection_cameraMode()"},
+        {"secondCameraAct", QT_TRANSLATE_NOOP("MainWindow", "2Camera"), ":/images/PIP.png", N, nullptr, true, false, "PIP_switch()"},
+        {"twoSidedAct", QT_TRANSLATE_NOOP("MainWindow", "Two Sided"), ":/images/twoSided.png", N, nullptr, true, false, "twoSidedMode()"},
+        {"startRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Start Record"), ":/images/record.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "start_Record(QRect)"},
+        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "saveDesktopToPicture()"},
+        {"stopRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Stop Record"), ":/images/end.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "stop_Record()"},
+        {"bringToFrontAct", QT_TRANSLATE_NOOP("MainWindow", "Bring to &Front"), ":/images/bringtofront.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+F"), false, false, "bringToFront()"},
+        {"sendToBackAct", QT_TRANSLATE_NOOP("MainWindow", "Send to &Back"), ":/images/sendtoback.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+B"), false, false, "sendToBack()"},
+        {"deleteItemAct", QT_TRANSLATE_NOOP("MainWindow", "&Delete"), ":/images/delete.png", T, QT_TRANSLATE_NOOP("MainWindow", "Delete"), false, false, "deleteItem()"},
+        {"exitAct", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), ":/images/exit.png", ShortcutKind::StandardQuit, nullptr, false, false, "exit_Projection()"},
+        {"aboutAct", QT_TRANSLATE_NOOP("MainWindow", "A&bout"), ":/images/about.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+B"), false, false, "about()"},
+        {"moveToolAct", QT_TRANSLATE_NOOP("MainWindow", "Move"), ":/images/drag.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+M"), true, false, "setToMove()"},
+        {"mouseToolAct", QT_TRANSLATE_NOOP("MainWindow", "Back"), ":/images/mouse.png", N, nullptr, true, true, "setToMouse()"},
+        {"extensionAct", QT_TRANSLATE_NOOP("MainWindow", "Extension"), ":/images/Extension.png", N, nullptr, false, false, "hideToolbar()"},
+        {"folderAct", QT_TRANSLATE_NOOP("MainWindow", "Folder"), ":/images/folder.png", N, nullptr, false, false, "Explorer()"},
+        {"removeFrameAct", QT_TRANSLATE_NOOP("MainWindow", "Remove Frame"), ":/images/blk_box.png", N, nullptr, false, false, "act_Remove_box()"},
+        {"removeBkg1Act", QT_TRANSLATE_NOOP("MainWindow", "Remove BKG1"), ":/images/gray.png", N, nullptr, false, false, "act_Remove_BK1()"},
+        {"removeBkg2Act", QT_TRANSLATE_NOOP("MainWindow", "Remove BKG2"), ":/images/nomal.png", N, nullptr, false, false, "act_Remove_BK2()"},
+        {"removeBkg3Act", QT_TRANSLATE_NOOP("MainWindow", "Remove BKG3"), ":/images/bw2.png", N, nullptr, false, false, "act_Remove_BK3()"},
+        {"autoProcessAct", QT_TRANSLATE_NOOP("MainWindow", "Auto Process"), ":/images/auto_process.png", N, nullptr, false, false, "act_Auto_proc()"},
+        {"saveAct", QT_TRANSLATE_NOOP("MainWindow", "Save"), ":/images/save.png", N, nullptr, false, false, "act_Save()"},
+        {"saveAsAct", QT_TRANSLATE_NOOP("MainWindow", "Save As"), ":/images/saveas.png", N, nullptr, false, false, "act_SaveAs()"},
+        {"formatConvertAct", QT_TRANSLATE_NOOP("MainWindow", "Format Convert"), ":/images/convert.png", N, nullptr, false, false, "act_ConvertTo()"},
+        {"exportAct", QT_TRANSLATE_NOOP("MainWindow", "Export"), ":/images/convert.png", N, nullptr, false, false, "act_Export()"},
+        {"printAct", QT_TRANSLATE_NOOP("MainWindow", "Print"), ":/images/print.png", N, nullptr, false, false, "act_Print()"},
+        {"printPreviewAct", QT_TRANSLATE_NOOP("MainWindow", "Print Preview"), ":/images/printview.png", N, nullptr, false, false, "act_Printsetup()"},
+        {"emailAct", QT_TRANSLATE_NOOP("MainWindow", "E-Mail"), ":/images/mail.png", N, nullptr, false, false, "act_Sendmail()"},
+        {"faxToAct", QT_TRANSLATE_NOOP("MainWindow", "Fax to"), ":/images/sharetoweb.png", N, nullptr, false, false, "act_NexFax()"},
+        {"videoSetAct", QT_TRANSLATE_NOOP("MainWindow", "Video Set"), ":/images/videoset.png", N, nullptr, false, false, "act_VideoSet()"},
+        {"cropAct", QT_TRANSLATE_NOOP("MainWindow", "Crop"), ":/images/copy.png", N, nullptr, false, false, "act_Cut()"},
+        {"ocrAct", QT_TRANSLATE_NOOP("MainWindow", "OCR"), ":/images/ocr.png", N, nullptr, false, false, "act_Ocr()"},
+        {"toPdfAct", QT_TRANSLATE_NOOP("MainWindow", "To PDF"), ":/images/topdf.png", N, nullptr, false, false, "act_ToPDF()"},
+        {"colorScanAct", QT_TRANSLATE_NOOP("MainWindow", "Color Scan"), ":/images/nomal.png", N, nullptr, false, false, "act_Color()"},
+        {"negativeScanAct", QT_TRANSLATE_NOOP("MainWindow", "Negat Scan"), ":/images/invert.png", N, nullptr, false, false, "act_ColorInvert()"},
+        {"grayScanAct", QT_TRANSLATE_NOOP("MainWindow", "Gray Scan"), ":/images/gray.png", N, nullptr, false, false, "act_ColorGray()"},
+        {"bwScanAct", QT_TRANSLATE_NOOP("MainWindow", "B/W Scan"), ":/images/bw2.png", N, nullptr, false, false, "act_ColorBW()"},
+        {"redoAct", QT_TRANSLATE_NOOP("MainWindow", "Redo"), ":/images/undo.png", N, nullptr, false, false, "act_Redo()"},
+        {"undoAct", QT_TRANSLATE_NOOP("MainWindow", "Undo"), ":/images/redo.png", N, nullptr, false, false, "act_Undo()"},
+        {"restoreAct", QT_TRANSLATE_NOOP("MainWindow", "Restore"), ":/images/reset.png", N, nullptr, false, false, "act_Reset()"},
+        {"mirrorHAct", QT_TRANSLATE_NOOP("MainWindow", "Mirror H"), ":/images/hm.png", N, nullptr, false, false, "act_MirrorH()"},
+        {"mirrorVAct", QT_TRANSLATE_NOOP("MainWindow", "Mirror V"), ":/images/vm.png", N, nullptr, false, false, "act_MirrorV()"},
+        {"continueAct", QT_TRANSLATE_NOOP("MainWindow", "Continue"), ":/images/continue.png", N, nullptr, false, false, "act_Play()"},
+        {"pauseAct", QT_TRANSLATE_NOOP("MainWindow", "Pause"), ":/images/pause.png", N, nullptr, false, false, "act_Pause()"},
+        {"stopAct", QT_TRANSLATE_NOOP("MainWindow", "Stop"), ":/images/end.png", N, nullptr, false, false, "act_Stop()"},
+        {"deskewAct", QT_TRANSLATE_NOOP("MainWindow", "Deskew"), ":/images/deskew2.png", N, nullptr, false, false, "act_Deskew()"},
+    };
+    return table;
+}
+
+namespace {
+constexpr ButtonKind Tool = ButtonKind::Tool;
+constexpr ButtonLook Plain = ButtonLook::Plain;
+constexpr ButtonLook Panel = ButtonLook::Panel;
+constexpr ButtonLook Cmp = ButtonLook::Compare;
+constexpr ButtonStyle Def = ButtonStyle::Default;
+constexpr ButtonStyle Icon = ButtonStyle::IconOnly;
+}  // namespace
+
+const std::vector<ButtonSpec> &buttonTable()
+{
+#define TR(s) QT_TRANSLATE_NOOP("MainWindow", s)
+    static const std::vector<ButtonSpec> table = {
+        {"boldBtn", Tool, ":/images/bold.png", nullptr, TR("Bold"), TR("Ctrl+B"), true, Plain, 0, Def, "handleFontChange()"},
+        {"italicBtn", Tool, ":/images/italic.png", nullptr, TR("Italic"), TR("Ctrl+I"), true, Plain, 0, Def, "handleFontChange()"},
+        {"underlineBtn", Tool, ":/images/underline.png", nullptr, TR("Underline"), TR("Ctrl+U"), true, Plain, 0, Def, "handleFontChange()"},
+        {"rightBarToggleBtn", ButtonKind::Push, ":/images/down.png", nullptr, nullptr, nullptr, false, Plain, 0, Def, "RightBar_UpDown()"},
+        {"zoomInBtn", Tool, ":/images/zoomout.png", TR("Zoom In"), TR("Zoom In"), nullptr, false, Panel, 0, Def, "zoomIn()"},
+        {"zoomOutBtn", Tool, ":/images/zoomin.png", TR("Zoom Out"), TR("Zoom Out"), nullptr, false, Panel, 0, Def, "zoomOut()"},
+        {"deskewBtn", Tool, ":/images/deskew2.png", TR("Deskew"), TR("Deskew"), nullptr, false, Plain, 0, Def, "DeskewVideo()"},
+        {"turnRightBtn", Tool, ":/images/rr.png", TR("Turn Right"), TR("Turn Right"), nullptr, false, Panel, 0, Def, "turnRight()"},
+        {"turnLeftBtn", Tool, ":/images/rl.png", TR("Turn Left"), TR("Turn Left"), nullptr, false, Panel, 0, Def, "turnLeft()"},
+        {"fitViewBtn", Tool, ":/images/FitView.png", TR("Fit View"), TR("Fit View"), nullptr, false, Panel, 0, Def, "FitToView()"},
+        {"fullSizeBtn", Tool, ":/images/fullsize.png", TR("Full Size"), TR("Full Size"), nullptr, false, Panel, 0, Def, "fullSize()"},
+        {"selectAreaBtn", Tool, ":/images/sel.png", TR("Select"), TR("Select"), nullptr, true, Panel, 0, Def, "act_SeletArea()"},
+        {"fullScreenBtn", Tool, ":/images/fs.png", TR("Full Screen"), TR("Full Screen"), nullptr, false, Panel, 0, Def, "act_Fullscreen()"},
+        {"settingsBtn", Tool, ":/images/settings.png", TR("Settings"), TR("Settings"), nullptr, false, Plain, 0, ButtonStyle::TextUnderIcon, "act_Settings()"},
+        {"lockBtn", Tool, ":/images/Lock.png", nullptr, TR("Lock Screen"), nullptr, true, Panel, 0, Icon, "LockVideo()"},
+        {"captureBtn", Tool, ":/images/scan.png", nullptr, TR("Capture to Picture"), nullptr, false, Panel, 0, Icon, "snapToPic()"},
+        {"highSpeedBtn", Tool, ":/images/HS.png", nullptr, TR("High Speed"), nullptr, true, Panel, 0, Icon, "SetTo_HS_Mode()"},
+        {"highDefinitionBtn", Tool, ":/images/HD.png", nullptr, TR("High Definition"), nullptr, true, Panel, 0, Icon, "SetTo_HD_Mode()"},
+        {"compare1Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 1, Icon, "Enter_CompareMode_1()"},
+        {"compare2Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 2, Icon, "Enter_CompareMode_2()"},
+        {"compare3Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 3, Icon, "Enter_CompareMode_3()"},
+        {"compare4Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 4, Icon, "Enter_CompareMode_4()"},
+        {"compare8Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 8, Icon, "Enter_CompareMode_8()"},
+        {"compare16Btn", Tool, nullptr, nullptr, nullptr, nullptr, true, Cmp, 16, Icon, "Enter_CompareMode_16()"},
+        {"imageListBtn", Tool, ":/images/image_list.png", nullptr, TR("Image List"), nullptr, true, Panel, 0, Icon, "ShowProjectionImageList()"},
+        {"compareCaptureBtn", Tool, ":/images/capture.png", nullptr, TR("Capture a Picture"), nullptr, false, Panel, 0, Icon, "CompareCaptureImage()"},
+        {"compareImageBtn", Tool, ":/images/load.png", nullptr, TR("Local Picture"), nullptr, false, Panel, 0, Icon, "CompareSelectImage()"},
+        {"compareCameraBtn", Tool, ":/images/movie.png", nullptr, TR("Slidora"), nullptr, false, Panel, 0, Icon, "CompareSelectCamera()"},
+    };
+#undef TR
+    return table;
+}
+
+QString panelButtonStyleSheet(const QString &normal, const QString &hover, const QString &pressed,
+                              const QString &minSize, bool checkedRule)
+{
+    QString s = QStringLiteral("QToolButton{color:white;border-image:url(%1);border-width:0px;padding:0px 0px;"
+                               "min-height:%2;min-width:%2;}")
+                    .arg(normal, minSize);
+    s += QStringLiteral("QToolButton:hover{color:lightgray;border-image:url(%1);padding-top:0px;padding-bottom:0px;}")
+             .arg(hover);
+    s += QStringLiteral("QToolButton:pressed{color:lightgray;border-image:url(%1);padding-top:0px;padding-bottom:0px;}")
+             .arg(pressed);
+    if (checkedRule)
+        s += QStringLiteral(
+                 "QToolButton:checked{color:lightgray;border-image:url(%1);padding-top:0px;padding-bottom:0px;}")
+                 .arg(pressed);
+    return s;
+}
+
+QString panelStyle()
+{
+    return panelButtonStyleSheet(QStringLiteral(":/images/btnbkg.png"), QStringLiteral(":/images/btnbkg_active.png"),
+                                 QStringLiteral(":/images/btnbkg_pressed.png"), QStringLiteral("34px"));
+}
+
+QString compareStyle(int paneCount)
+{
+    switch (paneCount) {
+    case 1: case 2: case 3: case 4: case 8: case 16:
+        break;
+    default:
+        return QString();
+    }
+    const QString base = QStringLiteral(":/images/comp%1").arg(paneCount);
+    return panelButtonStyleSheet(base + QStringLiteral(".png"), base + QStringLiteral(".png"),
+                                 base + QStringLiteral("_pressed.png"), QStringLiteral("14px"));
+}
+
+QString secondCameraStyle()
+{
+    return panelButtonStyleSheet(QStringLiteral(":/images/2camera.png"), QStringLiteral(":/images/2camera_active.png"),
+                                 QStringLiteral(":/images/2camera_pressed.png"), QStringLiteral("34px"));
+}
+
+QString switchCameraStyle()
+{
+    return panelButtonStyleSheet(QStringLiteral(":/images/2camera1.png"), QStringLiteral(":/images/2camera1.png"),
+                                 QStringLiteral(":/images/2camera2.png"), QStringLiteral("34px"));
+}
+
+QString defaultButtonStyle()
+{
+    return panelButtonStyleSheet(QStringLiteral(":/images/default.png"), QStringLiteral(":/images/default_active.png"),
+                                 QStringLiteral(":/images/default_pressed.png"), QStringLiteral("34px"), false);
+}
+
+QString focusButtonStyle()
+{
+    return panelButtonStyleSheet(QStringLiteral(":/images/focus.png"), QStringLiteral(":/images/focus_active.png"),
+                                 QStringLiteral(":/images/focus_pressed.png"), QStringLiteral("34px"), false);
+}
+
+QString modeBarStyleSheet()
+{
+    return QStringLiteral(
+        "QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;border-radius: "
+        "0px;padding:5px;background-color:rgb(54, 54, 54);background-image:url(../1.jpg);background-position:top "
+        "right;background-origin:content;background-repeat:none;}QPushButton:pressed {background-color: rgb(166, "
+        "166, 166);border-style: inset;}QPushButton:checked {background-color: rgb(166, 166, 166);border-style: "
+        "inset;}");
+}
+
+const std::vector<ValueEntry> &transparencyEntries()
+{
+    static const std::vector<ValueEntry> e = {{"   5%", 35}, {"  25%", 70},  {"  45%", 110},
+                                              {"  65%", 140}, {"  85%", 180}, {" 100%", 255}};
+    return e;
+}
+
+const std::vector<ValueEntry> &lineSizeEntries()
+{
+    static const std::vector<ValueEntry> e = {
+        {QT_TRANSLATE_NOOP("MainWindow", "1 pound"), 2},   {QT_TRANSLATE_NOOP("MainWindow", "3 pound"), 5},
+        {QT_TRANSLATE_NOOP("MainWindow", "5 pound"), 10},  {QT_TRANSLATE_NOOP("MainWindow", "10 pound"), 20},
+        {QT_TRANSLATE_NOOP("MainWindow", "20 pound"), 30}, {QT_TRANSLATE_NOOP("MainWindow", "30 pound"), 40}};
+    return e;
+}
+
+const std::vector<ValueEntry> &eraserSizeEntries()
+{
+    static const std::vector<ValueEntry> e = {{"1", 10}, {"3", 25}, {"5", 40}, {"10", 60}, {"20", 80}, {"30", 100}};
+    return e;
+}
+
+std::vector<ColourEntry> colourEntries(bool withTransparent)
+{
+    std::vector<ColourEntry> e;
+    if (withTransparent)
+        e.push_back({QT_TRANSLATE_NOOP("MainWindow", "transparent"), QColor(Qt::transparent)});
+    e.push_back({QT_TRANSLATE_NOOP("MainWindow", "black"), QColor(Qt::black)});
+    e.push_back({QT_TRANSLATE_NOOP("MainWindow", "white"), QColor(Qt::white)});
+    e.push_back({QT_TRANSLATE_NOOP("MainWindow", "red"), QColor(Qt::red)});
+    e.push_back({QT_TRANSLATE_NOOP("MainWindow", "blue"), QColor(Qt::blue)});
+    e.push_back({QT_TRANSLATE_NOOP("MainWindow", "yellow"), QColor(Qt::yellow)});
+    return e;
+}
+
+bool isCurrentEntry(int entryValue, double current)
+{
+    return double(entryValue) == current;
+}
+
+int toolIconSide(int screenWidth)
+{
+    return screenWidth >= 3000 ? 72 : 36;
+}
+
+QStringList fontSizeItems()
+{
+    QStringList items;
+    for (int size = 8; size <= 62; size += 2)
+        items << QString::number(size);
+    return items;
+}
+
+}  // namespace pictor

@@ -1,0 +1,158 @@
+// MainWindow: construction and teardown.
+#include "pictor/MainWindow.h"
+
+#include "pictor/Startup.h"
+
+#include "platform/Prompter.h"
+#include "platform/UserFolders.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+QString settingsPath(const pictor::Services &services)
+{
+    if (services.folders)
+        return services.folders->settingsFile(QString::fromLatin1(AppConfig::kFileName));
+    return AppConfig::defaultFilePath();
+}
+
+platform::Prompter &prompterOf(const pictor::Services &services)
+{
+    return services.prompter ? *services.prompter : platform::prompter();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config(settingsPath(s)), services(s)
+{
+    // Window-wide shortcuts: capture and close, queued.
+    snapShortcutAct = new QAction(this);
+    snapShortcutAct->setObjectName(QStringLiteral("snapShortcutAct"));
+    snapShortcutAct->setShortcut(QKeySequence(tr("Ctrl+Alt+Shift+P")));
+    addAction(snapShortcutAct);
+    connectIfAvailable(snapShortcutAct, SIGNAL(triggered()), "snapToPic()", Qt::QueuedConnection);
+    closeShortcutAct = new QAction(this);
+    closeShortcutAct->setObjectName(QStringLiteral("closeShortcutAct"));
+    closeShortcutAct->setShortcut(QKeySequence(tr("Ctrl+1")));
+    addAction(closeShortcutAct);
+    connectIfAvailable(closeShortcutAct, SIGNAL(triggered()), "closeme()", Qt::QueuedConnection);
+
+    if (services.screen)
+        screenRect = services.screen->geometry();
+
+    SetMainWindow(this);
+
+    savedWindowFlags = windowFlags();
+    setWindowTitle(::windowTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/images/") + QStringLiteral("logo_KELVARO_ICO.png")));
+    setUnifiedTitleAndToolBarOnMac(true);
+
+    scanCallbackTimer.setSingleShot(true);
+    connectIfAvailable(&scanCallbackTimer, SIGNAL(timeout()), "CallbackScan()");
+    connectIfAvailable(&openCameraTimer, SIGNAL(timeout()), "DoubleOpenCam0()");
+    connectIfAvailable(&compareImageTimer, SIGNAL(timeout()), "CompareSelectImage()");
+    connectIfAvailable(&compareCaptureTimer, SIGNAL(timeout()), "CompareCaptureImage()");
+    connectIfAvailable(&timedScanTimer, SIGNAL(timeout()), "TimerScan()");
+    connectIfAvailable(&projectBarTimer, SIGNAL(timeout()), "ShowProjectBar()");
+    connectIfAvailable(&refreshTimer, SIGNAL(timeout()), "DelayRefresh()");
+
+    // Scratch folder of this user (never the shared /tmp).
+    const QString workTemp = services.folders ? services.folders->workTempDir() : platform::workTempDir();
+    if (!workTemp.isEmpty()) {
+        tempFolder = workTemp + QStringLiteral("/kzja164331579ah967");
+        platform::makePrivateDir(tempFolder);
+    }
+    CreateSaveDir();
+
+    menuBar()->hide();
+    viewRotation = 0;
+
+    buildActions();
+    buildMenus();
+    buildStatusBar();
+    buildToolBars();
+
+    if (!services.cameras || services.cameras->secondCameraIndex() < 0)
+        secondCameraAct->setEnabled(false);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::All, QPalette::Window, QColor(193, 0, 0));
+    setPalette(pal);
+
+    outputSizeCombo = new QComboBox(this);
+    outputSizeCombo->setObjectName(QStringLiteral("outputSizeCombo"));
+    outputSizeCombo->setCurrentIndex(0);
+    outputSizeCombo->hide();  // the work-mode switch places it in the status bar
+
+    if (!services.cameras || services.cameras->documentCameraIndex() < 0) {
+        const QMessageBox::StandardButton answer = prompterOf(services).warning(
+            nullptr, QCoreApplication::translate("DiagramScene", "Warnning"),
+            QCoreApplication::translate("DiagramScene", "Can't find the camera! Or camera invalid!"));
+        orgCamera_w = int(answer);
+        noCamera = true;
+        return;
+    }
+
+    // Start maximised, as the projection camera mode leaves the window; that
+    // mode also hides the side bar's dock, which no mode has placed yet.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    sideBarDock.hide();
+
+    if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
+        ResetVideoParam();
+    loadCameraControlsFromConfig();
+    resetCameraSettings = false;
+}
+
+MainWindow::~MainWindow()
+{
+    qDebug() << "destroy MainWindow";
+    // Free-standing controls that no bar has taken yet.
+    const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
+                                    turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,
+                                    lockBtn,           captureBtn,  highSpeedBtn,      highDefinitionBtn,
+                                    compare1Btn,       compare2Btn, compare3Btn,       compare4Btn,  compare8Btn,
+                                    compare16Btn,      imageListBtn, compareCaptureBtn, compareImageBtn,
+                                    compareCameraBtn,  zoomSlider,  rotateSlider,      gapLabelA,    gapLabelB,
+                                    gapLabelC,         gapLabelD,   switchCameraBtn};
+    for (QWidget *w : loose)
+        if (w && !w->parent())
+            delete w;
+    if (GetMainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+void MainWindow::connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
+                                    Qt::ConnectionType type)
+{
+    const QByteArray normalized = QMetaObject::normalizedSignature(slotSignature);
+    if (metaObject()->indexOfSlot(normalized.constData()) < 0) {
+        const QString name = QString::fromLatin1(normalized);
+        if (!pendingSlots.contains(name))
+            pendingSlots << name;
+        return;
+    }
+    const QByteArray slot = QByteArray::number(QSLOT_CODE) + normalized;
+    connect(sender, signal, this, slot.constData(), type);
+}
+
+void MainWindow::CreateSaveDir()
+{
+    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
+    saveFolder = config.Path1 + QLatin1Char('/') + now.toString(QStringLiteral("yyyy_MM_dd"));
+    workFolder = saveFolder;
+    if (!QDir(saveFolder).exists())
+        QDir().mkpath(saveFolder);
+}

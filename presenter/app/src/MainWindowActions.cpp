@@ -1,0 +1,186 @@
+// MainWindow: actions, free-standing buttons, sliders and the play-bar label.
+#include "pictor/MainWindow.h"
+
+#include "pictor/ActionTables.h"
+
+#include <QAction>
+#include <QHash>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+using ActionMember = QAction *MainWindow::*;
+using ToolButtonMember = QToolButton *MainWindow::*;
+
+const QHash<QString, ActionMember> &actionMembers()
+{
+    static const QHash<QString, ActionMember> members = {
+        {QStringLiteral("whiteboardModeAct"), &MainWindow::whiteboardModeAct},
+        {QStringLiteral("pictureModeAct"), &MainWindow::pictureModeAct},
+        {QStringLiteral("videoModeAct"), &MainWindow::videoModeAct},
+        {QStringLiteral("secondCameraAct"), &MainWindow::secondCameraAct},
+        {QStringLiteral("twoSidedAct"), &MainWindow::twoSidedAct},
+        {QStringLiteral("startRecordAct"), &MainWindow::startRecordAct},
+        {QStringLiteral("saveToPictureAct"), &MainWindow::saveToPictureAct},
+        {QStringLiteral("stopRecordAct"), &MainWindow::stopRecordAct},
+        {QStringLiteral("bringToFrontAct"), &MainWindow::bringToFrontAct},
+        {QStringLiteral("sendToBackAct"), &MainWindow::sendToBackAct},
+        {QStringLiteral("deleteItemAct"), &MainWindow::deleteItemAct},
+        {QStringLiteral("exitAct"), &MainWindow::exitAct},
+        {QStringLiteral("aboutAct"), &MainWindow::aboutAct},
+        {QStringLiteral("moveToolAct"), &MainWindow::moveToolAct},
+        {QStringLiteral("mouseToolAct"), &MainWindow::mouseToolAct},
+        {QStringLiteral("extensionAct"), &MainWindow::extensionAct},
+        {QStringLiteral("folderAct"), &MainWindow::folderAct},
+        {QStringLiteral("removeFrameAct"), &MainWindow::removeFrameAct},
+        {QStringLiteral("removeBkg1Act"), &MainWindow::removeBkg1Act},
+        {QStringLiteral("removeBkg2Act"), &MainWindow::removeBkg2Act},
+        {QStringLiteral("removeBkg3Act"), &MainWindow::removeBkg3Act},
+        {QStringLiteral("autoProcessAct"), &MainWindow::autoProcessAct},
+        {QStringLiteral("saveAct"), &MainWindow::saveAct},
+        {QStringLiteral("saveAsAct"), &MainWindow::saveAsAct},
+        {QStringLiteral("formatConvertAct"), &MainWindow::formatConvertAct},
+        {QStringLiteral("exportAct"), &MainWindow::exportAct},
+        {QStringLiteral("printAct"), &MainWindow::printAct},
+        {QStringLiteral("printPreviewAct"), &MainWindow::printPreviewAct},
+        {QStringLiteral("emailAct"), &MainWindow::emailAct},
+        {QStringLiteral("faxToAct"), &MainWindow::faxToAct},
+        {QStringLiteral("videoSetAct"), &MainWindow::videoSetAct},
+        {QStringLiteral("cropAct"), &MainWindow::cropAct},
+        {QStringLiteral("ocrAct"), &MainWindow::ocrAct},
+        {QStringLiteral("toPdfAct"), &MainWindow::toPdfAct},
+        {QStringLiteral("colorScanAct"), &MainWindow::colorScanAct},
+        {QStringLiteral("negativeScanAct"), &MainWindow::negativeScanAct},
+        {QStringLiteral("grayScanAct"), &MainWindow::grayScanAct},
+        {QStringLiteral("bwScanAct"), &MainWindow::bwScanAct},
+        {QStringLiteral("redoAct"), &MainWindow::redoAct},
+        {QStringLiteral("undoAct"), &MainWindow::undoAct},
+        {QStringLiteral("restoreAct"), &MainWindow::restoreAct},
+        {QStringLiteral("mirrorHAct"), &MainWindow::mirrorHAct},
+        {QStringLiteral("mirrorVAct"), &MainWindow::mirrorVAct},
+        {QStringLiteral("continueAct"), &MainWindow::continueAct},
+        {QStringLiteral("pauseAct"), &MainWindow::pauseAct},
+        {QStringLiteral("stopAct"), &MainWindow::stopAct},
+        {QStringLiteral("deskewAct"), &MainWindow::deskewAct},
+    };
+    return members;
+}
+
+const QHash<QString, ToolButtonMember> &toolButtonMembers()
+{
+    static const QHash<QString, ToolButtonMember> members = {
+        {QStringLiteral("boldBtn"), &MainWindow::boldBtn},
+        {QStringLiteral("italicBtn"), &MainWindow::italicBtn},
+        {QStringLiteral("underlineBtn"), &MainWindow::underlineBtn},
+        {QStringLiteral("zoomInBtn"), &MainWindow::zoomInBtn},
+        {QStringLiteral("zoomOutBtn"), &MainWindow::zoomOutBtn},
+        {QStringLiteral("deskewBtn"), &MainWindow::deskewBtn},
+        {QStringLiteral("turnRightBtn"), &MainWindow::turnRightBtn},
+        {QStringLiteral("turnLeftBtn"), &MainWindow::turnLeftBtn},
+        {QStringLiteral("fitViewBtn"), &MainWindow::fitViewBtn},
+        {QStringLiteral("fullSizeBtn"), &MainWindow::fullSizeBtn},
+        {QStringLiteral("selectAreaBtn"), &MainWindow::selectAreaBtn},
+        {QStringLiteral("fullScreenBtn"), &MainWindow::fullScreenBtn},
+        {QStringLiteral("settingsBtn"), &MainWindow::settingsBtn},
+        {QStringLiteral("lockBtn"), &MainWindow::lockBtn},
+        {QStringLiteral("captureBtn"), &MainWindow::captureBtn},
+        {QStringLiteral("highSpeedBtn"), &MainWindow::highSpeedBtn},
+        {QStringLiteral("highDefinitionBtn"), &MainWindow::highDefinitionBtn},
+        {QStringLiteral("compare1Btn"), &MainWindow::compare1Btn},
+        {QStringLiteral("compare2Btn"), &MainWindow::compare2Btn},
+        {QStringLiteral("compare3Btn"), &MainWindow::compare3Btn},
+        {QStringLiteral("compare4Btn"), &MainWindow::compare4Btn},
+        {QStringLiteral("compare8Btn"), &MainWindow::compare8Btn},
+        {QStringLiteral("compare16Btn"), &MainWindow::compare16Btn},
+        {QStringLiteral("imageListBtn"), &MainWindow::imageListBtn},
+        {QStringLiteral("compareCaptureBtn"), &MainWindow::compareCaptureBtn},
+        {QStringLiteral("compareImageBtn"), &MainWindow::compareImageBtn},
+        {QStringLiteral("compareCameraBtn"), &MainWindow::compareCameraBtn},
+    };
+    return members;
+}
+
+}  // namespace
+
+void MainWindow::buildActions()
+{
+    for (const pictor::ActionSpec &spec : pictor::actionTable()) {
+        auto *action = new QAction(QIcon(QString::fromLatin1(spec.icon)), tr(spec.text), this);
+        action->setObjectName(QString::fromLatin1(spec.member));
+        if (spec.shortcutKind == pictor::ShortcutKind::Text)
+            action->setShortcut(QKeySequence(tr(spec.shortcut)));
+        else if (spec.shortcutKind == pictor::ShortcutKind::StandardQuit)
+            action->setShortcuts(QKeySequence::Quit);
+        action->setCheckable(spec.checkable);
+        action->setChecked(spec.checked);
+        this->*actionMembers().value(QString::fromLatin1(spec.member)) = action;
+
+        const QByteArray slot = QMetaObject::normalizedSignature(spec.slot);
+        if (slot == "start_Record(QRect)") {
+            // Runs the recording slot with an empty rectangle, as the navigation panel does.
+            if (metaObject()->indexOfSlot(slot.constData()) >= 0)
+                connect(action, &QAction::triggered, this,
+                        [this] { QMetaObject::invokeMethod(this, "start_Record", Q_ARG(QRect, QRect())); });
+            else if (!pendingSlots.contains(QString::fromLatin1(slot)))
+                pendingSlots << QString::fromLatin1(slot);
+            continue;
+        }
+        connectIfAvailable(action, SIGNAL(triggered()), spec.slot);
+    }
+
+    const QString panel = pictor::panelStyle();
+    for (const pictor::ButtonSpec &spec : pictor::buttonTable()) {
+        QAbstractButton *button = nullptr;
+        if (spec.kind == pictor::ButtonKind::Push) {
+            rightBarToggleBtn = new QPushButton;
+            button = rightBarToggleBtn;
+        } else {
+            auto *tool = new QToolButton;
+            if (spec.style == pictor::ButtonStyle::IconOnly)
+                tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            else if (spec.style == pictor::ButtonStyle::TextUnderIcon)
+                tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            this->*toolButtonMembers().value(QString::fromLatin1(spec.member)) = tool;
+            button = tool;
+        }
+        button->setObjectName(QString::fromLatin1(spec.member));
+        if (spec.icon)
+            button->setIcon(QIcon(QString::fromLatin1(spec.icon)));
+        if (spec.text)
+            button->setText(tr(spec.text));
+        if (spec.tip)
+            button->setToolTip(tr(spec.tip));
+        if (spec.shortcut)
+            button->setShortcut(QKeySequence(tr(spec.shortcut)));
+        button->setCheckable(spec.checkable);
+        if (spec.look == pictor::ButtonLook::Panel)
+            button->setStyleSheet(panel);
+        else if (spec.look == pictor::ButtonLook::Compare)
+            button->setStyleSheet(pictor::compareStyle(spec.compareCount));
+        connectIfAvailable(button, SIGNAL(clicked()), spec.slot);
+    }
+
+    zoomSlider = new QSlider(Qt::Horizontal);
+    zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    zoomSlider->setRange(1, 1500);
+    zoomSlider->setFixedWidth(64);
+    connectIfAvailable(zoomSlider, SIGNAL(sliderMoved(int)), "ZoomValChanged(int)");
+
+    rotateSlider = new QSlider(Qt::Horizontal);
+    rotateSlider->setObjectName(QStringLiteral("rotateSlider"));
+    rotateSlider->setRange(0, 360);
+    rotateSlider->setFixedWidth(64);
+    connectIfAvailable(rotateSlider, SIGNAL(sliderMoved(int)), "RotateValChanged(int)");
+
+    playBarLabel = new QLabel;
+    playBarLabel->setObjectName(QStringLiteral("playBarLabel"));
+    playBarLabel->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Normal, false));
+    QPalette pal = playBarLabel->palette();
+    pal.setColor(QPalette::All, QPalette::WindowText, Qt::red);
+    pal.setColor(QPalette::All, QPalette::Text, Qt::red);
+    playBarLabel->setPalette(pal);
+}

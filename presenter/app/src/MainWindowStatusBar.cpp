@@ -1,0 +1,198 @@
+// MainWindow: the status bar, the camera controls and the top and side bars.
+#include "pictor/MainWindow.h"
+
+#include "pictor/ActionTables.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QSlider *cameraSlider(QWidget *parent, const char *name, const QString &tip)
+{
+    auto *slider = new QSlider(parent);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setRange(-9999, 9999);
+    slider->setOrientation(Qt::Horizontal);
+    if (!tip.isEmpty())
+        slider->setToolTip(tip);
+    slider->hide();
+    return slider;
+}
+
+QLabel *pictureLabel(const char *name, const QString &picture)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(QPixmap(picture));
+    return label;
+}
+
+QToolButton *iconOnlyButton(const char *name, const QString &tip, const QString &style)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTip(tip);
+    button->setStyleSheet(style);
+    return button;
+}
+
+}  // namespace
+
+void MainWindow::buildStatusBar()
+{
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(statusBar);
+    statusBar->setStyleSheet(QStringLiteral("QStatusBar::item{border: 0px}"));
+    statusBar->setSizeGripEnabled(false);
+
+    videoSetBtn = iconOnlyButton("videoSetBtn", tr("Video Set"), pictor::panelStyle());
+    videoSetBtn->setIcon(QIcon(QStringLiteral(":/images/videoset.png")));
+    connect(videoSetBtn, SIGNAL(clicked()), this, SLOT(SwitchVideoSetting()));
+
+    exposureSlider = cameraSlider(this, "exposureSlider", QString());
+    exposureSlider->setEnabled(!config.Info24);
+    connect(exposureSlider, SIGNAL(valueChanged(int)), this, SLOT(ExposureValChanged(int)));
+    autoExposureCheck = new QCheckBox;
+    autoExposureCheck->setObjectName(QStringLiteral("autoExposureCheck"));
+    autoExposureCheck->setChecked(config.Info24);
+    connect(autoExposureCheck, SIGNAL(stateChanged(int)), this, SLOT(ExposureChanged(int)));
+
+    statusInfoLabel = new QLabel;
+    statusInfoLabel->setObjectName(QStringLiteral("statusInfoLabel"));
+    statusBar->addWidget(statusInfoLabel);
+    statusBar->addWidget(videoSetBtn);
+    videoSetBtn->hide();
+
+    exposureLabel = new QLabel(tr("Exposure"));
+    exposureLabel->setObjectName(QStringLiteral("exposureLabel"));
+    exposureValueLabel = new QLabel(QStringLiteral("-10"));
+    exposureValueLabel->setObjectName(QStringLiteral("exposureValueLabel"));
+    autoLabel = new QLabel(tr("Auto"));
+    autoLabel->setObjectName(QStringLiteral("autoLabel"));
+
+    brightnessSlider = cameraSlider(this, "brightnessSlider", tr("Brightness"));
+    connect(brightnessSlider, SIGNAL(valueChanged(int)), this, SLOT(BrightnessValChanged(int)));
+    contrastSlider = cameraSlider(this, "contrastSlider", tr("Contrast"));
+    connect(contrastSlider, SIGNAL(valueChanged(int)), this, SLOT(ContrastValChanged(int)));
+    saturationSlider = cameraSlider(this, "saturationSlider", tr("Saturation"));
+    connect(saturationSlider, SIGNAL(valueChanged(int)), this, SLOT(SaturationValChanged(int)));
+    sharpnessSlider = cameraSlider(this, "sharpnessSlider", tr("Sharpness"));
+    connect(sharpnessSlider, SIGNAL(valueChanged(int)), this, SLOT(SharpnessValChanged(int)));
+    gainSlider = cameraSlider(this, "gainSlider", tr("Gain"));
+    connect(gainSlider, SIGNAL(valueChanged(int)), this, SLOT(GainValChanged(int)));
+
+    brightnessIcon = pictureLabel("brightnessIcon", QStringLiteral(":/images/brightness.png"));
+    contrastIcon = pictureLabel("contrastIcon", QStringLiteral(":/images/contrast.png"));
+    saturationIcon = pictureLabel("saturationIcon", QStringLiteral(":/images/saturation.png"));
+    sharpnessIcon = pictureLabel("sharpnessIcon", QStringLiteral(":/images/sharpness.png"));
+    gainIcon = pictureLabel("gainIcon", QStringLiteral(":/images/gain.png"));
+
+    defaultBtn = iconOnlyButton("defaultBtn", tr("Default"), pictor::defaultButtonStyle());
+    connect(defaultBtn, SIGNAL(clicked()), this, SLOT(ResetVideoParam()));
+    focusBtn = iconOnlyButton("focusBtn", tr("Focus"), pictor::focusButtonStyle());
+    connectIfAvailable(focusBtn, SIGNAL(clicked()), "CameraFocus()");
+
+    // Mode bar, play bar and top bar: mode bar, play bar, top bar from the left.
+    modeBar = new QToolBar(this);
+    modeBar->setObjectName(QStringLiteral("modeBar"));
+    playBar = new QToolBar(this);
+    playBar->setObjectName(QStringLiteral("playBar"));
+    topBar = new QToolBar(this);
+    topBar->setObjectName(QStringLiteral("topBar"));
+    addToolBar(Qt::TopToolBarArea, topBar);
+    insertToolBar(topBar, playBar);
+    insertToolBar(playBar, modeBar);
+
+    modeBar->setOrientation(Qt::Horizontal);
+    modeBar->setIconSize(QSize(16, 16));
+    modeBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    modeBar->setFloatable(false);
+    modeBar->setMovable(false);
+    modeBar->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
+    modeBar->setStyleSheet(pictor::modeBarStyleSheet());
+    // The bar keeps the style's margins: negative contents margins (-1, -1, 0,
+    // -4) make the tool bar too narrow for its own buttons and push " Edit "
+    // into the overflow menu.
+
+    scanModeBtn = new QPushButton(tr("Scan"));
+    scanModeBtn->setObjectName(QStringLiteral("scanModeBtn"));
+    scanModeBtn->setIconSize(QSize(16, 16));
+    manageModeBtn = new QPushButton(tr("Manage"));
+    manageModeBtn->setObjectName(QStringLiteral("manageModeBtn"));
+    editModeBtn = new QPushButton(tr(" Edit "));
+    editModeBtn->setObjectName(QStringLiteral("editModeBtn"));
+    projectionModeBtn = new QPushButton(tr("Projection"));
+    projectionModeBtn->setObjectName(QStringLiteral("projectionModeBtn"));
+    QFont modeFont = scanModeBtn->font();
+    modeFont.setPointSize(14);
+    modeFont.setWeight(QFont::Bold);
+    for (QPushButton *b : {scanModeBtn, manageModeBtn, editModeBtn, projectionModeBtn}) {
+        b->setCheckable(true);
+        b->setFont(modeFont);
+        b->setFixedHeight(52);
+    }
+    connectIfAvailable(scanModeBtn, SIGNAL(clicked()), "EnterScanMode()");
+    connectIfAvailable(manageModeBtn, SIGNAL(clicked()), "EnterManageMode()");
+    connectIfAvailable(editModeBtn, SIGNAL(clicked()), "EnterEditMode()");
+    connectIfAvailable(projectionModeBtn, SIGNAL(clicked()), "Enter_Projection_cameraMode()");
+    scanModeBarAct = modeBar->addWidget(scanModeBtn);
+    manageModeBarAct = modeBar->addWidget(manageModeBtn);
+    editModeBarAct = modeBar->addWidget(editModeBtn);
+    projectionModeBarAct = modeBar->addWidget(projectionModeBtn);
+    projectionModeBarAct->setVisible(false);
+    for (QAction *a : {scanModeBarAct, manageModeBarAct, editModeBarAct, projectionModeBarAct})
+        a->setCheckable(true);
+    // A style sheet's min-height would override the fixed height when the
+    // button is polished: polish now, in its bar, then fix the height.
+    modeBar->ensurePolished();
+    for (QPushButton *b : {scanModeBtn, manageModeBtn, editModeBtn, projectionModeBtn}) {
+        b->ensurePolished();
+        b->setFixedHeight(52);
+    }
+
+    playBar->setOrientation(Qt::Horizontal);
+    playBar->setIconSize(QSize(24, 24));
+    playBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    playBar->setFloatable(false);
+    playBar->setMovable(false);
+    playBar->addAction(continueAct);
+    playBar->addAction(pauseAct);
+    playBar->addAction(stopAct);
+    playBar->addSeparator();
+    playBar->addWidget(playBarLabel);
+
+    topBar->setOrientation(Qt::Horizontal);
+    topBar->setIconSize(QSize(24, 24));
+    topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    topBar->setFloatable(false);
+    topBar->setMovable(false);
+    QFont topFont = topBar->font();
+    topFont.setPointSize(topFont.pointSize() + 1);
+    topBar->setFont(topFont);
+
+    sideBar = new QToolBar;
+    sideBar->setObjectName(QStringLiteral("sideBar"));
+    sideBar->setOrientation(Qt::Vertical);
+    sideBar->setIconSize(QSize(24, 24));
+    sideBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sideBar->setFloatable(false);
+    sideBar->setMovable(false);
+
+    sideBarDock.setObjectName(QStringLiteral("sideBarDock"));
+    sideBarDock.setWidget(sideBar);
+    sideBarDock.setParent(this, Qt::FramelessWindowHint);
+    sideBarDock.setTitleBarWidget(new QWidget(&sideBarDock));
+    sideBarDock.show();
+    sideBarDock.setWindowOpacity(0.75);
+
+    playBar->hide();
+}

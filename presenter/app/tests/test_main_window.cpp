@@ -1,0 +1,805 @@
+#include "pictor/MainWindow.h"
+#include "pictor/Startup.h"
+#include "pictor/VideoSettingDialog.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextCodec>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { services = std::make_unique<FakeServices>(); }
+    MainWindow *build()
+    {
+        window = std::make_unique<MainWindow>(services->services());
+        return window.get();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+    }
+    long cameraValue(pictor::CameraSource::Family family, long prop)
+    {
+        return services->camera.controls.at({int(family), prop}).value;
+    }
+    long cameraFlags(pictor::CameraSource::Family family, long prop)
+    {
+        return services->camera.controls.at({int(family), prop}).flags;
+    }
+    TempUserFolders folders;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+};
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(36, 36)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QStringList entryNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("|");
+        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
+            names << wa->defaultWidget()->objectName();
+        else
+            names << a->objectName();
+    }
+    return names;
+}
+
+struct ExpectedAction {
+    const char *name, *text, *icon, *shortcut;
+    bool checkable, checked;
+};
+
+// The action table as the specification of the window gives it.
+const ExpectedAction kActions[] = {
+    {"whiteboardModeAct", "WhiteBoard Mode", "whiteboard.png", "", true, false},
+    {"pictureModeAct", "Picture Mode", "pic.png", "", true, false},
+    {"videoModeAct", "Video Mode", "3D.png", "", true, true},
+    {"secondCameraAct", "2Camera", "PIP.png", "", true, false},
+    {"twoSidedAct", "Two Sided", "twoSided.png", "", true, false},
+    {"startRecordAct", "Start Record", "record.png", "Ctrl+R", false, false},
+    {"saveToPictureAct", "Save to Picture", "save.png", "Ctrl+R", false, false},
+    {"stopRecordAct", "Stop Record", "end.png", "Ctrl+R", false, false},
+    {"bringToFrontAct", "Bring to &Front", "bringtofront.png", "Ctrl+F", false, false},
+    {"sendToBackAct", "Send to &Back", "sendtoback.png", "Ctrl+B", false, false},
+    {"deleteItemAct", "&Delete", "delete.png", "Delete", false, false},
+    {"exitAct", "E&xit", "exit.png", "QUIT", false, false},
+    {"aboutAct", "A&bout", "about.png", "Ctrl+B", false, false},
+    {"moveToolAct", "Move", "drag.png", "Ctrl+M", true, false},
+    {"mouseToolAct", "Back", "mouse.png", "", true, true},
+    {"extensionAct", "Extension", "Extension.png", "", false, false},
+    {"folderAct", "Folder", "folder.png", "", false, false},
+    {"removeFrameAct", "Remove Frame", "blk_box.png", "", false, false},
+    {"removeBkg1Act", "Remove BKG1", "gray.png", "", false, false},
+    {"removeBkg2Act", "Remove BKG2", "nomal.png", "", false, false},
+    {"removeBkg3Act", "Remove BKG3", "bw2.png", "", false, false},
+    {"autoProcessAct", "Auto Process", "auto_process.png", "", false, false},
+    {"saveAct", "Save", "save.png", "", false, false},
+    {"saveAsAct", "Save As", "saveas.png", "", false, false},
+    {"formatConvertAct", "Format Convert", "convert.png", "", false, false},
+    {"exportAct", "Export", "convert.png", "", false, false},
+    {"printAct", "Print", "print.png", "", false, false},
+    {"printPreviewAct", "Print Preview", "printview.png", "", false, false},
+    {"emailAct", "E-Mail", "mail.png", "", false, false},
+    {"faxToAct", "Fax to", "sharetoweb.png", "", false, false},
+    {"videoSetAct", "Video Set", "videoset.png", "", false, false},
+    {"cropAct", "Crop", "copy.png", "", false, false},
+    {"ocrAct", "OCR", "ocr.png", "", false, false},
+    {"toPdfAct", "To PDF", "topdf.png", "", false, false},
+    {"colorScanAct", "Color Scan", "nomal.png", "", false, false},
+    {"negativeScanAct", "Negat Scan", "invert.png", "", false, false},
+    {"grayScanAct", "Gray Scan", "gray.png", "", false, false},
+    {"bwScanAct", "B/W Scan", "bw2.png", "", false, false},
+    {"redoAct", "Redo", "undo.png", "", false, false},
+    {"undoAct", "Undo", "redo.png", "", false, false},
+    {"restoreAct", "Restore", "reset.png", "", false, false},
+    {"mirrorHAct", "Mirror H", "hm.png", "", false, false},
+    {"mirrorVAct", "Mirror V", "vm.png", "", false, false},
+    {"continueAct", "Continue", "continue.png", "", false, false},
+    {"pauseAct", "Pause", "pause.png", "", false, false},
+    {"stopAct", "Stop", "end.png", "", false, false},
+    {"deskewAct", "Deskew", "deskew2.png", "", false, false},
+};
+
+struct ExpectedButton {
+    const char *name, *icon, *text, *tip, *shortcut;
+    bool checkable;
+    const char *look;  // "", "panel", "compareN"
+    Qt::ToolButtonStyle style;
+};
+
+const Qt::ToolButtonStyle kDef = Qt::ToolButtonIconOnly;  // QToolButton's own default
+const ExpectedButton kButtons[] = {
+    {"boldBtn", "bold.png", "", "Bold", "Ctrl+B", true, "", kDef},
+    {"italicBtn", "italic.png", "", "Italic", "Ctrl+I", true, "", kDef},
+    {"underlineBtn", "underline.png", "", "Underline", "Ctrl+U", true, "", kDef},
+    {"zoomInBtn", "zoomout.png", "Zoom In", "Zoom In", "", false, "panel", kDef},
+    {"zoomOutBtn", "zoomin.png", "Zoom Out", "Zoom Out", "", false, "panel", kDef},
+    {"deskewBtn", "deskew2.png", "Deskew", "Deskew", "", false, "", kDef},
+    {"turnRightBtn", "rr.png", "Turn Right", "Turn Right", "", false, "panel", kDef},
+    {"turnLeftBtn", "rl.png", "Turn Left", "Turn Left", "", false, "panel", kDef},
+    {"fitViewBtn", "FitView.png", "Fit View", "Fit View", "", false, "panel", kDef},
+    {"fullSizeBtn", "fullsize.png", "Full Size", "Full Size", "", false, "panel", kDef},
+    {"selectAreaBtn", "sel.png", "Select", "Select", "", true, "panel", kDef},
+    {"fullScreenBtn", "fs.png", "Full Screen", "Full Screen", "", false, "panel", kDef},
+    {"settingsBtn", "settings.png", "Settings", "Settings", "", false, "", Qt::ToolButtonTextUnderIcon},
+    {"lockBtn", "Lock.png", "", "Lock Screen", "", true, "panel", Qt::ToolButtonIconOnly},
+    {"captureBtn", "scan.png", "", "Capture to Picture", "", false, "panel", Qt::ToolButtonIconOnly},
+    {"highSpeedBtn", "HS.png", "", "High Speed", "", true, "panel", Qt::ToolButtonIconOnly},
+    {"highDefinitionBtn", "HD.png", "", "High Definition", "", true, "panel", Qt::ToolButtonIconOnly},
+    {"compare1Btn", "", "", "", "", true, "compare1", Qt::ToolButtonIconOnly},
+    {"compare2Btn", "", "", "", "", true, "compare2", Qt::ToolButtonIconOnly},
+    {"compare3Btn", "", "", "", "", true, "compare3", Qt::ToolButtonIconOnly},
+    {"compare4Btn", "", "", "", "", true, "compare4", Qt::ToolButtonIconOnly},
+    {"compare8Btn", "", "", "", "", true, "compare8", Qt::ToolButtonIconOnly},
+    {"compare16Btn", "", "", "", "", true, "compare16", Qt::ToolButtonIconOnly},
+    {"imageListBtn", "image_list.png", "", "Image List", "", true, "panel", Qt::ToolButtonIconOnly},
+    {"compareCaptureBtn", "capture.png", "", "Capture a Picture", "", false, "panel", Qt::ToolButtonIconOnly},
+    {"compareImageBtn", "load.png", "", "Local Picture", "", false, "panel", Qt::ToolButtonIconOnly},
+    {"compareCameraBtn", "movie.png", "", "Slidora", "", false, "panel", Qt::ToolButtonIconOnly},
+};
+
+QString expectedSheet(const QString &look)
+{
+    QString n, h, p, size;
+    if (look == QLatin1String("panel")) {
+        n = QStringLiteral(":/images/btnbkg.png");
+        h = QStringLiteral(":/images/btnbkg_active.png");
+        p = QStringLiteral(":/images/btnbkg_pressed.png");
+        size = QStringLiteral("34px");
+    } else if (look.startsWith(QLatin1String("compare"))) {
+        const QString k = look.mid(7);
+        n = h = QStringLiteral(":/images/comp%1.png").arg(k);
+        p = QStringLiteral(":/images/comp%1_pressed.png").arg(k);
+        size = QStringLiteral("14px");
+    } else {
+        return QString();
+    }
+    return QStringLiteral("QToolButton{color:white;border-image:url(%1);border-width:0px;padding:0px 0px;"
+                          "min-height:%4;min-width:%4;}"
+                          "QToolButton:hover{color:lightgray;border-image:url(%2);padding-top:0px;padding-bottom:0px;}"
+                          "QToolButton:pressed{color:lightgray;border-image:url(%3);padding-top:0px;padding-bottom:0px;}"
+                          "QToolButton:checked{color:lightgray;border-image:url(%3);padding-top:0px;padding-bottom:0px;}")
+        .arg(n, h, p, size);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ActionTableTextsIconsShortcutsAndChecks)
+{
+    MainWindow *w = build();
+    int count = 0;
+    for (const ExpectedAction &e : kActions) {
+        SCOPED_TRACE(e.name);
+        auto *a = w->findChild<QAction *>(QLatin1String(e.name));
+        ASSERT_NE(a, nullptr);
+        ++count;
+        EXPECT_EQ(a->text(), QLatin1String(e.text));
+        if (QLatin1String(e.shortcut) == QLatin1String("QUIT"))
+            EXPECT_EQ(a->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
+        else
+            EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(e.shortcut)));
+        EXPECT_EQ(a->isCheckable(), e.checkable);
+        EXPECT_EQ(a->isChecked(), e.checked);
+        EXPECT_EQ(iconImage(a->icon()), iconImage(QIcon(QStringLiteral(":/images/") + QLatin1String(e.icon))));
+        EXPECT_FALSE(iconImage(a->icon()).isNull());
+    }
+    EXPECT_EQ(count, 47);
+    // All actions start enabled except the second camera without one.
+    EXPECT_FALSE(w->secondCameraAct->isEnabled());
+    EXPECT_TRUE(w->startRecordAct->isEnabled());
+}
+
+TEST_F(MainWindowTest, ButtonTableTipsTextsStylesAndSheets)
+{
+    MainWindow *w = build();
+    const QList<QAbstractButton *> all = {w->boldBtn, w->italicBtn, w->underlineBtn, w->zoomInBtn, w->zoomOutBtn,
+                                          w->deskewBtn, w->turnRightBtn, w->turnLeftBtn, w->fitViewBtn,
+                                          w->fullSizeBtn, w->selectAreaBtn, w->fullScreenBtn, w->settingsBtn,
+                                          w->lockBtn, w->captureBtn, w->highSpeedBtn, w->highDefinitionBtn,
+                                          w->compare1Btn, w->compare2Btn, w->compare3Btn, w->compare4Btn,
+                                          w->compare8Btn, w->compare16Btn, w->imageListBtn, w->compareCaptureBtn,
+                                          w->compareImageBtn, w->compareCameraBtn};
+    int i = 0;
+    for (const ExpectedButton &e : kButtons) {
+        SCOPED_TRACE(e.name);
+        auto *b = qobject_cast<QToolButton *>(all[i++]);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->objectName(), QLatin1String(e.name));
+        EXPECT_EQ(b->text(), QLatin1String(e.text));
+        EXPECT_EQ(b->toolTip(), QLatin1String(e.tip));
+        EXPECT_EQ(b->shortcut(), QKeySequence(QLatin1String(e.shortcut)));
+        EXPECT_EQ(b->isCheckable(), e.checkable);
+        EXPECT_FALSE(b->isChecked());
+        EXPECT_EQ(b->styleSheet(), expectedSheet(QLatin1String(e.look)));
+        EXPECT_EQ(b->toolButtonStyle(), e.style);
+        if (*e.icon)
+            EXPECT_EQ(iconImage(b->icon()), iconImage(QIcon(QStringLiteral(":/images/") + QLatin1String(e.icon))));
+        else
+            EXPECT_TRUE(b->icon().isNull());
+    }
+    EXPECT_EQ(w->rightBarToggleBtn->objectName(), QStringLiteral("rightBarToggleBtn"));
+    EXPECT_EQ(iconImage(w->rightBarToggleBtn->icon()), iconImage(QIcon(QStringLiteral(":/images/down.png"))));
+}
+
+TEST_F(MainWindowTest, SlidersAndPlayBarLabel)
+{
+    MainWindow *w = build();
+    EXPECT_EQ(w->zoomSlider->minimum(), 1);
+    EXPECT_EQ(w->zoomSlider->maximum(), 1500);
+    EXPECT_EQ(w->zoomSlider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(w->zoomSlider->minimumWidth(), 64);
+    EXPECT_EQ(w->zoomSlider->maximumWidth(), 64);
+    EXPECT_EQ(w->rotateSlider->minimum(), 0);
+    EXPECT_EQ(w->rotateSlider->maximum(), 360);
+    EXPECT_EQ(w->rotateSlider->maximumWidth(), 64);
+    const QFont f = w->playBarLabel->font();
+    EXPECT_EQ(f.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(f.pointSize(), 18);
+    EXPECT_EQ(f.weight(), QFont::Normal);
+    EXPECT_FALSE(f.italic());
+    EXPECT_TRUE(w->playBarLabel->text().isEmpty());
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(w->playBarLabel->palette().color(g, QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(w->playBarLabel->palette().color(g, QPalette::Text), QColor(Qt::red));
+    }
+}
+
+TEST_F(MainWindowTest, ConstructionWarnsAboutNoMissingSlot)
+{
+    WarningCollector collector;
+    MainWindow *w = build();
+    EXPECT_TRUE(collector.connectionWarnings().isEmpty()) << collector.connectionWarnings().join('\n').toStdString();
+    // The slots of later parts are listed, not connected.
+    EXPECT_TRUE(w->unconnectedSlots().contains(QStringLiteral("snapToPic()")));
+    EXPECT_TRUE(w->unconnectedSlots().contains(QStringLiteral("start_Record(QRect)")));
+    EXPECT_FALSE(w->unconnectedSlots().contains(QStringLiteral("GainValChanged(int)")));
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirEntries)
+{
+    MainWindow *w = build();
+    EXPECT_FALSE(w->menuBar()->isVisible());
+    EXPECT_EQ(w->fileMenu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(entryNames(w->fileMenu->actions()),
+              QStringList({"startRecordAct", "stopRecordAct", "|", "exitAct"}));
+    EXPECT_EQ(w->itemMenu->title(), QStringLiteral("&Item"));
+    EXPECT_EQ(entryNames(w->itemMenu->actions()),
+              QStringList({"deleteItemAct", "|", "bringToFrontAct", "sendToBackAct"}));
+    EXPECT_EQ(w->helpMenu->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(entryNames(w->helpMenu->actions()), QStringList({"aboutAct"}));
+}
+
+TEST_F(MainWindowTest, ToolBarContentsAndSettings)
+{
+    MainWindow *w = build();
+    EXPECT_EQ(entryNames(w->toolsBar->actions()),
+              QStringList({"lineColorBtn", "fillColorBtn", "lineSizeBtn", "eraseSizeBtn", "transparencyBtn", "|",
+                           "zoomInBtn", "zoomOutBtn", "fitViewBtn", "fullSizeBtn", "fullScreenBtn", "turnLeftBtn",
+                           "turnRightBtn", "selectAreaBtn", "|", "settingsBtn", "aboutAct", "extensionAct",
+                           "exitAct"}));
+    EXPECT_EQ(entryNames(w->pointerBar->actions()),
+              QStringList({"ellipseBtn", "rectBtn", "triangleBtn", "freeHandBtn", "textBtn", "eraserBtn",
+                           "deleteItemAct", "clearBtn", "|", "whiteboardModeAct", "pictureModeAct", "videoModeAct",
+                           "|", "secondCameraAct", "|", "saveToPictureAct", "|", "moveToolAct"}));
+    EXPECT_EQ(entryNames(w->fontBar->actions()),
+              QStringList({"fontCombo", "fontSizeCombo", "textColorBtn", "boldBtn", "italicBtn", "underlineBtn"}));
+    EXPECT_EQ(entryNames(w->editBar->actions()), QStringList({"deleteItemAct", "bringToFrontAct", "sendToBackAct"}));
+    EXPECT_EQ(entryNames(w->playBar->actions()),
+              QStringList({"continueAct", "pauseAct", "stopAct", "|", "playBarLabel"}));
+    EXPECT_EQ(entryNames(w->modeBar->actions()),
+              QStringList({"scanModeBtn", "manageModeBtn", "editModeBtn", "projectionModeBtn"}));
+    EXPECT_TRUE(w->topBar->actions().isEmpty());
+    EXPECT_TRUE(w->sideBar->actions().isEmpty());
+
+    EXPECT_EQ(w->editBar->windowTitle(), QStringLiteral("Edit"));
+    EXPECT_EQ(w->pointerBar->windowTitle(), QStringLiteral("Pointer type"));
+    EXPECT_EQ(w->fontBar->windowTitle(), QStringLiteral("Font"));
+    EXPECT_EQ(w->toolsBar->windowTitle(), QStringLiteral("toolbar"));
+    EXPECT_EQ(w->toolsBar->orientation(), Qt::Vertical);
+    EXPECT_EQ(w->pointerBar->orientation(), Qt::Vertical);
+    EXPECT_EQ(w->sideBar->orientation(), Qt::Vertical);
+    EXPECT_EQ(w->sideBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(w->modeBar->iconSize(), QSize(16, 16));
+    EXPECT_EQ(w->modeBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(w->topBar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(w->fontBar->iconSize(), QSize(16, 16));
+    EXPECT_FALSE(w->modeBar->isMovable());
+    EXPECT_FALSE(w->modeBar->isFloatable());
+    EXPECT_EQ(w->modeBar->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(w->modeBar->font().pointSize(), 12);
+    EXPECT_EQ(w->toolsBar->styleSheet(), QStringLiteral("QWidget{margin: 0px}"));
+    EXPECT_EQ(w->pointerBar->styleSheet(), QStringLiteral("QWidget{margin: 0px}"));
+    EXPECT_EQ(w->toolsBar->allowedAreas(), Qt::NoToolBarArea);
+    EXPECT_EQ(w->fontBar->allowedAreas(), Qt::NoToolBarArea);
+
+    // Top area: mode bar, play bar, top bar from the left.
+    for (QToolBar *bar : {w->modeBar, w->playBar, w->topBar, w->editBar})
+        EXPECT_EQ(w->toolBarArea(bar), Qt::TopToolBarArea);
+
+    // Mode buttons.
+    const QStringList texts = {"Scan", "Manage", " Edit ", "Projection"};
+    const QList<QPushButton *> modes = {w->scanModeBtn, w->manageModeBtn, w->editModeBtn, w->projectionModeBtn};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(modes[i]->text(), texts[i]);
+        EXPECT_TRUE(modes[i]->isCheckable());
+        EXPECT_EQ(modes[i]->font().pointSize(), 14);
+        EXPECT_EQ(modes[i]->font().weight(), QFont::Bold);
+        EXPECT_EQ(modes[i]->maximumHeight(), 52);
+        EXPECT_EQ(modes[i]->minimumHeight(), 52);
+    }
+    EXPECT_FALSE(w->projectionModeBarAct->isVisible());
+    EXPECT_TRUE(w->scanModeBarAct->isCheckable());
+
+    // Docks.
+    EXPECT_EQ(w->sideBarDock.widget(), w->sideBar);
+    EXPECT_EQ(w->fontBarDock.widget(), w->fontBar);
+    EXPECT_TRUE(w->fontBarDock.isFloating());
+    EXPECT_EQ(w->fontBarDock.allowedAreas(), Qt::NoDockWidgetArea);
+    EXPECT_EQ(w->toolsBarDock.widget(), w->toolsBar);
+    EXPECT_TRUE(w->toolsBarDock.isFloating());
+    EXPECT_EQ(w->pointerBarDock.widget(), w->pointerBar);
+    EXPECT_TRUE(w->pointerBarDock.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->pointerBarDock.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->pointerBarDock.styleSheet(), QStringLiteral("QWidget{margin: 0px}"));
+    EXPECT_FALSE(w->sideBarDock.isVisibleTo(w));  // hidden by the start mode
+    EXPECT_FALSE(w->fontBarDock.isVisibleTo(w));
+    EXPECT_FALSE(w->toolsBarDock.isVisibleTo(w));
+    EXPECT_FALSE(w->pointerBarDock.isVisibleTo(w));
+    EXPECT_FALSE(w->editBar->isVisibleTo(w));
+    EXPECT_FALSE(w->playBar->isVisibleTo(w));
+    EXPECT_TRUE(w->modeBar->isVisibleTo(w));
+    EXPECT_TRUE(w->topBar->isVisibleTo(w));
+}
+
+TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
+{
+    const struct {
+        int width, side;
+    } cases[] = {{2999, 36}, {3000, 72}};
+    for (const auto &c : cases) {
+        services->screen.screen = QRect(0, 0, c.width, 1600);
+        MainWindow *w = build();
+        EXPECT_EQ(w->pointerBar->iconSize(), QSize(c.side, c.side)) << c.width;
+        EXPECT_EQ(w->toolsBar->iconSize(), QSize(c.side, c.side)) << c.width;
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, TextControlsAndDrawingGroups)
+{
+    MainWindow *w = build();
+    EXPECT_EQ(w->fontCombo->iconSize(), QSize(32, 32));
+    EXPECT_TRUE(w->fontSizeCombo->isEditable());
+    ASSERT_EQ(w->fontSizeCombo->count(), 28);
+    EXPECT_EQ(w->fontSizeCombo->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(w->fontSizeCombo->itemText(27), QStringLiteral("62"));
+    EXPECT_EQ(w->fontSizeCombo->currentText(), QStringLiteral("28"));
+    auto *validator = qobject_cast<const QIntValidator *>(w->fontSizeCombo->validator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_EQ(validator->bottom(), 2);
+    EXPECT_EQ(validator->top(), 64);
+
+    EXPECT_FALSE(w->shapeGroup->exclusive());
+    const struct {
+        QToolButton *button;
+        int id;
+        const char *tip;
+    } shapes[] = {{w->ellipseBtn, 101, "Ellipse"}, {w->rectBtn, 100, "Rect"}, {w->triangleBtn, 102, "Triangle"},
+                  {w->freeHandBtn, 105, "Line"},   {w->textBtn, 0, "Text"},   {w->eraserBtn, 1, "Eraser"}};
+    for (const auto &s : shapes) {
+        EXPECT_EQ(w->shapeGroup->id(s.button), s.id) << s.tip;
+        EXPECT_EQ(s.button->toolTip(), QLatin1String(s.tip));
+        EXPECT_TRUE(s.button->isCheckable());
+        EXPECT_FALSE(s.button->isChecked());
+    }
+    EXPECT_EQ(w->shapeGroup->button(101), w->ellipseBtn);
+    EXPECT_EQ(w->clearBtn->toolTip(), QStringLiteral("Clear"));
+    EXPECT_EQ(w->shapeGroup->id(w->clearBtn), -1);
+    EXPECT_TRUE(w->pointerGroup->exclusive());
+    EXPECT_EQ(w->pointerGroup->checkedId(), 3);
+    ASSERT_NE(w->pointerGroup->button(1), nullptr);
+    EXPECT_FALSE(w->pointerGroup->button(1)->isChecked());
+}
+
+TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
+{
+    MainWindow *w = build();
+    const auto texts = [](QMenu *m) {
+        QStringList out;
+        for (QAction *a : m->actions())
+            out << a->text();
+        return out;
+    };
+    const auto values = [](QMenu *m) {
+        QList<int> out;
+        for (QAction *a : m->actions())
+            out << a->data().toInt();
+        return out;
+    };
+    EXPECT_EQ(texts(w->transparencyBtn->menu()), QStringList({"   5%", "  25%", "  45%", "  65%", "  85%", " 100%"}));
+    EXPECT_EQ(values(w->transparencyBtn->menu()), QList<int>({35, 70, 110, 140, 180, 255}));
+    EXPECT_EQ(texts(w->lineSizeBtn->menu()),
+              QStringList({"1 pound", "3 pound", "5 pound", "10 pound", "20 pound", "30 pound"}));
+    EXPECT_EQ(values(w->lineSizeBtn->menu()), QList<int>({2, 5, 10, 20, 30, 40}));
+    EXPECT_EQ(texts(w->eraseSizeBtn->menu()), QStringList({"1", "3", "5", "10", "20", "30"}));
+    EXPECT_EQ(values(w->eraseSizeBtn->menu()), QList<int>({10, 25, 40, 60, 80, 100}));
+    EXPECT_EQ(texts(w->textColorBtn->menu()), QStringList({"black", "white", "red", "blue", "yellow"}));
+    EXPECT_EQ(texts(w->fillColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
+    EXPECT_EQ(texts(w->lineColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
+
+    // Current entries equal the settings (defaults: 255, 10, 100, blue, transparent, red).
+    EXPECT_EQ(w->transparencyAct->data().toInt(), 255);
+    EXPECT_EQ(w->lineSizeAct->data().toInt(), 10);
+    EXPECT_EQ(w->eraseSizeAct->data().toInt(), 100);
+    EXPECT_EQ(w->textColorAct->data().value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(w->fillColorAct->data().value<QColor>(), QColor(Qt::transparent));
+    EXPECT_EQ(w->lineColorAct->data().value<QColor>(), QColor(Qt::red));
+    for (QToolButton *b : {w->textColorBtn, w->fillColorBtn, w->lineColorBtn, w->transparencyBtn, w->lineSizeBtn,
+                           w->eraseSizeBtn}) {
+        EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
+        int checked = 0;
+        for (QAction *a : b->menu()->actions())
+            checked += a->isChecked();
+        EXPECT_EQ(checked, 1) << b->objectName().toStdString();
+        EXPECT_TRUE(b->menu()->defaultAction()->isChecked());
+    }
+    EXPECT_EQ(w->textColorBtn->toolTip(), QStringLiteral("Text Color"));
+    EXPECT_EQ(w->fillColorBtn->toolTip(), QStringLiteral("Fill Color"));
+    EXPECT_EQ(w->lineColorBtn->toolTip(), QStringLiteral("Line Color"));
+    EXPECT_EQ(w->transparencyBtn->toolTip(), QStringLiteral("Transparent"));
+    EXPECT_EQ(w->lineSizeBtn->toolTip(), QStringLiteral("Line Size"));
+    EXPECT_EQ(w->eraseSizeBtn->toolTip(), QStringLiteral("Erase Size"));
+}
+
+TEST_F(MainWindowTest, ChoosingAnEntryMakesItCurrentAndStoresTheValue)
+{
+    MainWindow *w = build();
+    QAction *thirty = w->lineSizeBtn->menu()->actions().at(5);
+    thirty->trigger();
+    EXPECT_EQ(w->lineSizeAct, thirty);
+    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), thirty);
+    EXPECT_FALSE(w->lineSizeBtn->menu()->actions().at(2)->isChecked());
+    EXPECT_EQ(w->config.Info26, 40);
+
+    QAction *yellow = w->textColorBtn->menu()->actions().at(4);
+    yellow->trigger();
+    EXPECT_EQ(w->textColorAct, yellow);
+    EXPECT_EQ(w->config.textColor, QColor(Qt::yellow));
+}
+
+TEST_F(MainWindowTest, AStoredValueOutsideTheMenuLeavesNoEntryAndApplyDoesNothing)
+{
+    services.reset();
+    {
+        // Info26 = 0 (as a hand-edited file may hold) and an eraser size not in the menu.
+        AppConfig seed;
+        seed.Info26 = 0;
+        seed.Info33 = 33;
+    }
+    services = std::make_unique<FakeServices>();
+    MainWindow *w = build();
+    EXPECT_EQ(w->lineSizeAct, nullptr);
+    EXPECT_EQ(w->eraseSizeAct, nullptr);
+    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), nullptr);
+    w->lineSizeTriggered();
+    w->eraseSizeTriggered();
+    EXPECT_EQ(w->config.Info26, 0);
+    EXPECT_EQ(w->config.Info33, 33);
+    // The next choice works as usual.
+    w->lineSizeBtn->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(w->config.Info26, 2);
+}
+
+TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QStatusBar *bar = w->statusBar;
+    EXPECT_EQ(w->QMainWindow::statusBar(), bar);
+    EXPECT_EQ(bar->styleSheet(), QStringLiteral("QStatusBar::item{border: 0px}"));
+    EXPECT_FALSE(bar->isSizeGripEnabled());
+    QStringList visible;
+    for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->objectName().isEmpty())
+            visible << child->objectName();
+    EXPECT_EQ(visible, QStringList({"statusInfoLabel"}));
+    EXPECT_EQ(w->videoSetBtn->parentWidget(), bar);
+    EXPECT_EQ(w->pipBtn->parentWidget(), bar);
+    EXPECT_LT(w->statusInfoLabel->x(), 5);
+    EXPECT_EQ(w->videoSetBtn->toolTip(), QStringLiteral("Video Set"));
+    EXPECT_EQ(w->pipBtn->toolTip(), QStringLiteral("2Camera"));
+    EXPECT_TRUE(w->pipBtn->isCheckable());
+    EXPECT_TRUE(w->pipBtn->styleSheet().contains(QLatin1String("2camera_pressed.png")));
+    EXPECT_EQ(w->switchCameraBtn->toolTip(), QStringLiteral("Switch Camera"));
+    EXPECT_FALSE(w->switchCameraBtn->isVisible());
+    for (QLabel *gap : {w->gapLabelA, w->gapLabelB, w->gapLabelC, w->gapLabelD})
+        EXPECT_EQ(gap->text(), QStringLiteral("  "));
+    EXPECT_EQ(w->spacerWidgetA->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+
+    // Default settings: automatic exposure, so the slider starts disabled.
+    EXPECT_TRUE(w->autoExposureCheck->isChecked());
+    EXPECT_FALSE(w->exposureSlider->isEnabled());
+    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-10"));
+    EXPECT_EQ(w->exposureLabel->text(), QStringLiteral("Exposure"));
+    EXPECT_EQ(w->autoLabel->text(), QStringLiteral("Auto"));
+    EXPECT_EQ(w->brightnessSlider->toolTip(), QStringLiteral("Brightness"));
+    EXPECT_EQ(w->gainSlider->toolTip(), QStringLiteral("Gain"));
+    EXPECT_TRUE(w->exposureSlider->toolTip().isEmpty());
+    EXPECT_TRUE(w->brightnessIcon->text().isEmpty());
+    EXPECT_FALSE(w->brightnessIcon->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(w->defaultBtn->styleSheet().contains(QLatin1String("default_pressed.png")));
+    EXPECT_FALSE(w->defaultBtn->styleSheet().contains(QLatin1String(":checked")));
+    EXPECT_FALSE(w->focusBtn->isCheckable());
+    EXPECT_EQ(w->defaultBtn->toolTip(), QStringLiteral("Default"));
+    EXPECT_EQ(w->focusBtn->toolTip(), QStringLiteral("Focus"));
+    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+}
+
+TEST_F(MainWindowTest, CameraPanelRowsInOrder)
+{
+    MainWindow *w = build();
+    auto *panel = w->videoSettingPanel;
+    EXPECT_EQ(panel->size(), QSize(200, 200));
+    EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(panel->styleSheet().isEmpty());
+    auto *rows = qobject_cast<QVBoxLayout *>(panel->layout());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count(), 7);
+    const QList<QList<QWidget *>> expected = {
+        {w->brightnessIcon, w->brightnessSlider}, {w->contrastIcon, w->contrastSlider},
+        {w->saturationIcon, w->saturationSlider}, {w->sharpnessIcon, w->sharpnessSlider},
+        {w->gainIcon, w->gainSlider},
+        {w->exposureLabel, nullptr, w->autoExposureCheck, w->autoLabel, nullptr, w->defaultBtn, w->focusBtn},
+        {w->exposureSlider, w->exposureValueLabel}};
+    for (int r = 0; r < 7; ++r) {
+        QLayout *row = rows->itemAt(r)->layout();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->count(), expected[r].size()) << r;
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget *got = row->itemAt(i)->widget();
+            if (expected[r][i])
+                EXPECT_EQ(got, expected[r][i]) << r << "," << i;
+            else
+                EXPECT_EQ(got->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding) << r << "," << i;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, SlidersTakeTheCameraRangesAndTheStoredValues)
+{
+    services->camera.controls.erase({int(pictor::CameraSource::VideoProcAmp), 4});  // no sharpness
+    MainWindow *w = build();
+    // First run: reset to the camera's defaults before the sliders are filled.
+    EXPECT_EQ(w->config.Info27, 0);
+    EXPECT_EQ(w->config.Info28, 32);
+    EXPECT_EQ(w->config.Info29, 55);
+    EXPECT_EQ(w->config.Info36, 10);
+    EXPECT_EQ(w->config.Info25, -6);
+    EXPECT_EQ(w->brightnessSlider->minimum(), -64);
+    EXPECT_EQ(w->brightnessSlider->maximum(), 64);
+    EXPECT_EQ(w->contrastSlider->value(), 32);
+    EXPECT_EQ(w->gainSlider->maximum(), 100);
+    EXPECT_EQ(w->gainSlider->value(), 10);
+    EXPECT_EQ(w->sharpnessSlider->minimum(), -9999);  // not reported
+    EXPECT_EQ(w->sharpnessSlider->maximum(), 9999);
+    EXPECT_EQ(w->exposureSlider->minimum(), -13);
+    EXPECT_EQ(w->exposureSlider->value(), -6);
+    EXPECT_EQ(w->brightnessSlider->singleStep(), 1);
+    EXPECT_EQ(w->brightnessSlider->pageStep(), 1);
+    // Exposure written with the automatic flag while Info24 is on.
+    bool exposureAuto = false;
+    for (const auto &s : services->camera.sets)
+        if (s.family == int(pictor::CameraSource::CameraControl) && s.prop == 4 && s.flags == 1)
+            exposureAuto = true;
+    EXPECT_TRUE(exposureAuto);
+}
+
+TEST_F(MainWindowTest, StoredPictureSettingsAreWrittenToTheCamera)
+{
+    services.reset();
+    {
+        AppConfig seed;
+        seed.Info27 = 12;
+        seed.Info28 = 40;
+        seed.Info29 = 60;
+        seed.Info24 = false;
+        seed.Info25 = -9;
+    }
+    services = std::make_unique<FakeServices>();
+    MainWindow *w = build();
+    EXPECT_EQ(w->brightnessSlider->value(), 12);
+    EXPECT_EQ(cameraValue(pictor::CameraSource::VideoProcAmp, 0), 12);
+    EXPECT_EQ(cameraValue(pictor::CameraSource::VideoProcAmp, 1), 40);
+    EXPECT_EQ(cameraValue(pictor::CameraSource::CameraControl, 4), -9);
+    EXPECT_EQ(cameraFlags(pictor::CameraSource::CameraControl, 4), 2);
+    EXPECT_TRUE(w->exposureSlider->isEnabled());
+    EXPECT_FALSE(w->autoExposureCheck->isChecked());
+}
+
+TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
+{
+    MainWindow *w = build();
+    services->camera.sets.clear();
+    w->gainSlider->setValue(42);
+    ASSERT_EQ(services->camera.sets.size(), 1u);
+    EXPECT_EQ(services->camera.sets[0].family, int(pictor::CameraSource::VideoProcAmp));
+    EXPECT_EQ(services->camera.sets[0].prop, 9);
+    EXPECT_EQ(services->camera.sets[0].value, 42);
+    EXPECT_EQ(services->camera.sets[0].flags, 2);
+    EXPECT_EQ(w->config.Info36, 42);
+}
+
+TEST_F(MainWindowTest, ExposureSliderFollowsTheAutoBox)
+{
+    MainWindow *w = build();
+    w->exposureSlider->setValue(-3);  // ignored while automatic
+    EXPECT_EQ(w->config.Info25, -6);
+    w->autoExposureCheck->setChecked(false);
+    EXPECT_FALSE(w->config.Info24);
+    EXPECT_TRUE(w->exposureSlider->isEnabled());
+    w->exposureSlider->setValue(-4);
+    EXPECT_EQ(w->config.Info25, -4);
+    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-4"));
+    EXPECT_EQ(cameraValue(pictor::CameraSource::CameraControl, 4), -4);
+}
+
+TEST_F(MainWindowTest, VideoSetButtonTogglesAndPlacesThePanel)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->videoSetBtn->show();
+    QCoreApplication::processEvents();
+    w->SwitchVideoSetting();
+    ASSERT_TRUE(w->videoSettingPanel->isVisible());
+    const QPoint button = w->videoSetBtn->mapToGlobal(QPoint(0, 0));
+    const QPoint bar = w->statusBar->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(w->videoSettingPanel->frameGeometry().left(), button.x());
+    EXPECT_EQ(w->videoSettingPanel->geometry().bottom() + 1, bar.y());
+    w->SwitchVideoSetting();
+    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    w->SwitchVideoSetting();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(w->videoSettingPanel, &deactivate);
+    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+}
+
+TEST_F(MainWindowTest, SlidersReportOnlyTheUsersDrag)
+{
+    MainWindow *w = build();
+    QSignalSpy moved(w->zoomSlider, &QSlider::sliderMoved);
+    w->zoomSlider->setValue(700);
+    EXPECT_EQ(moved.count(), 0);
+    w->zoomSlider->setSliderDown(true);
+    w->zoomSlider->setSliderPosition(800);
+    w->zoomSlider->setSliderDown(false);
+    EXPECT_EQ(moved.count(), 1);
+}
+
+TEST_F(MainWindowTest, WindowTitleIconPaletteAndShortcuts)
+{
+    windowTitle = QStringLiteral("KELVARO Visualizer");
+    MainWindow *w = build();
+    EXPECT_EQ(GetMainWindow(), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("KELVARO Visualizer"));
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Window), QColor(193, 0, 0));
+    EXPECT_EQ(w->palette().color(QPalette::Inactive, QPalette::Window), QColor(193, 0, 0));
+    EXPECT_EQ(w->snapShortcutAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+P")));
+    EXPECT_EQ(w->closeShortcutAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    EXPECT_TRUE(w->actions().contains(w->snapShortcutAct));
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w->workMode, 2);
+    // Dated save folder below the save root, from the clock.
+    EXPECT_TRUE(w->saveFolder.endsWith(QStringLiteral("/2026_03_14")));
+    EXPECT_TRUE(QFileInfo(w->saveFolder).isDir());
+    EXPECT_EQ(w->workFolder, w->saveFolder);
+    EXPECT_TRUE(w->tempFolder.startsWith(folders.root()));
+    window.reset();
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, NoCameraShowsExactlyOneWarningAndStops)
+{
+    services->camera.documentIndex = -1;
+    MainWindow *w = build();
+    EXPECT_TRUE(w->noCameraStop());
+    const auto messages = services->prompter.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Warnning"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Can't find the camera! Or camera invalid!"));
+    EXPECT_EQ(messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(w->orgCamera_w, 1024);
+    EXPECT_NE(w->exitAct, nullptr);  // the builders ran
+    EXPECT_FALSE(w->isVisible());
+    const QString file = w->config.filePath();
+    window.reset();
+    EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST_F(MainWindowTest, PassesWithoutCameraEndWithZeroAndNoWindow)
+{
+    services->camera.documentIndex = -1;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    EXPECT_EQ(pictor::runPictorPasses(services->services()), 0);
+    EXPECT_EQ(services->prompter.messages().size(), 1);
+    // File names stay UTF-8: "中.jpg" is e4 b8 ad on disk.
+    EXPECT_EQ(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    EXPECT_EQ(QFile::encodeName(QStringLiteral("\u4e2d.jpg")), QByteArray("\xe4\xb8\xad.jpg"));
+    EXPECT_EQ(GetMainWindow(), nullptr);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<MainWindow *>(top) && top->isVisible());
+}
+
+TEST_F(MainWindowTest, SecondCameraKeepsItsActionEnabled)
+{
+    services->camera.secondIndex = 1;
+    MainWindow *w = build();
+    EXPECT_TRUE(w->secondCameraAct->isEnabled());
+}
+
+
+TEST_F(MainWindowTest, LanguageRestartBuildsANewWindowThatLoadsWhatTheOldOneSaved)
+{
+    int loadedQuality = -1;
+    int windowsSeen = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        MainWindow *w = GetMainWindow();
+        if (!w || !w->isVisible())
+            return;
+        if (!w->property("seen").toBool()) {
+            w->setProperty("seen", true);
+            ++windowsSeen;
+            if (windowsSeen == 1) {
+                w->config.Info4 = 33;
+                restartRequested = true;
+            } else {
+                loadedQuality = w->config.Info4;
+            }
+        }
+        QCoreApplication::quit();  // repeated until the pass's loop has ended
+    });
+    poll.start(50);
+    EXPECT_EQ(pictor::runPictorPasses(services->services()), 0);
+    EXPECT_EQ(windowsSeen, 2);
+    EXPECT_EQ(loadedQuality, 33);
+    // One language pass per window, one single-instance check: no second message, no early exit.
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}

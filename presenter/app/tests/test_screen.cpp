@@ -1,0 +1,132 @@
+// Pictor's window on a real X display (xvfb) with a window manager, on the
+// virtual camera: maximised, bars at the top, status bar at the bottom.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/MainWindow.h"
+#include "pictor/Startup.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+struct Shot {
+    QImage image;
+    QRect geometry;
+    QRect available;
+    bool maximised = false;
+    QRect modeBar, topBar, statusBar, scanButton;
+    bool editButtonShown = false;
+    bool sideDockOverBars = false;
+    bool statusLabelOnly = false;
+};
+
+}  // namespace
+
+TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QTest::qWait(500);
+
+    pictor::CaptureCameraSource camera;
+    ASSERT_EQ(camera.documentCameraIndex(), 0);
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
+    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    Shot shot;
+    // Polls without blocking: the pass may process events (splash, exposure)
+    // before its own event loop runs. Quits once the grab is taken.
+    QTimer poll;
+    int readyTicks = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!shot.image.isNull() || clock.elapsed() > 20000) {
+            QCoreApplication::quit();
+            return;
+        }
+        MainWindow *w = GetMainWindow();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const bool ready = w && w->isVisible() && w->frameGeometry().width() >= available.width() - 2
+                           && w->frameGeometry().height() >= available.height() - 2;
+        if (!ready || ++readyTicks < 5)
+            return;
+        shot.editButtonShown = w->editModeBtn->isVisible() && w->editModeBtn->parentWidget() == w->modeBar
+                               && w->modeBar->rect().contains(w->editModeBtn->geometry());
+        shot.sideDockOverBars = w->sideBarDock.isVisible() && w->sideBarDock.geometry().intersects(w->modeBar->geometry());
+        shot.image = grab(w);
+        shot.geometry = w->frameGeometry();
+        shot.available = available;
+        shot.maximised = w->windowState() & Qt::WindowMaximized;
+        shot.modeBar = w->modeBar->geometry();
+        shot.topBar = w->topBar->geometry();
+        shot.statusBar = w->statusBar->geometry();
+        shot.scanButton = QRect(w->scanModeBtn->mapTo(w, QPoint(0, 0)), w->scanModeBtn->size());
+        shot.statusLabelOnly =
+            w->statusInfoLabel->isVisible() && !w->videoSetBtn->isVisible() && !w->pipBtn->isVisible();
+        w->close();
+    });
+    poll.start(100);
+    EXPECT_EQ(pictor::runPictorPasses(fakes.services()), 0);
+    wm.terminate();
+    wm.waitForFinished(5000);
+
+    ASSERT_FALSE(shot.image.isNull());
+    const QString saved = saveGrab(shot.image, QStringLiteral("pictor_main_window"));
+    EXPECT_FALSE(saved.isEmpty());
+    const QImage img = shot.image.convertToFormat(QImage::Format_RGB32);
+
+    EXPECT_TRUE(shot.maximised);
+    EXPECT_GE(shot.geometry.width(), shot.available.width() - 2);
+    EXPECT_GE(shot.geometry.height(), shot.available.height() - 2);
+
+    // Mode bar at the top left, the (empty) top bar right of it.
+    EXPECT_LE(shot.modeBar.top(), 2);
+    EXPECT_LE(shot.modeBar.left(), 2);
+    EXPECT_GE(shot.topBar.left(), shot.modeBar.right());
+    EXPECT_EQ(shot.scanButton.height(), 52);
+    EXPECT_GE(shot.modeBar.height(), 52);
+    // The status bar spans the bottom edge.
+    EXPECT_EQ(shot.statusBar.bottom(), img.height() - 1);
+    EXPECT_EQ(shot.statusBar.left(), 0);
+    EXPECT_EQ(shot.statusBar.width(), img.width());
+    EXPECT_TRUE(shot.statusLabelOnly);
+    EXPECT_TRUE(shot.editButtonShown);  // not pushed into the bar's overflow
+    EXPECT_FALSE(shot.sideDockOverBars);
+
+    // Pixels: the Scan button shows the mode bar's dark face.
+    int dark = 0;
+    const QRect scanRect = shot.scanButton.intersected(img.rect());
+    for (int y = scanRect.top(); y <= scanRect.bottom(); ++y)
+        for (int x = scanRect.left(); x <= scanRect.right(); ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(dark, scanRect.width() * scanRect.height() / 2);
+    // Between the bars only the window's background shows (no stray widget),
+    // and the status bar has its own face.
+    const QRgb background = img.pixel(img.width() / 2, img.height() / 2);
+    int plainRows = 0;
+    for (int y = shot.modeBar.bottom() + 1; y < shot.statusBar.top(); ++y)
+        plainRows += img.pixel(img.width() / 2, y) == background && img.pixel(img.width() - 5, y) == background;
+    EXPECT_EQ(plainRows, shot.statusBar.top() - shot.modeBar.bottom() - 1);
+    EXPECT_NE(img.pixel(img.width() / 2, shot.statusBar.top()), background);
+}

@@ -1,0 +1,102 @@
+#include "presenter/AppConfig.h"
+
+#include "RecordIo.h"
+
+#include "platform/UserFolders.h"
+
+const char AppConfig::kFileName[] = "temkas899577630493";
+const char AppConfig::kProgramFolder[] = "Pictor";
+
+QString GetImageFormatName(unsigned index)
+{
+    static const char *const names[] = {"jpg", "bmp", "png", "tif", "gif", "tga", "pdf"};
+    if (index >= sizeof(names) / sizeof(names[0]))
+        return QStringLiteral("jpg");
+    return QString::fromLatin1(names[index]);
+}
+
+int pictorOcrLanguage(int uiLanguageIndex)
+{
+    if (uiLanguageIndex == 1)
+        return 4;
+    if (uiLanguageIndex == 2)
+        return 5;
+    return 12;
+}
+
+AppConfig::AppConfig() : AppConfig(defaultFilePath()) {}
+
+AppConfig::AppConfig(const QString &filePath) : path_(filePath)
+{
+    SetDefaults();
+    Load();
+}
+
+AppConfig::~AppConfig()
+{
+    Save();
+}
+
+QString AppConfig::defaultFilePath()
+{
+    return platform::configFile(QString::fromLatin1(kFileName));
+}
+
+void AppConfig::SetDefaults()
+{
+    settings::DefaultsVisitor v;
+    visitKeys(v);
+    SetOcrLangByUiLang();
+    lineColor = QColor(Qt::red);
+    fillColor = QColor(Qt::transparent);
+    textColor = QColor(Qt::blue);
+    textPointSize = 28;
+}
+
+void AppConfig::Load()
+{
+    if (path_.isEmpty())
+        return;
+    if (!QFileInfo(path_).isFile()) {
+        SetDefaults();
+        // Read back what was written; an unwritable file leaves the defaults.
+        if (!Save() || !QFileInfo(path_).isFile())
+            return;
+    }
+    {
+        QSettings file(path_, QSettings::IniFormat);
+        settings::LoadVisitor v{file};
+        visitKeys(v);
+    }
+    settings::ensureSaveRoot(Path1, settings::defaultSaveRoot(kProgramFolder));
+    settings::fixJpegQuality(Info4);
+    settings::fixLoadedText(Info3, QStringLiteral("Video"));
+    settings::fixLoadedText(Info11, settings::defaultFaxAddress());
+    settings::fixLoadedText(Info1, settings::defaultMailAddress());
+    settings::fixLoadedText(Info2, QStringLiteral("Image"));
+    Info22 = false;
+    for (PageRect &rect : ps)
+        settings::fixPageRect(rect);
+}
+
+bool AppConfig::Save()
+{
+    return settings::saveRecord(*this, path_);
+}
+
+void AppConfig::SetOcrLangByUiLang()
+{
+    Info21 = pictorOcrLanguage(uiLanguage);
+}
+
+AfterCaptureSettings AppConfig::afterCaptureSnapshot() const
+{
+    AfterCaptureSettings s;
+    s.rotate = Info16;
+    s.deskew = Info17;
+    s.removeFrame = Info18;
+    s.enabled = Info19;
+    s.angle = Info20;
+    s.removeBackground = Info31;
+    return s;
+}

@@ -1,0 +1,7 @@
+#include "pictor/Startup.h"
+
+int main(int argc, char *argv[])
+{
+    pictor::RealServices services;
+    return pictor::runPictor(argc, argv, services.services());
+}

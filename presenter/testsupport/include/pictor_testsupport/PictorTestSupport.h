@@ -1,0 +1,124 @@
+#pragma once
+// Test support for Pictor's window: per-user folders in a temporary folder,
+// fake services (or the virtual camera), a scripted prompter, triggering by
+// object name, bounded waits, window grabs saved under build*/screenshots/.
+
+#include "pictor/Services.h"
+
+#include "platform/FakeDesktopWindows.h"
+#include "platform/RegistryStore.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/SoundPlayer.h"
+
+#include <QImage>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class MainWindow;
+class QWidget;
+
+namespace pictor_test {
+
+// Points HOME and the XDG folders at a fresh temporary folder while it lives.
+class TempUserFolders {
+public:
+    TempUserFolders();
+    ~TempUserFolders();
+    TempUserFolders(const TempUserFolders &) = delete;
+    TempUserFolders &operator=(const TempUserFolders &) = delete;
+    QString root() const { return dir_.path(); }
+    QString configFolder() const;
+
+private:
+    QTemporaryDir dir_;
+    QMap<QByteArray, QByteArray> saved_;
+};
+
+class FixedClock : public pictor::Clock {
+public:
+    QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
+    QDateTime now() const override { return time; }
+};
+
+class FakeScreen : public pictor::ScreenGeometry {
+public:
+    QRect screen = QRect(0, 0, 1920, 1080);
+    QRect available = QRect(0, 0, 1920, 1040);
+    QRect geometry() const override { return screen; }
+    QRect availableGeometry() const override { return available; }
+};
+
+class TempFolders : public pictor::UserFolderSource {
+public:
+    QString settingsFile(const QString &name) const override;
+    QString workTempDir() const override;
+};
+
+// A camera with a control table; records every set().
+class FakeCamera : public pictor::CameraSource {
+public:
+    struct Control {
+        long min, max, step, def, value, flags;
+    };
+    int documentIndex = 0;
+    int secondIndex = -1;
+    int product = 0x5643;
+    std::map<std::pair<int, long>, Control> controls;  // (family, property)
+    struct SetCall {
+        int family;
+        long prop, value, flags;
+    };
+    std::vector<SetCall> sets;
+
+    // Brightness, contrast, saturation, sharpness, gain and exposure.
+    static FakeCamera typical();
+
+    int documentCameraIndex() const override { return documentIndex; }
+    int secondCameraIndex() const override { return secondIndex; }
+    int productId() const override { return product; }
+    bool getRange(Family family, long prop, long *min, long *max, long *step, long *def, long *flags) override;
+    bool get(Family family, long prop, long *value, long *flags) override;
+    int set(Family family, long prop, long value, long flags) override;
+};
+
+// Every fake service in one place; services() hands them to a window.
+struct FakeServices {
+    FakeServices();
+    platform::ScriptedPrompter prompter;
+    platform::FakeDesktopWindows desktop;
+    platform::CountingSoundPlayer sound;
+    FixedClock clock;
+    FakeScreen screen;
+    TempFolders folders;
+    FakeCamera camera;
+    std::unique_ptr<platform::RegistryStore> registry;
+    // Set to use another camera source (e.g. the virtual camera's).
+    pictor::CameraSource *cameraOverride = nullptr;
+    pictor::Services services();
+};
+
+// Collects Qt warnings while it lives (and forwards them to the previous handler).
+class WarningCollector {
+public:
+    WarningCollector();
+    ~WarningCollector();
+    QStringList warnings() const;
+    // Warnings about connections to missing slots or signals.
+    QStringList connectionWarnings() const;
+};
+
+// The QAction or button with this object name inside the window, triggered or clicked.
+bool trigger(QWidget *window, const QString &objectName);
+// Runs the event loop until `condition` holds or `timeoutMs` passes.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// The window's pixels.
+QImage grab(QWidget *window);
+// Saves a grab as build*/screenshots/<name>.png; the path, empty on failure.
+QString saveGrab(const QImage &image, const QString &name);
+
+}  // namespace pictor_test
