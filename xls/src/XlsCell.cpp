@@ -79,6 +79,29 @@ void XlsCell::setDouble(double value)
     int_ = 0;
 }
 
+void XlsCell::setError(uint8_t code)
+{
+    narrow_.clear();
+    wide_.clear();
+    type_ = Error;
+    int_ = code;
+    double_ = 0.0;
+}
+
+std::string XlsCell::errorText(uint8_t code)
+{
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#ERR" + std::to_string(code);
+    }
+}
+
 void XlsCell::clear()
 {
     narrow_.clear();

@@ -6,9 +6,13 @@
 #include "xls/Worksheet.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <set>
 
 using namespace xls;
@@ -65,7 +69,7 @@ bool XlsDocument::loadFile(const std::u16string& path)
     if (path.empty()) return fail("empty file name");
     container_->close();
     if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
-    const bool ok = loadFromContainer();
+    const bool ok = loadGuarded();
     container_->close();
     return ok;
 }
@@ -76,9 +80,19 @@ bool XlsDocument::loadBuffer(const uint8_t* data, size_t size)
     if (!data || size == 0) return fail("no data");
     container_->close();
     if (!container_->openMemory(data, size)) return fail(container_->lastError());
-    const bool ok = loadFromContainer();
+    const bool ok = loadGuarded();
     container_->close();
     return ok;
+}
+
+bool XlsDocument::loadGuarded()
+{
+    try {
+        return loadFromContainer();
+    } catch (const std::bad_alloc&) {
+        resetRecords();
+        return fail("not enough memory to load the workbook");
+    }
 }
 
 bool XlsDocument::loadFromContainer()
@@ -136,15 +150,19 @@ size_t XlsDocument::parseWorkbookStream(const uint8_t* bytes, size_t length)
             // Chart, macro and other substreams are skipped whole.
             int depth = 0;
             size_t p = pos;
+            bool closed = false;
             uint16_t c, s;
             while (peekRecord(bytes + p, length - p, c, s)) {
-                if (size_t(s) + 4 > length - p) { p = pos; break; }
+                if (size_t(s) + 4 > length - p) break;
                 p += size_t(s) + 4;
                 if (c == 0x0809) ++depth;
-                if (c == 0x000A && --depth == 0) break;
+                if (c == 0x000A && --depth == 0) {
+                    closed = true;
+                    break;
+                }
             }
-            n = p - pos;
-            if (n == 0) error_ = "truncated record";
+            n = closed ? p - pos : 0;
+            if (n == 0) error_ = "a substream ends without its EOF record (the file is cut short)";
         }
         if (n == 0) {
             if (error_.empty()) error_ = "truncated record";
@@ -153,6 +171,14 @@ size_t XlsDocument::parseWorkbookStream(const uint8_t* bytes, size_t length)
         pos += n;
     }
     if (!haveGlobals && error_.empty()) error_ = "the workbook has no globals";
+    if (error_.empty()) {
+        // A worksheet listed past the end of the stream was cut off.
+        for (const auto& b : workbook_->boundSheets)
+            if (b->sheetType == 0 && b->position >= length) {
+                error_ = "a sheet lies beyond the end of the workbook stream (the file is cut short)";
+                break;
+            }
+    }
     if (!error_.empty()) return pos;
     pairSheets(offsets);
     return pos;
@@ -240,7 +266,14 @@ XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
 bool XlsDocument::writeWorkbookStream()
 {
     if (!container_->isOpen()) return fail("no file is open");
-    const std::vector<uint8_t> bytes = workbookStream();
+    std::string why;
+    if (!checkCellLimits(&why)) return fail(why);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = workbookStream();
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory to write the workbook");
+    }
     if (container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) != CompoundDocument::Ok)
         return fail("the workbook could not be written");
     return true;
@@ -252,36 +285,84 @@ bool XlsDocument::saveToFile(const std::u16string& path)
 {
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".saving~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-
+    std::string why;
+    if (!checkCellLimits(&why)) return fail(why);
     container_->close();
+    std::filesystem::path temp;
+    try {
+        if (saveReplacing(std::filesystem::path(path), temp)) return true;
+    } catch (const std::bad_alloc&) {
+        error_ = "not enough memory to write the workbook";
+    } catch (const std::exception& e) {
+        error_ = std::string("cannot save the workbook: ") + e.what();
+    }
+    container_->close();
+    std::error_code ec;
+    if (!temp.empty()) std::filesystem::remove(temp, ec);
+    return false;
+}
+
+// Writes the workbook to a new file beside the target, reads it back, gives it
+// the target's permissions and owner, and renames it over the target. A
+// symbolic link is written through: its target is replaced, the link stays.
+bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesystem::path& temp)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = given;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec || hops >= 40) return fail("cannot follow the link " + given.string());
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return fail("cannot save as " + target.string() + ": it is a folder");
+
     const std::vector<uint8_t> bytes = workbookStream();
     if (bytes.size() > 0x7FFFFFFF) return fail("the workbook is too large");
+
+    fs::path candidate = target;
+    candidate += ".saving~";
+    fs::remove(candidate, ec);
+    // Created here so that nobody else can read it before its permissions
+    // are settled: private while an existing file is replaced.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0)
+        return fail("cannot create " + candidate.string() + " (the new file, written beside " + target.filename().string() +
+                    "): " + std::strerror(errno));
+    ::close(fd);
+    temp = candidate;
+
     bool ok = container_->create(temp.u16string());
-    if (!ok) return fail("cannot create " + temp.string());
+    if (!ok) return fail(container_->lastError());
     ok = container_->makeFile(kStreamName) == CompoundDocument::Ok &&
          container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) == CompoundDocument::Ok;
     ok = container_->close() && ok;
-    if (ok) {
+    if (!ok) return fail("writing " + temp.string() + " failed (is the disk full?)");
+    {
         // Read the new file back before it replaces anything.
         CompoundDocument check;
         std::vector<uint8_t> back;
-        ok = check.open(temp.u16string(), BlockFile::Read) && check.readStream(kStreamName, back) == CompoundDocument::Ok &&
-             back == bytes;
+        if (!check.open(temp.u16string(), BlockFile::Read) ||
+            check.readStream(kStreamName, back) != CompoundDocument::Ok || back != bytes)
+            return fail("the file written as " + temp.string() + " does not read back as written");
     }
-    ok = ok && syncFile(temp);
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return fail("writing " + temp.string() + " failed");
+    if (!syncFile(temp)) return fail("cannot write " + temp.string() + " to disk: " + std::strerror(errno));
+    if (replacing) {
+        // The owner only where the user may change it (as root, or the
+        // group when the user belongs to it); then the mode, which a change
+        // of owner may have reduced.
+        if (::chown(temp.c_str(), old.st_uid, old.st_gid) != 0) {
+            const int ignored = ::chown(temp.c_str(), uid_t(-1), old.st_gid);
+            (void)ignored;
+        }
+        if (::chmod(temp.c_str(), old.st_mode & 07777) != 0)
+            return fail("cannot give " + temp.string() + " the permissions of " + target.string() + ": " +
+                        std::strerror(errno));
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot replace " + target.string());
-    }
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail("cannot replace " + target.string() + ": " + std::strerror(errno));
+    temp.clear();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "xls/XlsSheet.h"
 
+#include "ByteIO.h"
+#include "StringIO.h"
 #include "TextCodec.h"
 #include "xls/RkValue.h"
 #include "xls/Worksheet.h"
@@ -64,6 +66,33 @@ void setFromString(XlsCell* cell, const xls::LongString& s, uint16_t codePage)
     else
         cell->setWideText(xls::decodeCompressed(bytes, codePage).c_str());
 }
+// A formula cell holds its last result: a number, a boolean, an error, an
+// empty text, or a text in the STRING record that follows the formula.
+void setFromFormula(XlsCell* cell, const xls::CellBlock::Formula& f, uint16_t codePage)
+{
+    if (!cell) return;
+    const auto& r = f.result;
+    if (r[6] != 0xFF || r[7] != 0xFF) {
+        cell->setDouble(xls::getF64(r.data()));
+        return;
+    }
+    switch (r[0]) {
+    case 0: { // text
+        xls::LongString s;
+        if (xls::readContinuedLongString(f.string.data.data(), f.string.data.size(), f.string.continuationIndices, s))
+            setFromString(cell, s, codePage);
+        break;
+    }
+    case 1:
+        cell->setInt(r[2] ? 1 : 0);
+        break;
+    case 2:
+        cell->setError(r[2]);
+        break;
+    default: // 3: an empty text
+        break;
+    }
+}
 } // namespace
 
 bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls::LongString>& strings,
@@ -103,8 +132,10 @@ bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls
                 break;
             case 0x0205: {
                 const auto* b = cb.as<CellBlock::BoolErr>();
-                if (!b->isError)
-                    if (XlsCell* c = cellAt(row, col)) c->setInt(b->value ? 1 : 0);
+                if (XlsCell* c = cellAt(row, col)) {
+                    if (b->isError) c->setError(b->value);
+                    else c->setInt(b->value ? 1 : 0);
+                }
                 break;
             }
             case 0x00FD: {
@@ -115,7 +146,10 @@ bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls
             case 0x0204:
                 setFromString(cellAt(row, col), cb.as<CellBlock::Label>()->text, codePage);
                 break;
-            default: // blanks and formulas stay empty
+            case 0x0006:
+                setFromFormula(cellAt(row, col), *cb.as<CellBlock::Formula>(), codePage);
+                break;
+            default: // blanks stay empty
                 break;
             }
         }

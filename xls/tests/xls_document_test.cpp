@@ -144,7 +144,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
         s.rec(0x0203, B::cell(0, 1, B::f64(3.0)));                     // Number 3.0
         s.rec(0x0205, B::cell(0, 2, {1, 0}));                          // TRUE
         s.rec(0x0205, B::cell(1, 0, {0x07, 1}));                       // #DIV/0!
-        s.rec(0x0006, B::cell(1, 1, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0})); // formula
+        s.rec(0x0006, B::cell(1, 1, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0})); // formula = 1.0
         s.rec(0x00FD, B::cell(1, 2, B::u32(5)));                       // string index beyond the table
         s.rec(0x027E, B::cell(2, 0, B::u32((150u << 2) | 3)));        // RK integer 150 / 100
         s.rec(0x027E, B::cell(2, 1, B::u32((123u << 2) | 3)));        // 1.23
@@ -168,7 +168,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
     };
     const Expect cases[] = {
         {0, 0, XlsCell::Double, 1.5}, {0, 1, XlsCell::Double, 3.0},  {0, 2, XlsCell::Integer, 1},
-        {1, 0, XlsCell::Empty, 0},    {1, 1, XlsCell::Empty, 0},     {1, 2, XlsCell::Empty, 0},
+        {1, 0, XlsCell::Error, 0},    {1, 1, XlsCell::Double, 1.0},  {1, 2, XlsCell::Empty, 0},
         {2, 0, XlsCell::Double, 1.5}, {2, 1, XlsCell::Double, 1.23}, {2, 2, XlsCell::Integer, 2},
         {3, 0, XlsCell::Integer, 1},  {3, 1, XlsCell::Integer, 2},   {4, 2, XlsCell::Empty, 0},
         {12, 5, XlsCell::Integer, 1},
@@ -179,6 +179,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
         EXPECT_EQ(c->type(), e.type) << e.row << "," << e.col;
         EXPECT_EQ(c->toDouble(), e.value) << e.row << "," << e.col;
     }
+    EXPECT_EQ(s->cellAt(1, 0)->errorCode(), 0x07);
     EXPECT_STREQ(s->cellAt(4, 0)->narrowText(), "hi");
     EXPECT_EQ(s->cellAt(4, 1)->type(), XlsCell::WideText);
     EXPECT_EQ(s->cellAt(4, 1)->text(), u"M\u00fch");

@@ -20,6 +20,7 @@
 #include "xls/XlsSheet.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ public:
     XlsSheet* addWorksheet(const char* name, int position = -1);
 
     // Writes the workbook beside the target, reads it back to check it, then
-    // replaces the target. On failure the target is untouched and false is returned.
+    // replaces the target, keeping its permissions (and owner where the user
+    // may); a symbolic link is written through to the file it names. On
+    // failure the target is untouched and false is returned. A text longer
+    // than a cell can hold (65,535 UTF-16 units) fails the save: nothing is cut.
     bool saveToFile(const std::u16string& path);
     bool saveToFile(const std::string& utf8Path);
 
@@ -78,7 +82,11 @@ public:
     xls::CompoundDocument& container() { return *container_; }
 
 private:
+    bool loadGuarded();
     bool loadFromContainer();
+    bool saveReplacing(const std::filesystem::path& target, std::filesystem::path& temp);
+    // False (with the sheet and cell named) when a cell holds more than the format can.
+    bool checkCellLimits(std::string* why) const;
     void resetRecords();
     void rebuildSheets();
     void pairSheets(const std::vector<size_t>& offsets);
