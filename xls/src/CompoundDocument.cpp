@@ -258,10 +258,10 @@ bool CompoundDocument::wholeSector(int32_t s) const
     return s >= 0 && (uint64_t(s) + 2) * kSectorSize <= file_.fileSize();
 }
 
-bool CompoundDocument::bigChain(int32_t start, std::vector<int32_t>& out) const
+bool CompoundDocument::bigChain(int32_t start, std::vector<int32_t>& out, bool withinFile) const
 {
     out.clear();
-    const size_t limit = std::min<size_t>(fat_.size(), sectorCount());
+    const size_t limit = withinFile ? std::min<size_t>(fat_.size(), sectorCount()) : fat_.size();
     std::vector<bool> seen(limit, false);
     int32_t s = start;
     while (s != kEndOfChain) {
@@ -293,7 +293,9 @@ bool CompoundDocument::readBigChain(int32_t start, uint32_t size, std::vector<ui
     out.clear();
     std::vector<int32_t> chain;
     if (!bigChain(start, chain)) {
-        if (why) *why = "damaged stream chain";
+        if (why)
+            *why = bigChain(start, chain, false) ? "a stream runs past the end of the file (the file is cut short)"
+                                                 : "damaged stream chain";
         return false;
     }
     if (uint64_t(chain.size()) * kSectorSize < size) {

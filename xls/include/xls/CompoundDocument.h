@@ -143,7 +143,8 @@ private:
     DirectoryNode* resolveStorage(const std::u16string& path) const;
 
     // Chains: bounded by the table, never revisiting an entry.
-    bool bigChain(int32_t start, std::vector<int32_t>& out) const;
+    // withinFile: every sector must exist in the file, not only in the table.
+    bool bigChain(int32_t start, std::vector<int32_t>& out, bool withinFile = true) const;
     bool shortChain(int32_t start, std::vector<int32_t>& out) const;
     // False when the chain is damaged or the stream runs past the file's end.
     bool readBigChain(int32_t start, uint32_t size, std::vector<uint8_t>& out, std::string* why = nullptr) const;
