@@ -65,6 +65,7 @@ bool BlockFile::open(const std::u16string& path, int mode)
             content_.clear();
             return fail("it cannot be read");
         }
+        name_ = path;
     } catch (const std::bad_alloc&) {
         stream_.close();
         content_.clear();
@@ -75,7 +76,6 @@ bool BlockFile::open(const std::u16string& path, int mode)
         content_.clear();
         return fail(std::string("cannot open the file: ") + e.what());
     }
-    name_ = path;
     mode_ = mode;
     open_ = true;
     failed_ = false;

@@ -529,8 +529,18 @@ DirectoryNode* CompoundDocument::findEntry(const std::u16string& path)
     return childNamed(storage, name);
 }
 
-int CompoundDocument::makeDirectory(const std::u16string& path) { return addEntry(path, DirectoryEntry::Storage); }
-int CompoundDocument::makeFile(const std::u16string& path) { return addEntry(path, DirectoryEntry::Stream); }
+int CompoundDocument::makeDirectory(const std::u16string& path) { return addEntryGuarded(path, DirectoryEntry::Storage); }
+int CompoundDocument::makeFile(const std::u16string& path) { return addEntryGuarded(path, DirectoryEntry::Stream); }
+
+int CompoundDocument::addEntryGuarded(const std::u16string& path, uint8_t type)
+{
+    try {
+        return addEntry(path, type);
+    } catch (const std::bad_alloc&) {
+        error_ = "not enough memory for a new entry";
+        return WriteFailed;
+    }
+}
 int CompoundDocument::makeFile(const std::string& utf8Path) { return makeFile(utf8ToUtf16(utf8Path)); }
 
 void CompoundDocument::relinkChildren(DirectoryNode* storage)
@@ -1019,6 +1029,16 @@ bool CompoundDocument::writeMeta()
 }
 
 bool CompoundDocument::create(const std::u16string& path)
+{
+    try {
+        return createFile(path);
+    } catch (const std::bad_alloc&) {
+        close();
+        return fail("not enough memory for a new container");
+    }
+}
+
+bool CompoundDocument::createFile(const std::u16string& path)
 {
     close();
     error_.clear();

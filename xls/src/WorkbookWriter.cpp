@@ -275,6 +275,16 @@ size_t XlsDocument::writeAllRecords(uint8_t* dest)
 
 std::vector<uint8_t> XlsDocument::workbookStream()
 {
+    try {
+        return buildStream();
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+        return std::vector<uint8_t>();
+    }
+}
+
+std::vector<uint8_t> XlsDocument::buildStream()
+{
     buildWorksheetRecords();
     updateBoundSheetOffsets();
     updateRowBlockOffsets();

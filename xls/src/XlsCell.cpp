@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 
 #include <cmath>
+#include <new>
 #include <limits>
 
 int32_t XlsCell::toInt() const
@@ -39,26 +40,38 @@ std::u16string XlsCell::text() const
     return std::u16string();
 }
 
-void XlsCell::setNarrowText(const char* utf8)
+bool XlsCell::setNarrowText(const char* utf8)
 {
     if (!utf8 || !*utf8) {
         clear();
-        return;
+        return true;
+    }
+    try {
+        std::string copy(utf8);
+        narrow_.swap(copy);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     wide_.clear();
-    narrow_ = utf8;
     type_ = NarrowText;
+    return true;
 }
 
-void XlsCell::setWideText(const char16_t* text)
+bool XlsCell::setWideText(const char16_t* text)
 {
     if (!text || !*text) {
         clear();
-        return;
+        return true;
+    }
+    try {
+        std::u16string copy(text);
+        wide_.swap(copy);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     narrow_.clear();
-    wide_ = text;
     type_ = WideText;
+    return true;
 }
 
 void XlsCell::setInt(int32_t value)

@@ -33,6 +33,7 @@ bool syncFile(const std::filesystem::path& path)
 
 XlsDocument::XlsDocument() : container_(std::make_unique<CompoundDocument>()), workbook_(std::make_unique<Workbook>())
 {
+    error_.reserve(256); // room for the out-of-memory reasons
 }
 
 XlsDocument::~XlsDocument() = default;
@@ -61,37 +62,53 @@ void XlsDocument::resetRecords()
     sheets_.clear();
 }
 
-bool XlsDocument::loadFile(const std::string& utf8Path) { return loadFile(utf8ToUtf16(utf8Path)); }
+// After an allocation failure: no sheets, and a reason that fits the room
+// reserved for it, so that nothing here needs memory.
+bool XlsDocument::outOfMemory(const char* what)
+{
+    worksheets_.clear();
+    sheets_.clear();
+    container_->close();
+    error_.assign(what);
+    return false;
+}
+
+bool XlsDocument::loadFile(const std::string& utf8Path)
+{
+    try {
+        return loadFile(utf8ToUtf16(utf8Path));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory to load the workbook");
+    }
+}
 
 bool XlsDocument::loadFile(const std::u16string& path)
 {
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    container_->close();
-    if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
-    const bool ok = loadGuarded();
-    container_->close();
-    return ok;
+    try {
+        container_->close();
+        if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
+        const bool ok = loadFromContainer();
+        container_->close();
+        return ok;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory to load the workbook");
+    }
 }
 
 bool XlsDocument::loadBuffer(const uint8_t* data, size_t size)
 {
     error_.clear();
     if (!data || size == 0) return fail("no data");
-    container_->close();
-    if (!container_->openMemory(data, size)) return fail(container_->lastError());
-    const bool ok = loadGuarded();
-    container_->close();
-    return ok;
-}
-
-bool XlsDocument::loadGuarded()
-{
     try {
-        return loadFromContainer();
+        container_->close();
+        if (!container_->openMemory(data, size)) return fail(container_->lastError());
+        const bool ok = loadFromContainer();
+        container_->close();
+        return ok;
     } catch (const std::bad_alloc&) {
-        resetRecords();
-        return fail("not enough memory to load the workbook");
+        return outOfMemory("not enough memory to load the workbook");
     }
 }
 
@@ -229,10 +246,20 @@ void XlsDocument::rebuildSheets()
     for (size_t i = 0; i < sheets_.size(); ++i) sheets_[i]->index_ = int(i);
 }
 
-void XlsDocument::createBlank(int n)
+bool XlsDocument::createBlank(int n)
 {
-    resetRecords();
     error_.clear();
+    try {
+        resetRecords();
+        makeBlank(n);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory for a new workbook");
+    }
+    return sheetCount() >= std::max(n, 1) || fail("not enough memory for a new workbook");
+}
+
+void XlsDocument::makeBlank(int n)
+{
     for (int i = 0; i < 4; ++i) workbook_->fonts.push_back(std::make_unique<Workbook::Font>());
     for (int i = 0; i < 21; ++i) workbook_->xfs.push_back(std::make_unique<Workbook::XF>());
     for (int i = 0; i < 6; ++i) workbook_->styles.push_back(std::make_unique<Workbook::Style>());
@@ -241,13 +268,23 @@ void XlsDocument::createBlank(int n)
     sheets_.push_back(std::make_unique<XlsSheet>(this, 0));
     for (int k = 2; sheetCount() < n; ++k) {
         const std::string name = "Sheet" + std::to_string(k);
-        addWorksheet(name.c_str(), -1);
+        if (!addWorksheet(name.c_str(), -1)) break; // out of memory
     }
 }
 
 XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
 {
     if (!name || !*name) return nullptr;
+    try {
+        return insertWorksheet(name, position);
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory for a new sheet");
+        return nullptr;
+    }
+}
+
+XlsSheet* XlsDocument::insertWorksheet(const char* name, int position)
+{
     const std::u16string wanted = utf8ToUtf16(name);
     for (int i = 0; i < sheetCount(); ++i)
         if (sheetName(i) == wanted) return nullptr;
@@ -255,10 +292,15 @@ XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
     bound->name.setText(wanted);
     auto ws = std::make_unique<Worksheet>();
     ws->window2.options &= uint16_t(~Worksheet::Window2::Selected);
+    auto sheet = std::make_unique<XlsSheet>(this, 0);
     size_t at = (position < 0 || position > sheetCount()) ? sheets_.size() : size_t(position);
+    // Room first, so that the three arrays grow together or not at all.
+    workbook_->boundSheets.reserve(workbook_->boundSheets.size() + 1);
+    worksheets_.reserve(worksheets_.size() + 1);
+    sheets_.reserve(sheets_.size() + 1);
     workbook_->boundSheets.insert(workbook_->boundSheets.begin() + long(at), std::move(bound));
     worksheets_.insert(worksheets_.begin() + long(at), std::move(ws));
-    sheets_.insert(sheets_.begin() + long(at), std::make_unique<XlsSheet>(this, int(at)));
+    sheets_.insert(sheets_.begin() + long(at), std::move(sheet));
     rebuildSheets();
     return sheets_[at].get();
 }
@@ -266,33 +308,42 @@ XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
 bool XlsDocument::writeWorkbookStream()
 {
     if (!container_->isOpen()) return fail("no file is open");
-    std::string why;
-    if (!checkCellLimits(&why)) return fail(why);
-    std::vector<uint8_t> bytes;
     try {
-        bytes = workbookStream();
+        std::string why;
+        if (!checkCellLimits(&why)) return fail(why);
     } catch (const std::bad_alloc&) {
-        return fail("not enough memory to write the workbook");
+        error_.assign("not enough memory to write the workbook");
+        return false;
     }
+    const std::vector<uint8_t> bytes = workbookStream();
+    if (bytes.empty()) return false; // out of memory, reason set
     if (container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) != CompoundDocument::Ok)
         return fail("the workbook could not be written");
     return true;
 }
 
-bool XlsDocument::saveToFile(const std::string& utf8Path) { return saveToFile(utf8ToUtf16(utf8Path)); }
+bool XlsDocument::saveToFile(const std::string& utf8Path)
+{
+    try {
+        return saveToFile(utf8ToUtf16(utf8Path));
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+        return false;
+    }
+}
 
 bool XlsDocument::saveToFile(const std::u16string& path)
 {
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    std::string why;
-    if (!checkCellLimits(&why)) return fail(why);
     container_->close();
     std::filesystem::path temp;
     try {
+        std::string why;
+        if (!checkCellLimits(&why)) return fail(why);
         if (saveReplacing(std::filesystem::path(path), temp)) return true;
     } catch (const std::bad_alloc&) {
-        error_ = "not enough memory to write the workbook";
+        error_.assign("not enough memory to write the workbook");
     } catch (const std::exception& e) {
         error_ = std::string("cannot save the workbook: ") + e.what();
     }
@@ -320,6 +371,7 @@ bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesys
     if (replacing && S_ISDIR(old.st_mode)) return fail("cannot save as " + target.string() + ": it is a folder");
 
     const std::vector<uint8_t> bytes = workbookStream();
+    if (bytes.empty()) return false; // out of memory, reason set
     if (bytes.size() > 0x7FFFFFFF) return fail("the workbook is too large");
 
     fs::path candidate = target;

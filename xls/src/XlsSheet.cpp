@@ -12,14 +12,18 @@ XlsSheet::XlsSheet(XlsDocument* document, int index) : document_(document), inde
 XlsCell* XlsSheet::cellAt(int row, int column)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
-    if (column >= columns_) columns_ = column + 1;
-    if (row >= rows_) rows_ = row + 1;
-    if (size_t(row) >= cells_.size()) cells_.resize(size_t(row) + 1);
-    auto& line = cells_[size_t(row)];
-    if (size_t(column) >= line.size()) line.resize(size_t(column) + 1);
-    auto& cell = line[size_t(column)];
-    if (!cell) cell = std::make_unique<XlsCell>();
-    return cell.get();
+    try {
+        if (size_t(row) >= cells_.size()) cells_.resize(size_t(row) + 1);
+        auto& line = cells_[size_t(row)];
+        if (size_t(column) >= line.size()) line.resize(size_t(column) + 1);
+        auto& cell = line[size_t(column)];
+        if (!cell) cell = std::make_unique<XlsCell>();
+        if (column >= columns_) columns_ = column + 1;
+        if (row >= rows_) rows_ = row + 1;
+        return cell.get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 const XlsCell* XlsSheet::findCell(int row, int column) const

@@ -139,6 +139,8 @@ private:
     bool buildTree();
     void relinkChildren(DirectoryNode* storage);
     int addEntry(const std::u16string& path, uint8_t type);
+    int addEntryGuarded(const std::u16string& path, uint8_t type);
+    bool createFile(const std::u16string& path);
     DirectoryNode* childNamed(DirectoryNode* storage, const std::u16string& name) const;
     DirectoryNode* resolveStorage(const std::u16string& path) const;
 

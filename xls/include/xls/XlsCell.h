@@ -30,11 +30,12 @@ public:
     // "#DIV/0!" and the like for an error code.
     static std::string errorText(uint8_t code);
 
-    // An empty text (or null) makes the cell empty.
-    void setNarrowText(const char* utf8);
-    void setNarrowText(const std::string& utf8) { setNarrowText(utf8.c_str()); }
-    void setWideText(const char16_t* text);
-    void setWideText(const std::u16string& text) { setWideText(text.c_str()); }
+    // An empty text (or null) makes the cell empty. False, with the cell
+    // unchanged, when memory for the text runs out.
+    bool setNarrowText(const char* utf8);
+    bool setNarrowText(const std::string& utf8) { return setNarrowText(utf8.c_str()); }
+    bool setWideText(const char16_t* text);
+    bool setWideText(const std::u16string& text) { return setWideText(text.c_str()); }
     void setInt(int32_t value);
     void setDouble(double value);
     void setError(uint8_t code);

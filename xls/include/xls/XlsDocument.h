@@ -46,10 +46,12 @@ public:
     // The same from a file image held in memory.
     bool loadBuffer(const uint8_t* data, size_t size);
 
-    // A new workbook with n (at least 1) empty sheets "Sheet1", "Sheet2", ...
-    void createBlank(int n);
+    // A new workbook with n (at least 1) empty sheets "Sheet1", "Sheet2", ...;
+    // false (with lastError()) only when memory runs out.
+    bool createBlank(int n);
     // Adds an empty sheet (name in UTF-8) at the end (position -1) or at the
-    // position; null when a sheet of that name exists or the name is empty.
+    // position; null when a sheet of that name exists, the name is empty or
+    // memory runs out.
     XlsSheet* addWorksheet(const char* name, int position = -1);
 
     // Writes the workbook beside the target, reads it back to check it, then
@@ -72,7 +74,8 @@ public:
     void updateBoundSheetOffsets();
     void updateRowBlockOffsets();
     size_t writeAllRecords(uint8_t* dest);
-    // Rebuilds the records from the sheets and returns the stream bytes.
+    // Rebuilds the records from the sheets and returns the stream bytes;
+    // empty (with lastError()) when memory runs out.
     std::vector<uint8_t> workbookStream();
     // Writes the stream "Workbook" of the open container.
     bool writeWorkbookStream();
@@ -82,7 +85,10 @@ public:
     xls::CompoundDocument& container() { return *container_; }
 
 private:
-    bool loadGuarded();
+    bool outOfMemory(const char* what);
+    void makeBlank(int n);
+    std::vector<uint8_t> buildStream();
+    XlsSheet* insertWorksheet(const char* name, int position);
     bool loadFromContainer();
     bool saveReplacing(const std::filesystem::path& target, std::filesystem::path& temp);
     // False (with the sheet and cell named) when a cell holds more than the format can.
