@@ -98,7 +98,9 @@ TEST(AllocationFailures, LoadAndSaveReturnFalseInsteadOfThrowing)
     ASSERT_TRUE(source.loadFile(in)) << source.lastError();
     EXPECT_TRUE(survivesEveryFailure(
         [&](XlsDocument&) {
-            if (!source.saveToFile(out)) EXPECT_FALSE(source.lastError().empty());
+            if (!source.saveToFile(out)) {
+                EXPECT_FALSE(source.lastError().empty());
+            }
         },
         runs));
     EXPECT_GT(runs, 20);
