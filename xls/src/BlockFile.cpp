@@ -1,8 +1,12 @@
 #include "xls/BlockFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace xls {
 
@@ -20,25 +24,58 @@ void BlockFile::setBlockSize(uint32_t size)
     recount();
 }
 
+bool BlockFile::fail(const std::string& why)
+{
+    error_ = why;
+    return false;
+}
+
 bool BlockFile::open(const std::u16string& path, int mode)
 {
     close();
-    if (path.empty() || (mode & (Read | Write)) == 0) return false;
-    std::ios::openmode m = std::ios::binary | std::ios::in;
-    if (mode & Write) m |= std::ios::out;
-    stream_.open(std::filesystem::path(path), m);
-    if (!stream_.is_open()) return false;
-    stream_.seekg(0, std::ios::end);
-    const std::streamoff size = stream_.tellg();
-    if (size < 0) { stream_.close(); return false; }
-    stream_.seekg(0, std::ios::beg);
-    content_.resize(size_t(size));
-    if (size > 0 && !stream_.read(reinterpret_cast<char*>(content_.data()), size)) {
+    if (path.empty()) return fail("empty file name");
+    if ((mode & (Read | Write)) == 0) return fail("no open mode");
+    try {
+        const std::filesystem::path p(path);
+        // Checked before opening: a folder opens as a stream of unbounded
+        // size, and a pipe would block.
+        struct stat st;
+        if (::stat(p.c_str(), &st) != 0) return fail(std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) return fail("it is a folder, not a file");
+        if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+        if (uint64_t(st.st_size) > kMaxFileSize)
+            return fail("it is too large for a workbook (" + std::to_string(uint64_t(st.st_size)) +
+                        " bytes; at most " + std::to_string(kMaxFileSize) + ")");
+        std::ios::openmode m = std::ios::binary | std::ios::in;
+        if (mode & Write) m |= std::ios::out;
+        errno = 0;
+        stream_.open(p, m);
+        if (!stream_.is_open())
+            return fail(errno ? std::strerror(errno) : "it cannot be opened");
+        stream_.seekg(0, std::ios::end);
+        const std::streamoff size = stream_.tellg();
+        if (size < 0 || uint64_t(size) > kMaxFileSize) {
+            stream_.close();
+            return fail("its size cannot be measured or is too large");
+        }
+        stream_.seekg(0, std::ios::beg);
+        content_.resize(size_t(size));
+        if (size > 0 && !stream_.read(reinterpret_cast<char*>(content_.data()), size)) {
+            stream_.close();
+            content_.clear();
+            return fail("it cannot be read");
+        }
+        name_ = path;
+    } catch (const std::bad_alloc&) {
         stream_.close();
         content_.clear();
-        return false;
+        content_.shrink_to_fit();
+        return fail("not enough memory to read the file");
+    } catch (const std::exception& e) {
+        stream_.close();
+        content_.clear();
+        return fail(std::string("cannot open the file: ") + e.what());
     }
-    name_ = path;
     mode_ = mode;
     open_ = true;
     failed_ = false;
@@ -49,8 +86,14 @@ bool BlockFile::open(const std::u16string& path, int mode)
 bool BlockFile::openMemory(const uint8_t* data, size_t size)
 {
     close();
-    if (!data && size) return false;
-    content_.assign(data, data + size);
+    if (!data && size) return fail("no data");
+    if (uint64_t(size) > kMaxFileSize) return fail("more data than a workbook file can hold");
+    try {
+        content_.assign(data, data + size);
+    } catch (const std::bad_alloc&) {
+        content_.clear();
+        return fail("not enough memory to read the file");
+    }
     mode_ = Read;
     open_ = true;
     failed_ = false;
@@ -61,10 +104,15 @@ bool BlockFile::openMemory(const uint8_t* data, size_t size)
 bool BlockFile::create(const std::u16string& path)
 {
     close();
-    if (path.empty()) return false;
-    {
-        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) return false;
+    if (path.empty()) return fail("empty file name");
+    try {
+        const std::filesystem::path p(path);
+        errno = 0;
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        if (!out.is_open())
+            return fail("cannot create " + p.string() + ": " + (errno ? std::strerror(errno) : "unknown error"));
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot create the file: ") + e.what());
     }
     return open(path, Read | Write);
 }
@@ -89,6 +137,7 @@ bool BlockFile::close()
     mode_ = 0;
     open_ = false;
     failed_ = false;
+    error_.clear();
     blockSize_ = 512;
     blockCount_ = 0;
     return ok;

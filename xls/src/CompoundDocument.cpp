@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace xls {
 
@@ -219,8 +220,8 @@ bool CompoundDocument::open(const std::u16string& path, int mode)
     close();
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    if (!file_.open(path, mode)) return fail("cannot open the file");
-    if (!loadTables() || !buildTree()) {
+    if (!file_.open(path, mode)) return fail(file_.lastError());
+    if (!loadStructure()) {
         const std::string why = error_;
         close();
         error_ = why;
@@ -233,8 +234,8 @@ bool CompoundDocument::openMemory(const uint8_t* data, size_t size)
 {
     close();
     error_.clear();
-    if (!file_.openMemory(data, size)) return fail("no data");
-    if (!loadTables() || !buildTree()) {
+    if (!file_.openMemory(data, size)) return fail(file_.lastError());
+    if (!loadStructure()) {
         const std::string why = error_;
         close();
         error_ = why;
@@ -243,10 +244,24 @@ bool CompoundDocument::openMemory(const uint8_t* data, size_t size)
     return true;
 }
 
-bool CompoundDocument::bigChain(int32_t start, std::vector<int32_t>& out) const
+bool CompoundDocument::loadStructure()
+{
+    try {
+        return loadTables() && buildTree();
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory to read the file");
+    }
+}
+
+bool CompoundDocument::wholeSector(int32_t s) const
+{
+    return s >= 0 && (uint64_t(s) + 2) * kSectorSize <= file_.fileSize();
+}
+
+bool CompoundDocument::bigChain(int32_t start, std::vector<int32_t>& out, bool withinFile) const
 {
     out.clear();
-    const size_t limit = std::min<size_t>(fat_.size(), sectorCount());
+    const size_t limit = withinFile ? std::min<size_t>(fat_.size(), sectorCount()) : fat_.size();
     std::vector<bool> seen(limit, false);
     int32_t s = start;
     while (s != kEndOfChain) {
@@ -272,12 +287,32 @@ bool CompoundDocument::shortChain(int32_t start, std::vector<int32_t>& out) cons
     return true;
 }
 
-bool CompoundDocument::readBigChain(int32_t start, uint32_t size, std::vector<uint8_t>& out) const
+bool CompoundDocument::readBigChain(int32_t start, uint32_t size, std::vector<uint8_t>& out,
+                                     std::string* why) const
 {
     out.clear();
     std::vector<int32_t> chain;
-    if (!bigChain(start, chain)) return false;
-    if (uint64_t(chain.size()) * kSectorSize < size) return false; // declared size beyond the chain
+    if (!bigChain(start, chain)) {
+        if (why)
+            *why = bigChain(start, chain, false) ? "a stream runs past the end of the file (the file is cut short)"
+                                                 : "damaged stream chain";
+        return false;
+    }
+    if (uint64_t(chain.size()) * kSectorSize < size) {
+        if (why) *why = "a stream is longer than its sector chain";
+        return false;
+    }
+    // Every byte the stream needs must be in the file: a file cut short is damaged.
+    uint64_t pos64 = 0;
+    for (int32_t s : chain) {
+        if (pos64 >= size) break;
+        const uint64_t n = std::min<uint64_t>(kSectorSize, size - pos64);
+        if ((uint64_t(s) + 1) * kSectorSize + n > file_.fileSize()) {
+            if (why) *why = "a stream runs past the end of the file (the file is cut short)";
+            return false;
+        }
+        pos64 += n;
+    }
     out.resize(size);
     uint32_t pos = 0;
     for (int32_t s : chain) {
@@ -285,16 +320,13 @@ bool CompoundDocument::readBigChain(int32_t start, uint32_t size, std::vector<ui
         const uint32_t n = std::min(kSectorSize, size - pos);
         const uint8_t* src = file_.blockData(uint32_t(s) + 1);
         if (!src) return false;
-        const uint64_t avail = file_.fileSize() - (uint64_t(s) + 1) * kSectorSize;
-        const uint32_t have = uint32_t(std::min<uint64_t>(n, avail));
-        std::memcpy(out.data() + pos, src, have);
-        if (have < n) std::memset(out.data() + pos + have, 0, n - have);
+        std::memcpy(out.data() + pos, src, n);
         pos += n;
     }
     return true;
 }
 
-bool CompoundDocument::readContainer(std::vector<uint8_t>& out) const
+bool CompoundDocument::readContainer(std::vector<uint8_t>& out, std::string* why) const
 {
     if (directory_.empty()) return false;
     const DirectoryEntry& root = *directory_[0];
@@ -302,7 +334,7 @@ bool CompoundDocument::readContainer(std::vector<uint8_t>& out) const
         out.clear();
         return true;
     }
-    return readBigChain(root.startSector, root.size, out);
+    return readBigChain(root.startSector, root.size, out, why);
 }
 
 bool CompoundDocument::fatSectorList(std::vector<int32_t>& out) const
@@ -347,6 +379,7 @@ bool CompoundDocument::loadTables()
     for (uint32_t k = 0; fatList.size() < header_.numFatSectors; ++k) {
         if (k >= header_.numDifatSectors || d < 0 || uint32_t(d) >= sectors || seenDifat[size_t(d)])
             return fail("damaged DIFAT chain");
+        if (!wholeSector(d)) return fail("the file is cut short inside its sector table");
         seenDifat[size_t(d)] = true;
         const uint8_t* blk = file_.blockData(uint32_t(d) + 1);
         if (!file_.readBlock(uint32_t(d) + 1, blockBuffer_.data()) || !blk) return fail("damaged DIFAT chain");
@@ -362,6 +395,7 @@ bool CompoundDocument::loadTables()
     for (int32_t s : fatList) {
         if (s < 0 || uint32_t(s) >= sectors || !file_.readBlock(uint32_t(s) + 1, blockBuffer_.data()))
             return fail("FAT sector outside the file");
+        if (!wholeSector(s)) return fail("the file is cut short inside its sector table");
         for (uint32_t j = 0; j < kEntriesPerSector; ++j) fat_.push_back(int32_t(getU32(blockBuffer_.data() + 4 * j)));
     }
 
@@ -369,6 +403,7 @@ bool CompoundDocument::loadTables()
     std::vector<int32_t> miniList;
     if (!miniFatSectors(miniList)) return fail("damaged mini FAT chain");
     for (int32_t s : miniList) {
+        if (!wholeSector(s)) return fail("the file is cut short inside its short-sector table");
         file_.readBlock(uint32_t(s) + 1, blockBuffer_.data());
         for (uint32_t j = 0; j < kEntriesPerSector; ++j)
             miniFat_.push_back(int32_t(getU32(blockBuffer_.data() + 4 * j)));
@@ -379,6 +414,7 @@ bool CompoundDocument::loadTables()
     if (!bigChain(header_.firstDirectorySector, dirChain) || dirChain.empty())
         return fail("damaged directory chain");
     for (int32_t s : dirChain) {
+        if (!wholeSector(s)) return fail("the file is cut short inside its directory");
         file_.readBlock(uint32_t(s) + 1, blockBuffer_.data());
         for (uint32_t j = 0; j < kSectorSize / kDirSlot; ++j) {
             auto e = std::make_unique<DirectoryEntry>();
@@ -493,8 +529,18 @@ DirectoryNode* CompoundDocument::findEntry(const std::u16string& path)
     return childNamed(storage, name);
 }
 
-int CompoundDocument::makeDirectory(const std::u16string& path) { return addEntry(path, DirectoryEntry::Storage); }
-int CompoundDocument::makeFile(const std::u16string& path) { return addEntry(path, DirectoryEntry::Stream); }
+int CompoundDocument::makeDirectory(const std::u16string& path) { return addEntryGuarded(path, DirectoryEntry::Storage); }
+int CompoundDocument::makeFile(const std::u16string& path) { return addEntryGuarded(path, DirectoryEntry::Stream); }
+
+int CompoundDocument::addEntryGuarded(const std::u16string& path, uint8_t type)
+{
+    try {
+        return addEntry(path, type);
+    } catch (const std::bad_alloc&) {
+        error_ = "not enough memory for a new entry";
+        return WriteFailed;
+    }
+}
 int CompoundDocument::makeFile(const std::string& utf8Path) { return makeFile(utf8ToUtf16(utf8Path)); }
 
 void CompoundDocument::relinkChildren(DirectoryNode* storage)
@@ -599,13 +645,27 @@ int CompoundDocument::readStream(const std::string& utf8Path, std::vector<uint8_
 
 int CompoundDocument::readStream(const std::u16string& path, std::vector<uint8_t>& out)
 {
+    try {
+        return readStreamData(path, out);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        out.shrink_to_fit();
+        error_ = "not enough memory to read the stream";
+        return Damaged;
+    }
+}
+
+int CompoundDocument::readStreamData(const std::u16string& path, std::vector<uint8_t>& out)
+{
     out.clear();
     DirectoryNode* node = findEntry(path);
     if (!node || node->entry->type != DirectoryEntry::Stream) return EntryNotFound;
     const DirectoryEntry& e = *node->entry;
+    std::string why;
     if (e.size >= header_.shortStreamCutoff) {
-        if (!readBigChain(e.startSector, e.size, out)) {
-            error_ = "damaged stream chain";
+        if (!readBigChain(e.startSector, e.size, out, &why)) {
+            out.clear();
+            error_ = why;
             return Damaged;
         }
         return Ok;
@@ -613,8 +673,11 @@ int CompoundDocument::readStream(const std::u16string& path, std::vector<uint8_t
     if (e.size == 0) return Ok;
     std::vector<uint8_t> container;
     std::vector<int32_t> chain;
-    if (!readContainer(container) || !shortChain(e.startSector, chain) ||
-        uint64_t(chain.size()) * kShortSize < e.size) {
+    if (!readContainer(container, &why)) {
+        error_ = why.empty() ? "damaged short stream" : why;
+        return Damaged;
+    }
+    if (!shortChain(e.startSector, chain) || uint64_t(chain.size()) * kShortSize < e.size) {
         error_ = "damaged short stream";
         return Damaged;
     }
@@ -912,6 +975,16 @@ bool CompoundDocument::writeShortChain(DirectoryEntry& e, const uint8_t* data, u
 
 int CompoundDocument::writeStream(const std::u16string& path, const uint8_t* data, uint32_t length)
 {
+    try {
+        return writeStreamData(path, data, length);
+    } catch (const std::bad_alloc&) {
+        error_ = "not enough memory to write the stream";
+        return WriteFailed;
+    }
+}
+
+int CompoundDocument::writeStreamData(const std::u16string& path, const uint8_t* data, uint32_t length)
+{
     if (!file_.isOpen() || !file_.canWrite() || header_.numDifatSectors > 0) return WriteFailed;
     if (!data && length) return WriteFailed;
     DirectoryNode* node = findEntry(path);
@@ -957,9 +1030,20 @@ bool CompoundDocument::writeMeta()
 
 bool CompoundDocument::create(const std::u16string& path)
 {
+    try {
+        return createFile(path);
+    } catch (const std::bad_alloc&) {
+        close();
+        return fail("not enough memory for a new container");
+    }
+}
+
+bool CompoundDocument::createFile(const std::u16string& path)
+{
     close();
     error_.clear();
-    if (path.empty() || !file_.create(path)) return fail("cannot create the file");
+    if (path.empty()) return fail("empty file name");
+    if (!file_.create(path)) return fail(file_.lastError().empty() ? "cannot create the file" : file_.lastError());
     header_ = CompoundHeader();
     fat_.assign(kEntriesPerSector, kFreeSector);
     fat_[0] = kFatSector;

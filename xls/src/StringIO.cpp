@@ -1,5 +1,9 @@
 #include "StringIO.h"
 
+#include "TextCodec.h"
+
+#include <algorithm>
+
 namespace xls {
 
 namespace {
@@ -52,6 +56,48 @@ bool readLongString(ByteReader& r, LongString& s)
     s.charCount = count;
     if (!readChars(r, count, s.wide, s.narrow, s.wideText)) return false;
     return r.skip(size_t(s.runCount) * 4) && r.skip(s.extSize);
+}
+
+bool readContinuedLongString(const uint8_t* p, size_t n, const std::vector<uint32_t>& bounds, LongString& s)
+{
+    s = LongString();
+    if (!p || n < 3) return false;
+    uint32_t count = getU16(p);
+    s.flags = p[2];
+    size_t pos = 3;
+    if (s.flags & LongString::RichText) pos += 2;
+    if (s.flags & LongString::ExtData) pos += 4;
+    if (pos > n) return false;
+    s.charCount = count;
+    s.wide = (s.flags & LongString::HighByte) != 0;
+    bool pieceWide = s.wide;
+    size_t bi = 0;
+    while (count > 0) {
+        while (bi < bounds.size() && bounds[bi] < pos) ++bi;
+        if (bi < bounds.size() && bounds[bi] == pos) {
+            if (pos >= n) return false;
+            pieceWide = (p[pos] & 1) != 0;
+            ++pos;
+            ++bi;
+            if (pieceWide && !s.wide) {
+                s.wideText = latin1ToUtf16(s.narrow);
+                s.narrow.clear();
+                s.wide = true;
+            }
+        }
+        const size_t end = std::min<size_t>(bi < bounds.size() ? bounds[bi] : n, n);
+        const size_t unit = pieceWide ? 2 : 1;
+        const size_t take = std::min<size_t>(count, (end - pos) / unit);
+        if (take == 0) return false; // characters missing
+        for (size_t k = 0; k < take; ++k) {
+            if (pieceWide) s.wideText.push_back(char16_t(getU16(p + pos + 2 * k)));
+            else if (s.wide) s.wideText.push_back(char16_t(p[pos + k]));
+            else s.narrow.push_back(char(p[pos + k]));
+        }
+        pos += take * unit;
+        count -= uint32_t(take);
+    }
+    return true;
 }
 
 void writeLongString(ByteWriter& w, const LongString& s)

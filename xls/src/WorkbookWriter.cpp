@@ -6,6 +6,8 @@
 #include "xls/XlsDocument.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace xls::detail {
@@ -126,7 +128,13 @@ public:
                     continue;
                 }
                 block.cells.emplace_back();
-                if (isNumber) {
+                if (cell.type() == XlsCell::Error) {
+                    auto* e = block.cells.back().make<CB::BoolErr>();
+                    e->row = uint16_t(r);
+                    e->column = uint16_t(c);
+                    e->value = cell.errorCode();
+                    e->isError = 1;
+                } else if (isNumber) {
                     auto* n = block.cells.back().make<CB::Number>();
                     n->row = uint16_t(r);
                     n->column = uint16_t(c);
@@ -158,6 +166,39 @@ private:
 } // namespace xls::detail
 
 using namespace xls;
+
+namespace {
+// "A1" style name of a cell.
+std::string cellName(int row, int column)
+{
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+} // namespace
+
+bool XlsDocument::checkCellLimits(std::string* why) const
+{
+    constexpr size_t kMaxChars = 0xFFFF; // a string's character count is 16 bits
+    for (int i = 0; i < sheetCount(); ++i) {
+        bool ok = true;
+        sheets_[size_t(i)]->forEachCell([&](int r, int c, const XlsCell& cell) {
+            if (!ok) return;
+            size_t units = 0;
+            if (cell.type() == XlsCell::WideText)
+                units = std::char_traits<char16_t>::length(cell.wideText());
+            else if (cell.type() == XlsCell::NarrowText && std::strlen(cell.narrowText()) > kMaxChars)
+                units = utf8ToUtf16(cell.narrowText()).size();
+            if (units <= kMaxChars) return;
+            ok = false;
+            if (why)
+                *why = "cell " + cellName(r, c) + " of sheet \"" + utf16ToUtf8(sheetName(i)) + "\" holds " +
+                       std::to_string(units) + " characters; a cell can hold at most 65535";
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
 
 void XlsDocument::buildWorksheetRecords()
 {
@@ -233,6 +274,16 @@ size_t XlsDocument::writeAllRecords(uint8_t* dest)
 }
 
 std::vector<uint8_t> XlsDocument::workbookStream()
+{
+    try {
+        return buildStream();
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+        return std::vector<uint8_t>();
+    }
+}
+
+std::vector<uint8_t> XlsDocument::buildStream()
 {
     buildWorksheetRecords();
     updateBoundSheetOffsets();

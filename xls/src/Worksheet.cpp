@@ -18,7 +18,7 @@ size_t skipRecord(const uint8_t* src, size_t avail)
     return size_t(size) + 4;
 }
 
-// Skips a substream from its BOF to the matching EOF.
+// Skips a substream from its BOF to the matching EOF; 0 when it has none.
 size_t skipSubstream(const uint8_t* src, size_t avail)
 {
     size_t pos = 0;
@@ -31,7 +31,7 @@ size_t skipSubstream(const uint8_t* src, size_t avail)
         if (code == kBOF) ++depth;
         if (code == kEOF && --depth <= 0) return pos;
     }
-    return pos; // the stream ended inside it
+    return 0; // the stream ended inside it
 }
 
 bool setError(std::string* error, const char* why)
@@ -136,8 +136,9 @@ size_t Worksheet::read(const uint8_t* src, size_t avail, std::string* error)
         first = false;
         pos += n;
     }
+    // A sheet without its EOF record is cut short: rows would be missing.
     if (pos < avail) return setError(error, "truncated record"), 0;
-    return pos; // the stream ended without the sheet's EOF
+    return setError(error, "a sheet ends without its EOF record (the file is cut short)"), 0;
 }
 
 uint32_t Worksheet::recordSize()

@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 
 #include <cmath>
+#include <new>
 #include <limits>
 
 int32_t XlsCell::toInt() const
@@ -39,26 +40,38 @@ std::u16string XlsCell::text() const
     return std::u16string();
 }
 
-void XlsCell::setNarrowText(const char* utf8)
+bool XlsCell::setNarrowText(const char* utf8)
 {
     if (!utf8 || !*utf8) {
         clear();
-        return;
+        return true;
+    }
+    try {
+        std::string copy(utf8);
+        narrow_.swap(copy);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     wide_.clear();
-    narrow_ = utf8;
     type_ = NarrowText;
+    return true;
 }
 
-void XlsCell::setWideText(const char16_t* text)
+bool XlsCell::setWideText(const char16_t* text)
 {
     if (!text || !*text) {
         clear();
-        return;
+        return true;
+    }
+    try {
+        std::u16string copy(text);
+        wide_.swap(copy);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     narrow_.clear();
-    wide_ = text;
     type_ = WideText;
+    return true;
 }
 
 void XlsCell::setInt(int32_t value)
@@ -77,6 +90,29 @@ void XlsCell::setDouble(double value)
     type_ = Double;
     double_ = value;
     int_ = 0;
+}
+
+void XlsCell::setError(uint8_t code)
+{
+    narrow_.clear();
+    wide_.clear();
+    type_ = Error;
+    int_ = code;
+    double_ = 0.0;
+}
+
+std::string XlsCell::errorText(uint8_t code)
+{
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#ERR" + std::to_string(code);
+    }
 }
 
 void XlsCell::clear()

@@ -6,9 +6,13 @@
 #include "xls/Worksheet.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <set>
 
 using namespace xls;
@@ -29,6 +33,7 @@ bool syncFile(const std::filesystem::path& path)
 
 XlsDocument::XlsDocument() : container_(std::make_unique<CompoundDocument>()), workbook_(std::make_unique<Workbook>())
 {
+    error_.reserve(256); // room for the out-of-memory reasons
 }
 
 XlsDocument::~XlsDocument() = default;
@@ -57,28 +62,54 @@ void XlsDocument::resetRecords()
     sheets_.clear();
 }
 
-bool XlsDocument::loadFile(const std::string& utf8Path) { return loadFile(utf8ToUtf16(utf8Path)); }
+// After an allocation failure: no sheets, and a reason that fits the room
+// reserved for it, so that nothing here needs memory.
+bool XlsDocument::outOfMemory(const char* what)
+{
+    worksheets_.clear();
+    sheets_.clear();
+    container_->close();
+    error_.assign(what);
+    return false;
+}
+
+bool XlsDocument::loadFile(const std::string& utf8Path)
+{
+    try {
+        return loadFile(utf8ToUtf16(utf8Path));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory to load the workbook");
+    }
+}
 
 bool XlsDocument::loadFile(const std::u16string& path)
 {
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    container_->close();
-    if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
-    const bool ok = loadFromContainer();
-    container_->close();
-    return ok;
+    try {
+        container_->close();
+        if (!container_->open(path, BlockFile::Read)) return fail(container_->lastError());
+        const bool ok = loadFromContainer();
+        container_->close();
+        return ok;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory to load the workbook");
+    }
 }
 
 bool XlsDocument::loadBuffer(const uint8_t* data, size_t size)
 {
     error_.clear();
     if (!data || size == 0) return fail("no data");
-    container_->close();
-    if (!container_->openMemory(data, size)) return fail(container_->lastError());
-    const bool ok = loadFromContainer();
-    container_->close();
-    return ok;
+    try {
+        container_->close();
+        if (!container_->openMemory(data, size)) return fail(container_->lastError());
+        const bool ok = loadFromContainer();
+        container_->close();
+        return ok;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory to load the workbook");
+    }
 }
 
 bool XlsDocument::loadFromContainer()
@@ -136,15 +167,19 @@ size_t XlsDocument::parseWorkbookStream(const uint8_t* bytes, size_t length)
             // Chart, macro and other substreams are skipped whole.
             int depth = 0;
             size_t p = pos;
+            bool closed = false;
             uint16_t c, s;
             while (peekRecord(bytes + p, length - p, c, s)) {
-                if (size_t(s) + 4 > length - p) { p = pos; break; }
+                if (size_t(s) + 4 > length - p) break;
                 p += size_t(s) + 4;
                 if (c == 0x0809) ++depth;
-                if (c == 0x000A && --depth == 0) break;
+                if (c == 0x000A && --depth == 0) {
+                    closed = true;
+                    break;
+                }
             }
-            n = p - pos;
-            if (n == 0) error_ = "truncated record";
+            n = closed ? p - pos : 0;
+            if (n == 0) error_ = "a substream ends without its EOF record (the file is cut short)";
         }
         if (n == 0) {
             if (error_.empty()) error_ = "truncated record";
@@ -153,6 +188,14 @@ size_t XlsDocument::parseWorkbookStream(const uint8_t* bytes, size_t length)
         pos += n;
     }
     if (!haveGlobals && error_.empty()) error_ = "the workbook has no globals";
+    if (error_.empty()) {
+        // A worksheet listed past the end of the stream was cut off.
+        for (const auto& b : workbook_->boundSheets)
+            if (b->sheetType == 0 && b->position >= length) {
+                error_ = "a sheet lies beyond the end of the workbook stream (the file is cut short)";
+                break;
+            }
+    }
     if (!error_.empty()) return pos;
     pairSheets(offsets);
     return pos;
@@ -203,10 +246,20 @@ void XlsDocument::rebuildSheets()
     for (size_t i = 0; i < sheets_.size(); ++i) sheets_[i]->index_ = int(i);
 }
 
-void XlsDocument::createBlank(int n)
+bool XlsDocument::createBlank(int n)
 {
-    resetRecords();
     error_.clear();
+    try {
+        resetRecords();
+        makeBlank(n);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("not enough memory for a new workbook");
+    }
+    return sheetCount() >= std::max(n, 1) || fail("not enough memory for a new workbook");
+}
+
+void XlsDocument::makeBlank(int n)
+{
     for (int i = 0; i < 4; ++i) workbook_->fonts.push_back(std::make_unique<Workbook::Font>());
     for (int i = 0; i < 21; ++i) workbook_->xfs.push_back(std::make_unique<Workbook::XF>());
     for (int i = 0; i < 6; ++i) workbook_->styles.push_back(std::make_unique<Workbook::Style>());
@@ -215,13 +268,23 @@ void XlsDocument::createBlank(int n)
     sheets_.push_back(std::make_unique<XlsSheet>(this, 0));
     for (int k = 2; sheetCount() < n; ++k) {
         const std::string name = "Sheet" + std::to_string(k);
-        addWorksheet(name.c_str(), -1);
+        if (!addWorksheet(name.c_str(), -1)) break; // out of memory
     }
 }
 
 XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
 {
     if (!name || !*name) return nullptr;
+    try {
+        return insertWorksheet(name, position);
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory for a new sheet");
+        return nullptr;
+    }
+}
+
+XlsSheet* XlsDocument::insertWorksheet(const char* name, int position)
+{
     const std::u16string wanted = utf8ToUtf16(name);
     for (int i = 0; i < sheetCount(); ++i)
         if (sheetName(i) == wanted) return nullptr;
@@ -229,10 +292,15 @@ XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
     bound->name.setText(wanted);
     auto ws = std::make_unique<Worksheet>();
     ws->window2.options &= uint16_t(~Worksheet::Window2::Selected);
+    auto sheet = std::make_unique<XlsSheet>(this, 0);
     size_t at = (position < 0 || position > sheetCount()) ? sheets_.size() : size_t(position);
+    // Room first, so that the three arrays grow together or not at all.
+    workbook_->boundSheets.reserve(workbook_->boundSheets.size() + 1);
+    worksheets_.reserve(worksheets_.size() + 1);
+    sheets_.reserve(sheets_.size() + 1);
     workbook_->boundSheets.insert(workbook_->boundSheets.begin() + long(at), std::move(bound));
     worksheets_.insert(worksheets_.begin() + long(at), std::move(ws));
-    sheets_.insert(sheets_.begin() + long(at), std::make_unique<XlsSheet>(this, int(at)));
+    sheets_.insert(sheets_.begin() + long(at), std::move(sheet));
     rebuildSheets();
     return sheets_[at].get();
 }
@@ -240,48 +308,113 @@ XlsSheet* XlsDocument::addWorksheet(const char* name, int position)
 bool XlsDocument::writeWorkbookStream()
 {
     if (!container_->isOpen()) return fail("no file is open");
+    try {
+        std::string why;
+        if (!checkCellLimits(&why)) return fail(why);
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+        return false;
+    }
     const std::vector<uint8_t> bytes = workbookStream();
+    if (bytes.empty()) return false; // out of memory, reason set
     if (container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) != CompoundDocument::Ok)
         return fail("the workbook could not be written");
     return true;
 }
 
-bool XlsDocument::saveToFile(const std::string& utf8Path) { return saveToFile(utf8ToUtf16(utf8Path)); }
+bool XlsDocument::saveToFile(const std::string& utf8Path)
+{
+    try {
+        return saveToFile(utf8ToUtf16(utf8Path));
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+        return false;
+    }
+}
 
 bool XlsDocument::saveToFile(const std::u16string& path)
 {
     error_.clear();
     if (path.empty()) return fail("empty file name");
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".saving~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-
     container_->close();
+    std::filesystem::path temp;
+    try {
+        std::string why;
+        if (!checkCellLimits(&why)) return fail(why);
+        if (saveReplacing(std::filesystem::path(path), temp)) return true;
+    } catch (const std::bad_alloc&) {
+        error_.assign("not enough memory to write the workbook");
+    } catch (const std::exception& e) {
+        error_ = std::string("cannot save the workbook: ") + e.what();
+    }
+    container_->close();
+    std::error_code ec;
+    if (!temp.empty()) std::filesystem::remove(temp, ec);
+    return false;
+}
+
+// Writes the workbook to a new file beside the target, reads it back, gives it
+// the target's permissions and owner, and renames it over the target. A
+// symbolic link is written through: its target is replaced, the link stays.
+bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesystem::path& temp)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = given;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec || hops >= 40) return fail("cannot follow the link " + given.string());
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return fail("cannot save as " + target.string() + ": it is a folder");
+
     const std::vector<uint8_t> bytes = workbookStream();
+    if (bytes.empty()) return false; // out of memory, reason set
     if (bytes.size() > 0x7FFFFFFF) return fail("the workbook is too large");
+
+    fs::path candidate = target;
+    candidate += ".saving~";
+    fs::remove(candidate, ec);
+    // Created here so that nobody else can read it before its permissions
+    // are settled: private while an existing file is replaced.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0)
+        return fail("cannot create " + candidate.string() + " (the new file, written beside " + target.filename().string() +
+                    "): " + std::strerror(errno));
+    ::close(fd);
+    temp = candidate;
+
     bool ok = container_->create(temp.u16string());
-    if (!ok) return fail("cannot create " + temp.string());
+    if (!ok) return fail(container_->lastError());
     ok = container_->makeFile(kStreamName) == CompoundDocument::Ok &&
          container_->writeStream(kStreamName, bytes.data(), uint32_t(bytes.size())) == CompoundDocument::Ok;
     ok = container_->close() && ok;
-    if (ok) {
+    if (!ok) return fail("writing " + temp.string() + " failed (is the disk full?)");
+    {
         // Read the new file back before it replaces anything.
         CompoundDocument check;
         std::vector<uint8_t> back;
-        ok = check.open(temp.u16string(), BlockFile::Read) && check.readStream(kStreamName, back) == CompoundDocument::Ok &&
-             back == bytes;
+        if (!check.open(temp.u16string(), BlockFile::Read) ||
+            check.readStream(kStreamName, back) != CompoundDocument::Ok || back != bytes)
+            return fail("the file written as " + temp.string() + " does not read back as written");
     }
-    ok = ok && syncFile(temp);
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return fail("writing " + temp.string() + " failed");
+    if (!syncFile(temp)) return fail("cannot write " + temp.string() + " to disk: " + std::strerror(errno));
+    if (replacing) {
+        // The owner only where the user may change it (as root, or the
+        // group when the user belongs to it); then the mode, which a change
+        // of owner may have reduced.
+        if (::chown(temp.c_str(), old.st_uid, old.st_gid) != 0) {
+            const int ignored = ::chown(temp.c_str(), uid_t(-1), old.st_gid);
+            (void)ignored;
+        }
+        if (::chmod(temp.c_str(), old.st_mode & 07777) != 0)
+            return fail("cannot give " + temp.string() + " the permissions of " + target.string() + ": " +
+                        std::strerror(errno));
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot replace " + target.string());
-    }
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail("cannot replace " + target.string() + ": " + std::strerror(errno));
+    temp.clear();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "xls/XlsSheet.h"
 
+#include "ByteIO.h"
+#include "StringIO.h"
 #include "TextCodec.h"
 #include "xls/RkValue.h"
 #include "xls/Worksheet.h"
@@ -10,14 +12,18 @@ XlsSheet::XlsSheet(XlsDocument* document, int index) : document_(document), inde
 XlsCell* XlsSheet::cellAt(int row, int column)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
-    if (column >= columns_) columns_ = column + 1;
-    if (row >= rows_) rows_ = row + 1;
-    if (size_t(row) >= cells_.size()) cells_.resize(size_t(row) + 1);
-    auto& line = cells_[size_t(row)];
-    if (size_t(column) >= line.size()) line.resize(size_t(column) + 1);
-    auto& cell = line[size_t(column)];
-    if (!cell) cell = std::make_unique<XlsCell>();
-    return cell.get();
+    try {
+        if (size_t(row) >= cells_.size()) cells_.resize(size_t(row) + 1);
+        auto& line = cells_[size_t(row)];
+        if (size_t(column) >= line.size()) line.resize(size_t(column) + 1);
+        auto& cell = line[size_t(column)];
+        if (!cell) cell = std::make_unique<XlsCell>();
+        if (column >= columns_) columns_ = column + 1;
+        if (row >= rows_) rows_ = row + 1;
+        return cell.get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 const XlsCell* XlsSheet::findCell(int row, int column) const
@@ -64,6 +70,33 @@ void setFromString(XlsCell* cell, const xls::LongString& s, uint16_t codePage)
     else
         cell->setWideText(xls::decodeCompressed(bytes, codePage).c_str());
 }
+// A formula cell holds its last result: a number, a boolean, an error, an
+// empty text, or a text in the STRING record that follows the formula.
+void setFromFormula(XlsCell* cell, const xls::CellBlock::Formula& f, uint16_t codePage)
+{
+    if (!cell) return;
+    const auto& r = f.result;
+    if (r[6] != 0xFF || r[7] != 0xFF) {
+        cell->setDouble(xls::getF64(r.data()));
+        return;
+    }
+    switch (r[0]) {
+    case 0: { // text
+        xls::LongString s;
+        if (xls::readContinuedLongString(f.string.data.data(), f.string.data.size(), f.string.continuationIndices, s))
+            setFromString(cell, s, codePage);
+        break;
+    }
+    case 1:
+        cell->setInt(r[2] ? 1 : 0);
+        break;
+    case 2:
+        cell->setError(r[2]);
+        break;
+    default: // 3: an empty text
+        break;
+    }
+}
 } // namespace
 
 bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls::LongString>& strings,
@@ -103,8 +136,10 @@ bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls
                 break;
             case 0x0205: {
                 const auto* b = cb.as<CellBlock::BoolErr>();
-                if (!b->isError)
-                    if (XlsCell* c = cellAt(row, col)) c->setInt(b->value ? 1 : 0);
+                if (XlsCell* c = cellAt(row, col)) {
+                    if (b->isError) c->setError(b->value);
+                    else c->setInt(b->value ? 1 : 0);
+                }
                 break;
             }
             case 0x00FD: {
@@ -115,7 +150,10 @@ bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls
             case 0x0204:
                 setFromString(cellAt(row, col), cb.as<CellBlock::Label>()->text, codePage);
                 break;
-            default: // blanks and formulas stay empty
+            case 0x0006:
+                setFromFormula(cellAt(row, col), *cb.as<CellBlock::Formula>(), codePage);
+                break;
+            default: // blanks stay empty
                 break;
             }
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace xls;
 using namespace xlstest;
 
@@ -385,4 +387,74 @@ TEST(BlockFile, MovesInsertsAndRemovesBlocks)
     BlockFile ro;
     ASSERT_TRUE(ro.open(path.u16string(), BlockFile::Read));
     EXPECT_FALSE(ro.writeBlock(0, block.data()));
+}
+
+// What is not a regular file of a workbook's possible size is refused with a
+// reason, before anything is read or allocated (a folder used to throw
+// std::bad_alloc, a pipe would block).
+TEST(BlockFile, RefusesWhatIsNotARegularFileOfAWorkbooksSize)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "d.xls");
+    ASSERT_EQ(::mkfifo((dir / "pipe.xls").c_str(), 0600), 0);
+    {
+        // Sparse: takes no disk space.
+        std::ofstream big(dir / "big.xls", std::ios::binary);
+    }
+    std::filesystem::resize_file(dir / "big.xls", BlockFile::kMaxFileSize + 1);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"d.xls", "folder"},
+        {"pipe.xls", "not a regular file"},
+        {"big.xls", "too large"},
+        {"missing.xls", "No such file"},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {int(BlockFile::Read), BlockFile::Read | BlockFile::Write}) {
+            BlockFile f;
+            EXPECT_FALSE(f.open((dir / c.name).u16string(), mode)) << c.name;
+            EXPECT_FALSE(f.isOpen());
+            EXPECT_NE(f.lastError().find(c.reason), std::string::npos) << c.name << ": " << f.lastError();
+        }
+        CompoundDocument doc;
+        EXPECT_FALSE(doc.open((dir / c.name).u16string(), BlockFile::Read)) << c.name;
+        EXPECT_NE(doc.lastError().find(c.reason), std::string::npos) << c.name << ": " << doc.lastError();
+    }
+    // Within the bound the same file opens.
+    std::filesystem::resize_file(dir / "big.xls", 4096);
+    BlockFile f;
+    EXPECT_TRUE(f.open((dir / "big.xls").u16string(), BlockFile::Read)) << f.lastError();
+    EXPECT_EQ(f.fileSize(), 4096u);
+}
+
+// A stream whose sectors the file does not hold in full is damage, not zeros.
+TEST(CompoundDocument, RefusesAStreamThatRunsPastTheEndOfTheFile)
+{
+    TempDir dir;
+    const auto path = dir / "cut.xls";
+    const auto data = pattern(5000, 3); // sectors 2..11, the last one 392 bytes used
+    ASSERT_TRUE(writeContainer(path, data));
+    const auto whole = readFile(path);
+    ASSERT_EQ(whole.size(), 13u * 512);
+    for (size_t cut : {size_t(1), size_t(100), size_t(119), size_t(120), size_t(121), size_t(300), size_t(511),
+                       size_t(512), size_t(2000)}) {
+        std::vector<uint8_t> bytes(whole.begin(), whole.end() - long(cut));
+        writeFile(path, bytes);
+        CompoundDocument doc;
+        ASSERT_TRUE(doc.open(path.u16string(), BlockFile::Read)) << cut << ": " << doc.lastError();
+        std::vector<uint8_t> back;
+        const int r = doc.readStream(u"Workbook", back);
+        if (cut <= 120) {
+            // Only the zero padding after the stream's last byte is gone.
+            EXPECT_EQ(r, CompoundDocument::Ok) << cut;
+            EXPECT_TRUE(back == data) << cut;
+        } else {
+            EXPECT_EQ(r, CompoundDocument::Damaged) << cut;
+            EXPECT_TRUE(back.empty());
+            EXPECT_NE(doc.lastError().find("past the end"), std::string::npos) << doc.lastError();
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "TestUtil.h"
+#include "../src/XlsDump.h"
 #include "xls/XlsDocument.h"
 
 #include <gtest/gtest.h>
@@ -45,3 +46,57 @@ TEST(FuzzFindings, LoadWithoutFaults)
     }
     if (n == 0) GTEST_SKIP() << "no fuzz findings";
 }
+
+class CutShortFiles : public ::testing::TestWithParam<std::string> {};
+
+// A workbook cut off at any point either loads whole (only unused bytes at
+// the end were lost) or fails with a reason; it never loads with rows missing.
+TEST_P(CutShortFiles, LoadWholeOrFailWithAReason)
+{
+    std::vector<uint8_t> whole;
+    if (GetParam() == "ours") {
+        XlsDocument doc;
+        doc.createBlank(2);
+        for (int r = 0; r < 300; ++r) {
+            doc.sheetAt(r % 2)->cellAt(r, 0)->setInt(r);
+            doc.sheetAt(r % 2)->cellAt(r, 1)->setWideText(u"row " + std::u16string(size_t(r % 20), u'x'));
+        }
+        TempDir dir;
+        ASSERT_TRUE(doc.saveToFile((dir / "ours.xls").u16string())) << doc.lastError();
+        whole = readFile(dir / "ours.xls");
+    } else {
+        whole = readFile(fixture(GetParam() + ".xls"));
+    }
+    ASSERT_GT(whole.size(), 2048u);
+    XlsDocument full;
+    ASSERT_TRUE(full.loadBuffer(whole.data(), whole.size())) << full.lastError();
+    const std::string expected = xls::dumpDocument(full);
+
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n < whole.size(); n += 61) cuts.push_back(n);
+    for (size_t back : {1, 2, 4, 100, 300, 511, 512, 513, 1000}) cuts.push_back(whole.size() - back);
+    size_t refused = 0;
+    for (size_t n : cuts) {
+        XlsDocument doc;
+        if (doc.loadBuffer(whole.data(), n)) {
+            EXPECT_EQ(xls::dumpDocument(doc), expected) << "cut at " << n << " of " << whole.size();
+        } else {
+            EXPECT_FALSE(doc.lastError().empty()) << n;
+            EXPECT_EQ(doc.sheetCount(), 0) << n;
+            ++refused;
+        }
+    }
+    // Most cuts take away part of the workbook and so are refused.
+    EXPECT_GT(refused, cuts.size() / 2);
+    // The same through a file.
+    TempDir dir;
+    const auto path = dir / "cut.xls";
+    writeFile(path, std::vector<uint8_t>(whole.begin(), whole.end() - 1000));
+    XlsDocument doc;
+    EXPECT_FALSE(doc.loadFile(path.u16string()));
+    EXPECT_FALSE(doc.lastError().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, CutShortFiles,
+                         ::testing::Values("ours", "xlwt_mixed", "libreoffice_list", "gnumeric_list", "writeexcel_sst",
+                                           "libreoffice_formulas"));

@@ -108,7 +108,8 @@ TEST(OtherReaders, SeeBlankWorkbooksWithTheirSheets)
     }
 }
 
-// LibreOffice and Gnumeric are optional: only the fixture scripts need them.
+// LibreOffice and Gnumeric come with scripts/install-deps (xls/deps.txt); a
+// machine without them skips this check.
 TEST(OtherReaders, OfficeProgramsConvertOurWorkbookToTheSameValues)
 {
     const bool soffice = haveProgram("soffice");
@@ -138,8 +139,9 @@ TEST(OtherReaders, OfficeProgramsConvertOurWorkbookToTheSameValues)
         EXPECT_EQ(readText(dir / "out" / "list.csv"), "No.,Name,Score\n001,M\xc3\xbcller,1.23\n002,\xe4\xb8\xad\xe6\x96\x87,42\n");
     }
     if (ssconvert) {
-        run("ssconvert --export-type=Gnumeric_stf:stf_csv " + quote(path.string()) + " " +
-            quote((dir / "g.csv").string()) + " >/dev/null 2>&1");
+        const CommandResult r = run("ssconvert --export-type=Gnumeric_stf:stf_csv " + quote(path.string()) + " " +
+                                    quote((dir / "g.csv").string()) + " >/dev/null 2>&1");
+        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(readText(dir / "g.csv"), "No.,Name,Score\n001,M\xc3\xbcller,1.23\n002,\xe4\xb8\xad\xe6\x96\x87,42\n");
     }
 }
@@ -171,4 +173,35 @@ TEST_P(OtherWriters, TheirFilesReadAndRoundTripWithXlrdsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OtherWriters,
-                         ::testing::Values("xlwt_mixed", "libreoffice_list", "gnumeric_list", "writeexcel_sst"));
+                         ::testing::Values("xlwt_mixed", "libreoffice_list", "gnumeric_list", "writeexcel_sst",
+                                           "libreoffice_formulas", "gnumeric_formulas"));
+
+// Workbooks made in LibreOffice and Gnumeric with computed columns: each
+// formula cell holds its last result, of its own kind.
+TEST(OtherWriters, FormulaCellsReadAsTheirResults)
+{
+    for (const char* name : {"libreoffice_formulas.xls", "gnumeric_formulas.xls"}) {
+        XlsDocument doc;
+        ASSERT_TRUE(doc.loadFile(fixture(name).u16string())) << doc.lastError();
+        XlsSheet* s = doc.sheetAt(0);
+        EXPECT_EQ(s->cellAt(3, 0)->type(), XlsCell::Double) << name; // =1+2
+        EXPECT_EQ(s->cellAt(3, 0)->toDouble(), 3.0) << name;
+        EXPECT_EQ(s->cellAt(1, 3)->toDouble(), 19.5) << name;          // =B2+C2
+        EXPECT_EQ(s->cellAt(3, 3)->toDouble(), 22.6) << name;          // =SUM(D2:D3)
+        EXPECT_EQ(s->cellAt(1, 4)->type(), XlsCell::Integer) << name; // =D2>=10
+        EXPECT_EQ(s->cellAt(1, 4)->toInt(), 1) << name;
+        EXPECT_EQ(s->cellAt(2, 4)->toInt(), 0) << name;
+        EXPECT_EQ(s->cellAt(1, 5)->text(), u"No. Ana") << name;
+        EXPECT_EQ(s->cellAt(2, 5)->text(), u"\u4e2d\u6587 Zo\u00eb") << name;
+        EXPECT_EQ(s->cellAt(3, 1)->type(), XlsCell::Error) << name;   // =1/0
+        EXPECT_EQ(XlsCell::errorText(s->cellAt(3, 1)->errorCode()), "#DIV/0!") << name;
+        EXPECT_EQ(s->cellAt(3, 2)->type(), XlsCell::Empty) << name;   // =""
+        // =REPT("ab";5000): LibreOffice keeps all 10000 characters, over CONTINUE
+        // records; Gnumeric writes the first 8221 (xlrd reads the same).
+        const std::u16string rept = s->cellAt(3, 4)->text();
+        std::u16string ab;
+        for (int i = 0; i < 5000; ++i) ab += u"ab";
+        EXPECT_EQ(rept.size(), std::string(name).rfind("libre", 0) == 0 ? 10000u : 8221u) << name;
+        EXPECT_EQ(rept, ab.substr(0, rept.size())) << name;
+    }
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace xlstest;
 
 namespace {
@@ -144,7 +147,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
         s.rec(0x0203, B::cell(0, 1, B::f64(3.0)));                     // Number 3.0
         s.rec(0x0205, B::cell(0, 2, {1, 0}));                          // TRUE
         s.rec(0x0205, B::cell(1, 0, {0x07, 1}));                       // #DIV/0!
-        s.rec(0x0006, B::cell(1, 1, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0})); // formula
+        s.rec(0x0006, B::cell(1, 1, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0})); // formula = 1.0
         s.rec(0x00FD, B::cell(1, 2, B::u32(5)));                       // string index beyond the table
         s.rec(0x027E, B::cell(2, 0, B::u32((150u << 2) | 3)));        // RK integer 150 / 100
         s.rec(0x027E, B::cell(2, 1, B::u32((123u << 2) | 3)));        // 1.23
@@ -168,7 +171,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
     };
     const Expect cases[] = {
         {0, 0, XlsCell::Double, 1.5}, {0, 1, XlsCell::Double, 3.0},  {0, 2, XlsCell::Integer, 1},
-        {1, 0, XlsCell::Empty, 0},    {1, 1, XlsCell::Empty, 0},     {1, 2, XlsCell::Empty, 0},
+        {1, 0, XlsCell::Error, 0},    {1, 1, XlsCell::Double, 1.0},  {1, 2, XlsCell::Empty, 0},
         {2, 0, XlsCell::Double, 1.5}, {2, 1, XlsCell::Double, 1.23}, {2, 2, XlsCell::Integer, 2},
         {3, 0, XlsCell::Integer, 1},  {3, 1, XlsCell::Integer, 2},   {4, 2, XlsCell::Empty, 0},
         {12, 5, XlsCell::Integer, 1},
@@ -179,6 +182,7 @@ TEST(XlsDocument, LoadsEachKindOfCellRecord)
         EXPECT_EQ(c->type(), e.type) << e.row << "," << e.col;
         EXPECT_EQ(c->toDouble(), e.value) << e.row << "," << e.col;
     }
+    EXPECT_EQ(s->cellAt(1, 0)->errorCode(), 0x07);
     EXPECT_STREQ(s->cellAt(4, 0)->narrowText(), "hi");
     EXPECT_EQ(s->cellAt(4, 1)->type(), XlsCell::WideText);
     EXPECT_EQ(s->cellAt(4, 1)->text(), u"M\u00fch");
@@ -327,4 +331,251 @@ TEST(XlsDocument, SaveAndLoadKeepEveryValue)
     EXPECT_EQ(b->cellAt(2, 2)->text(), u"\u4e2d\u6587");
     EXPECT_EQ(b->cellAt(3, 2)->text(), u"001");
     EXPECT_EQ(b->cellAt(4, 2)->text(), std::u16string(20000, u'\u00e9'));
+}
+
+// A formula cell holds its last result, and a save writes that value.
+TEST(XlsDocument, FormulaCellsHoldTheirCachedResults)
+{
+    using B = StreamBuilder;
+    auto result = [](std::vector<uint8_t> r) {
+        r.resize(8, 0);
+        std::vector<uint8_t> rest{0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 1, 0}; // options, chain, formula "=1"
+        r.insert(r.end(), rest.begin(), rest.end());
+        return r;
+    };
+    auto special = [&](uint8_t kind, uint8_t value) { return result({kind, 0, value, 0, 0, 0, 0xFF, 0xFF}); };
+    // STRING record data: count, flags, characters.
+    auto narrowString = [](const std::string& s) {
+        std::vector<uint8_t> d{uint8_t(s.size()), uint8_t(s.size() >> 8), 0};
+        d.insert(d.end(), s.begin(), s.end());
+        return d;
+    };
+    const std::vector<uint8_t> resultNumber = result(B::f64(3.0));
+    const std::vector<uint8_t> resultHalf = result(B::f64(-0.5));
+    TempDir dir;
+    const auto path = dir / "formulas.xls";
+    saveContainer(path, workbookWith([&](StreamBuilder& s) {
+        s.rec(0x0006, B::cell(0, 0, resultNumber));                  // =1+2
+        s.rec(0x0006, B::cell(0, 1, resultHalf));
+        s.rec(0x0006, B::cell(0, 2, special(1, 1)));                 // TRUE
+        s.rec(0x0006, B::cell(0, 3, special(1, 0)));                 // FALSE
+        s.rec(0x0006, B::cell(0, 4, special(2, 0x2A)));              // #N/A
+        s.rec(0x0006, B::cell(0, 5, special(3, 0)));                 // ""
+        s.rec(0x0006, B::cell(1, 0, special(0, 0)));                 // text
+        s.rec(0x0207, narrowString("Total"));
+        s.rec(0x0006, B::cell(1, 1, special(0, 0)));                 // shared formula, then its text
+        s.rec(0x04BC, {1, 0, 1, 0, 1, 1, 0, 0, 3, 0, 0x1E, 1, 0});
+        s.rec(0x0207, {2, 0, 1, 0x2D, 0x4E, 0x87, 0x65});            // UTF-16 text
+        s.rec(0x0006, B::cell(1, 2, special(0, 0)));                 // text over a CONTINUE
+        s.rec(0x0207, {5, 0, 0, 'a', 'b'});
+        s.rec(0x003C, {1, 0xE9, 0, 'c', 0, 'd', 0});                 // flags: 16-bit from here
+        s.rec(0x0006, B::cell(1, 3, special(0, 0)));                 // text result without its STRING
+    }));
+    XlsDocument doc;
+    ASSERT_TRUE(doc.loadFile(path.u16string())) << doc.lastError();
+    auto check = [](XlsDocument& d) {
+        XlsSheet* s = d.sheetAt(0);
+        EXPECT_EQ(s->cellAt(0, 0)->type(), XlsCell::Double);
+        EXPECT_EQ(s->cellAt(0, 0)->toDouble(), 3.0);
+        EXPECT_EQ(s->cellAt(0, 1)->toDouble(), -0.5);
+        EXPECT_EQ(s->cellAt(0, 2)->type(), XlsCell::Integer);
+        EXPECT_EQ(s->cellAt(0, 2)->toInt(), 1);
+        EXPECT_EQ(s->cellAt(0, 3)->type(), XlsCell::Integer);
+        EXPECT_EQ(s->cellAt(0, 3)->toInt(), 0);
+        EXPECT_EQ(s->cellAt(0, 4)->type(), XlsCell::Error);
+        EXPECT_EQ(s->cellAt(0, 4)->errorCode(), 0x2A);
+        EXPECT_EQ(XlsCell::errorText(s->cellAt(0, 4)->errorCode()), "#N/A");
+        EXPECT_EQ(s->cellAt(0, 5)->type(), XlsCell::Empty);
+        EXPECT_STREQ(s->cellAt(1, 0)->narrowText(), "Total");
+        EXPECT_EQ(s->cellAt(1, 1)->text(), u"\u4e2d\u6587");
+        EXPECT_EQ(s->cellAt(1, 2)->text(), u"ab\u00e9cd");
+        EXPECT_EQ(s->cellAt(1, 3)->type(), XlsCell::Empty);
+    };
+    check(doc);
+    // Saved as plain values, read back the same by us and by xlrd.
+    const auto again = dir / "again.xls";
+    ASSERT_TRUE(doc.saveToFile(again.u16string())) << doc.lastError();
+    XlsDocument back;
+    ASSERT_TRUE(back.loadFile(again.u16string())) << back.lastError();
+    check(back);
+    if (havePythonModule("xlrd")) {
+        const CommandResult r = run("/usr/bin/python3 " + quote(xlsdumpScript()) + " " + quote(again.string()) +
+                                    " 2>/dev/null");
+        EXPECT_EQ(r.out, "S0\tData\n0\t0\t0\tn\t3\n0\t0\t1\tn\t-0.5\n0\t0\t2\tn\t1\n0\t0\t3\tn\t0\n0\t0\t4\te\t#N/A\n"
+                         "0\t1\t0\ts\tTotal\n0\t1\t1\ts\t\xe4\xb8\xad\xe6\x96\x87\n0\t1\t2\ts\tab\xc3\xa9" "cd\n");
+    }
+}
+
+// A stream cut short inside the records is damage: the load fails with a
+// reason instead of returning a workbook with rows missing.
+TEST(XlsDocument, RefusesWorkbookStreamsThatEndTooSoon)
+{
+    using B = StreamBuilder;
+    const auto good = workbookWith([](StreamBuilder& s) {
+        for (uint16_t r = 0; r < 5; ++r) s.rec(0x027E, B::cell(r, 0, B::u32((r << 2) | 2)));
+    });
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        const char* reason;
+    };
+    auto withoutLast = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.end() - long(n)); };
+    std::vector<uint8_t> zeroTail = withoutLast(4 + 14);
+    zeroTail.resize(zeroTail.size() + 64, 0); // the rest of the stream read as zeros
+    std::vector<uint8_t> chart = good;   // a chart substream that never ends
+    StreamBuilder c;
+    c.rec(0x0809, bof(0x20)).rec(0x1002, std::vector<uint8_t>(16, 0));
+    chart.insert(chart.end(), c.bytes.begin(), c.bytes.end());
+    std::vector<uint8_t> missingSheet = good; // the sheet record points past the stream
+    xls::putU32(missingSheet.data() + 16 + 4 + 4, uint32_t(good.size() + 100));
+    const Case cases[] = {
+        {"sheet without EOF", withoutLast(4), "EOF"},
+        {"sheet cut after a cell", withoutLast(4 + 14), "EOF"},
+        {"cut inside a cell record", withoutLast(4 + 14 + 5), "truncated"},
+        {"zeros where the records should be", zeroTail, "EOF"},
+        {"chart substream without EOF", chart, "EOF"},
+        {"sheet listed past the end", missingSheet, "beyond the end"},
+    };
+    TempDir dir;
+    for (const Case& k : cases) {
+        saveContainer(dir / "cut.xls", k.stream);
+        XlsDocument doc;
+        EXPECT_FALSE(doc.loadFile((dir / "cut.xls").u16string())) << k.what;
+        EXPECT_EQ(doc.sheetCount(), 0) << k.what;
+        EXPECT_NE(doc.lastError().find(k.reason), std::string::npos) << k.what << ": " << doc.lastError();
+    }
+    saveContainer(dir / "good.xls", good);
+    XlsDocument doc;
+    ASSERT_TRUE(doc.loadFile((dir / "good.xls").u16string())) << doc.lastError();
+    EXPECT_EQ(doc.sheetAt(0)->findCell(4, 0)->toInt(), 4);
+}
+
+// The format counts a text's characters in 16 bits: a longer text is never
+// cut; the save fails, names the cell, and leaves the old file.
+TEST(XlsDocument, RefusesToSaveATextLongerThanACellHolds)
+{
+    TempDir dir;
+    const auto path = dir / "long.xls";
+    XlsDocument doc;
+    doc.createBlank(2);
+    doc.sheetAt(0)->cellAt(0, 0)->setWideText(u"kept");
+    ASSERT_TRUE(doc.saveToFile(path.u16string())) << doc.lastError();
+    const auto before = readFile(path);
+
+    struct Case {
+        std::function<void(XlsCell*)> set;
+        bool fits;
+    };
+    const Case cases[] = {
+        {[](XlsCell* c) { c->setWideText(std::u16string(65535, u'\u4e2d')); }, true},
+        {[](XlsCell* c) { c->setWideText(std::u16string(65536, u'w')); }, false},
+        {[](XlsCell* c) { c->setNarrowText(std::string(65535, 'n')); }, true},
+        {[](XlsCell* c) { c->setNarrowText(std::string(65536, 'n')); }, false},
+        // 40000 two-byte UTF-8 characters are 40000 characters, not 80000.
+        {[](XlsCell* c) {
+             std::string s;
+             for (int i = 0; i < 40000; ++i) s += "\xc3\xa9";
+             c->setNarrowText(s);
+         }, true},
+    };
+    for (const Case& k : cases) {
+        XlsDocument d;
+        d.createBlank(2);
+        k.set(d.sheetAt(1)->cellAt(2, 27));
+        const bool saved = d.saveToFile(path.u16string());
+        EXPECT_EQ(saved, k.fits) << d.lastError();
+        if (k.fits) {
+            XlsDocument back;
+            ASSERT_TRUE(back.loadFile(path.u16string())) << back.lastError();
+            EXPECT_EQ(back.sheetAt(1)->cellAt(2, 27)->text(), d.sheetAt(1)->cellAt(2, 27)->text());
+            writeFile(path, before);
+            continue;
+        }
+        EXPECT_NE(d.lastError().find("cell AB3 of sheet \"Sheet2\""), std::string::npos) << d.lastError();
+        EXPECT_NE(d.lastError().find("65536"), std::string::npos) << d.lastError();
+        EXPECT_TRUE(readFile(path) == before);
+    }
+}
+
+// Saving over a file keeps its permissions (and owner where the user may
+// change it); a symbolic link is written through to the file it names.
+TEST(XlsDocument, SavingOverAFileKeepsItsPermissionsAndLinks)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    auto save = [](const fs::path& p, const char16_t* text) {
+        XlsDocument d;
+        d.createBlank(1);
+        d.sheetAt(0)->cellAt(0, 0)->setWideText(text);
+        EXPECT_TRUE(d.saveToFile(p.u16string())) << d.lastError();
+    };
+    auto textOf = [](const fs::path& p) {
+        XlsDocument d;
+        return d.loadFile(p.u16string()) ? d.sheetAt(0)->cellAt(0, 0)->text() : u"(unreadable)";
+    };
+    auto modeOf = [](const fs::path& p) {
+        struct stat st;
+        return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+    };
+    const auto marks = dir / "marks.xls";
+    for (mode_t mode : {0600, 0640, 0664, 0400}) {
+        save(marks, u"old");
+        ASSERT_EQ(::chmod(marks.c_str(), mode), 0);
+        save(marks, u"new");
+        EXPECT_EQ(modeOf(marks), mode);
+        EXPECT_EQ(textOf(marks), u"new");
+    }
+    // A new file gets the usual permissions for new files.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    save(dir / "fresh.xls", u"x");
+    EXPECT_EQ(modeOf(dir / "fresh.xls"), 0666u & ~mask);
+
+    // Owner and group: only root may give the file to another user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(marks.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(marks.c_str(), 0640), 0);
+        save(marks, u"owned");
+        struct stat st;
+        ASSERT_EQ(::stat(marks.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+
+    // Links: relative, absolute, a chain, and one whose file does not exist yet.
+    fs::create_directory(dir / "data");
+    save(dir / "data" / "real.xls", u"old");
+    ASSERT_EQ(::chmod((dir / "data" / "real.xls").c_str(), 0600), 0);
+    fs::create_symlink("data/real.xls", dir / "relative.xls");
+    fs::create_symlink(dir / "relative.xls", dir / "chain.xls");
+    fs::create_symlink(dir / "data" / "later.xls", dir / "dangling.xls");
+    for (const char* link : {"relative.xls", "chain.xls"}) {
+        save(dir / link, u"through the link");
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_EQ(textOf(dir / "data" / "real.xls"), u"through the link") << link;
+        EXPECT_EQ(modeOf(dir / "data" / "real.xls"), 0600u) << link;
+        save(dir / "data" / "real.xls", u"old");
+    }
+    save(dir / "dangling.xls", u"made");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.xls"));
+    EXPECT_EQ(textOf(dir / "data" / "later.xls"), u"made");
+    // Nothing is left beside the files.
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        EXPECT_EQ(e.path().string().find("saving~"), std::string::npos) << e.path();
+}
+
+// A folder is neither loaded (it used to throw std::bad_alloc) nor replaced.
+TEST(XlsDocument, RefusesAFolderWithAReason)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "d.xls");
+    XlsDocument doc;
+    doc.createBlank(1);
+    EXPECT_FALSE(doc.loadFile((dir / "d.xls").u16string()));
+    EXPECT_NE(doc.lastError().find("folder"), std::string::npos) << doc.lastError();
+    EXPECT_EQ(doc.sheetCount(), 1);
+    EXPECT_FALSE(doc.saveToFile((dir / "d.xls").u16string()));
+    EXPECT_NE(doc.lastError().find("folder"), std::string::npos) << doc.lastError();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "d.xls"));
 }

@@ -12,6 +12,19 @@ def esc(text):
             .replace("\n", "\\n").replace("\r", "\\r"))
 
 
+def number(v):
+    """The shortest %g form that reads back as exactly v (as XlsDump writes it)."""
+    for digits in range(1, 18):
+        s = "%.*g" % (digits, v)
+        if float(s) == v:
+            break
+    if "e" in s:
+        exponent = int(s[s.index("e") + 1:])
+        if 0 <= exponent < 17:
+            s = "%.*g" % (exponent + 1, v)
+    return s
+
+
 def main():
     book = xlrd.open_workbook(sys.argv[1], formatting_info=True,
                               verbosity=1, logfile=sys.stderr)
@@ -28,7 +41,10 @@ def main():
                         continue
                     out.append("%d\t%d\t%d\ts\t%s" % (i, r, c, esc(v)))
                 elif t in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE, xlrd.XL_CELL_BOOLEAN):
-                    out.append("%d\t%d\t%d\tn\t%s" % (i, r, c, "%.17g" % float(v)))
+                    out.append("%d\t%d\t%d\tn\t%s" % (i, r, c, number(float(v))))
+                elif t == xlrd.XL_CELL_ERROR:
+                    text = xlrd.error_text_from_code.get(v, "#ERR%d" % v)
+                    out.append("%d\t%d\t%d\te\t%s" % (i, r, c, text))
     sys.stdout.write("".join(line + "\n" for line in out))
 
 

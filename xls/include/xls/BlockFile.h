@@ -18,7 +18,12 @@ public:
     BlockFile& operator=(const BlockFile&) = delete;
     ~BlockFile();
 
-    // Opens an existing file; Read alone never needs write permission.
+    // Largest file that open() reads: a container of 512-byte sectors
+    // addressed by 32-bit stream sizes never needs more.
+    static constexpr uint64_t kMaxFileSize = uint64_t(1) << 31;
+
+    // Opens an existing regular file of at most kMaxFileSize bytes; Read
+    // alone never needs write permission. False with lastError() otherwise.
     bool open(const std::u16string& path, int mode);
     // Read-only view of bytes already in memory.
     bool openMemory(const uint8_t* data, size_t size);
@@ -32,6 +37,8 @@ public:
     bool canWrite() const { return (mode_ & Write) != 0; }
     // False once any write to the file has failed.
     bool good() const { return !failed_; }
+    // Why the last open or create failed.
+    const std::string& lastError() const { return error_; }
 
     uint32_t blockSize() const { return blockSize_; }
     void setBlockSize(uint32_t size);
@@ -52,6 +59,7 @@ public:
 private:
     bool rewriteAll();
     void recount();
+    bool fail(const std::string& why);
 
     std::u16string name_;
     int mode_ = 0;
@@ -61,6 +69,7 @@ private:
     std::vector<uint8_t> content_;
     uint32_t blockSize_ = 512;
     uint32_t blockCount_ = 0;
+    std::string error_;
 };
 
 } // namespace xls

@@ -115,6 +115,8 @@ public:
     int makeFile(const std::string& utf8Path);
     int streamSize(const std::u16string& path, uint32_t& size);
     int readStream(const std::string& utf8Path, std::vector<uint8_t>& out);
+    // Damaged (with lastError()) when the stream's chain is broken or runs
+    // past the end of the file.
     int readStream(const std::u16string& path, std::vector<uint8_t>& out);
     int writeStream(const std::u16string& path, const uint8_t* data, uint32_t length);
 
@@ -132,18 +134,26 @@ public:
 private:
     bool fail(const std::string& why);
     void reset();
+    bool loadStructure();
     bool loadTables();
     bool buildTree();
     void relinkChildren(DirectoryNode* storage);
     int addEntry(const std::u16string& path, uint8_t type);
+    int addEntryGuarded(const std::u16string& path, uint8_t type);
+    bool createFile(const std::u16string& path);
     DirectoryNode* childNamed(DirectoryNode* storage, const std::u16string& name) const;
     DirectoryNode* resolveStorage(const std::u16string& path) const;
 
     // Chains: bounded by the table, never revisiting an entry.
-    bool bigChain(int32_t start, std::vector<int32_t>& out) const;
+    // withinFile: every sector must exist in the file, not only in the table.
+    bool bigChain(int32_t start, std::vector<int32_t>& out, bool withinFile = true) const;
     bool shortChain(int32_t start, std::vector<int32_t>& out) const;
-    bool readBigChain(int32_t start, uint32_t size, std::vector<uint8_t>& out) const;
-    bool readContainer(std::vector<uint8_t>& out) const;
+    // False when the chain is damaged or the stream runs past the file's end.
+    bool readBigChain(int32_t start, uint32_t size, std::vector<uint8_t>& out, std::string* why = nullptr) const;
+    bool readContainer(std::vector<uint8_t>& out, std::string* why = nullptr) const;
+    bool wholeSector(int32_t sector) const;
+    int readStreamData(const std::u16string& path, std::vector<uint8_t>& out);
+    int writeStreamData(const std::u16string& path, const uint8_t* data, uint32_t length); // the sector lies wholly inside the file
     uint32_t sectorCount() const { return file_.blockCount() > 0 ? file_.blockCount() - 1 : 0; }
 
     // Writing.

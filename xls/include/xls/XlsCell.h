@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// A cell holds nothing, an integer, a double or a text. Narrow texts are
+// A cell holds nothing, an integer, a double, a text or an error value
+// (such as #DIV/0!, kept by its BIFF error code). Narrow texts are
 // UTF-8 (pure ASCII when loaded from a file); wide texts are UTF-16.
 // Text pointers stay valid until the cell is changed or its document is destroyed.
 class XlsCell {
 public:
-    enum Type : int32_t { Empty = 0, Integer = 1, Double = 2, NarrowText = 3, WideText = 4 };
+    enum Type : int32_t { Empty = 0, Integer = 1, Double = 2, NarrowText = 3, WideText = 4, Error = 5 };
 
     XlsCell() = default;
 
@@ -24,14 +25,20 @@ public:
     const char16_t* wideText() const;
     // The text of a text cell as UTF-16, empty for other types.
     std::u16string text() const;
+    // The error code of an error cell (0x07 is #DIV/0!), else 0.
+    uint8_t errorCode() const { return type_ == Error ? uint8_t(int_) : 0; }
+    // "#DIV/0!" and the like for an error code.
+    static std::string errorText(uint8_t code);
 
-    // An empty text (or null) makes the cell empty.
-    void setNarrowText(const char* utf8);
-    void setNarrowText(const std::string& utf8) { setNarrowText(utf8.c_str()); }
-    void setWideText(const char16_t* text);
-    void setWideText(const std::u16string& text) { setWideText(text.c_str()); }
+    // An empty text (or null) makes the cell empty. False, with the cell
+    // unchanged, when memory for the text runs out.
+    bool setNarrowText(const char* utf8);
+    bool setNarrowText(const std::string& utf8) { return setNarrowText(utf8.c_str()); }
+    bool setWideText(const char16_t* text);
+    bool setWideText(const std::u16string& text) { return setWideText(text.c_str()); }
     void setInt(int32_t value);
     void setDouble(double value);
+    void setError(uint8_t code);
     void clear();
 
 private:

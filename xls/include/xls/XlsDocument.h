@@ -20,6 +20,7 @@
 #include "xls/XlsSheet.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,14 +46,19 @@ public:
     // The same from a file image held in memory.
     bool loadBuffer(const uint8_t* data, size_t size);
 
-    // A new workbook with n (at least 1) empty sheets "Sheet1", "Sheet2", ...
-    void createBlank(int n);
+    // A new workbook with n (at least 1) empty sheets "Sheet1", "Sheet2", ...;
+    // false (with lastError()) only when memory runs out.
+    bool createBlank(int n);
     // Adds an empty sheet (name in UTF-8) at the end (position -1) or at the
-    // position; null when a sheet of that name exists or the name is empty.
+    // position; null when a sheet of that name exists, the name is empty or
+    // memory runs out.
     XlsSheet* addWorksheet(const char* name, int position = -1);
 
     // Writes the workbook beside the target, reads it back to check it, then
-    // replaces the target. On failure the target is untouched and false is returned.
+    // replaces the target, keeping its permissions (and owner where the user
+    // may); a symbolic link is written through to the file it names. On
+    // failure the target is untouched and false is returned. A text longer
+    // than a cell can hold (65,535 UTF-16 units) fails the save: nothing is cut.
     bool saveToFile(const std::u16string& path);
     bool saveToFile(const std::string& utf8Path);
 
@@ -68,7 +74,8 @@ public:
     void updateBoundSheetOffsets();
     void updateRowBlockOffsets();
     size_t writeAllRecords(uint8_t* dest);
-    // Rebuilds the records from the sheets and returns the stream bytes.
+    // Rebuilds the records from the sheets and returns the stream bytes;
+    // empty (with lastError()) when memory runs out.
     std::vector<uint8_t> workbookStream();
     // Writes the stream "Workbook" of the open container.
     bool writeWorkbookStream();
@@ -78,7 +85,14 @@ public:
     xls::CompoundDocument& container() { return *container_; }
 
 private:
+    bool outOfMemory(const char* what);
+    void makeBlank(int n);
+    std::vector<uint8_t> buildStream();
+    XlsSheet* insertWorksheet(const char* name, int position);
     bool loadFromContainer();
+    bool saveReplacing(const std::filesystem::path& target, std::filesystem::path& temp);
+    // False (with the sheet and cell named) when a cell holds more than the format can.
+    bool checkCellLimits(std::string* why) const;
     void resetRecords();
     void rebuildSheets();
     void pairSheets(const std::vector<size_t>& offsets);

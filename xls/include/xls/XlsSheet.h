@@ -29,8 +29,9 @@ public:
 
     int rowCount() const { return rows_; }
     int columnCount() const { return columns_; }
-    // Null outside 0..65535 x 0..255; otherwise the grid first grows to cover
-    // the position (so reading past the end enlarges what a save writes).
+    // Null outside 0..65535 x 0..255 (or when memory runs out); otherwise the
+    // grid first grows to cover the position (so reading past the end
+    // enlarges what a save writes).
     XlsCell* cellAt(int row, int column);
     // Read-only look-up that never grows the sheet: null when nothing is stored there.
     const XlsCell* findCell(int row, int column) const;

@@ -50,6 +50,25 @@ cp "$work/list.xls" "$out/libreoffice_list.xls"
 # Gnumeric: INDEX, DBCELL, EXTSST, UTF-16 strings.
 ssconvert --import-encoding=UTF-8 "$work/list.csv" "$out/gnumeric_list.xls" >/dev/null 2>&1
 
+# Formulas with cached results of every kind (number, boolean, text, a text
+# longer than one record, an empty text, an error), from LibreOffice, and the
+# same workbook recalculated and written by Gnumeric.
+cat > "$work/formulas.fods" <<'FODS'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="Marks">
+<table:table-row><table:table-cell office:value-type="string"><text:p>Name</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Test 1</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Test 2</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Total</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Passed</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Label</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>Ana</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="12"/><table:table-cell office:value-type="float" office:value="7.5"/><table:table-cell table:formula="of:=[.B2]+[.C2]"/><table:table-cell table:formula="of:=[.D2]&gt;=10"/><table:table-cell table:formula="of:=&quot;No. &quot;&amp;[.A2]"/></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>Zoë</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="3"/><table:table-cell office:value-type="float" office:value="0.1"/><table:table-cell table:formula="of:=[.B3]+[.C3]"/><table:table-cell table:formula="of:=[.D3]&gt;=10"/><table:table-cell table:formula="of:=&quot;中文 &quot;&amp;[.A3]"/></table:table-row>
+<table:table-row><table:table-cell table:formula="of:=1+2"/><table:table-cell table:formula="of:=1/0"/><table:table-cell table:formula="of:=&quot;&quot;"/><table:table-cell table:formula="of:=SUM([.D2:.D3])"/><table:table-cell table:formula="of:=REPT(&quot;ab&quot;;5000)"/><table:table-cell table:formula="of:=[.B2]/3"/></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document>
+FODS
+soffice --headless --convert-to 'xls:MS Excel 97' --outdir "$work" "$work/formulas.fods" >/dev/null 2>&1
+cp "$work/formulas.xls" "$out/libreoffice_formulas.xls"
+ssconvert "$work/formulas.xls" "$out/gnumeric_formulas.xls" >/dev/null 2>&1
+
 # Spreadsheet::WriteExcel: shared strings split over CONTINUE records mid-text, no DBCELL.
 perl - "$out/writeexcel_sst.xls" <<'PL'
 use strict; use warnings; use utf8;
@@ -78,7 +97,7 @@ PY
 /usr/bin/python3 "$here/make-damaged.py" "$out"
 
 # What xlrd reads from each workbook: the oracle the tests compare with.
-for f in xlwt_mixed libreoffice_list gnumeric_list writeexcel_sst; do
+for f in xlwt_mixed libreoffice_list gnumeric_list writeexcel_sst libreoffice_formulas gnumeric_formulas; do
   /usr/bin/python3 "$here/../xlsdump.py" "$out/$f.xls" > "$out/$f.xlrd.txt" 2>/dev/null
 done
 echo "fixtures written to $out"
