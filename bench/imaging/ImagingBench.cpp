@@ -1,10 +1,13 @@
-// Encoder against libjpeg-turbo (quality 75, 4:4:4) and a 100-page PDF against img2pdf.
+// Encoder against libjpeg-turbo (quality 75, 4:4:4) and a 100-page PDF against
+// img2pdf, all on one thread.
 #include <imaging/PdfExport.h>
 #include <imaging/ZVJPegEnc.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -141,19 +144,44 @@ void pdfOurs(benchmark::State& state)
     }
 }
 
+// img2pdf's conversion and write, timed inside one Python process (start-up
+// and import are not timed, as they are not for ours); one time a line.
+constexpr int kPdfIterations = 5;
+
+const char* const kImg2pdfTimer = R"(
+import img2pdf, sys, time
+out, n, files = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+for i in range(n + 1):
+    t0 = time.perf_counter()
+    with open(out, "wb") as f:
+        f.write(img2pdf.convert(files))
+    if i:  # the first run warms the caches, as benchmark's own first run does
+        print(time.perf_counter() - t0, flush=True)
+)";
+
 void pdfRef(benchmark::State& state)
 {
     state.counters["work_threads"] = 1;
     PdfFixture& fx = pdfFixture();
-    const std::string out = fx.dir.filePath("ref.pdf").toStdString();
-    std::string cmd = "/usr/bin/python3 -c 'import img2pdf,sys; open(sys.argv[1],\"wb\").write(img2pdf.convert(sys.argv[2:]))' "
-        + out;
+    QStringList args{"-c", QString::fromUtf8(kImg2pdfTimer), fx.dir.filePath("ref.pdf"),
+                     QString::number(kPdfIterations)};
     for (const std::string& f : fx.files)
-        cmd += " " + f;
-    for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0)
-            state.SkipWithError("img2pdf failed");
+        args << QString::fromStdString(f);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), args);
+    std::vector<double> seconds;
+    if (python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0) {
+        for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                seconds.push_back(line.trimmed().toDouble());
     }
+    if (seconds.size() != size_t(kPdfIterations)) {
+        state.SkipWithError("img2pdf failed");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        state.SetIterationTime(seconds[i++ % seconds.size()]);
 }
 
 } // namespace
@@ -162,5 +190,5 @@ BENCHMARK_CAPTURE(encodeOurs, 1080, 1920, 1080)->Name("encode1920x1080/ours")->U
 BENCHMARK_CAPTURE(encodeRef, 1080, 1920, 1080)->Name("encode1920x1080/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(encodeOurs, 12mp, 4000, 3000)->Name("encode4000x3000/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(encodeRef, 12mp, 4000, 3000)->Name("encode4000x3000/ref")->Unit(benchmark::kMillisecond);
-BENCHMARK(pdfOurs)->Name("pdf100pages/ours")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(pdfRef)->Name("pdf100pages/ref")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(pdfOurs)->Name("pdf100pages/ours")->Unit(benchmark::kMillisecond)->Iterations(kPdfIterations);
+BENCHMARK(pdfRef)->Name("pdf100pages/ref")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPdfIterations);

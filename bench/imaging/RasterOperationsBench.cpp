@@ -1,8 +1,10 @@
-// Area shrinking, kernel resampling and interpolated rotation against OpenCV.
+// Area shrinking, kernel resampling and interpolated rotation against OpenCV,
+// both on one thread.
 #include <imaging/RasterImage.h>
 
 #include <benchmark/benchmark.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -21,8 +23,11 @@ RasterImage frame(int w, int h)
     return img;
 }
 
+// Every reference case starts here: OpenCV runs on one thread, as ours does
+// (OPENCV_FOR_THREADS_NUM has no effect on Debian's build).
 cv::Mat frameMat(int w, int h)
 {
+    cv::setNumThreads(1);
     RasterImage img = frame(w, h);
     cv::Mat m(h, w, CV_8UC3);
     for (int y = 0; y < h; ++y)

@@ -25,10 +25,13 @@ bool readJfifFrameInfo(const uint8_t* data, size_t size, JpegFrameInfo& info)
         if (pos + 1 >= size || data[pos] != 0xFF)
             return false;
         if (data[pos + 1] == 0xC0) {
-            // FF C0, Lf, P, Y, X, Nf, then 3 bytes a component.
+            // FF C0, Lf, P, Y, X, Nf, then 3 bytes a component. Baseline
+            // means 8-bit samples; a header claiming other precision is damage.
             if (pos + 10 > size)
                 return false;
             const size_t lf = be16(data + pos + 2);
+            if (data[pos + 4] != 8)
+                return false;
             const int height = int(be16(data + pos + 5));
             const int width = int(be16(data + pos + 7));
             const int nf = data[pos + 9];

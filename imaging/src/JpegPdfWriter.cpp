@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -17,10 +18,10 @@ std::string format(const char* fmt, Args... args)
     return s;
 }
 
-// Locale-independent "%.2f" of a whole number.
-std::string fixed2(int v)
+// Locale-independent "%.2f" of hundredths.
+std::string hundredths(int64_t v)
 {
-    return std::to_string(v) + ".00";
+    return format("%" PRId64 ".%02d", v / 100, int(v % 100));
 }
 
 std::string xrefEntry(int64_t offset, char kind, int generation)
@@ -68,15 +69,28 @@ JpegPdfWriter::AddResult JpegPdfWriter::addJpeg(const QByteArray& jpeg, JpegFram
     page.pageText = "\r\nendstream\r\nendobj\r\n";
     t += int64_t(page.pageText.size());
 
+    // One pixel, one unit; a picture larger than viewers accept is scaled down
+    // to fit, keeping its pixels and its aspect ratio.
+    const int longest = std::max(frame.width, frame.height);
+    int64_t pageWidth = int64_t(frame.width) * 100, pageHeight = int64_t(frame.height) * 100;
+    if (longest > kMaxPageUnits) {
+        pageWidth = std::max<int64_t>(1, (int64_t(frame.width) * kMaxPageUnits * 100 + longest / 2) / longest);
+        pageHeight = std::max<int64_t>(1, (int64_t(frame.height) * kMaxPageUnits * 100 + longest / 2) / longest);
+    }
+    const std::string width = hundredths(pageWidth), height = hundredths(pageHeight);
+    const bool scaled = longest > kMaxPageUnits;
+
     auto append = [&](int k, const std::string& text) {
         objectOffsets[size_t(k)] = t;
         page.pageText += text;
         t += int64_t(text.size());
     };
-    append(1, format("%u 0 obj\r\n<</Type/Page/Parent 1 0 R/MediaBox[0 0 %d %d]/Contents %u 0 R/Resources %u 0 R>>"
+    const std::string mediaBox = scaled ? width + " " + height
+                                        : std::to_string(frame.width) + " " + std::to_string(frame.height);
+    append(1, format("%u 0 obj\r\n<</Type/Page/Parent 1 0 R/MediaBox[0 0 %s]/Contents %u 0 R/Resources %u 0 R>>"
                      "\r\nendobj\r\n",
-                     n + 1, frame.width, frame.height, n + 2, n + 4));
-    const std::string content = "q\r\n1 0 0 1 0.00 0.00 cm\r\n" + fixed2(frame.width) + " 0 0 " + fixed2(frame.height)
+                     n + 1, mediaBox.c_str(), n + 2, n + 4));
+    const std::string content = "q\r\n1 0 0 1 0.00 0.00 cm\r\n" + width + " 0 0 " + height
         + " 0 0 cm\r\n/I" + std::to_string(imageCounter_) + " Do\r\nQ\r\n";
     append(2, format("%u 0 obj\r\n<</Length %u 0 R>>stream\r\n%sendstream\r\nendobj\r\n", n + 2, n + 3,
                      content.c_str()));

@@ -6,10 +6,15 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,35 @@ void say(const char* fmt, ...)
     std::vprintf(fmt, args);
     va_end(args);
     std::fflush(stdout);
+}
+
+// Reads up to `size` bytes of the regular file named by `path`'s bytes;
+// false for a name that cannot be opened or that is not a regular file.
+bool readRegularFile(const char* path, int size, QByteArray* data)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // Never trust the caller's size beyond the file's real one.
+    const qint64 toRead = qMax<qint64>(0, qMin<qint64>(size, st.st_size));
+    data->resize(int(toRead));
+    qint64 done = 0;
+    while (done < toRead) {
+        const ssize_t n = ::read(fd, data->data() + done, size_t(toRead - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    data->resize(int(done));
+    return true;
 }
 
 pdfexport::AddOutcome fromWriter(JpegPdfWriter::AddResult r)
@@ -104,17 +138,14 @@ static AddOutcome addJpegFileUnguarded(const char* path, int size)
     JpegPdfWriter* doc = document().get();
     if (!doc || !path)
         return AddOutcome::NoDocument;
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return AddOutcome::Unreadable;
-    // Never trust the caller's size beyond the file's real one.
-    const qint64 wanted = size > 0 ? qint64(size) : 0;
-    const qint64 toRead = qMin(wanted, file.size());
+    // Opened by the name's own bytes: a name that is not valid in the
+    // locale's encoding still opens.
     QByteArray data;
-    if (toRead > 0) {
-        data = file.read(toRead);
+    if (!readRegularFile(path, size, &data)) {
+        say("Warning: Can't obtain image dimension from %s. Skipped.\n", path);
+        return AddOutcome::Unreadable;
     }
-    if (data.size() < wanted)
+    if (data.size() < qint64(size))
         say("Warning: File %s should be %d Bytes. But only read in %d Bytes.\n", path, size, int(data.size()));
 
     JpegFrameInfo frame;
@@ -133,6 +164,10 @@ static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int h
     JpegPdfWriter* doc = document().get();
     if (!doc || !data)
         return AddOutcome::NoDocument;
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
+        say("Warning: Can't obtain image dimension from Skipped.\n");
+        return AddOutcome::PictureTooLarge;
+    }
     ZVJPegEnc encoder;
     QByteArray jpeg;
     if (encoder.encode(width, height, data))
@@ -184,5 +219,6 @@ void AddPage_Bmpdata(unsigned char* data, int width, int height)
 void SaveToPdfFile(void* path)
 {
     const QString name = path ? QString::fromUtf16(static_cast<const char16_t*>(path)) : QString();
-    pdfexport::saveDocument(name);
+    if (pdfexport::hasDocument() && !pdfexport::saveDocument(name))
+        say("Warning: Can't write PDF file %s.\n", QFile::encodeName(name).constData());
 }

@@ -73,8 +73,14 @@ TEST(JpegFrameInfo, RefusalTable)
     progressive[155] = char(0xC2);  // SOF0 -> SOF2
     QByteArray overrun = good;
     overrun[22] = char(0x7F);  // DQT length runs past the end
+    ASSERT_EQ(good.mid(154, 2), QByteArray("\xFF\xC0", 2));
+    ASSERT_EQ(good[158], char(8));  // sample precision
+    QByteArray twelveBit = good;
+    twelveBit[158] = char(12);
+    QByteArray zeroBit = good;
+    zeroBit[158] = char(0);
     const QByteArray cases[] = {exif, progressive, good.left(10), good.left(100), overrun.left(300),
-                                good.left(160), QByteArray()};
+                                good.left(160), QByteArray(), twelveBit, zeroBit};
     for (const QByteArray& c : cases)
         EXPECT_FALSE(readJfifFrameInfo(reinterpret_cast<const uint8_t*>(c.constData()), size_t(c.size()), info))
             << c.size();
@@ -245,6 +251,37 @@ TEST(JpegPdfWriter, WriteFailingPartWayKeepsTheOldFile)
     EXPECT_EQ(readFile(target), document(w));
 }
 
+TEST(JpegPdfWriter, PagesBeyondTheViewerLimitAreScaledToFit)
+{
+    struct Case {
+        int width, height;
+        const char* mediaBox;
+        const char* scale;
+    };
+    const Case cases[] = {
+        {14400, 8, "0 0 14400 8", "14400.00 0 0 8.00"},          // at the limit: as it is
+        {20000, 50, "0 0 14400.00 36.00", "14400.00 0 0 36.00"},
+        {30, 14401, "0 0 30.00 14400.00", "30.00 0 0 14400.00"},  // 29.998 rounds to 30.00
+        {65500, 7, "0 0 14400.00 1.54", "14400.00 0 0 1.54"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        // Only the headers are read: a frame header alone is enough here.
+        QByteArray jpeg = ourJpeg(smoothPicture(16, 8));
+        jpeg[154 + 5] = char(c.height >> 8);
+        jpeg[154 + 6] = char(c.height);
+        jpeg[154 + 7] = char(c.width >> 8);
+        jpeg[154 + 8] = char(c.width);
+        JpegPdfWriter w(1, 1);
+        ASSERT_EQ(w.addJpeg(jpeg), JpegPdfWriter::AddResult::Added);
+        const QByteArray pdf = document(w);
+        EXPECT_TRUE(pdf.contains("/MediaBox[" + QByteArray(c.mediaBox) + "]")) << pdf.left(700).constData();
+        EXPECT_TRUE(pdf.contains("\r\n" + QByteArray(c.scale) + " 0 0 cm\r\n"));
+        EXPECT_TRUE(pdf.contains("/Width " + QByteArray::number(c.width) + "/Height " + QByteArray::number(c.height)));
+        checkXref(pdf, 8);
+    }
+}
+
 class PdfTools : public ::testing::Test {
 protected:
     void SetUp() override
@@ -326,4 +363,36 @@ TEST_F(PdfTools, ColourAndGreyPagesCheckRenderAndExtract)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(complaints(r)) << r.err.constData();
     EXPECT_GE(psnr(path("m2.png"), path("g.jpg")), 45.0);
+}
+
+TEST_F(PdfTools, WidePageFitsTheViewerLimitAndKeepsItsPixels)
+{
+    QImage picture(20000, 40, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x / 100) % 2 ? qRgb(230, 40, 40) : qRgb(40, 40, 230));
+    const QByteArray jpeg = ourJpeg(picture);
+    ASSERT_FALSE(jpeg.isEmpty());
+    JpegPdfWriter w(1, 1);
+    ASSERT_EQ(w.addJpeg(jpeg), JpegPdfWriter::AddResult::Added);
+    ASSERT_TRUE(w.save(path("wide.pdf")));
+
+    RunResult r = run("qpdf", {"--check", path("wide.pdf")});
+    EXPECT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    r = run("pdfinfo", {path("wide.pdf")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QRegularExpression("\\nPage size: +14400 x 28\\.8 pts")))
+        << r.out.constData();
+    r = run("pdfimages", {"-j", path("wide.pdf"), path("w")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readFile(path("w-000.jpg")), jpeg);
+    // One unit a pixel at 5 dpi: 1000 x 2 pixels, stripes 5 pixels wide.
+    r = run("pdftoppm", {"-r", "5", "-png", path("wide.pdf"), path("wp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QImage shown(path("wp-1.png"));
+    ASSERT_EQ(shown.width(), 1000);
+    EXPECT_GT(qBlue(shown.pixel(2, 0)), 150);
+    EXPECT_GT(qRed(shown.pixel(7, 0)), 150);
+    EXPECT_GT(qRed(shown.pixel(997, 0)), 150);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace testtools;
 
 namespace {
@@ -109,6 +111,93 @@ TEST_F(PdfExport, BitmapPagesAndRefusals)
     EXPECT_EQ(pdfexport::documentPageCount(), 1u);
     EXPECT_TRUE(pdfexport::saveDocument(dir.filePath("b.pdf")));
     EXPECT_TRUE(readFile(dir.filePath("b.pdf")).contains("/Width 30/Height 20"));
+}
+
+TEST_F(PdfExport, NamesThatCannotBeReadAreRefusedWithTheLine)
+{
+    CreatePDF(1, 1);
+    const QByteArray missing = dir.filePath("none.jpg").toLocal8Bit();
+    const QByteArray folder = dir.filePath("folder.jpg").toLocal8Bit();
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(folder)));
+    for (const QByteArray& name : {missing, folder}) {
+        SCOPED_TRACE(name.constData());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(pdfexport::addJpegFile(name.constData(), 1000), pdfexport::AddOutcome::Unreadable);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Warning: Can't obtain image dimension from " + name.toStdString() + ". Skipped.\n");
+    }
+    EXPECT_EQ(pdfexport::documentPageCount(), 0u);
+
+    // A name that is not UTF-8 opens by its bytes.
+    const QByteArray latin1 = dir.path().toLocal8Bit() + "/Pr\xFC" "fung\xE9.jpg";
+    FILE* f = std::fopen(latin1.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), f), size_t(jpeg.size()));
+    std::fclose(f);
+    testing::internal::CaptureStdout();
+    AddPage_JpegFile(const_cast<char*>(latin1.constData()), int(jpeg.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Adding " + latin1.toStdString() + " (64x40) into PDF\n");
+    EXPECT_EQ(pdfexport::documentPageCount(), 1u);
+}
+
+TEST_F(PdfExport, TwelveBitJpegFileIsRefused)
+{
+    QByteArray twelve = jpeg;
+    ASSERT_EQ(twelve.mid(154, 2), QByteArray("\xFF\xC0", 2));
+    twelve[158] = char(12);
+    const QByteArray name = dir.filePath("twelve.jpg").toLocal8Bit();
+    writeFile(name, twelve);
+    CreatePDF(1, 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(pdfexport::addJpegFile(name.constData(), int(twelve.size())), pdfexport::AddOutcome::NotBaselineJfif);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Can't obtain image dimension from " + name.toStdString() + ". Skipped.\n");
+    EXPECT_EQ(pdfexport::documentPageCount(), 0u);
+}
+
+// libjpeg decodes no JPEG wider than 65,500 pixels.
+TEST_F(PdfExport, BitmapsBeyondWhatLibjpegDecodesAreRefused)
+{
+    std::vector<uint8_t> row(size_t(ZVJPegEnc::kHeaderBytes) + 65535 * 3, 0x80);
+    CreatePDF(1, 1);
+    for (int width : {65501, 65535}) {
+        SCOPED_TRACE(width);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(pdfexport::addBitmap(row.data(), width, 1), pdfexport::AddOutcome::PictureTooLarge);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: Can't obtain image dimension from Skipped.\n");
+        EXPECT_EQ(pdfexport::addBitmap(row.data(), 1, width), pdfexport::AddOutcome::PictureTooLarge);
+    }
+    EXPECT_EQ(pdfexport::documentPageCount(), 0u);
+
+    // The widest accepted one decodes.
+    ASSERT_TRUE(haveTool("djpeg"));
+    ZVJPegEnc enc;
+    ASSERT_TRUE(enc.encode(65500, 1, row.data()));
+    writeFile(dir.filePath("wide.jpg"), QByteArray(reinterpret_cast<const char*>(enc.outputBuffer()), enc.outputLength()));
+    const RunResult r = run("djpeg", {"-outfile", dir.filePath("wide.ppm"), dir.filePath("wide.jpg")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(pdfexport::addBitmap(row.data(), 65500, 1), pdfexport::AddOutcome::Added);
+}
+
+TEST_F(PdfExport, FailedSaveSaysSo)
+{
+    CreatePDF(1, 1);
+    AddPage_JpegFile(jpegPath.data(), int(jpeg.size()));
+    const QString target = dir.filePath("no/such/folder/x.pdf");
+    testing::internal::CaptureStdout();
+    save(target);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Can't write PDF file " + QFile::encodeName(target).toStdString() + ".\n");
+    EXPECT_FALSE(pdfexport::hasDocument());
+
+    // A good save and a save without a document say nothing.
+    CreatePDF(1, 1);
+    testing::internal::CaptureStdout();
+    save(dir.filePath("good.pdf"));
+    save(dir.filePath("again.pdf"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(QFile::exists(dir.filePath("good.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("again.pdf")));
 }
 
 TEST_F(PdfExport, PageLimitMessageAndFailedSaveKeepsOldFile)

@@ -137,6 +137,51 @@ TEST(ZVJPegEnc, EdgeBlocksAreDeterministic)
     EXPECT_EQ(a, b);
 }
 
+// The blocks past the picture, as the encoder fills them: the picture read as
+// one run of pixels (top row first), black after its last pixel.
+static QImage paddedAsEncoded(const QImage& img)
+{
+    const int w8 = (img.width() + 7) / 8 * 8, h8 = (img.height() + 7) / 8 * 8;
+    QImage out(w8, h8, QImage::Format_RGB32);
+    for (int y = 0; y < h8; ++y)
+        for (int x = 0; x < w8; ++x) {
+            const int64_t i = int64_t(y) * img.width() + x;
+            out.setPixel(x, y, i < int64_t(img.width()) * img.height() ? img.pixel(int(i % img.width()), int(i / img.width()))
+                                                                        : qRgb(0, 0, 0));
+        }
+    return out;
+}
+
+// The frame header made to claim the whole blocks, so a decoder shows the padding.
+static std::vector<uint8_t> claimWholeBlocks(std::vector<uint8_t> jpeg, int width, int height)
+{
+    const size_t sof = 2 + 18 + 134;
+    EXPECT_EQ(jpeg[sof + 1], 0xC0);
+    const int w8 = (width + 7) / 8 * 8, h8 = (height + 7) / 8 * 8;
+    jpeg[sof + 5] = uint8_t(h8 >> 8);
+    jpeg[sof + 6] = uint8_t(h8);
+    jpeg[sof + 7] = uint8_t(w8 >> 8);
+    jpeg[sof + 8] = uint8_t(w8);
+    return jpeg;
+}
+
+TEST(ZVJPegEnc, EdgeBlocksHoldTheFollowingPixelsThenZeros)
+{
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{16, 13}, Size{13, 16}, Size{13, 13}, Size{5, 3}, Size{1, 1}, Size{9, 17}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        const QImage img = noisePicture(s.w, s.h, uint32_t(s.w * 7 + s.h));
+        const QImage padded = paddedAsEncoded(img);
+        EXPECT_EQ(claimWholeBlocks(encode(img), s.w, s.h), encode(padded));
+        // A picture whose padding is not black must not encode the same way.
+        QImage grey = padded;
+        grey.setPixel(padded.width() - 1, padded.height() - 1, qRgb(128, 128, 128));
+        EXPECT_NE(claimWholeBlocks(encode(img), s.w, s.h), encode(grey));
+    }
+}
+
 TEST(ZVJPegEnc, CommentAndByteAppend)
 {
     std::vector<uint8_t> in(54 + 3 * 64, 0x40);
@@ -186,6 +231,30 @@ TEST_F(ZVJPegEncTools, IdentifyAndDjpegDecodeCleanly)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
     }
+}
+
+// libjpeg shows the padding once the frame header claims whole blocks: the
+// rows below a bright picture decode black, not a copy of its last row.
+TEST_F(ZVJPegEncTools, DjpegShowsTheZeroFilledRowsBlack)
+{
+    QImage img(16, 13, QImage::Format_RGB32);
+    img.fill(qRgb(210, 200, 190));
+    const std::vector<uint8_t> jpeg = claimWholeBlocks(encode(img), 16, 13);
+    writeFile(path("pad.jpg"), bytes(jpeg));
+    const RunResult r = run("djpeg", {"-outfile", path("pad.ppm"), path("pad.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QImage shown(path("pad.ppm"));
+    ASSERT_EQ(shown.size(), QSize(16, 16));
+    auto rowMean = [&](int y) {
+        int sum = 0;
+        for (int x = 0; x < 16; ++x)
+            sum += qGray(shown.pixel(x, y));
+        return sum / 16;
+    };
+    for (int y = 0; y < 12; ++y)
+        EXPECT_GT(rowMean(y), 170) << "row " << y;
+    for (int y = 13; y < 16; ++y)
+        EXPECT_LT(rowMean(y), 45) << "row " << y;
 }
 
 TEST_F(ZVJPegEncTools, TablesEqualCjpegQuality75)

@@ -2,9 +2,12 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <limits>
 
 namespace liveplay::detail {
 
@@ -24,24 +27,45 @@ AVPixelFormat plainFormat(AVPixelFormat format, bool* fullRange)
     }
 }
 
+void freeBuffer(void* data)
+{
+    av_free(data);
+}
+
 } // namespace
+
+FrameConverter::Layout FrameConverter::layoutFor(int width, int height)
+{
+    Layout layout;
+    constexpr int64_t kMaxBytes = std::numeric_limits<int>::max() / 2;
+    if (width <= 0 || height <= 0 || int64_t(width) * 4 > kMaxBytes)
+        return layout;
+    const int64_t stride = (int64_t(width) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
+    const int64_t bytes = stride * height + int64_t(kTailBytes);
+    if (bytes > kMaxBytes)
+        return layout;
+    layout.stride = int(stride);
+    layout.bytes = size_t(bytes);
+    return layout;
+}
 
 FrameConverter::~FrameConverter()
 {
     sws_freeContext(m_sws);
 }
 
-QImage FrameConverter::convert(const AVFrame* frame)
+bool FrameConverter::convertInto(const AVFrame* frame, uint8_t* dst, int stride)
 {
-    if (!frame || frame->width <= 0 || frame->height <= 0 || frame->format < 0)
-        return QImage();
+    if (!frame || !dst || frame->width <= 0 || frame->height <= 0 || frame->format < 0
+        || stride < layoutFor(frame->width, frame->height).stride)
+        return false;
     bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat src = plainFormat(AVPixelFormat(frame->format), &fullRange);
     m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, src,
                                  frame->width, frame->height, AV_PIX_FMT_RGB32,
                                  SWS_POINT, nullptr, nullptr, nullptr);
     if (!m_sws)
-        return QImage();
+        return false;
     int* invTable = nullptr;
     int* table = nullptr;
     int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
@@ -51,14 +75,31 @@ QImage FrameConverter::convert(const AVFrame* frame)
         sws_setColorspaceDetails(m_sws, invTable, int(fullRange), table, dstRange,
                                  brightness, contrast, saturation);
     }
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
+    const int rows = sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    return rows == frame->height;
+}
+
+QImage FrameConverter::convert(const AVFrame* frame)
+{
+    if (!frame)
+        return QImage();
+    const Layout layout = layoutFor(frame->width, frame->height);
+    if (layout.bytes == 0)
+        return QImage();
+    auto* buffer = static_cast<uint8_t*>(av_malloc(layout.bytes));
+    if (!buffer)
+        return QImage();
+    if (!convertInto(frame, buffer, layout.stride)) {
+        av_free(buffer);
+        return QImage();
+    }
+    // The image frees the buffer when its last copy goes.
+    QImage image(buffer, frame->width, frame->height, layout.stride, QImage::Format_RGB32,
+                 freeBuffer, buffer);
     if (image.isNull())
-        return QImage();
-    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    const int rows = sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-    if (rows != frame->height)
-        return QImage();
+        av_free(buffer);
     return image;
 }
 

@@ -303,19 +303,47 @@ TEST_F(Playback, OpenTimeoutWhenAsked)
 TEST_F(Playback, SlowWindowGetsOnlyTheNewestFrame)
 {
     WidgetRenderer widget;
+    widget.resize(64, 48);
     AVPlayer player;
     player.setRenderer(&widget);
     player.play(QStringLiteral("avdevice:lavfi:testsrc=size=64x48:rate=100"));
     ASSERT_TRUE(waitUntil([&] { return widget.framesReceived() > 0; }));
+    QSignalSpy updates(&widget, &WidgetRenderer::frameUpdated);
+    const quint64 receivedBefore = widget.framesReceived();
     const quint64 droppedBefore = widget.framesDropped();
-    QThread::msleep(300);   // the GUI thread lags
-    EXPECT_GT(widget.framesDropped(), droppedBefore + 5);
-    const QImage newest = widget.currentImage();
-    player.pause(true);
+    constexpr int kLagMs = 600;
+    QThread::msleep(kLagMs);   // the GUI thread lags
+    const quint64 arrived = widget.framesReceived() - receivedBefore;
+    EXPECT_GT(arrived, 5u);
+    // All but one of the frames that came during the lag were replaced unseen.
+    EXPECT_GE(widget.framesDropped() - droppedBefore + 1, arrived);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(widget.GetCurrentFrame().isNull());
+    // One repaint for the batch, and it took the newest frame: one read just
+    // now, not the first of the lag, which waited the whole lag.
+    EXPECT_GE(updates.count(), 1);
+    EXPECT_LE(updates.count(), 3);
     EXPECT_GE(widget.lastFrameLatencyUs(), 0);
-    (void)newest;
+    EXPECT_LT(widget.lastFrameLatencyUs(), kLagMs * 1000 / 2);
+
+    // Once frames stop, what the widget shows is the newest frame received.
+    player.pause(true);
+    quint64 seen = widget.framesReceived();
+    ASSERT_TRUE(waitUntil([&] {
+        QThread::msleep(50);
+        const quint64 now = widget.framesReceived();
+        const bool settled = now == seen;
+        seen = now;
+        return settled;
+    }));
+    QCoreApplication::processEvents();
+    const QImage newest = widget.currentImage();
+    ASSERT_FALSE(newest.isNull());
+    EXPECT_EQ(widget.GetCurrentFrame().toImage(), newest);
+    // The widget is the frame's size: it paints the newest frame as it is.
+    QImage painted(widget.size(), QImage::Format_RGB32);
+    painted.fill(Qt::green);
+    widget.render(&painted);
+    EXPECT_EQ(painted, newest.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Playback, RendererDestroyedWhilePlaying)

@@ -218,11 +218,32 @@ TEST(FrameSlot, KeepsNewestAndNotifiesOncePerBatch)
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(slot.delivered(), 3u);
     EXPECT_EQ(slot.dropped(), 2u);
+    EXPECT_EQ(slot.lastLatencyUs(), -1);   // nothing taken yet
     EXPECT_EQ(slot.acknowledge().width(), 3);
     EXPECT_GE(slot.lastLatencyUs(), 0);
     slot.push(filled(4, 0), FrameSlot::nowUs());
     EXPECT_EQ(notified, 2);
     EXPECT_EQ(slot.latestSize(), QSize(4, 2));
+}
+
+// The latency is the taken frame's own: from its read time to the take, not
+// from an older replaced frame's, and a take with nothing new keeps it.
+TEST(FrameSlot, LatencyIsThatOfTheNewestFrame)
+{
+    FrameSlot slot;
+    const int64_t now = FrameSlot::nowUs();
+    slot.push(filled(1, 0), now - 60'000'000);   // read a minute ago, replaced
+    slot.push(filled(2, 0), now - 2'000'000);    // read two seconds ago
+    slot.acknowledge();
+    const int64_t latency = slot.lastLatencyUs();
+    EXPECT_GE(latency, 2'000'000);
+    EXPECT_LT(latency, 30'000'000);
+    slot.acknowledge();   // nothing pending
+    EXPECT_EQ(slot.lastLatencyUs(), latency);
+    slot.push(filled(3, 0), FrameSlot::nowUs() - 500'000);
+    slot.acknowledge();
+    EXPECT_GE(slot.lastLatencyUs(), 500'000);
+    EXPECT_LT(slot.lastLatencyUs(), 2'000'000);
 }
 
 TEST(FrameSlot, DetachStopsDeliveries)

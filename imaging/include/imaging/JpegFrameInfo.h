@@ -12,5 +12,6 @@ struct JpegFrameInfo {
 };
 
 // True for data that starts with a JFIF APP0 segment and reaches a baseline
-// frame header (SOF0) inside the data; every segment must lie inside the data.
+// frame header (SOF0, 8-bit samples) inside the data; every segment must lie
+// inside the data.
 IMAGING_EXPORT bool readJfifFrameInfo(const uint8_t* data, size_t size, JpegFrameInfo& info);

@@ -1,6 +1,7 @@
 #pragma once
 // One PDF 1.3 document built from JPEG pictures, one picture a page, each JPEG
-// embedded byte for byte (DCTDecode). The page is the picture's size in points.
+// embedded byte for byte (DCTDecode). The page is the picture's size in points,
+// scaled down to fit kMaxPageUnits when larger.
 #include <imaging/JpegFrameInfo.h>
 
 #include <QByteArray>
@@ -19,6 +20,8 @@ public:
     static constexpr int64_t kMaxFileBytes = 0x7FFFFFFF;
     // Room kept for catalog, page tree, cross-reference table and trailer.
     static constexpr int64_t kTailReserve = 28476;
+    // Largest page side common viewers accept, in points.
+    static constexpr int kMaxPageUnits = 14400;
 
     enum class AddResult { Added, PageLimit, NotBaselineJfif, TooLarge };
 

@@ -10,11 +10,12 @@
 
 // Starts a new document (page size in inches, used by no page); drops an open one.
 IMAGING_EXPORT void CreatePDF(float widthInches, float heightInches);
-// Adds the JPEG file at `path` (local 8-bit) of `size` bytes as a page.
+// Adds the JPEG file at `path` (the name's bytes) of `size` bytes as a page.
 IMAGING_EXPORT void AddPage_JpegFile(char* path, int size);
 // Encodes a 24-bit bottom-up BGR bitmap after a 54-byte header and adds it as a page.
 IMAGING_EXPORT void AddPage_Bmpdata(unsigned char* data, int width, int height);
-// Writes the document to the UTF-16 path and closes it.
+// Writes the document to the UTF-16 path and closes it; prints a line when the
+// document could not be written.
 IMAGING_EXPORT void SaveToPdfFile(void* path);
 // Hands a mail to the desktop's mail client; UTF-16 recipients and attachments,
 // local 8-bit subject and text.
@@ -32,7 +33,11 @@ enum class AddOutcome {
     TooLarge,
     EncodeFailed,
     OutOfMemory,
+    PictureTooLarge,  // a bitmap side beyond kMaxBitmapSide
 };
+
+// Longest bitmap side: libjpeg decodes no JPEG with a side beyond 65,500.
+constexpr int kMaxBitmapSide = 65500;
 
 IMAGING_EXPORT bool createDocument(float widthInches, float heightInches);
 IMAGING_EXPORT bool hasDocument();
