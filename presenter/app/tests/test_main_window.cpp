@@ -83,7 +83,7 @@ struct ExpectedAction {
     bool checkable, checked;
 };
 
-// The action table as the specification of the window gives it.
+// The action table the window must build.
 const ExpectedAction kActions[] = {
     {"whiteboardModeAct", "WhiteBoard Mode", "whiteboard.png", "", true, false},
     {"pictureModeAct", "Picture Mode", "pic.png", "", true, false},
