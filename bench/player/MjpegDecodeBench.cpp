@@ -39,7 +39,7 @@ double cpuSeconds(int who)
 QApplication& app()
 {
     static int argc = 1;
-    static char name[] = "player_bench";
+    static char name[] = "player_mjpeg_decode_bench";
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
