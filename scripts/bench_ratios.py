@@ -42,16 +42,22 @@ def main(paths):
                 name = name.rsplit("_median", 1)[0]
             times[name] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
             threads[name] = b.get(THREADS)
+        # Pair by the case's own name: the two sides may differ in their run
+        # settings (".../ours/iterations:5" against ".../ref/iterations:5/manual_time").
+        sides = {}
         for name, t in times.items():
             parts = name.split("/")
-            if "ours" not in parts:
+            side = "ours" if "ours" in parts else "ref" if "ref" in parts else None
+            if side is None:
                 continue
-            i = parts.index("ours")
-            ref = "/".join(parts[:i] + ["ref"] + parts[i + 1:])
-            if ref in times:
-                case = "/".join(p for p in parts[:i] + parts[i + 1:] if not SETTINGS.match(p))
-                rows.append((path.rsplit("/", 1)[-1][:-5], case, t, times[ref],
-                             threads_text(threads[name], threads[ref])))
+            i = parts.index(side)
+            case = "/".join(p for p in parts[:i] + parts[i + 1:] if not SETTINGS.match(p))
+            sides.setdefault(case, {})[side] = (t, threads[name])
+        for case, pair in sides.items():
+            if "ours" in pair and "ref" in pair:
+                (t, thr_ours), (t_ref, thr_ref) = pair["ours"], pair["ref"]
+                rows.append((path.rsplit("/", 1)[-1][:-5], case, t, t_ref,
+                             threads_text(thr_ours, thr_ref)))
     if not rows:
         print("no ours/ref pairs found")
         return 0

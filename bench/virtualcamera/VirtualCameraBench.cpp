@@ -80,6 +80,7 @@ void FirstFrame30Photos_ours(benchmark::State& state)
         dev->stop();
         if (sink.frames != 1) return state.SkipWithError("no frame");
     }
+    state.counters["work_threads"] = 1;
 }
 
 void FirstFrame30Photos_ref(benchmark::State& state)
@@ -93,6 +94,7 @@ void FirstFrame30Photos_ref(benchmark::State& state)
         cv::resize(full, frame, {960, 720}, 0, 0, cv::INTER_AREA);
         benchmark::DoNotOptimize(frame.data);
     }
+    state.counters["work_threads"] = cv::getNumThreads();
 }
 
 }  // namespace
