@@ -70,21 +70,21 @@ void MainWindow::ExposureValChanged(int value)
     exposureValueLabel->setText(QString::number(value));
 }
 
+std::array<MainWindow::PictureSetting, 5> MainWindow::pictureSettings()
+{
+    return {{{kSharpness, sharpnessSlider, &config.Info35},
+             {kGain, gainSlider, &config.Info36},
+             {kBrightness, brightnessSlider, &config.Info27},
+             {kContrast, contrastSlider, &config.Info28},
+             {kSaturation, saturationSlider, &config.Info29}}};
+}
+
 void MainWindow::ResetVideoParam()
 {
     if (!services.cameras)
         return;
     long min = 0, max = 0, step = 0, def = 0, flags = 0;
-    const struct {
-        long prop;
-        QSlider *slider;
-        int *stored;
-    } settings[] = {{kSharpness, sharpnessSlider, &config.Info35},
-                    {kGain, gainSlider, &config.Info36},
-                    {kBrightness, brightnessSlider, &config.Info27},
-                    {kContrast, contrastSlider, &config.Info28},
-                    {kSaturation, saturationSlider, &config.Info29}};
-    for (const auto &s : settings) {
+    for (const PictureSetting &s : pictureSettings()) {
         if (!services.cameras->getRange(Cam::VideoProcAmp, s.prop, &min, &max, &step, &def, &flags))
             continue;
         *s.stored = int(def);
@@ -126,18 +126,11 @@ void MainWindow::loadCameraControlsFromConfig()
         exposureSlider->setEnabled(!config.Info24);
         services.cameras->set(Cam::CameraControl, kExposure, config.Info25, config.Info24 ? kFlagAuto : kFlagManual);
     }
-    const struct {
-        long prop;
-        QSlider *slider;
-        int stored;
-    } settings[] = {{kSharpness, sharpnessSlider, config.Info35},
-                    {kGain, gainSlider, config.Info36},
-                    {kBrightness, brightnessSlider, config.Info27},
-                    {kContrast, contrastSlider, config.Info28},
-                    {kSaturation, saturationSlider, config.Info29}};
-    for (const auto &s : settings)
-        if (loadCameraControl(s.slider, Cam::VideoProcAmp, s.prop, s.stored))
-            services.cameras->set(Cam::VideoProcAmp, s.prop, s.stored, kFlagManual);
+    for (const PictureSetting &s : pictureSettings()) {
+        const int stored = *s.stored;  // setting the slider may write the field
+        if (loadCameraControl(s.slider, Cam::VideoProcAmp, s.prop, stored))
+            services.cameras->set(Cam::VideoProcAmp, s.prop, stored, kFlagManual);
+    }
 }
 
 void MainWindow::SwitchVideoSetting()

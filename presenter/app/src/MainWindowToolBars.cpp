@@ -4,12 +4,12 @@
 
 #include "pictor/ActionTables.h"
 #include "pictor/IconPainters.h"
+#include "pictor/Startup.h"
 #include "pictor/VideoSettingDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -49,14 +49,6 @@ QWidget *expanding()
     auto *w = new QWidget;
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return w;
-}
-
-QString readStyleSheet(const QString &resource)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
@@ -257,7 +249,7 @@ void MainWindow::buildCameraPanel()
     videoSettingPanel->setGeometry(0, 0, 200, 200);
     videoSettingPanel->hide();
     videoSettingPanel->setWindowFlags(videoSettingPanel->windowFlags() | Qt::FramelessWindowHint);
-    videoSettingPanel->setStyleSheet(readStyleSheet(QStringLiteral(":colorsettingdlg.qss")));
+    videoSettingPanel->setStyleSheet(QString::fromUtf8(pictor::readWholeFile(QStringLiteral(":colorsettingdlg.qss"))));
 
     auto *rows = new QVBoxLayout(videoSettingPanel);
     const auto row = [rows](std::initializer_list<QWidget *> widgets) {

@@ -178,9 +178,9 @@ void showRunningCopy(const Services &services)
 bool claimSingleInstance(platform::SuiteInstance &instance, const Services &services)
 {
     const QString key = QString::fromLatin1(platform::kPictorSegmentKey);
-    if (!platform::SuiteInstance::isPresent(key) && instance.claim(key, platform::kPictorSegmentSize, windowTitle.toUtf8()))
+    if (instance.claim(key, platform::kPictorSegmentSize, windowTitle.toUtf8()))
         return true;
-    if (platform::SuiteInstance::isPresent(key) && !instance.owns(key)) {
+    if (platform::SuiteInstance::isPresent(key)) {
         showRunningCopy(services);
         return false;
     }
@@ -226,11 +226,7 @@ int runPictorPasses(const Services &services)
     // File names and texts stay UTF-8 (a GBK locale codec would mis-encode them).
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
-    QFile styleFile(QStringLiteral(":main.qss"));
-    if (styleFile.open(QIODevice::ReadOnly)) {
-        qApp->setStyleSheet(QString::fromUtf8(styleFile.readAll()));
-        styleFile.close();
-    }
+    qApp->setStyleSheet(QString::fromUtf8(readWholeFile(QStringLiteral(":main.qss"))));
     QSplashScreen splash(QPixmap(QStringLiteral(":/images/") + QStringLiteral("splash_KELVARO.png")));
 
     platform::RegistryStore ownRegistry;

@@ -11,6 +11,7 @@
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
 
+#include <array>
 #include <QButtonGroup>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -213,6 +214,14 @@ private:
     bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
     void loadCameraControlsFromConfig();
     void writePictureSetting(long prop, int value, int &stored);
+    // The picture settings with their slider and settings field, in the order
+    // they are read from and written to the camera.
+    struct PictureSetting {
+        long prop;
+        QSlider *slider;
+        int *stored;
+    };
+    std::array<PictureSetting, 5> pictureSettings();
 
     bool noCamera = false;
     QStringList pendingSlots;

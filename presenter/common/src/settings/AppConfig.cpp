@@ -47,36 +47,14 @@ void AppConfig::SetDefaults()
     settings::DefaultsVisitor v;
     visitKeys(v);
     SetOcrLangByUiLang();
-    lineColor = QColor(Qt::red);
-    fillColor = QColor(Qt::transparent);
-    textColor = QColor(Qt::blue);
-    textPointSize = 28;
+    settings::setDrawingDefaults(*this);
 }
 
 void AppConfig::Load()
 {
-    if (path_.isEmpty())
+    if (!settings::readRecord(*this, path_))
         return;
-    if (!QFileInfo(path_).isFile()) {
-        SetDefaults();
-        // Read back what was written; an unwritable file leaves the defaults.
-        if (!Save() || !QFileInfo(path_).isFile())
-            return;
-    }
-    {
-        QSettings file(path_, QSettings::IniFormat);
-        settings::LoadVisitor v{file};
-        visitKeys(v);
-    }
-    settings::ensureSaveRoot(Path1, settings::defaultSaveRoot(kProgramFolder));
-    settings::fixJpegQuality(Info4);
-    settings::fixLoadedText(Info3, QStringLiteral("Video"));
-    settings::fixLoadedText(Info11, settings::defaultFaxAddress());
-    settings::fixLoadedText(Info1, settings::defaultMailAddress());
-    settings::fixLoadedText(Info2, QStringLiteral("Image"));
-    Info22 = false;
-    for (PageRect &rect : ps)
-        settings::fixPageRect(rect);
+    settings::applyLoadFixes(*this, kProgramFolder);
 }
 
 bool AppConfig::Save()
@@ -91,12 +69,5 @@ void AppConfig::SetOcrLangByUiLang()
 
 AfterCaptureSettings AppConfig::afterCaptureSnapshot() const
 {
-    AfterCaptureSettings s;
-    s.rotate = Info16;
-    s.deskew = Info17;
-    s.removeFrame = Info18;
-    s.enabled = Info19;
-    s.angle = Info20;
-    s.removeBackground = Info31;
-    return s;
+    return settings::afterCaptureOf(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "presenter/SettingsTypes.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
@@ -70,5 +71,62 @@ void fixLoadedText(QString &value, const QString &fallback);
 void fixJpegQuality(int &quality);
 void fixPageRect(PageRect &rect);
 void ensureSaveRoot(QString &path, const QString &fallback);
+
+// Reads the record's keys from `path`. A missing file is first written with
+// the defaults and read back; false (the defaults kept) when there is no file
+// to read.
+template <class Record>
+bool readRecord(Record &record, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        record.SetDefaults();
+        if (!saveRecord(record, path) || !QFileInfo(path).isFile())
+            return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    LoadVisitor v{file};
+    record.visitKeys(v);
+    return true;
+}
+
+// The loaded values both programs repair the same way.
+template <class Record>
+void applyLoadFixes(Record &record, const char *programFolder)
+{
+    ensureSaveRoot(record.Path1, defaultSaveRoot(programFolder));
+    fixJpegQuality(record.Info4);
+    fixLoadedText(record.Info3, QStringLiteral("Video"));
+    fixLoadedText(record.Info11, defaultFaxAddress());
+    fixLoadedText(record.Info1, defaultMailAddress());
+    fixLoadedText(record.Info2, QStringLiteral("Image"));
+    record.Info22 = false;
+    for (PageRect &rect : record.ps)
+        fixPageRect(rect);
+}
+
+// The drawing values that are not keys of the file.
+template <class Record>
+void setDrawingDefaults(Record &record)
+{
+    record.lineColor = QColor(Qt::red);
+    record.fillColor = QColor(Qt::transparent);
+    record.textColor = QColor(Qt::blue);
+    record.textPointSize = 28;
+}
+
+template <class Record>
+AfterCaptureSettings afterCaptureOf(const Record &record)
+{
+    AfterCaptureSettings s;
+    s.rotate = record.Info16;
+    s.deskew = record.Info17;
+    s.removeFrame = record.Info18;
+    s.enabled = record.Info19;
+    s.angle = record.Info20;
+    s.removeBackground = record.Info31;
+    return s;
+}
 
 }  // namespace settings
