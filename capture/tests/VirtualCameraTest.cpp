@@ -1,3 +1,4 @@
+#include "TestFrames.h"
 #include "TestSinks.h"
 #include "capture/Errors.h"
 #include "capture/FrameSource.h"
@@ -34,16 +35,6 @@ protected:
         return VirtualCamera::backend()->open(e, &err);
     }
 };
-
-// Bottom-up BGR buffer -> top-down cv::Mat.
-cv::Mat topDown(const std::vector<uint8_t>& bottomUp, int w, int h)
-{
-    cv::Mat out(h, w, CV_8UC3);
-    const size_t row = size_t(w) * 3;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.ptr(y), bottomUp.data() + size_t(h - 1 - y) * row, row);
-    return out;
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "TestFrames.h"
 #include "TestSinks.h"
 #include "VirtualPictures.h"
 #include "capture/Errors.h"
@@ -49,14 +50,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-
-cv::Mat topDown(const std::vector<uint8_t>& bottomUp, int w, int h)
-{
-    cv::Mat out(h, w, CV_8UC3);
-    const size_t row = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(out.ptr(y), bottomUp.data() + size_t(h - 1 - y) * row, row);
-    return out;
-}
 
 size_t occurrences(const std::string& text, const std::string& what)
 {

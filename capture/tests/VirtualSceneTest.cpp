@@ -1,3 +1,4 @@
+#include "TestFrames.h"
 #include "TestSinks.h"
 #include "VirtualPage.h"
 #include "VirtualSceneRender.h"
@@ -45,14 +46,6 @@ protected:
         return dev;
     }
 };
-
-cv::Mat topDown(const std::vector<uint8_t>& bottomUp, int w, int h)
-{
-    cv::Mat out(h, w, CV_8UC3);
-    const size_t row = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(out.ptr(y), bottomUp.data() + size_t(h - 1 - y) * row, row);
-    return out;
-}
 
 double distance(const std::array<double, 2>& a, const std::array<double, 2>& b)
 {
