@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
@@ -581,43 +583,47 @@ TEST(PictorStyleSheets, MainWindowLook)
     qApp->setStyleSheet(QString());
 }
 
+// The messages of a .ts file by "context|source"; the Chinese ones must be
+// finished and hold Chinese letters.
+std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
+{
+    QFile file(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::map<std::string, std::string> messages;
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            EXPECT_FALSE(unfinished) << source.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << source.toStdString();
+            if (chinese) {
+                bool han = false;
+                for (QChar c : text)
+                    han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+                EXPECT_TRUE(han) << source.toStdString() << " -> " << text.toStdString();
+            }
+            messages[(context + '|' + source).toStdString()] = text.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << name.toStdString();
+    return messages;
+}
+
 TEST(PictorTranslations, TsFilesAreCompleteAndChinese)
 {
     // Same messages in the three files; the Chinese ones finished and in Chinese.
-    auto read = [](const QString &name, bool chinese) {
-        QFile file(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        std::map<std::string, std::string> messages;
-        QString context, source;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("source"))
-                source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation")) {
-                const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
-                const QString text = xml.readElementText();
-                EXPECT_FALSE(unfinished) << source.toStdString();
-                EXPECT_FALSE(text.isEmpty()) << source.toStdString();
-                if (chinese) {
-                    bool han = false;
-                    for (QChar c : text)
-                        han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
-                    EXPECT_TRUE(han) << source.toStdString() << " -> " << text.toStdString();
-                }
-                messages[(context + '|' + source).toStdString()] = text.toStdString();
-            }
-        }
-        EXPECT_FALSE(xml.hasError()) << name.toStdString();
-        return messages;
-    };
-    const auto en = read("pictor_en.ts", false);
-    const auto cn = read("pictor_zh_CN.ts", true);
-    const auto tw = read("pictor_zh_TW.ts", true);
+    const auto en = tsMessages("pictor_en.ts", false);
+    const auto cn = tsMessages("pictor_zh_CN.ts", true);
+    const auto tw = tsMessages("pictor_zh_TW.ts", true);
     ASSERT_GT(en.size(), 100u);
     ASSERT_EQ(cn.size(), en.size());
     ASSERT_EQ(tw.size(), en.size());
@@ -670,6 +676,28 @@ TEST(PictorTranslations, InstalledTranslatorsTranslateTheWindowTexts)
             EXPECT_EQ(QCoreApplication::translate(t[0], t[1]), QString::fromUtf8(t[2])) << t[1];
         QCoreApplication::removeTranslator(&qt);
         QCoreApplication::removeTranslator(&program);
+    }
+}
+
+TEST(PictorTranslations, EveryChineseLetterHasAGlyph)
+{
+    // Without a Chinese font the translated window shows empty boxes.
+    const struct {
+        const char *file;
+        QFontDatabase::WritingSystem system;
+    } cases[] = {{"pictor_zh_CN.ts", QFontDatabase::SimplifiedChinese},
+                 {"pictor_zh_TW.ts", QFontDatabase::TraditionalChinese}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QStringList families = QFontDatabase().families(c.system);
+        ASSERT_FALSE(families.isEmpty()) << "no font for this script is installed";
+        const QFontMetrics metrics{QFont(families.first())};
+        for (const auto &entry : tsMessages(QString::fromLatin1(c.file), true)) {
+            const QString text = QString::fromStdString(entry.second);
+            for (const uint letter : text.toUcs4())
+                EXPECT_TRUE(letter < 0x2E80 || metrics.inFontUcs4(letter))
+                    << entry.second << ": U+" << std::hex << letter << " in " << families.first().toStdString();
+        }
     }
 }
 
