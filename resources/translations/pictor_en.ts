@@ -522,4 +522,80 @@
         <translation>Tips</translation>
     </message>
 </context>
+<context>
+    <name>SystemSetting</name>
+    <message>
+        <source>Save picture Format</source>
+        <translation>Save picture Format</translation>
+    </message>
+    <message>
+        <source>Save video Format</source>
+        <translation>Save video Format</translation>
+    </message>
+    <message>
+        <source>Save Position</source>
+        <translation>Save Position</translation>
+    </message>
+    <message>
+        <source>UI Language</source>
+        <translation>UI Language</translation>
+    </message>
+    <message>
+        <source>Snaping sound</source>
+        <translation>Snaping sound</translation>
+    </message>
+    <message>
+        <source>Redefine</source>
+        <translation>Redefine</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>area</translation>
+    </message>
+</context>
+<context>
+    <name>OptionDlg</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>DialogAbout</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Copyright (C) KELVARO. All rights reserved.</source>
+        <translation>Copyright (C) KELVARO. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>rbrowse</name>
+    <message>
+        <source>&amp;download</source>
+        <translation>&amp;download</translation>
+    </message>
+    <message>
+        <source>Download directorys or files</source>
+        <translation>Download directorys or files</translation>
+    </message>
+    <message>
+        <source>&amp;open</source>
+        <translation>&amp;open</translation>
+    </message>
+    <message>
+        <source>Open directorys or files</source>
+        <translation>Open directorys or files</translation>
+    </message>
+</context>
 </TS>

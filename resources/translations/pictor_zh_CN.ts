@@ -522,4 +522,80 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>SystemSetting</name>
+    <message>
+        <source>Save picture Format</source>
+        <translation>图片保存格式</translation>
+    </message>
+    <message>
+        <source>Save video Format</source>
+        <translation>视频保存格式</translation>
+    </message>
+    <message>
+        <source>Save Position</source>
+        <translation>保存位置</translation>
+    </message>
+    <message>
+        <source>UI Language</source>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>Snaping sound</source>
+        <translation>拍照声音</translation>
+    </message>
+    <message>
+        <source>Redefine</source>
+        <translation>重新定义</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>区域</translation>
+    </message>
+</context>
+<context>
+    <name>OptionDlg</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>DialogAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Copyright (C) KELVARO. All rights reserved.</source>
+        <translation>版权所有 (C) KELVARO。保留所有权利。</translation>
+    </message>
+</context>
+<context>
+    <name>rbrowse</name>
+    <message>
+        <source>&amp;download</source>
+        <translation>下载(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Download directorys or files</source>
+        <translation>下载文件夹或文件</translation>
+    </message>
+    <message>
+        <source>&amp;open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Open directorys or files</source>
+        <translation>打开文件夹或文件</translation>
+    </message>
+</context>
 </TS>

@@ -522,4 +522,80 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>SystemSetting</name>
+    <message>
+        <source>Save picture Format</source>
+        <translation>圖片儲存格式</translation>
+    </message>
+    <message>
+        <source>Save video Format</source>
+        <translation>視訊儲存格式</translation>
+    </message>
+    <message>
+        <source>Save Position</source>
+        <translation>儲存位置</translation>
+    </message>
+    <message>
+        <source>UI Language</source>
+        <translation>介面語言</translation>
+    </message>
+    <message>
+        <source>Snaping sound</source>
+        <translation>拍照聲音</translation>
+    </message>
+    <message>
+        <source>Redefine</source>
+        <translation>重新定義</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>區域</translation>
+    </message>
+</context>
+<context>
+    <name>OptionDlg</name>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>DialogAbout</name>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Copyright (C) KELVARO. All rights reserved.</source>
+        <translation>版權所有 (C) KELVARO。保留所有權利。</translation>
+    </message>
+</context>
+<context>
+    <name>rbrowse</name>
+    <message>
+        <source>&amp;download</source>
+        <translation>下載(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Download directorys or files</source>
+        <translation>下載資料夾或檔案</translation>
+    </message>
+    <message>
+        <source>&amp;open</source>
+        <translation>開啟(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Open directorys or files</source>
+        <translation>開啟資料夾或檔案</translation>
+    </message>
+</context>
 </TS>

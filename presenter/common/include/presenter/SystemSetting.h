@@ -1,0 +1,76 @@
+#pragma once
+// Pictor's settings panel: picture and video file formats, the save folder,
+// the interface language and the shutter sound. Every choice goes straight
+// into the main window's settings record. The panel also carries the slots of
+// settings Pictor does not offer; their controls stay null here and the slots
+// leave absent controls alone.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class SettingsPanelHost;
+
+class SystemSetting : public QWidget {
+    Q_OBJECT
+public:
+    SystemSetting(SettingsPanelHost &host, QWidget *owner);
+
+    // Built by Pictor.
+    QComboBox *pictureFormatCombo = nullptr;
+    QComboBox *videoFormatCombo = nullptr;
+    QLineEdit *savePathEdit = nullptr;
+    QPushButton *savePathButton = nullptr;
+    QCheckBox *soundCheck = nullptr;
+    QComboBox *languageCombo = nullptr;
+    QWidget *ownerDialog = nullptr;
+
+    // Used by the slots, never built by Pictor.
+    QComboBox *pageSizeCombo = nullptr;
+    QPushButton *redefineButton = nullptr;
+    QLineEdit *namePrefixEdit = nullptr;
+    QSpinBox *rotateAngleEdit = nullptr;
+    QWidget *autoScanFields[4] = {};
+    QComboBox *ocrLanguageCombo = nullptr;
+
+public slots:
+    void ScanFormatChanged();
+    void VideoFormatChanged();
+    void PicNamePrefixChanged();
+    void SetSavePath();
+    void RedefinePagesize();
+    void OCR_lang_changed();
+    void UI_lang_changed();
+    void FaxWebAddChanged();
+    void ScanSoundChanged(int state);
+    void AutoScanChanged(int on);
+    void AutoScanNumberChanged(int n);
+    void AutoScanTimeChanged(int s);
+    void ResolutionChanged(int index);
+    void RotateAfterScanChanged(int on);
+    void DeskewAfterScanChanged(int on);
+    void RemoveBoxAfterScanChanged(int on);
+    void RemoveBkgAfterScanChanged(int on);
+    void AutoProcessAfterScanChanged(int on);
+    void RotateValChanged(int v);
+    void ScanSizeChanged();
+    void tcpDatagram();
+    void onWIFIModeCHanged(int);
+    void onWifiModeClicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslateUi();
+
+    SettingsPanelHost &host_;
+    QLabel *pictureFormatLabel = nullptr;
+    QLabel *videoFormatLabel = nullptr;
+    QLabel *savePathLabel = nullptr;
+    QLabel *languageLabel = nullptr;
+};
