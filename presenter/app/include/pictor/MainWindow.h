@@ -7,6 +7,7 @@
 //   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
 //   MainWindowIcons.cpp          the painted tool icons
 //   MainWindowCamera.cpp         camera picture settings
+//   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
 
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
@@ -30,8 +31,11 @@ class QSlider;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class OptionDlg;
+class QSettingDock;
 
 namespace pictor {
+class MainWindowDockHost;
 class VideoSettingDialog;
 }
 
@@ -165,6 +169,10 @@ public:
     pictor::VideoSettingDialog *videoSettingPanel = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
+    // Folder dock and options dialog (buildFolderDock, buildOptionsDialog).
+    QSettingDock *folderDock = nullptr;
+    OptionDlg *optionsDialog = nullptr;
+
 signals:
     void OCR_Finish();
 
@@ -195,6 +203,8 @@ public slots:
     void SwitchVideoSetting();
 
     void CreateSaveDir();
+    void about();
+    void act_Settings();
 
 private:
     void buildActions();
@@ -202,6 +212,8 @@ private:
     void buildStatusBar();
     void buildToolBars();
     void buildCameraPanel();
+    void buildFolderDock();
+    void buildOptionsDialog();
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.
@@ -223,6 +235,7 @@ private:
     };
     std::array<PictureSetting, 5> pictureSettings();
 
+    pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
     QStringList pendingSlots;
 };

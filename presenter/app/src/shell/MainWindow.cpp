@@ -75,6 +75,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         platform::makePrivateDir(tempFolder);
     }
     CreateSaveDir();
+    buildFolderDock();
 
     menuBar()->hide();
     viewRotation = 0;
@@ -104,6 +105,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         noCamera = true;
         return;
     }
+    buildOptionsDialog();
 
     // Start maximised, as the projection camera mode leaves the window; that
     // mode also hides the side bar's dock, which no mode has placed yet.

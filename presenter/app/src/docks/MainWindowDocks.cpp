@@ -1,0 +1,138 @@
+// MainWindow: the folder dock, the options dialog and the about dialog.
+#include "pictor/MainWindow.h"
+
+#include "MainWindowDockHost.h"
+#include "pictor/Startup.h"
+
+#include "presenter/DialogAbout.h"
+#include "presenter/OptionDlg.h"
+#include "presenter/QSettingDock.h"
+#include "presenter/SystemSetting.h"
+
+#include "platform/Prompter.h"
+#include "platform/RegistryStore.h"
+
+#include <QComboBox>
+#include <QMetaObject>
+
+namespace pictor {
+
+MainWindowDockHost::MainWindowDockHost(MainWindow *window) : QObject(window), window_(window) {}
+
+MainWindowDockHost::~MainWindowDockHost() = default;
+
+QString MainWindowDockHost::workFolder() const
+{
+    return window_->workFolder;
+}
+
+void MainWindowDockHost::setWorkFolder(const QString &folder)
+{
+    window_->workFolder = folder;
+}
+
+void MainWindowDockHost::reloadImageList()
+{
+    // The docked image list reloads its folder and shows its first picture.
+    QObject *list = window_->findChild<QObject *>(QStringLiteral("imageListDock"));
+    if (!list)
+        return;
+    QMetaObject::invokeMethod(list, "LoadImages");
+    QMetaObject::invokeMethod(list, "SelectFirstImage");
+}
+
+AppConfig &MainWindowDockHost::config()
+{
+    return window_->config;
+}
+
+platform::Prompter &MainWindowDockHost::prompter()
+{
+    return window_->services.prompter ? *window_->services.prompter : platform::prompter();
+}
+
+platform::RegistryStore &MainWindowDockHost::registry()
+{
+    if (window_->services.registry)
+        return *window_->services.registry;
+    if (!ownRegistry_)
+        ownRegistry_ = std::make_unique<platform::RegistryStore>();
+    return *ownRegistry_;
+}
+
+int MainWindowDockHost::workMode() const
+{
+    return window_->workMode;
+}
+
+void MainWindowDockHost::createSaveDir()
+{
+    window_->CreateSaveDir();
+}
+
+// The pane scenes and the OCR dialog come with their own areas; until then
+// the window has no drawing layer, no camera scene and no OCR list to follow.
+bool MainWindowDockHost::currentSceneIsLayer() const
+{
+    return false;
+}
+
+void MainWindowDockHost::changeVideoSize(int) {}
+
+void MainWindowDockHost::changeVideoArea() {}
+
+void MainWindowDockHost::redefinePageArea() {}
+
+void MainWindowDockHost::setOcrLanguageRow(int) {}
+
+void MainWindowDockHost::requestRestart()
+{
+    restartRequested = true;
+}
+
+void MainWindowDockHost::closeMainWindow()
+{
+    window_->close();
+}
+
+void MainWindowDockHost::about()
+{
+    window_->about();
+}
+
+}  // namespace pictor
+
+void MainWindow::buildFolderDock()
+{
+    dockHost = new pictor::MainWindowDockHost(this);
+    folderDock = new QSettingDock(*dockHost, this);
+    folderDock->setObjectName(QStringLiteral("folderDock"));
+    folderDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, folderDock);
+    folderDock->setMinimumWidth(200);
+    folderDock->setFloating(false);
+    folderDock->setTitleBarWidget(new QWidget(this));
+    // Only the manage mode shows it; the window starts in another mode.
+    folderDock->hide();
+}
+
+void MainWindow::buildOptionsDialog()
+{
+    optionsDialog = new OptionDlg(*dockHost, this);
+    optionsDialog->setObjectName(QStringLiteral("optionsDialog"));
+    if (outputSizeCombo && outputSizeCombo->count() > 0)
+        connect(outputSizeCombo, SIGNAL(currentIndexChanged(int)), optionsDialog->settingsPanel,
+                SLOT(ResolutionChanged(int)));
+}
+
+void MainWindow::about()
+{
+    DialogAbout dialog(this, ::windowTitle);
+    dialog.exec();
+}
+
+void MainWindow::act_Settings()
+{
+    if (optionsDialog)
+        optionsDialog->exec();
+}

@@ -1,0 +1,136 @@
+// The main window's folder dock and options dialog over fake services.
+#include "pictor/MainWindow.h"
+#include "pictor/Startup.h"
+
+#include "presenter/OptionDlg.h"
+#include "presenter/QSettingDock.h"
+#include "presenter/SettingsTypes.h"
+#include "presenter/SystemSetting.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "platform/UiLanguage.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class MainWindowDocksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services = std::make_unique<FakeServices>();
+        savedLanguage = uiLanguage;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+        uiLanguage = savedLanguage;
+        restartRequested = false;
+    }
+    MainWindow *build()
+    {
+        window = std::make_unique<MainWindow>(services->services());
+        return window.get();
+    }
+    TempUserFolders folders;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+    int savedLanguage = 0;
+};
+
+}  // namespace
+
+TEST_F(MainWindowDocksTest, FolderDockOnTheRightWithoutTitleBar)
+{
+    MainWindow *w = build();
+    ASSERT_NE(w->folderDock, nullptr);
+    EXPECT_EQ(w->folderDock->parent(), w);
+    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::RightDockWidgetArea);
+    EXPECT_EQ(w->folderDock->allowedAreas(), Qt::RightDockWidgetArea);
+    EXPECT_EQ(w->folderDock->minimumWidth(), 200);
+    EXPECT_FALSE(w->folderDock->isFloating());
+    ASSERT_NE(w->folderDock->titleBarWidget(), nullptr);
+    EXPECT_TRUE(w->folderDock->isHidden());
+
+    // It positions on the window's working folder (today's dated folder).
+    const QString today = w->workFolder;
+    ASSERT_TRUE(QDir(today).exists());
+    w->folderDock->PostionToWorkDir();
+    EXPECT_EQ(w->folderDock->fileModel()->filePath(w->folderDock->folderTree()->currentIndex()), today);
+
+    // Choosing another folder makes it the working folder.
+    const QString other = QDir::cleanPath(today + "/..");
+    w->folderDock->Set37(w->folderDock->fileModel()->index(other));
+    EXPECT_EQ(w->workFolder, other);
+}
+
+TEST_F(MainWindowDocksTest, OptionsDialogBelongsToTheWindow)
+{
+    MainWindow *w = build();
+    ASSERT_NE(w->optionsDialog, nullptr);
+    EXPECT_EQ(w->optionsDialog->parent(), w);
+    EXPECT_EQ(w->optionsDialog->windowTitle(), "Settings");
+    SystemSetting *panel = w->optionsDialog->settingsPanel;
+    EXPECT_EQ(panel->savePathEdit->text(), w->config.Path1);
+    EXPECT_FALSE(w->unconnectedSlots().contains("act_Settings()"));
+    EXPECT_FALSE(w->unconnectedSlots().contains("about()"));
+
+    // The settings button runs the dialog modally; Close ends it.
+    QTimer::singleShot(0, w, [w] { w->optionsDialog->closeButton->click(); });
+    w->act_Settings();
+    EXPECT_FALSE(w->optionsDialog->isVisible());
+}
+
+TEST_F(MainWindowDocksTest, NoOptionsDialogWithoutACamera)
+{
+    services->camera.documentIndex = -1;
+    MainWindow *w = build();
+    EXPECT_TRUE(w->noCameraStop());
+    EXPECT_EQ(w->optionsDialog, nullptr);
+    w->act_Settings();  // nothing to run
+}
+
+TEST_F(MainWindowDocksTest, NewSaveFolderMakesItsDatedFolder)
+{
+    MainWindow *w = build();
+    const QString root = folders.root() + "/lessons";
+    ASSERT_TRUE(QDir().mkpath(root));
+    services->prompter.answerFiles({root});
+    w->optionsDialog->settingsPanel->savePathButton->click();
+    EXPECT_EQ(w->config.Path1, root);
+    // The fake clock's day.
+    EXPECT_EQ(w->saveFolder, root + "/2026_03_14");
+    EXPECT_EQ(w->workFolder, w->saveFolder);
+    EXPECT_TRUE(QDir(w->saveFolder).exists());
+    EXPECT_EQ(w->optionsDialog->settingsPanel->savePathEdit->text(), root);
+}
+
+TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
+{
+    uiLanguage = 0;
+    MainWindow *w = build();
+    w->show();
+    w->optionsDialog->show();
+    w->optionsDialog->settingsPanel->languageCombo->setCurrentIndex(2);
+    EXPECT_TRUE(restartRequested);
+    EXPECT_EQ(uiLanguage, 2);
+    EXPECT_EQ(w->config.Info21, 5);
+    EXPECT_EQ(platform::readUiLanguage(*services->registry, platform::LanguageWriteBack::No), 2);
+    EXPECT_FALSE(w->optionsDialog->isVisible());
+    EXPECT_FALSE(w->isVisible());
+}
