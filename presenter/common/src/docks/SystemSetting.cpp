@@ -155,7 +155,8 @@ void SystemSetting::UI_lang_changed()
     host_.config().SetOcrLangByUiLang();
     host_.requestRestart();
     // The new language is stored before any window closes.
-    platform::writeUiLanguage(host_.registry(), language);
+    if (!platform::writeUiLanguage(host_.registry(), language))
+        qWarning("SystemSetting: the interface language could not be stored");
     if (ownerDialog)
         ownerDialog->close();
     host_.closeMainWindow();

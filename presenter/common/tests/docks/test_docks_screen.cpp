@@ -91,6 +91,19 @@ TEST(DocksScreen, OptionsTipsAboutAndTransparentDocks)
     EXPECT_GT(colourCount(grab, grab.rect()), 8);
     options.close();
 
+    {
+        // The same dialog in Simplified Chinese: the letters have glyphs.
+        ProgramTranslation chinese("ce");
+        ASSERT_TRUE(chinese.loaded());
+        options.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+        EXPECT_EQ(options.windowTitle(), QString::fromUtf8("设置"));
+        grab = options.grab().toImage();
+        saveScreenshot(grab, QStringLiteral("docks_options_dialog_zh_CN"));
+        EXPECT_GT(colourCount(grab, grab.rect()), 8);
+        options.close();
+    }
+
     HelpTipDlg tips;
     tips.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips));

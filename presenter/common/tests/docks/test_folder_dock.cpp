@@ -118,16 +118,20 @@ TEST(FolderDock, PositioningTable)
             EXPECT_FALSE(dock.positionTimer()->isActive());
             continue;
         }
-        const QModelIndex index = dock.fileModel()->index(target);
+        const QPersistentModelIndex index = dock.fileModel()->index(target);
         ASSERT_TRUE(index.isValid());
         EXPECT_EQ(tree->currentIndex(), index);
         EXPECT_TRUE(tree->isExpanded(index));
         EXPECT_TRUE(dock.positionTimer()->isActive());
         EXPECT_EQ(dock.positionTimer()->interval(), QSettingDock::kScrollDelayMs);
-        // The scroll follows once the timer has fired, and stops it.
+        // The scroll follows once the timer has fired, and stops it. (Looked
+        // at right then: folders still loading may push the row on later.)
+        bool shownAtScroll = false;
+        QObject::connect(dock.positionTimer(), &QTimer::timeout, &dock,
+                         [&] { shownAtScroll = shownInViewport(tree, index); });
         EXPECT_TRUE(waitUntil([&] { return !dock.positionTimer()->isActive(); }));
         EXPECT_TRUE(tree->isExpanded(index.parent()));
-        EXPECT_TRUE(shownInViewport(tree, index));
+        EXPECT_TRUE(shownAtScroll);
         EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(", ").toStdString();
     }
 }
@@ -164,9 +168,10 @@ TEST(FolderDock, ExpandingAnotherFolderScrollsBackToTheWorkingFolder)
     tree->scrollToTop();
     QApplication::processEvents();
     ASSERT_FALSE(shownInViewport(tree, work()));
+    bool shownAfterExpand = false;
+    QObject::connect(tree, &QTreeView::expanded, &dock, [&] { shownAfterExpand = shownInViewport(tree, work()); });
     tree->expand(model->index(other));
-    QApplication::processEvents();
-    EXPECT_TRUE(shownInViewport(tree, work()));
+    EXPECT_TRUE(shownAfterExpand);
 }
 
 TEST(FolderDock, ChoosingAFolderReloadsTheListEvenWhenUnchanged)
@@ -183,16 +188,26 @@ TEST(FolderDock, ChoosingAFolderReloadsTheListEvenWhenUnchanged)
     dock.show();
     dock.PostionToWorkDir();
     ASSERT_TRUE(waitUntil([&] { return !dock.positionTimer()->isActive(); }));
-    const QModelIndex index = dock.fileModel()->index(folder);
-    const QRect rect = tree->visualRect(index);
-    ASSERT_TRUE(rect.isValid());
-    tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    tree->horizontalScrollBar()->setValue(0);
-    const QPoint onName(tree->visualRect(index).left() + 30, tree->visualRect(index).center().y());
-    ASSERT_EQ(tree->indexAt(onName), index);
+    const QPersistentModelIndex index = dock.fileModel()->index(folder);
+    ASSERT_TRUE(index.isValid());
+
+    // The model still loads and sorts the folders above: click once the row
+    // has kept its place for a while.
+    QPoint onName;
+    const bool settled = waitUntil([&] {
+        tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        tree->horizontalScrollBar()->setValue(0);
+        const QRect rect = tree->visualRect(index);
+        const QPoint point(rect.left() + 30, rect.center().y());
+        const bool same = rect.isValid() && point == onName && tree->indexAt(point) == index;
+        onName = point;
+        if (!same)
+            QTest::qWait(200);
+        return same;
+    });
+    ASSERT_TRUE(settled);
 
     // A click of the user, then the same folder once more.
-    QTest::qWait(400);  // the model sorts and the tree animates after a delay
     QSignalSpy clicked(tree, &QTreeView::clicked);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
     EXPECT_EQ(clicked.count(), 1);
