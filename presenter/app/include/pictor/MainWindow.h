@@ -11,6 +11,7 @@
 
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
+#include "presenter/HelpTipDlg.h"
 
 #include <array>
 #include <QButtonGroup>
@@ -64,6 +65,7 @@ public:
     QMenu *buildLineSizeMenu(const char *slot, double current);
     QMenu *buildEraserSizeMenu(const char *slot, double current);
 
+    HelpTipDlg tipDialog;
     AppConfig config;
     const pictor::Services services;
 

@@ -51,6 +51,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
 
     if (services.screen)
         screenRect = services.screen->geometry();
+    tipDialog.setTipsShown(config.Info5);
 
     SetMainWindow(this);
 
@@ -121,6 +122,8 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
 MainWindow::~MainWindow()
 {
     qDebug() << "destroy MainWindow";
+    config.Info5 = tipDialog.tipsShown();
+    tipDialog.close();
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
                                     turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,

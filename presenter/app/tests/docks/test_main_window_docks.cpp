@@ -11,6 +11,7 @@
 
 #include "platform/UiLanguage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -133,4 +134,26 @@ TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
     EXPECT_EQ(platform::readUiLanguage(*services->registry, platform::LanguageWriteBack::No), 2);
     EXPECT_FALSE(w->optionsDialog->isVisible());
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
+{
+    MainWindow *w = build();
+    ASSERT_TRUE(w->config.Info5);
+    EXPECT_FALSE(w->tipDialog.knowCheck->isChecked());
+    w->tipDialog.knowCheck->setChecked(true);
+    const QString settings = w->config.filePath();
+    window.reset();  // saves the settings
+    {
+        AppConfig stored(settings);
+        EXPECT_FALSE(stored.Info5);
+    }
+
+    // The next window starts with the box checked, and unchecking it brings the tips back.
+    MainWindow *again = build();
+    EXPECT_TRUE(again->tipDialog.knowCheck->isChecked());
+    again->tipDialog.knowCheck->setChecked(false);
+    window.reset();
+    AppConfig stored(settings);
+    EXPECT_TRUE(stored.Info5);
 }
