@@ -25,7 +25,7 @@ namespace {
 
 QImage pictureOf(const QLabel *label)
 {
-    return label->pixmap() ? label->pixmap()->toImage() : QImage();
+    return label->pixmap(Qt::ReturnByValue).toImage();
 }
 
 }  // namespace
@@ -109,9 +109,9 @@ TEST(AboutDialog, FormAndTexts)
     EXPECT_TRUE(ui->label_text->text().startsWith("KELVARO Visualizer  V3.0       "))
         << ui->label_text->text().toStdString();
     EXPECT_TRUE(ui->label_text->text().contains(DialogAbout::kWebAddress));
-    ASSERT_NE(ui->label_icon->pixmap(), nullptr);
-    EXPECT_EQ(ui->label_icon->pixmap()->toImage(),
-              QImage(":/images/logo_KELVARO.png").convertToFormat(ui->label_icon->pixmap()->toImage().format()));
+    const QImage logo = pictureOf(ui->label_icon);
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo, QImage(":/images/logo_KELVARO.png").convertToFormat(logo.format()));
     EXPECT_TRUE(ui->label->openExternalLinks());
     EXPECT_TRUE(ui->label->text().contains(QStringLiteral("href=\"%1\"").arg(DialogAbout::kWebAddress)));
     EXPECT_TRUE(ui->label->text().contains("#ffffff"));
