@@ -294,7 +294,9 @@ void AnnotatingScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
         QGraphicsScene::dragEnterEvent(event);
         return;
     }
+    // The view hands the drag on only when the scene event is accepted.
     event->acceptProposedAction();
+    event->accept();
 }
 
 void AnnotatingScene::dragLeaveEvent(QGraphicsSceneDragDropEvent *event)
@@ -308,6 +310,7 @@ void AnnotatingScene::dragLeaveEvent(QGraphicsSceneDragDropEvent *event)
         return;
     }
     event->acceptProposedAction();
+    event->accept();
 }
 
 void AnnotatingScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
