@@ -10,5 +10,7 @@ suite_add_gtest(presenter_scene_tests
     ${scene_tests}/test_scene_erase.cpp
     ${scene_tests}/test_scene_apply.cpp
     ${scene_tests}/test_scene_input.cpp
+    ${scene_tests}/test_scene_picture.cpp
+    ${scene_tests}/test_scene_variants.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_scene_tests PRIVATE ${scene_tests}/../items)
