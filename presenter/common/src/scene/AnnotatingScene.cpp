@@ -58,7 +58,7 @@ AnnotatingScene::AnnotatingScene(QMenu *itemMenu, SceneHost *host, QObject *pare
 AnnotatingScene::~AnnotatingScene()
 {
     removeAreaRect();
-    // The items go while this part still lives: their signals (focus out,
+    // The items go while this class still lives: their signals (focus out,
     // selection) reach slots of this class.
     clear();
 }
