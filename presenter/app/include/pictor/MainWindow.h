@@ -7,11 +7,13 @@
 //   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
 //   MainWindowIcons.cpp          the painted tool icons
 //   MainWindowCamera.cpp         camera picture settings
+//   imagelist/MainWindowImageList.cpp  the docked image list
 
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
 
 #include <array>
+#include <memory>
 #include <QButtonGroup>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -30,6 +32,8 @@ class QSlider;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class ImageListHost;
+class ImageListWin;
 
 namespace pictor {
 class VideoSettingDialog;
@@ -165,6 +169,9 @@ public:
     pictor::VideoSettingDialog *videoSettingPanel = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
+    // Docked thumbnail list of the scan, manage and edit modes.
+    ImageListWin *imageListDock = nullptr;
+
 signals:
     void OCR_Finish();
 
@@ -202,6 +209,7 @@ private:
     void buildStatusBar();
     void buildToolBars();
     void buildCameraPanel();
+    void buildImageList();
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.
@@ -225,4 +233,5 @@ private:
 
     bool noCamera = false;
     QStringList pendingSlots;
+    std::unique_ptr<ImageListHost> imageListHost;
 };

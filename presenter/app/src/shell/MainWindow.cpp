@@ -3,6 +3,9 @@
 
 #include "pictor/Startup.h"
 
+#include "presenter/ImageListHost.h"
+#include "presenter/ImageListWin.h"
+
 #include "platform/Prompter.h"
 #include "platform/UserFolders.h"
 
@@ -75,6 +78,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         platform::makePrivateDir(tempFolder);
     }
     CreateSaveDir();
+    buildImageList();
 
     menuBar()->hide();
     viewRotation = 0;
@@ -119,6 +123,9 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
 MainWindow::~MainWindow()
 {
     qDebug() << "destroy MainWindow";
+    // The list and its thumbnails go before the window state they read.
+    delete imageListDock;
+    imageListDock = nullptr;
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
                                     turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,
