@@ -46,6 +46,8 @@ public:
 
 protected:
     void run() override;
+    // The job: Pictor's switches in their fixed order.
+    virtual void runJob();
 
     // Runs `step` on the GUI thread and waits until it has run. False, without
     // running it, when the job was asked to stop (or the thumbnail has gone)
@@ -56,6 +58,10 @@ protected:
     AfterCaptureSettings settings;
     QString filePath;  // the thumbnail's path when started
     bool pdfPending = false;
+
+private slots:
+    // GUI thread: runs the step the worker waits for.
+    void runPendingStep();
 
 private:
     struct HandOver;

@@ -86,7 +86,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private slots:
-    void installRefreshedPicture(quint64 key, QString path, QImage image);
+    // Installs what the refresh thread has loaded so far.
+    void takeRefreshedPictures();
 
 private:
     // Removes one thumbnail from the scene and the list and deletes it.

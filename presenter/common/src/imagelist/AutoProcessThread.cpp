@@ -4,7 +4,7 @@
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageThumbnail.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QTransform>
 
@@ -22,6 +22,7 @@ struct AutoProcessThread::HandOver {
     quint64 posted = 0;
     quint64 done = 0;
     QPointer<ImageThumbnail> thumbnail;  // GUI thread only
+    std::function<void(ImageThumbnail *)> step;  // handed to the GUI thread
     QImage image;
 };
 
@@ -30,8 +31,6 @@ AutoProcessThread::AutoProcessThread(ImageThumbnail *t, ImageListHost *h)
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
-
-AutoProcessThread::~AutoProcessThread() = default;
 
 void AutoProcessThread::start(Priority priority)
 {
@@ -75,36 +74,59 @@ bool AutoProcessThread::onGuiThread(std::function<void(ImageThumbnail *)> step)
         if (h->stop)
             return false;
         ticket = ++h->posted;
+        h->step = std::move(step);
     }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [h, step, ticket] {
-            {
-                std::lock_guard<std::mutex> lock(h->mutex);
-                if (!h->stop && h->thumbnail.isNull())
-                    h->stop = true;
-                if (h->stop) {
-                    h->ran = false;
-                    h->done = ticket;
-                    h->wake.notify_all();
-                    return;
-                }
-                h->running = true;
-            }
-            step(h->thumbnail.data());
-            std::lock_guard<std::mutex> lock(h->mutex);
-            h->running = false;
-            h->ran = true;
-            h->done = ticket;
-            h->wake.notify_all();
-        },
-        Qt::QueuedConnection);
+    // This object lives on the GUI thread; the step travels under the mutex.
+    QMetaObject::invokeMethod(this, "runPendingStep", Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(h->mutex);
     h->wake.wait(lock, [&] { return h->done >= ticket || (h->stop && !h->running); });
     return h->done >= ticket && h->ran;
 }
 
+void AutoProcessThread::runPendingStep()
+{
+    const std::shared_ptr<HandOver> h = handOver_;
+    std::function<void(ImageThumbnail *)> step;
+    quint64 ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(h->mutex);
+        step.swap(h->step);
+        ticket = h->posted;
+        if (!h->stop && h->thumbnail.isNull())
+            h->stop = true;
+        if (h->stop || !step) {
+            h->ran = false;
+            h->done = ticket;
+            h->wake.notify_all();
+            return;
+        }
+        h->running = true;
+    }
+    step(h->thumbnail.data());
+    std::lock_guard<std::mutex> lock(h->mutex);
+    h->running = false;
+    h->ran = true;
+    h->done = ticket;
+    h->wake.notify_all();
+}
+
+AutoProcessThread::~AutoProcessThread()
+{
+    // Deleted after `finished` (or never started): the thread is at most
+    // leaving QThread's own code, so this wait is short and never waits for a
+    // step of the GUI thread.
+    wait();
+    // runJob() ends under this lock: its last accesses come before the delete.
+    std::lock_guard<std::mutex> lock(handOver_->mutex);
+}
+
 void AutoProcessThread::run()
+{
+    runJob();
+    std::lock_guard<std::mutex> lock(handOver_->mutex);
+}
+
+void AutoProcessThread::runJob()
 {
     if (stopRequested() || !settings.enabled)
         return;

@@ -64,9 +64,7 @@ void ImageListWin::stopRefresh()
 {
     if (!refreshThread)
         return;
-    refreshThread->stop = true;
-    refreshThread->wait();  // the thread never waits for this one
-    refreshThread->quit();
+    refreshThread->stopAndWait();  // the thread never waits for this one
     delete refreshThread;
     refreshThread = nullptr;
 }
@@ -96,8 +94,6 @@ void ImageListWin::LoadImages()
     LayoutThumbnails();
 
     refreshThread = new UpdateImageListThread(this, jobs);
-    connect(refreshThread, &UpdateImageListThread::pictureLoaded, this, &ImageListWin::installRefreshedPicture,
-            Qt::QueuedConnection);
     refreshThread->start();
 
     if (host_) {
@@ -110,16 +106,21 @@ void ImageListWin::LoadImages()
     afterContentChange();
 }
 
-void ImageListWin::installRefreshedPicture(quint64 key, QString path, QImage image)
+void ImageListWin::takeRefreshedPictures()
 {
-    for (ImageThumbnail *t : qAsConst(thumbnails)) {
-        if (t->listKey != key)
-            continue;
-        if (t->GetFilePath() == path)
-            emit t->UpdateImage(image);
-        else
-            t->ReloadPixmap();  // renamed meanwhile
-        return;
+    if (!refreshThread)
+        return;  // results of a stopped refresh are dropped with it
+    const QVector<UpdateImageListThread::Result> results = refreshThread->takeResults();
+    for (const UpdateImageListThread::Result &r : results) {
+        for (ImageThumbnail *t : qAsConst(thumbnails)) {
+            if (t->listKey != r.key)
+                continue;
+            if (t->GetFilePath() == r.path)
+                emit t->UpdateImage(r.image);
+            else
+                t->ReloadPixmap();  // renamed meanwhile
+            break;
+        }
     }
 }
 
