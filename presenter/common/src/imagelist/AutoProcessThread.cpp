@@ -112,9 +112,10 @@ void AutoProcessThread::runPendingStep()
 
 AutoProcessThread::~AutoProcessThread()
 {
-    // Deleted after `finished` (or never started): the thread is at most
-    // leaving QThread's own code, so this wait is short and never waits for a
-    // step of the GUI thread.
+    // Normally deleted after `finished` (or never started), when the thread is
+    // at most leaving QThread's own code. Deleted earlier, the job is told to
+    // stop first, so this wait never waits for a step of the GUI thread.
+    requestStop();
     wait();
     // runJob() ends under this lock: its last accesses come before the delete.
     std::lock_guard<std::mutex> lock(handOver_->mutex);

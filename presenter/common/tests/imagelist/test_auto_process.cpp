@@ -178,6 +178,21 @@ TEST_F(WorkerFixture, ThumbnailDeletedRightAfterTheStart)
     EXPECT_EQ(filesIn(dir.path()), QStringList{"keep.jpg"});
 }
 
+TEST_F(WorkerFixture, ARunningWorkerDeletedDirectlyStopsWithoutWaitingForTheGuiThread)
+{
+    host.after.deskew = true;
+    ImageThumbnail *t = capture("120000.jpg");
+    const QByteArray before = bytesOf(file("120000.jpg"));
+    AutoProcessThread *worker = t->autoProcess;
+    worker->start();
+    QThread::msleep(50);  // let it reach its first step, which the GUI thread never runs
+    delete worker;
+    EXPECT_TRUE(t->autoProcess.isNull());
+    waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(bytesOf(file("120000.jpg")), before);
+}
+
 TEST_F(WorkerFixture, ListDestroyedWhileWorkersRun)
 {
     host.after.deskew = true;
