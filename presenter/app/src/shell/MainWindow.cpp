@@ -110,9 +110,11 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     }
 
     // Start maximised, as the projection camera mode leaves the window; that
-    // mode also hides the side bar's dock, which no mode has placed yet.
+    // mode also hides the side bar's dock, which no mode has placed yet, and
+    // takes the image list out of the window.
     setWindowState(windowState() | Qt::WindowMaximized);
     sideBarDock.hide();
+    removeDockWidget(imageListDock);
 
     if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
         ResetVideoParam();

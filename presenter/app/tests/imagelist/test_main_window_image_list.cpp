@@ -37,12 +37,13 @@ bool writePicture(const QString &path)
 
 }  // namespace
 
-TEST_F(WindowListTest, DockedAtTheBottomAndListingTheWorkFolder)
+TEST_F(WindowListTest, BuiltForTheBottomAndListingTheWorkFolder)
 {
     ImageListWin *list = window->imageListDock;
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(window->findChild<ImageListWin *>("imageListDock"), list);
-    EXPECT_EQ(window->dockWidgetArea(list), Qt::BottomDockWidgetArea);
+    // The start mode (projection camera) shows no docks.
+    EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(list->allowedAreas(), Qt::BottomDockWidgetArea);
     EXPECT_EQ(list->minimumHeight(), 136);
     EXPECT_EQ(list->minimumWidth(), 140);
