@@ -12,7 +12,7 @@
 
 namespace imagelist {
 
-// Pictor's list, or the scanner's (Scrivo) with its own menu text, its own
+// Pictor's list, or the scanner's with its own menu text, its own
 // dock setup and captures appended at the end.
 enum class Variant { Pictor, Scanner };
 
