@@ -8,12 +8,14 @@
 //   MainWindowIcons.cpp          the painted tool icons
 //   MainWindowCamera.cpp         camera picture settings
 //   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
+//   imagelist/MainWindowImageList.cpp  the docked image list
 
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
 
 #include <array>
+#include <memory>
 #include <QButtonGroup>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -34,6 +36,8 @@ class QToolBar;
 class QToolButton;
 class OptionDlg;
 class QSettingDock;
+class ImageListHost;
+class ImageListWin;
 
 namespace pictor {
 class MainWindowDockHost;
@@ -174,6 +178,8 @@ public:
     // Folder dock and options dialog (buildFolderDock, buildOptionsDialog).
     QSettingDock *folderDock = nullptr;
     OptionDlg *optionsDialog = nullptr;
+    // Docked thumbnail list of the scan, manage and edit modes.
+    ImageListWin *imageListDock = nullptr;
 
 signals:
     void OCR_Finish();
@@ -216,6 +222,7 @@ private:
     void buildCameraPanel();
     void buildFolderDock();
     void buildOptionsDialog();
+    void buildImageList();
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.
@@ -240,4 +247,5 @@ private:
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
     QStringList pendingSlots;
+    std::unique_ptr<ImageListHost> imageListHost;
 };

@@ -3,6 +3,9 @@
 
 #include "pictor/Startup.h"
 
+#include "presenter/ImageListHost.h"
+#include "presenter/ImageListWin.h"
+
 #include "platform/Prompter.h"
 #include "platform/UserFolders.h"
 
@@ -77,6 +80,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     }
     CreateSaveDir();
     buildFolderDock();
+    buildImageList();
 
     menuBar()->hide();
     viewRotation = 0;
@@ -109,9 +113,11 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildOptionsDialog();
 
     // Start maximised, as the projection camera mode leaves the window; that
-    // mode also hides the side bar's dock, which no mode has placed yet.
+    // mode also hides the side bar's dock, which no mode has placed yet, and
+    // takes the image list out of the window.
     setWindowState(windowState() | Qt::WindowMaximized);
     sideBarDock.hide();
+    removeDockWidget(imageListDock);
 
     if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
         ResetVideoParam();
@@ -124,6 +130,9 @@ MainWindow::~MainWindow()
     qDebug() << "destroy MainWindow";
     config.Info5 = tipDialog.tipsShown();
     tipDialog.close();
+    // The list and its thumbnails go before the window state they read.
+    delete imageListDock;
+    imageListDock = nullptr;
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
                                     turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,

@@ -1,0 +1,109 @@
+#include "pictor/MainWindow.h"
+#include "pictor/PictorImageListHost.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/PictureFile.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+struct WindowListTest : ::testing::Test {
+    TempUserFolders folders;
+    FakeServices services;
+    std::unique_ptr<MainWindow> window;
+    void SetUp() override { window = std::make_unique<MainWindow>(services.services()); }
+    QString file(const QString &name) const { return window->workFolder + "/" + name; }
+};
+
+bool writePicture(const QString &path)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    return image.save(path);
+}
+
+}  // namespace
+
+TEST_F(WindowListTest, BuiltForTheBottomAndListingTheWorkFolder)
+{
+    ImageListWin *list = window->imageListDock;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(window->findChild<ImageListWin *>("imageListDock"), list);
+    // The start mode (projection camera) shows no docks.
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(list->allowedAreas(), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(list->minimumHeight(), 136);
+    EXPECT_EQ(list->minimumWidth(), 140);
+
+    ASSERT_TRUE(writePicture(file("090000.jpg")));
+    ASSERT_TRUE(writePicture(file("100000.png")));
+    window->editModeBtn->setEnabled(false);
+    list->LoadImages();
+    ASSERT_EQ(list->thumbnails.size(), 2);
+    EXPECT_EQ(list->thumbnails[0]->GetFilePath(), file("100000.png"));
+    EXPECT_TRUE(window->editModeBtn->isEnabled());
+}
+
+TEST_F(WindowListTest, RenameAndDeleteGoThroughTheWindowsPrompter)
+{
+    ASSERT_TRUE(writePicture(file("a.jpg")));
+    ASSERT_TRUE(writePicture(file("b.jpg")));
+    ImageListWin *list = window->imageListDock;
+    list->LoadImages();  // b, a
+    list->thumbnails[1]->SetCurrent();
+    window->currentFilePath = file("a.jpg");
+
+    services.prompter.answerInput(QStringLiteral("lesson"));
+    list->RenameCurrentImage("a");
+    EXPECT_TRUE(QFile::exists(file("lesson.jpg")));
+    EXPECT_EQ(window->currentFilePath, file("lesson.jpg"));
+    EXPECT_EQ(window->currentFileName, "lesson.jpg");
+
+    services.prompter.answerMessage(QMessageBox::Yes);
+    list->DelImage(list->thumbnails[0]);
+    EXPECT_FALSE(QFile::exists(file("b.jpg")));
+    EXPECT_EQ(services.prompter.unanswered(), 0);
+}
+
+TEST_F(WindowListTest, HostReadsTheWindowState)
+{
+    pictor::PictorImageListHost host(window.get());
+    window->workMode = 9;
+    EXPECT_EQ(host.workMode(), 9);
+    EXPECT_EQ(host.workFolder(), window->workFolder);
+    EXPECT_EQ(host.sideBarDock(), &window->sideBarDock);
+    window->config.Info19 = true;
+    window->config.Info16 = true;
+    window->config.Info20 = 270;
+    const AfterCaptureSettings after = host.afterCaptureSettings();
+    EXPECT_TRUE(after.enabled);
+    EXPECT_TRUE(after.rotate);
+    EXPECT_EQ(after.angle, 270);
+    EXPECT_TRUE(host.act_Save());  // nothing to save yet
+    window->twoSidedAct->setCheckable(true);
+    window->twoSidedAct->setChecked(true);
+    EXPECT_TRUE(host.twoSidedChecked());
+    host.leaveTwoSided();
+    EXPECT_FALSE(window->twoSidedAct->isChecked());
+
+    // Without the window's own writer the picture is written safely.
+    QPixmap picture(40, 30);
+    picture.fill(Qt::red);
+    EXPECT_TRUE(host.SaveImage(file("s.png"), &picture));
+    EXPECT_EQ(QImage(file("s.png")).size(), QSize(40, 30));
+    EXPECT_FALSE(host.SaveImage(window->workFolder + "/missing/s.png", &picture));
+    EXPECT_EQ(services.prompter.messages().last().icon, platform::MessageIcon::Warning);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The image list: a dock with a graphics view that shows one ImageThumbnail
+// per picture or PDF file of the working folder. A load shows placeholders at
+// once and lets the list's own refresh thread bring the real pictures; new
+// captures are added one at a time. Pictor and the scanner use it, each with
+// its variant.
+
+#include "presenter/ImageListRules.h"
+
+#include <QDockWidget>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class ImageListHost;
+class ImageThumbnail;
+class QGraphicsScene;
+class QGraphicsView;
+class UpdateImageListThread;
+
+class ImageListWin : public QDockWidget {
+    Q_OBJECT
+
+public:
+    ImageListWin(ImageListHost *host, imagelist::Variant variant, QWidget *parent = nullptr,
+                 Qt::WindowFlags flags = Qt::WindowFlags());
+    // Stops the refresh thread, deletes the thumbnails (ending their workers).
+    ~ImageListWin() override;
+
+    ImageListHost *host() const { return host_; }
+    imagelist::Variant variant() const { return variant_; }
+
+    // Rebuilds all thumbnails from the host's working folder.
+    void LoadImages();
+    // Places the thumbnails for the dock's size and sets the scene rectangle.
+    void LayoutThumbnails();
+    void SetLayoutMode(int mode);
+    // Leaves room for the side-bar dock at the left (on), or none (off).
+    void SetSpan(bool on);
+    void SelectFirstImage();
+    void ReselectCurrentImage();
+    void ReloadCurrentThumbnail();
+    int SelectedCount() const;
+    // Removes the current highlight: from the thumbnails marked current, or
+    // with force from all.
+    void ClearFocusFrames(bool force);
+    // Asks for a new stem and renames the current thumbnail's file.
+    void RenameCurrentImage(QString stem, bool unused = false);
+    // Stops the refresh thread and waits for it.
+    void stopRefresh();
+    // The thumbnail whose current mark is set first, or null.
+    ImageThumbnail *currentThumbnail() const;
+
+    QList<ImageThumbnail *> thumbnails;
+    QGraphicsView *view = nullptr;
+    QGraphicsScene *scene = nullptr;
+    int layoutMode = 0;
+    ImageThumbnail *firstThumbnail = nullptr;
+    int verticalReserve = 18;
+    int horizontalReserve = 0;
+    // This list's refresh thread of the last load, or null.
+    UpdateImageListThread *refreshThread = nullptr;
+
+public slots:
+    void RefreshAllImages();
+    // Adds or replaces the thumbnail of a newly written file; `image` is the
+    // captured picture or null. Returns the new thumbnail.
+    ImageThumbnail *ScanedImageRefreshToList(QString path, QImage *image);
+    void Rename(void *thumbnail);
+    void DelImage(void *thumbnail);
+    void DelSelectedImage(void *thumbnail);
+    void SelectAllImages(void *thumbnail);
+    void UnSelectAllImages(void *thumbnail);
+    // The thumbnails' menu reaches the main window's own commands instead.
+    void SelectedImagesToPDF(void *thumbnail);
+    void Explorer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    // Installs what the refresh thread has loaded so far.
+    void takeRefreshedPictures();
+
+private:
+    // Removes one thumbnail from the scene and the list and deletes it.
+    void dropThumbnail(ImageThumbnail *thumbnail);
+    // `asked`: stem is the answer already given for the current thumbnail;
+    // otherwise it is proposed in the rename box.
+    void renameThumbnail(ImageThumbnail *thumbnail, const QString &stem, bool asked);
+    int indexOfPointer(void *thumbnail) const;
+    void afterContentChange();
+
+    ImageListHost *host_;
+    imagelist::Variant variant_;
+    quint64 nextKey_ = 1;
+};

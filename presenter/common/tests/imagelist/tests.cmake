@@ -1,0 +1,20 @@
+# Image list tests: offscreen, on the GUI thread with real worker threads.
+set(imagelist_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_imagelist_tests
+  SOURCES
+    ${imagelist_tests}/test_main.cpp
+    ${imagelist_tests}/FakeHost.cpp
+    ${imagelist_tests}/test_image_list_rules.cpp
+    ${imagelist_tests}/test_image_list.cpp
+    ${imagelist_tests}/test_thumbnail.cpp
+    ${imagelist_tests}/test_auto_process.cpp
+  LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
+target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
+
+# The dock on a real X display, grabbed into build*/screenshots/.
+suite_add_gtest(presenter_imagelist_screen_tests XVFB TIMEOUT 300
+  SOURCES ${imagelist_tests}/test_main.cpp ${imagelist_tests}/FakeHost.cpp ${imagelist_tests}/test_image_list_screen.cpp
+  LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
+target_include_directories(presenter_imagelist_screen_tests PRIVATE ${imagelist_tests})
+target_compile_definitions(presenter_imagelist_screen_tests PRIVATE
+  SUITE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
