@@ -5,6 +5,7 @@
 #include "pictor/Startup.h"
 
 #include "presenter/DialogAbout.h"
+#include "presenter/ImageListWin.h"
 #include "presenter/OptionDlg.h"
 #include "presenter/QSettingDock.h"
 #include "presenter/SystemSetting.h"
@@ -34,11 +35,10 @@ void MainWindowDockHost::setWorkFolder(const QString &folder)
 void MainWindowDockHost::reloadImageList()
 {
     // The docked image list reloads its folder and shows its first picture.
-    QObject *list = window_->findChild<QObject *>(QStringLiteral("imageListDock"));
-    if (!list)
+    if (!window_->imageListDock)
         return;
-    QMetaObject::invokeMethod(list, "LoadImages");
-    QMetaObject::invokeMethod(list, "SelectFirstImage");
+    window_->imageListDock->LoadImages();
+    window_->imageListDock->SelectFirstImage();
 }
 
 AppConfig &MainWindowDockHost::config()
