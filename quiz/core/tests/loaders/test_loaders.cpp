@@ -385,7 +385,7 @@ TEST(ShowListLoadMessageTest, ShowsAWarningOnlyWhenThereIsSomethingToTell)
     EXPECT_TRUE(prompter.messages().isEmpty());
     showListLoadMessage({QStringLiteral("Student sheet error"), QStringLiteral("Load failed! Student ID must be 3 digits!")});
     ASSERT_EQ(prompter.messages().size(), 1);
-    const platform::MessageRequest &r = prompter.messages().front();
+    const platform::MessageRequest r = prompter.messages().front();
     EXPECT_EQ(r.icon, platform::MessageIcon::Warning);
     EXPECT_EQ(r.title, QStringLiteral("Student sheet error"));
     EXPECT_EQ(r.text, QStringLiteral("Load failed! Student ID must be 3 digits!"));

@@ -1,0 +1,7 @@
+suite_add_gtest(quiz_scoring_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_scoring.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_check.cpp
+  LIBS quiz_core)
