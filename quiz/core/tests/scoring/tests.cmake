@@ -4,4 +4,5 @@ suite_add_gtest(quiz_scoring_tests
     ${CMAKE_CURRENT_LIST_DIR}/test_card_scoring.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_card_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_card_check.cpp
-  LIBS quiz_core)
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_check_cards.cpp
+  LIBS quiz_core quiz_cardgen)
