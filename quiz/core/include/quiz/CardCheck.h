@@ -58,6 +58,9 @@ enum class CheckResult {
 struct CheckOutcome {
     CheckResult result = CheckResult::Failed;
     CardFailure failure = CardFailure::None;
+    // The failure's status code ("error1" ... "error6", "error11", "Can't find
+    // right slide"); empty for a read card and for failures without a code.
+    QString status;
     QString studentId;
     // False when a stop was requested before the window's work had run; that
     // work still runs when the owning thread next handles its events.

@@ -153,6 +153,7 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
     }
     card->score = scoreCard(card->reading, *test->answers, *test->students);
     outcome.failure = card->reading.failure;
+    outcome.status = cardFailureCode(outcome.failure);
     outcome.studentId = card->reading.studentId;
 
     if (!card->reading.read()) {

@@ -326,17 +326,23 @@ TEST_F(CardCheckTest, UnknownStudentNumberIsRefusedAndNotCounted)
     EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 1,  Checked count : 1"));
 }
 
-class CardCheckFailureTest : public CardCheckTest, public ::testing::WithParamInterface<CardFailure> {};
+struct FailureCase {
+    CardFailure failure;
+    const char *status;
+};
+
+class CardCheckFailureTest : public CardCheckTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CardCheckFailureTest, AskForTheCardAgain)
 {
     startWith(studentsOf({{"001", "Ann"}}));
-    CardReading reading = failedCard(GetParam());
-    reading.studentId = GetParam() == CardFailure::StudentNumber ? QStringLiteral("0012") : QString();
+    CardReading reading = failedCard(GetParam().failure);
+    reading.studentId = GetParam().failure == CardFailure::StudentNumber ? QStringLiteral("0012") : QString();
     recognizer.push(reading);
     const CheckOutcome outcome = checkOnTestThread();
     EXPECT_EQ(outcome.result, CheckResult::Failed);
-    EXPECT_EQ(outcome.failure, GetParam());
+    EXPECT_EQ(outcome.failure, GetParam().failure);
+    EXPECT_EQ(outcome.status, QString::fromUtf8(GetParam().status));
     ASSERT_EQ(view.infos.size(), 3u);
     EXPECT_EQ(view.infos[1].text, QStringLiteral(" "));
     EXPECT_EQ(view.infos[2].text, QStringLiteral("Check failed! Please put this answer card again!"));
@@ -350,11 +356,18 @@ TEST_P(CardCheckFailureTest, AskForTheCardAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, CardCheckFailureTest,
-                         ::testing::Values(CardFailure::NoFrame, CardFailure::NoOutline, CardFailure::CardTooSmall,
-                                           CardFailure::NothingLeft, CardFailure::NoBox, CardFailure::BoxTooSmall,
-                                           CardFailure::NothingInBox, CardFailure::NoMarkEdge, CardFailure::RightMarks,
-                                           CardFailure::BottomMarks, CardFailure::StudentNumber,
-                                           CardFailure::ImageError));
+                         ::testing::Values(FailureCase{CardFailure::NoFrame, "error6"},
+                                           FailureCase{CardFailure::NoOutline, "error5"},
+                                           FailureCase{CardFailure::CardTooSmall, "error4"},
+                                           FailureCase{CardFailure::NothingLeft, "error11"},
+                                           FailureCase{CardFailure::NoBox, "error3"},
+                                           FailureCase{CardFailure::BoxTooSmall, "error2"},
+                                           FailureCase{CardFailure::NothingInBox, "error1"},
+                                           FailureCase{CardFailure::NoMarkEdge, "Can't find right slide"},
+                                           FailureCase{CardFailure::RightMarks, ""},
+                                           FailureCase{CardFailure::BottomMarks, ""},
+                                           FailureCase{CardFailure::StudentNumber, ""},
+                                           FailureCase{CardFailure::ImageError, ""}));
 
 TEST_F(CardCheckTest, RecognizerExceptionFailsTheCard)
 {

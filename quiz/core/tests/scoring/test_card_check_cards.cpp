@@ -135,4 +135,40 @@ TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
     EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), QStringLiteral("JPEG"));
 }
 
+TEST(CardCheckOnCardsTest, FramesWithoutAReadableCardFailWithTheirCode)
+{
+    StudentsList students;
+    students.numbers[0] = QStringLiteral("001");
+    students.names[0] = QStringLiteral("Ann");
+    students.count = 1;
+    AnswersList answers;
+    answers.count = 10;
+    QTemporaryDir dir;
+    TableView view;
+    CardCheck check(view, readAnswerCard);
+    check.setPauseMilliseconds(0);
+    check.start(answers, students, dir.path(), QStringLiteral("Unit 1"));
+
+    QImage black(2592, 1944, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    cardgen::CardContent content;
+    content.studentId = "001";
+    cardgen::CameraShot far;
+    far.fill = 0.3;
+    struct Case {
+        const char *name;
+        QImage frame;
+        const char *status;
+    };
+    for (const Case &c : {Case{"null", QImage(), "error6"}, Case{"black", black, "error5"},
+                          Case{"far away", cardgen::toQImage(cardgen::photographCard(content, far)), "error4"}}) {
+        const CheckOutcome outcome = checkOnTestThread(check, c.frame);
+        EXPECT_EQ(outcome.result, CheckResult::Failed) << c.name;
+        EXPECT_EQ(outcome.status, QString::fromLatin1(c.status)) << c.name;
+        EXPECT_EQ(view.infos.last(), QStringLiteral("Check failed! Please put this answer card again!")) << c.name;
+    }
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 }  // namespace
