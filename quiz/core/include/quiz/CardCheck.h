@@ -106,6 +106,7 @@ public:
 
 private:
     struct Test;
+    std::shared_ptr<const Test> currentTest() const;
     void post(std::function<void()> work, bool wait, bool *shown);
     bool showRead(const std::shared_ptr<const CheckedCard> &card, const Test &test);
     void pause();

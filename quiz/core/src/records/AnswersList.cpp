@@ -1,6 +1,5 @@
 #include "quiz/AnswersList.h"
 
-#include <algorithm>
 
 void AnswersList::clear()
 {

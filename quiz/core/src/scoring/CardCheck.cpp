@@ -124,13 +124,15 @@ void CardCheck::pause()
         QThread::msleep(ulong(pauseMs_));
 }
 
+std::shared_ptr<const CardCheck::Test> CardCheck::currentTest() const
+{
+    std::lock_guard<std::mutex> lock(testMutex_);
+    return test_;
+}
+
 CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
 {
-    std::shared_ptr<const Test> test;
-    {
-        std::lock_guard<std::mutex> lock(testMutex_);
-        test = test_;
-    }
+    const std::shared_ptr<const Test> test = currentTest();
     CheckOutcome outcome;
     if (!test) {  // no test started
         outcome.shown = false;
@@ -193,7 +195,12 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
     pause();
     auto appended = std::make_shared<bool>(false);
     std::shared_ptr<const CheckedCard> read = std::move(card);
-    post([this, read, test, appended] { *appended = showRead(read, *test); }, true, &outcome.shown);
+    post(
+        [this, read, test, appended] {
+            if (currentTest() == test)  // not a card left over from an earlier test
+                *appended = showRead(read, *test);
+        },
+        true, &outcome.shown);
     if (outcome.shown)
         outcome.result = *appended ? CheckResult::Counted : CheckResult::Updated;
     return outcome;

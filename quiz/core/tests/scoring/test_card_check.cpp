@@ -430,6 +430,30 @@ TEST_F(CardCheckTest, StopWhileTheMainThreadWaitsKeepsTheCard)
     EXPECT_EQ(sound.plays(), 1);
 }
 
+TEST_F(CardCheckTest, ACardLeftOverFromTheLastTestDoesNotCountInTheNext)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("002"));
+    CheckOutcome outcome;
+    std::unique_ptr<QThread> thread(QThread::create([&] { outcome = check.checkAnswerCard(picture(qRgb(0, 0, 0))); }));
+    thread->start();
+    const QDeadlineTimer deadline(60000);
+    while (recognizer.calls == 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    check.requestStop();
+    ASSERT_TRUE(thread->wait(60000));
+    ASSERT_FALSE(outcome.shown);
+
+    const QString nextFolder = root.filePath(QStringLiteral("Maths/2026-12-15/Unit 2"));
+    ASSERT_TRUE(QDir().mkpath(nextFolder));
+    check.start(answers, students, nextFolder, QStringLiteral("Unit 2"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_EQ(check.checkedCount(), 0);
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_TRUE(filesIn(nextFolder).isEmpty());
+}
+
 TEST_F(CardCheckTest, StartingAgainForgetsTheLastTest)
 {
     startWith(studentsOf({{"001", "Ann"}}));
