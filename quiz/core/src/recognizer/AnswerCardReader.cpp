@@ -1,0 +1,285 @@
+#include "quiz/AnswerCardReader.h"
+
+#include "quiz/AnswerCardImaging.h"
+
+#include <capture/FrameConversions.h>
+#include <capture/MinAreaRect.h>
+#include <capture/PageOutline.h>
+
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace quiz {
+
+namespace {
+
+constexpr int kNormalWidth = 1024;
+constexpr int kStrip = 5;
+constexpr int kBottomStrip = 70;
+
+// The rectangle that QPolygon::boundingRect gives for the corners.
+cv::Rect boundsOf(const QPoint corners[4]) {
+  int x0 = corners[0].x(), x1 = x0, y0 = corners[0].y(), y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x());
+    x1 = std::max(x1, corners[i].x());
+    y0 = std::min(y0, corners[i].y());
+    y1 = std::max(y1, corners[i].y());
+  }
+  return cv::Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// The part of `picture` under `r`; pixels of r outside the picture are 0.
+cv::Mat cropTo(const cv::Mat& picture, const cv::Rect& r) {
+  if (r.width < 1 || r.height < 1) return cv::Mat();
+  const cv::Rect inside = r & cv::Rect(0, 0, picture.cols, picture.rows);
+  if (inside == r) return picture(r);
+  cv::Mat out(r.size(), picture.type(), cv::Scalar::all(0));
+  if (!inside.empty()) picture(inside).copyTo(out(inside - r.tl()));
+  return out;
+}
+
+cv::Mat insideMargin(const cv::Mat& picture, int m) {
+  return cropTo(picture, cv::Rect(m, m, picture.cols - 2 * m, picture.rows - 2 * m));
+}
+
+// Grey (11 R + 16 G + 5 B) >> 5 of a BGRA picture through the capture library.
+cv::Mat greyCopy(const cv::Mat& bgra) {
+  const QImage view(bgra.data, bgra.cols, bgra.rows, int(bgra.step), QImage::Format_RGB32);
+  IplImage* grey = capture::QImageToGrayIplImage(view);
+  if (!grey) throw std::bad_alloc();
+  cv::Mat out = cv::cvarrToMat(grey).clone();
+  cvReleaseImage(&grey);
+  return out;
+}
+
+void correctLighting(cv::Mat& grey, capture::LightingSmoothing kind) {
+  IplImage header = cvIplImage(grey);
+  capture::correctUnevenLighting(&header, int(kind));
+}
+
+int scaledHeight(const cv::Mat& picture, int width) {
+  return std::max(1, cvRound(double(picture.rows) * width / picture.cols));
+}
+
+cv::Mat toNormalWidth(const cv::Mat& picture, int interpolation) {
+  cv::Mat out;
+  cv::resize(picture, out, cv::Size(kNormalWidth, scaledHeight(picture, kNormalWidth)), 0, 0,
+             interpolation);
+  return out;
+}
+
+using Contours = std::vector<std::vector<cv::Point>>;
+
+Contours contoursIn(const cv::Mat& picture, const cv::Rect& strip) {
+  Contours contours;
+  const cv::Rect r = strip & cv::Rect(0, 0, picture.cols, picture.rows);
+  if (r.empty()) return contours;
+  cv::findContours(picture(r), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, r.tl());
+  return contours;
+}
+
+bool isMarkEdgeCount(size_t n) { return n >= 15 && n % 5 == 0; }
+
+CardReading fail(CardReading& reading, CardFailure failure, const QString& detail = QString()) {
+  reading.failure = failure;
+  reading.detail = detail;
+  reading.cardPicture = QImage();
+  return reading;
+}
+
+// Straightens the pictures by the outline's angle (when not upright) and searches again;
+// the second search's corners replace the first ones only when it finds one.
+void straighten(cv::Mat& search, cv::Mat* other, QPoint corners[4], float angle, double threshold) {
+  const double turn = uprightRotation(angle);
+  if (turn == 0.0) return;
+  search = rotatePicture(search, turn);
+  if (other) *other = rotatePicture(*other, turn);
+  float again = 0.0f;
+  findCardOutline(search, corners, &again, threshold);
+}
+
+CardReading readCard(const QImage& frame) {
+  CardReading reading;
+  if (frame.isNull() || frame.width() < 1 || frame.height() < 1)
+    return fail(reading, CardFailure::NoFrame);
+
+  const QImage rgb = (frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32)
+                         ? frame
+                         : frame.convertToFormat(QImage::Format_RGB32);
+  cv::Mat work(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar*>(rgb.constBits()),
+               size_t(rgb.bytesPerLine()));
+
+  // Card on the frame: straighten, crop, check the size, cut the paper margin.
+  QPoint corners[4];
+  float angle = 0.0f;
+  if (!findCardOutline(work, corners, &angle, 100.0)) return fail(reading, CardFailure::NoOutline);
+  straighten(work, nullptr, corners, angle, 100.0);
+  work = cropTo(work, boundsOf(corners));
+  {
+    const int longSide = std::max(work.cols, work.rows), shortSide = std::min(work.cols, work.rows);
+    if (longSide < 830 || shortSide < 570)
+      return fail(reading, CardFailure::CardTooSmall,
+                  QStringLiteral("%1x%2").arg(work.cols).arg(work.rows));
+    work = insideMargin(work, longSide * 18 / 1380);
+    if (work.empty()) return fail(reading, CardFailure::NothingLeft);
+  }
+
+  // Even out the lighting of a grey copy and invert it: the printed box turns bright.
+  cv::Mat colour = work;
+  cv::Mat grey = greyCopy(work);
+  correctLighting(grey, capture::LightingSmoothing::Median1);
+  equalizeContrast(grey, 0.3);
+  adjustContrast(grey, grey, 140);
+  brightenImage(grey, 40);
+  cv::bitwise_not(grey, grey);
+
+  // The box: straighten, crop, check the size, cut the box line away.
+  if (!findCardOutline(grey, corners, &angle, 123.0)) return fail(reading, CardFailure::NoBox);
+  straighten(grey, &colour, corners, angle, 123.0);
+  {
+    const cv::Rect box = boundsOf(corners);
+    grey = cropTo(grey, box);
+    colour = cropTo(colour, box);
+    const int longSide = std::max(grey.cols, grey.rows), shortSide = std::min(grey.cols, grey.rows);
+    if (longSide < 800 || shortSide < 550)
+      return fail(reading, CardFailure::BoxTooSmall,
+                  QStringLiteral("%1x%2").arg(grey.cols).arg(grey.rows));
+  }
+  const cv::Mat cardCopy = grey;
+  {
+    const int m = std::max(grey.cols, grey.rows) * 35 / 1380;
+    grey = insideMargin(grey, m);
+    colour = insideMargin(colour, m);
+    if (grey.empty()) return fail(reading, CardFailure::NothingInBox);
+  }
+
+  // Mark image at width 1024.
+  cv::Mat marks;
+  cv::threshold(toNormalWidth(grey, cv::INTER_NEAREST), marks, 122, 255, cv::THRESH_BINARY);
+  cv::dilate(marks, marks, cv::Mat());
+  cv::erode(marks, marks, cv::Mat(), cv::Point(-1, -1), 5);
+
+  // The edge carrying the column of marks decides the quarter turn.
+  {
+    const int w = marks.cols, h = marks.rows;
+    const struct {
+      cv::Rect strip;
+      int rotation;
+    } edges[] = {{{w - kStrip, 0, kStrip, h}, 0},
+                 {{0, 0, w, kStrip}, 90},
+                 {{0, h - kStrip, w, kStrip}, -90},
+                 {{0, 0, kStrip, h}, 180}};
+    bool found = false;
+    for (const auto& e : edges) {
+      if (isMarkEdgeCount(contoursIn(marks, e.strip).size())) {
+        reading.rotation = e.rotation;
+        found = true;
+        break;
+      }
+    }
+    if (!found) return fail(reading, CardFailure::NoMarkEdge);
+  }
+  if (reading.rotation != 0) {
+    marks = rotateImage90(marks, reading.rotation);
+    if (reading.rotation != 180) marks = toNormalWidth(marks, cv::INTER_LINEAR);
+  }
+
+  // Timing marks: rows from the right edge, columns from the bottom edge.
+  const int W = marks.cols, H = marks.rows;
+  std::vector<int> rowY, columnX;
+  {
+    const Contours right = contoursIn(marks, cv::Rect(W - kStrip, 0, kStrip, H));
+    const size_t n = right.size();
+    if (n < 15 || n > 35 || n % 5 != 0)
+      return fail(reading, CardFailure::RightMarks, QString::number(n));
+    for (const auto& c : right) rowY.push_back(int(cv::minAreaRect(c).center.y));
+    const Contours bottom = contoursIn(marks, cv::Rect(0, H - kBottomStrip, W, kBottomStrip));
+    if (bottom.size() != 16)
+      return fail(reading, CardFailure::BottomMarks, QString::number(bottom.size()));
+    for (const auto& c : bottom) columnX.push_back(int(cv::minAreaRect(c).center.x));
+    std::sort(rowY.begin(), rowY.end());
+    std::sort(columnX.begin(), columnX.end());
+  }
+  reading.rows = int(rowY.size());
+  reading.cardQuestions = (reading.rows - 10) / 5 * 20;
+
+  // Cell image: the colour copy upright at the mark image's scale, without the mark strips.
+  cv::Mat cells;
+  {
+    cv::Mat upright = reading.rotation == 0 ? colour : rotateImage90(colour, reading.rotation);
+    upright = toNormalWidth(upright, cv::INTER_NEAREST);
+    upright = cropTo(upright, cv::Rect(0, 0, upright.cols - 96, upright.rows - 44));
+    if (upright.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
+    cells = greyCopy(upright);
+    correctLighting(cells, capture::LightingSmoothing::Gaussian101);
+    equalizeContrast(cells, 0.1);
+    adjustContrast(cells, cells, 140);
+    brightenImage(cells, 20);
+    cv::bitwise_not(cells, cells);
+    cv::threshold(cells, cells, 122, 255, cv::THRESH_BINARY);
+    cv::dilate(cells, cells, cv::Mat());
+    cv::erode(cells, cells, cv::Mat(), cv::Point(-1, -1), 4);
+    removeDirt(cells, 30.0, 1);
+  }
+
+  // Student number: columns 12..14, digits 0..9 on rows 0..9.
+  for (int c = 0; c < 3; ++c) {
+    const int x = columnX[size_t(12 + c)];
+    for (int r = 0; r < 10; ++r) {
+      const int y = rowY[size_t(r)];
+      reading.idColumns[size_t(c)].cells[size_t(r)] = QPoint(x, y);
+      if (isCellFilled(cells, x, y, 30, 25, 0.0)) {
+        reading.idColumns[size_t(c)].digit = QString::number(r);
+        reading.studentId += QString::number(r);
+      }
+    }
+  }
+  if (reading.studentId.size() != 3)
+    return fail(reading, CardFailure::StudentNumber, reading.studentId);
+
+  // Answers: groups of five rows from row 10; four blocks of A..D per group.
+  static const char* const kLetters[4] = {"A", "B", "C", "D"};
+  const int groups = (reading.rows - 10) / 5;
+  for (int g = 0; g < groups; ++g)
+    for (int b = 0; b < 4; ++b)
+      for (int r = 0; r < 5; ++r) {
+        QuestionResult& q = reading.questions[size_t(20 * g + 5 * b + r)];
+        q.answer.clear();
+        const int y = rowY[size_t(10 + 5 * g + r)];
+        for (int o = 0; o < 4; ++o) {
+          const int x = columnX[size_t(4 * b + o)];
+          q.options[size_t(o)] = QPoint(x, y);
+          if (countSetPixels(cells, x - 15, y - 12, x + 14, y + 12) > 0)
+            q.answer += QLatin1String(kLetters[o]);
+        }
+      }
+
+  // The upright lighting-corrected card as the teacher will see it.
+  cv::Mat picture = reading.rotation == 0 ? cardCopy.clone() : rotateImage90(cardCopy, reading.rotation);
+  cv::bitwise_not(picture, picture);
+  IplImage header = cvIplImage(picture);
+  reading.cardPicture = capture::IplImageToQImage(&header);
+  reading.failure = CardFailure::None;
+  return reading;
+}
+
+}  // namespace
+
+CardReading readAnswerCard(const QImage& frame) {
+  try {
+    return readCard(frame);
+  } catch (const cv::Exception& e) {
+    CardReading reading;
+    return fail(reading, CardFailure::ImageError, QString::fromStdString(e.what()));
+  } catch (const std::bad_alloc&) {
+    CardReading reading;
+    return fail(reading, CardFailure::ImageError, QStringLiteral("out of memory"));
+  }
+}
+
+}  // namespace quiz

@@ -1,0 +1,38 @@
+#include "quiz/CardReading.h"
+
+namespace quiz {
+
+QString cardFailureCode(CardFailure failure) {
+  switch (failure) {
+    case CardFailure::NoFrame: return QStringLiteral("error6");
+    case CardFailure::NoOutline: return QStringLiteral("error5");
+    case CardFailure::CardTooSmall: return QStringLiteral("error4");
+    case CardFailure::NothingLeft: return QStringLiteral("error11");
+    case CardFailure::NoBox: return QStringLiteral("error3");
+    case CardFailure::BoxTooSmall: return QStringLiteral("error2");
+    case CardFailure::NothingInBox: return QStringLiteral("error1");
+    case CardFailure::NoMarkEdge: return QStringLiteral("Can't find right slide");
+    default: return QString();
+  }
+}
+
+QString cardFailureName(CardFailure failure) {
+  switch (failure) {
+    case CardFailure::None: return QStringLiteral("read");
+    case CardFailure::NoFrame: return QStringLiteral("no frame");
+    case CardFailure::NoOutline: return QStringLiteral("no card outline");
+    case CardFailure::CardTooSmall: return QStringLiteral("card too small");
+    case CardFailure::NothingLeft: return QStringLiteral("nothing left inside the card margin");
+    case CardFailure::NoBox: return QStringLiteral("no box outline");
+    case CardFailure::BoxTooSmall: return QStringLiteral("box too small");
+    case CardFailure::NothingInBox: return QStringLiteral("nothing left inside the box margin");
+    case CardFailure::NoMarkEdge: return QStringLiteral("no edge with timing marks");
+    case CardFailure::RightMarks: return QStringLiteral("right marks");
+    case CardFailure::BottomMarks: return QStringLiteral("bottom marks");
+    case CardFailure::StudentNumber: return QStringLiteral("student number");
+    case CardFailure::ImageError: return QStringLiteral("image error");
+  }
+  return QString();
+}
+
+}  // namespace quiz

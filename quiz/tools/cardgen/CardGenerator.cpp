@@ -1,0 +1,339 @@
+#include "cardgen/CardGenerator.h"
+
+#include <xls/XlsDocument.h>
+
+#include <QJsonArray>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace cardgen {
+
+CardGeometry::CardGeometry(int r) : rows(r) {
+  innerHeight = rowY(rows - 1) + 110.0;
+  // The recognizer cuts 35/1380 of the box's long side: that lands on the
+  // inner edge when m = 35 * inner long side / 1310.
+  boxMargin = 35.0 * std::max(innerWidth, innerHeight) / 1310.0;
+  boxLine = 0.5 * boxMargin;
+  paperMargin = 2.0 * boxMargin;
+}
+
+namespace {
+
+constexpr int kShift = 4;  // sub-pixel bits of OpenCV's drawing calls
+constexpr double kOne = 1 << kShift;
+
+struct Canvas {
+  cv::Mat image;
+  double s;       // pixels per unit
+  double origin;  // paper margin + box margin, in units
+
+  cv::Point at(double u, double v) const {
+    return cv::Point(cvRound((u + origin) * s * kOne), cvRound((v + origin) * s * kOne));
+  }
+  cv::Size axes(double a, double b) const { return cv::Size(cvRound(a * s * kOne), cvRound(b * s * kOne)); }
+  void rect(double u0, double v0, double u1, double v1, int grey) {
+    cv::rectangle(image, at(u0, v0), at(u1, v1), cv::Scalar(grey), cv::FILLED, cv::LINE_AA, kShift);
+  }
+  void ellipse(double u, double v, double a, double b, double angle, int grey, double thickness) {
+    const int t = thickness < 0 ? cv::FILLED : std::max(1, cvRound(thickness * s));
+    cv::ellipse(image, at(u, v), axes(a, b), angle, 0, 360, cv::Scalar(grey), t, cv::LINE_AA, kShift);
+  }
+  void text(const std::string& t, double u, double v, double height, int grey, double weight) {
+    const double scale = height * s / 22.0;  // FONT_HERSHEY_SIMPLEX is about 22 px tall at scale 1
+    const cv::Point p(cvRound((u + origin) * s), cvRound((v + origin) * s));
+    cv::putText(image, t, p, cv::FONT_HERSHEY_SIMPLEX, scale, cv::Scalar(grey),
+                std::max(1, cvRound(weight * s)), cv::LINE_AA);
+  }
+};
+
+int uniformInt(std::mt19937& rng, int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+double uniform(std::mt19937& rng, double lo, double hi) {
+  return std::uniform_real_distribution<double>(lo, hi)(rng);
+}
+
+void pencilMark(Canvas& c, std::mt19937& rng, const CardContent& k, double u, double v) {
+  const double du = uniform(rng, -2, 2), dv = uniform(rng, -2, 2);
+  const int grey = uniformInt(rng, k.markGreyMin, k.markGreyMax);
+  c.ellipse(u + du, v + dv, 11.0 * k.markScale, 8.0 * k.markScale, uniform(rng, -10, 10), grey, -1);
+}
+
+}  // namespace
+
+cv::Mat renderCard(const CardContent& k, double s) {
+  const CardGeometry g(k.rows);
+  std::mt19937 rng(k.seed);
+  Canvas c;
+  c.s = s;
+  c.origin = g.paperMargin + g.boxMargin;
+  c.image = cv::Mat(cvRound(g.paperHeight() * s), cvRound(g.paperWidth() * s), CV_8UC1,
+                    cv::Scalar(235));
+  const double m = g.boxMargin, t = g.boxLine, W = g.innerWidth, H = g.innerHeight;
+  const int ink = 20;
+  // Box: a frame of thickness t at the outside of the margin band.
+  c.rect(-m, -m, W + m, H + m, ink);
+  c.rect(-m + t, -m + t, W + m - t, H + m - t, 235);
+  // Timing marks reach into the box line.
+  const double inner = m - t + 0.5 * t;
+  for (int r = 0; r < g.rows; ++r) c.rect(984, g.rowY(r) - 8, W + inner, g.rowY(r) + 8, ink);
+  for (int j = 0; j < 16; ++j) c.rect(g.columnX(j) - 8, H - 30, g.columnX(j) + 8, H + inner, ink);
+
+  if (k.printed) {
+    const int print = 170;
+    c.text("ANSWER CARD", 40, 70, 30, 60, 2.5);
+    c.text("Name  ______________________", 40, 150, 18, 80, 1.2);
+    c.text("Class ______________________", 40, 210, 18, 80, 1.2);
+    c.text("Fill one bubble per column of the student number.", 40, 290, 11, 110, 0.8);
+    c.text("Student ID", g.columnX(12) - 20, 18, 11, 110, 0.8);
+    for (int col = 12; col < 15; ++col)
+      for (int r = 0; r < 10; ++r) {
+        c.ellipse(g.columnX(col), g.rowY(r), 11, 8, 0, print, 1.0);
+        c.text(std::to_string(r), g.columnX(col) - 3.5, g.rowY(r) + 4.5, 9, print, 0.6);
+      }
+    for (int q = 0; q < g.questions(); ++q) {
+      const double y = g.rowY(g.questionRow(q));
+      const int a = g.questionColumn(q);
+      c.text(std::to_string(q + 1), g.columnX(a) - 40, y + 4.5, 9, 120, 0.6);
+      for (int o = 0; o < 4; ++o) {
+        c.ellipse(g.columnX(a + o), y, 11, 8, 0, print, 1.0);
+        c.text(std::string(1, char('A' + o)), g.columnX(a + o) - 3.5, y + 4.5, 9, print, 0.6);
+      }
+    }
+  }
+
+  // Pencil: student number, answers, residue, dirt.
+  for (int col = 0; col < 3 && col < int(k.studentId.size()); ++col) {
+    const char d = k.studentId[size_t(col)];
+    if (d >= '0' && d <= '9') pencilMark(c, rng, k, g.columnX(12 + col), g.rowY(d - '0'));
+  }
+  if (k.extraIdColumn >= 0 && k.extraIdColumn < 3)
+    pencilMark(c, rng, k, g.columnX(12 + k.extraIdColumn), g.rowY(k.extraIdDigit));
+  std::vector<std::pair<int, int>> blank;  // (question, option) left unmarked
+  for (int q = 0; q < g.questions(); ++q) {
+    const std::string a = q < int(k.answers.size()) ? k.answers[size_t(q)] : std::string();
+    for (int o = 0; o < 4; ++o) {
+      const double x = g.columnX(g.questionColumn(q) + o), y = g.rowY(g.questionRow(q));
+      if (a.find(char('A' + o)) != std::string::npos)
+        pencilMark(c, rng, k, x, y);
+      else
+        blank.emplace_back(q, o);
+    }
+  }
+  std::shuffle(blank.begin(), blank.end(), rng);
+  for (int i = 0; i < k.erasedMarks && i < int(blank.size()); ++i) {
+    const auto [q, o] = blank[size_t(i)];
+    const int grey = uniformInt(rng, k.erasedGreyMin, k.erasedGreyMax);
+    c.ellipse(g.columnX(g.questionColumn(q) + o), g.rowY(g.questionRow(q)), 10, 7,
+              uniform(rng, -10, 10), grey, -1);
+  }
+  for (int i = 0; i < k.dirtSpecks; ++i)
+    c.ellipse(uniform(rng, 0, 960), uniform(rng, 0, H - 80), uniform(rng, 0.8, 2.0),
+              uniform(rng, 0.8, 2.0), 0, uniformInt(rng, 40, 120), -1);
+  return c.image;
+}
+
+cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
+  const CardGeometry g(content.rows);
+  const double theta = (90.0 * shot.quarterTurns + shot.tilt) * CV_PI / 180.0;
+  const double cs = std::cos(theta), sn = std::sin(theta);
+  const double bw = std::fabs(g.paperWidth() * cs) + std::fabs(g.paperHeight() * sn);
+  const double bh = std::fabs(g.paperWidth() * sn) + std::fabs(g.paperHeight() * cs);
+  const double s = shot.fill * std::min(shot.frameWidth / bw, shot.frameHeight / bh);
+  const cv::Mat card = renderCard(content, s);
+
+  const double cx = shot.frameWidth / 2.0 + shot.offsetX * (shot.frameWidth - bw * s) / 2.0;
+  const double cy = shot.frameHeight / 2.0 + shot.offsetY * (shot.frameHeight - bh * s) / 2.0;
+  const double hw = card.cols / 2.0, hh = card.rows / 2.0;
+  const cv::Point2f from[4] = {{0, 0}, {float(card.cols), 0}, {float(card.cols), float(card.rows)},
+                               {0, float(card.rows)}};
+  cv::Point2f to[4];
+  double top = 1e9, bottom = -1e9;
+  for (int i = 0; i < 4; ++i) {
+    const double x = from[i].x - hw, y = from[i].y - hh;
+    to[i] = cv::Point2f(float(cx + cs * x - sn * y), float(cy + sn * x + cs * y));
+    top = std::min(top, double(to[i].y));
+    bottom = std::max(bottom, double(to[i].y));
+  }
+  for (auto& p : to) {  // narrower towards the top of the frame
+    const double f = 1.0 - shot.keystone * (bottom - p.y) / std::max(1.0, bottom - top);
+    p.x = float(cx + (p.x - cx) * f);
+  }
+  cv::Mat frame(shot.frameHeight, shot.frameWidth, CV_8UC1, cv::Scalar(shot.platformGrey));
+  cv::warpPerspective(card, frame, cv::getPerspectiveTransform(from, to), frame.size(),
+                      cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+
+  cv::Mat f32;
+  frame.convertTo(f32, CV_32F);
+  if (shot.lightingGradient > 0) {
+    cv::Mat ramp(1, shot.frameWidth, CV_32F);
+    for (int x = 0; x < shot.frameWidth; ++x) {
+      const double t = double(x) / (shot.frameWidth - 1);
+      ramp.at<float>(x) = float(1.0 - shot.lightingGradient * (shot.gradientLeftToRight ? t : 1 - t));
+    }
+    for (int y = 0; y < f32.rows; ++y) cv::multiply(f32.row(y), ramp, f32.row(y));
+  }
+  if (shot.blurSigma > 0) cv::GaussianBlur(f32, f32, cv::Size(0, 0), shot.blurSigma);
+  if (shot.noiseSigma > 0) {
+    cv::Mat noise(f32.size(), CV_32F);
+    cv::RNG rng(shot.seed);
+    rng.fill(noise, cv::RNG::NORMAL, 0.0, shot.noiseSigma);
+    f32 += noise;
+  }
+  f32.convertTo(frame, CV_8U);
+  cv::Mat bgr;
+  cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
+  if (shot.jpegQuality > 0) {
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, shot.jpegQuality});
+    bgr = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+  }
+  return bgr;
+}
+
+QImage toQImage(const cv::Mat& bgr) {
+  QImage out(bgr.cols, bgr.rows, QImage::Format_RGB32);
+  cv::Mat view(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
+  cv::cvtColor(bgr, view, cv::COLOR_BGR2BGRA);
+  return out;
+}
+
+GeneratedCard randomCard(uint32_t seed, int rows, int quarterTurns, bool hard) {
+  std::mt19937 rng(seed * 2654435761u + 17u);
+  GeneratedCard card;
+  CardContent& k = card.content;
+  CameraShot& s = card.shot;
+  k.rows = rows;
+  k.seed = seed;
+  s.seed = seed ^ 0x5bd1e995u;
+  k.studentId.clear();
+  for (int i = 0; i < 3; ++i) k.studentId += char('0' + uniformInt(rng, 0, 9));
+  const int questions = CardGeometry(rows).questions();
+  for (int q = 0; q < questions; ++q) {
+    const int kind = uniformInt(rng, 0, 9);
+    std::string a;
+    if (kind == 0) {
+      // left empty
+    } else if (kind == 1) {
+      const int x = uniformInt(rng, 0, 3), y = (x + uniformInt(rng, 1, 3)) % 4;
+      a += char('A' + std::min(x, y));
+      a += char('A' + std::max(x, y));
+    } else {
+      a = std::string(1, char('A' + uniformInt(rng, 0, 3)));
+    }
+    k.answers.push_back(a);
+  }
+  s.quarterTurns = quarterTurns;
+  s.offsetX = uniform(rng, -1, 1);
+  s.offsetY = uniform(rng, -1, 1);
+  s.platformGrey = std::array<int, 3>{25, 60, 150}[size_t(uniformInt(rng, 0, 2))];
+  if (!hard) {
+    s.tilt = uniform(rng, -3, 3);
+    s.fill = uniform(rng, 0.8, 0.95);
+    s.jpegQuality = uniformInt(rng, 85, 95);
+    s.noiseSigma = uniform(rng, 0, 3);
+    return card;
+  }
+  s.tilt = uniform(rng, -15, 15);
+  s.fill = uniform(rng, 0.75, 0.95);
+  s.keystone = uniform(rng, 0, 0.005);
+  s.lightingGradient = uniform(rng, 0, 0.45);
+  s.gradientLeftToRight = uniformInt(rng, 0, 1) == 1;
+  s.blurSigma = uniform(rng, 0, 2.5);
+  s.noiseSigma = uniform(rng, 0, 12);
+  s.jpegQuality = uniformInt(rng, 40, 95);
+  k.markGreyMin = 40;
+  k.markGreyMax = uniformInt(rng, 120, 160);
+  k.markScale = uniform(rng, 0.85, 1.1);
+  k.erasedMarks = uniformInt(rng, 0, 6);
+  k.dirtSpecks = uniformInt(rng, 0, 30);
+  if (uniformInt(rng, 0, 19) == 0) {  // a second mark in one student-number column
+    k.extraIdColumn = uniformInt(rng, 0, 2);
+    const int d = k.studentId[size_t(k.extraIdColumn)] - '0';
+    k.extraIdDigit = (d + uniformInt(rng, 1, 9)) % 10;
+    card.expectRead = false;
+  }
+  return card;
+}
+
+QJsonObject truthOf(const GeneratedCard& card) {
+  const CardContent& k = card.content;
+  const CameraShot& s = card.shot;
+  QJsonArray answers;
+  for (const std::string& a : k.answers) answers.append(QString::fromStdString(a));
+  return QJsonObject{
+      {"rows", k.rows},
+      {"studentId", QString::fromStdString(k.studentId)},
+      {"answers", answers},
+      {"expected", card.expectRead ? "ok" : "fail"},
+      {"extraIdColumn", k.extraIdColumn},
+      {"extraIdDigit", k.extraIdDigit},
+      {"markGrey", QJsonArray{k.markGreyMin, k.markGreyMax}},
+      {"markScale", k.markScale},
+      {"erasedMarks", k.erasedMarks},
+      {"dirtSpecks", k.dirtSpecks},
+      {"frame", QJsonArray{s.frameWidth, s.frameHeight}},
+      {"quarterTurns", s.quarterTurns},
+      {"tilt", s.tilt},
+      {"fill", s.fill},
+      {"keystone", s.keystone},
+      {"platformGrey", s.platformGrey},
+      {"lightingGradient", s.lightingGradient},
+      {"blurSigma", s.blurSigma},
+      {"noiseSigma", s.noiseSigma},
+      {"jpegQuality", s.jpegQuality},
+      {"seed", qint64(k.seed)},
+  };
+}
+
+namespace {
+
+bool save(XlsDocument& doc, const QString& path, QString* error) {
+  if (doc.saveToFile(path.toStdU16String())) return true;
+  if (error) *error = QString::fromStdString(doc.lastError());
+  return false;
+}
+
+}  // namespace
+
+bool writeSampleStudents(const QString& path, int count, QString* error) {
+  XlsDocument doc;
+  if (!doc.createBlank(1)) {
+    if (error) *error = QString::fromStdString(doc.lastError());
+    return false;
+  }
+  XlsSheet* sheet = doc.sheetAt(0);
+  sheet->cellAt(0, 0)->setWideText(u"Student ID");
+  sheet->cellAt(0, 1)->setWideText(u"Name");
+  for (int i = 1; i <= count; ++i) {
+    sheet->cellAt(i, 0)->setWideText(QString::asprintf("%03d", i).toStdU16String());
+    sheet->cellAt(i, 1)->setWideText(QStringLiteral("Student %1").arg(i).toStdU16String());
+  }
+  return save(doc, path, error);
+}
+
+bool writeSampleAnswers(const QString& path, const std::vector<std::string>& answers, QString* error) {
+  XlsDocument doc;
+  if (!doc.createBlank(1)) {
+    if (error) *error = QString::fromStdString(doc.lastError());
+    return false;
+  }
+  XlsSheet* sheet = doc.sheetAt(0);
+  sheet->cellAt(0, 0)->setWideText(u"Question");
+  sheet->cellAt(0, 1)->setWideText(u"Answer");
+  sheet->cellAt(0, 2)->setWideText(u"Value");
+  for (size_t i = 0; i < answers.size(); ++i) {
+    const int row = int(i) + 1;
+    sheet->cellAt(row, 0)->setInt(row);
+    sheet->cellAt(row, 1)->setWideText(QString::fromStdString(answers[i]).toStdU16String());
+    sheet->cellAt(row, 2)->setInt(1);
+  }
+  return save(doc, path, error);
+}
+
+}  // namespace cardgen

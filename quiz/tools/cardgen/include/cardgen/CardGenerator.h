@@ -1,0 +1,102 @@
+#pragma once
+// Synthetic answer cards for tests, benchmarks and the printable blank card.
+//
+// The card is drawn from its printed geometry alone: a solid box, timing marks
+// fixed to the inside of the box along its right and bottom edges, bubbles on a
+// grid of rows and 16 columns. Units are those of the box's inner width, which
+// is 1024 units.
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cardgen {
+
+// Printed geometry of a card with `rows` timing marks on its right edge.
+struct CardGeometry {
+  explicit CardGeometry(int rows);
+
+  int rows;
+  double innerWidth = 1024.0;
+  double innerHeight;  // last row + 110
+  double boxMargin;    // m: the box is the inner area grown by m each way
+  double boxLine;      // line thickness of the box
+  double paperMargin;  // paper outside the box
+
+  double rowY(int k) const { return 40.0 + 36.0 * k; }
+  double columnX(int j) const { return 45.0 + 56.0 * j; }
+  double paperWidth() const { return innerWidth + 2 * (boxMargin + paperMargin); }
+  double paperHeight() const { return innerHeight + 2 * (boxMargin + paperMargin); }
+  int questions() const { return (rows - 10) / 5 * 20; }
+  // Row and column (A) of a question index (question number - 1).
+  int questionRow(int index) const { return 10 + 5 * (index / 20) + index % 5; }
+  int questionColumn(int index) const { return 4 * ((index % 20) / 5); }
+};
+
+// What is printed and marked on one card.
+struct CardContent {
+  int rows = 25;
+  std::string studentId = "000";       // one digit per column; ' ' leaves a column blank
+  std::vector<std::string> answers;    // per question: letters of A..D marked
+  int extraIdColumn = -1;              // a second mark in this student-number column
+  int extraIdDigit = 0;
+  int markGreyMin = 40, markGreyMax = 150;  // pencil darkness
+  double markScale = 1.0;              // size of the pencil marks
+  int erasedMarks = 0;                 // erased residue left in unmarked cells
+  int erasedGreyMin = 215, erasedGreyMax = 228;
+  int dirtSpecks = 0;
+  bool printed = true;                 // bubbles, letters and headings
+  uint32_t seed = 1;
+};
+
+// The card upright on its paper, grey, at `pixelsPerUnit`.
+cv::Mat renderCard(const CardContent& content, double pixelsPerUnit);
+
+// How the camera sees the card.
+struct CameraShot {
+  int frameWidth = 2592, frameHeight = 1944;
+  int quarterTurns = 0;         // clockwise quarter turns of the card on the platform
+  double tilt = 0.0;            // further clockwise turn, degrees
+  double fill = 0.85;           // the turned card's bounding box over the frame
+  double offsetX = 0.0, offsetY = 0.0;  // -1..1 of the free room
+  double keystone = 0.0;        // top edge narrower by this fraction
+  int platformGrey = 25;
+  double lightingGradient = 0.0;  // darkening across the frame, 0..1
+  bool gradientLeftToRight = true;
+  double blurSigma = 0.0;
+  double noiseSigma = 0.0;
+  int jpegQuality = 0;          // 0: no JPEG round trip
+  uint32_t seed = 1;
+};
+
+// A BGR frame of the card under the camera.
+cv::Mat photographCard(const CardContent& content, const CameraShot& shot);
+
+// A BGR cv::Mat as an RGB32 QImage (deep copy).
+QImage toQImage(const cv::Mat& bgr);
+
+// Random content and shot: `hard` widens the conditions (faint marks, erased
+// residue, dirt, blur, noise, low JPEG quality, lighting, keystone).
+struct GeneratedCard {
+  CardContent content;
+  CameraShot shot;
+  bool expectRead = true;  // false for cards made to fail (double student-number mark)
+};
+GeneratedCard randomCard(uint32_t seed, int rows, int quarterTurns, bool hard);
+
+// Truth record of a generated card (rows, id, answers, expectation, conditions).
+QJsonObject truthOf(const GeneratedCard& card);
+
+// Sample lists: students "001".."<count>" and an answer key for `questions`
+// questions; false with a reason when a file cannot be written.
+bool writeSampleStudents(const QString& path, int count, QString* error);
+bool writeSampleAnswers(const QString& path, const std::vector<std::string>& answers,
+                        QString* error);
+
+}  // namespace cardgen

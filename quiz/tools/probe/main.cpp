@@ -1,0 +1,53 @@
+// card-probe: reads answer-card pictures and prints one JSON line per picture
+// with what the recognizer read (student number, marks per question) or why it
+// could not. For diagnosing a card or a camera.
+//
+//   card-probe [--rows N] picture...
+
+#include "CardProbeReport.h"
+
+#include <quiz/AnswerCardReader.h>
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Reads answer-card pictures; one JSON line per picture.");
+  parser.addHelpOption();
+  const QCommandLineOption rowsOption("rows", "Rows the cards should have (15, 20, 25, 30 or 35).", "n", "0");
+  parser.addOption(rowsOption);
+  parser.addPositionalArgument("pictures", "Card pictures.", "picture...");
+  parser.process(app);
+
+  bool rowsOk = false;
+  const int rows = parser.value(rowsOption).toInt(&rowsOk);
+  if (!rowsOk || (rows != 0 && (rows < 15 || rows > 35 || rows % 5 != 0))) {
+    std::fprintf(stderr, "card-probe: --rows must be 15, 20, 25, 30 or 35\n");
+    return 2;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.isEmpty()) {
+    std::fprintf(stderr, "card-probe: no pictures given\n");
+    return 2;
+  }
+  int unread = 0;
+  for (const QString& file : files) {
+    QImage picture;
+    QJsonObject line;
+    if (!picture.load(file)) {
+      line = QJsonObject{{"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"code", ""}};
+    } else {
+      line = cardReport(file, quiz::readAnswerCard(picture), rows);
+    }
+    if (!line.value("read").toBool()) ++unread;
+    std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+  }
+  return unread == 0 ? 0 : 1;
+}
