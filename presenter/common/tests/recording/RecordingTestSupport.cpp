@@ -11,6 +11,21 @@
 
 namespace rectest {
 
+namespace {
+
+// Samples of the first sound stream, decoded by ffmpeg to 16-bit mono.
+long long decodedSamples(const QString& path, int sampleRate)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-f", "s16le",
+                                       "-ac", "1", "-ar", QString::number(sampleRate), "-"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    return p.readAllStandardOutput().size() / 2;
+}
+
+}  // namespace
+
 std::vector<ProbedStream> probe(const QString& path, QString* error)
 {
     QProcess p;
@@ -37,6 +52,8 @@ std::vector<ProbedStream> probe(const QString& path, QString* error)
         s.sampleRate = o.value("sample_rate").toString("0").toInt();
         s.channels = o.value("channels").toInt();
         s.duration = o.value("duration").toString("-1").toDouble();
+        if (s.codecType == "audio" && s.sampleRate > 0)
+            s.duration = double(decodedSamples(path, s.sampleRate)) / s.sampleRate;
         result.push_back(s);
     }
     return result;

@@ -25,7 +25,7 @@ struct ProbedStream {
     int frames = -1;    // frames read by decoding (nb_read_frames)
     int sampleRate = 0;
     int channels = 0;
-    double duration = -1;  // seconds
+    double duration = -1;  // seconds (sound: of the samples ffmpeg decodes)
 };
 
 // ffprobe -show_streams -count_frames; empty on failure (error text in *error).

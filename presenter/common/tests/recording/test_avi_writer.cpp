@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace rectest;
@@ -57,8 +58,9 @@ void writeClip(AviWriter* w, int width, int height, int frames, bool sound, std:
             sources->push_back(picture);
         const std::vector<uint8_t> bytes = frameOf(picture, header);
         ASSERT_EQ(appendAviVideoFrame(w, &header, true, bytes.data(), 1), AVIERR_OK);
-        if (sound && n % 10 == 9)  // a third of a second of sound per ten frames
+        if (sound && n % 10 == 9) {  // a third of a second of sound per ten frames
             ASSERT_EQ(appendAviAudio(w, second.data() + (n / 10) * 3675, 3675), AVIERR_OK);
+        }
     }
     EXPECT_EQ(aviFramesWritten(w), frames);
 }
