@@ -2,6 +2,7 @@
 // recorder grabs it from the screen for three seconds with a tone as sound.
 #include "RecordingTestSupport.h"
 
+#include "capture/CaptureDevice.h"
 #include "capture/CaptureManager.h"
 #include "capture/VirtualCamera.h"
 
@@ -42,8 +43,11 @@ class ViewRecordingXvfb : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        capture::setActiveBackend(capture::VirtualCamera::backend());
         capture::VirtualCamera::resetToDefault();
+        capture::VirtualCamera::setDeterministic(false);
         ASSERT_GE(capture::CaptureManager::enumerateCameras(true), 1);
+        manager.setStillBranch(false);
         ASSERT_TRUE(manager.openCamera(0, kWidth, kHeight));
         scene.setSceneRect(0, 0, kWidth, kHeight);
         item = scene.addPixmap(QPixmap());
@@ -69,6 +73,7 @@ protected:
     {
         feed.stop();
         manager.stopDevice(0);
+        capture::setActiveBackend(nullptr);
     }
 
     void showNewestFrame()
