@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -61,8 +62,22 @@ struct Frames {
     std::vector<std::vector<uint8_t>> frames;
 };
 
+// Text drawing needs the application object.
+void app()
+{
+    static int argc = 1;
+    static char name[] = "presenter_recording_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)instance;
+}
+
 const Frames& frames()
 {
+    app();
     static Frames f;
     return f;
 }
