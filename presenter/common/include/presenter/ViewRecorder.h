@@ -124,6 +124,10 @@ private:
     void writeOutFrames() override { FlushRecordBuffer(); }
 
     void appendFrame(const FrameBytes& frame);
+    // Frames the file should hold by now at the frame rate.
+    int dueFrames() const;
+    // Puts the frame into the ring `copies` times.
+    void queueFrame(const FrameBytes& frame, int copies);
     void onSound(const uint8_t* data, int size);
     void closeFile();
 
@@ -137,6 +141,8 @@ private:
     dib::BITMAPINFOHEADER frameHeader_{};
     FrameLayout layout_;
     QRect area_;
+    FrameBytes lastFrame_;
+    int framesDue_ = 0;  // frames put into the ring (or dropped) so far
     bool soundRunning_ = false;
     bool savingShown_ = false;
     QString recordPath_;

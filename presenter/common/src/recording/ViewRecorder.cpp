@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace recording {
 
 RecorderHost::~RecorderHost() = default;
@@ -121,6 +123,8 @@ bool ViewRecorder::startRecord()
     soundBytes_ = 0;
     writeFailed_ = false;
     savingShown_ = false;
+    lastFrame_.clear();
+    framesDue_ = 0;
 
     writerFinished.store(false);
     startTimeMs.store(nowMs());
@@ -136,6 +140,10 @@ void ViewRecorder::stopRecord()
 {
     if (!recording.load())
         return;
+    // Frames due up to now repeat the last one, so the pictures last as long
+    // as the sound.
+    if (!lastFrame_.empty())
+        queueFrame(lastFrame_, std::min(dueFrames() - framesDue_, RecordRing::kSlots));
     recording.store(false);
     if (soundRunning_ && sound_)
         sound_->stop();
@@ -171,24 +179,48 @@ QImage ViewRecorder::grabRecordArea()
     return picture;
 }
 
+int ViewRecorder::dueFrames() const
+{
+    int64_t elapsed = nowMs() - startTimeMs.load();
+    if (settings_.waitFirstSecond)
+        elapsed -= 1000;
+    return elapsed > 0 ? int(elapsed * settings_.frameRate / 1000) : 0;
+}
+
+void ViewRecorder::queueFrame(const FrameBytes& frame, int copies)
+{
+    if (copies <= 0)
+        return;
+    for (int i = 0; i < copies; ++i) {
+        switch (ring_.push(frame)) {
+        case RecordRing::PushResult::Queued:
+            ++queued_;
+            break;
+        case RecordRing::PushResult::Dropped:
+        case RecordRing::PushResult::Busy:
+            ++dropped_;
+            break;
+        }
+    }
+    framesDue_ += copies;
+}
+
+// The file keeps the frame rate of the clock: when ticks came late (a busy
+// machine), the frame is repeated for the frames missed; a tick ahead of the
+// clock adds nothing.
 void ViewRecorder::RecordWriteToBuff()
 {
     if (!recording.load() || !layout_.valid())
         return;
+    const int copies = std::min(dueFrames() - framesDue_, RecordRing::kSlots);
+    if (copies <= 0)
+        return;
     QImage picture = host_->composeRecordFrame();
     if (picture.isNull())
         picture = grabRecordArea();
-    FrameBytes frame(layout_.bytes);
-    copyImageToFrame(picture, layout_, frame.data(), frame.size());
-    switch (ring_.push(std::move(frame))) {
-    case RecordRing::PushResult::Queued:
-        ++queued_;
-        break;
-    case RecordRing::PushResult::Dropped:
-    case RecordRing::PushResult::Busy:
-        ++dropped_;
-        break;
-    }
+    lastFrame_.resize(layout_.bytes);
+    copyImageToFrame(picture, layout_, lastFrame_.data(), lastFrame_.size());
+    queueFrame(lastFrame_, copies);
 }
 
 void ViewRecorder::appendFrame(const FrameBytes& frame)
