@@ -1,0 +1,327 @@
+#include "presenter/ViewRecorder.h"
+
+#include "platform/Prompter.h"
+#include "presenter/RecordFileNames.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QTime>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace recording {
+
+RecorderHost::~RecorderHost() = default;
+
+QImage RecorderHost::composeRecordFrame()
+{
+    return QImage();
+}
+
+RecordSoundSource::~RecordSoundSource() = default;
+
+ViewRecorder::ViewRecorder(RecorderHost* host, RecordSoundSource* sound, const ViewRecorderSettings& settings,
+                           QObject* parent)
+    : QObject(parent), host_(host), sound_(sound), settings_(settings)
+{
+    frameRate.store(settings_.frameRate);
+    connect(this, &ViewRecorder::CaptureTik2, this, &ViewRecorder::RecordWriteToBuff, Qt::QueuedConnection);
+    connect(this, &ViewRecorder::Record_Finish, this, &ViewRecorder::FinishRecording, Qt::QueuedConnection);
+}
+
+ViewRecorder::~ViewRecorder()
+{
+    if (recording.load()) {
+        recording.store(false);
+        if (soundRunning_ && sound_)
+            sound_->stop();
+        soundRunning_ = false;
+    }
+    // The writer thread flushes the ring and ends; its queued finish notice
+    // dies with this object, so the file is closed here.
+    if (writerThread_)
+        writerThread_->wait();
+    FinishRecording();
+}
+
+RecordCounters ViewRecorder::counters() const
+{
+    RecordCounters c;
+    c.queued = queued_.load();
+    c.dropped = dropped_.load();
+    c.written = written_.load();
+    c.soundBytes = soundBytes_.load();
+    return c;
+}
+
+bool ViewRecorder::startRecord()
+{
+    if (recording.load() || writer_ || pacing_ || writerThread_ || !host_)
+        return false;
+    QGraphicsView* view = host_->recordView();
+    if (!view)
+        return false;
+    QRect area = host_->recordArea();
+    if (area.isEmpty())
+        area = view->rect();
+    area = area.intersected(view->rect());
+    if (area.isEmpty())
+        return false;
+
+    frameHeader_ = bottomUpBgrHeader(area.width(), area.height());
+    layout_ = FrameLayout::of(frameHeader_);
+    if (!layout_.valid())
+        return false;
+    area_ = area;
+    extensionIndex_ = host_->recordExtensionIndex();
+
+    const QString path = freeRecordPath(host_->recordFolder(), QTime::currentTime(),
+                                        recordExtension(extensionIndex_));
+    if (path.isEmpty())
+        return false;
+
+    // Sound first: the file gets a sound stream only when the source opened.
+    soundRunning_ = false;
+    if (sound_ && host_->recordSound())
+        soundRunning_ = sound_->start(settings_.soundFormat,
+                                      [this](const uint8_t* data, int size) { onSound(data, size); });
+
+    AviWriter* writer = openAviFile(reinterpret_cast<const char16_t*>(path.utf16()), 1, settings_.frameRate,
+                                    soundRunning_ ? &settings_.soundFormat : nullptr);
+    if (!writer) {
+        if (soundRunning_)
+            sound_->stop();
+        soundRunning_ = false;
+        qWarning() << "cannot create the recording" << path;
+        return false;
+    }
+    if (chooseAviCompressor(writer, &frameHeader_, nullptr, false, nullptr) != AVIERR_OK) {
+        if (soundRunning_)
+            sound_->stop();
+        soundRunning_ = false;
+        finishAviFile(writer);
+        QFile::remove(path);  // the name was free: the file is this call's own
+        platform::prompter().warning(host_->recordDialogParent(), tr("Warnning"),
+                                     tr("Please install 'Windows codec pack' first !"));
+        return false;
+    }
+
+    {
+        QMutexLocker locker(&fileLock_);
+        writer_ = writer;
+    }
+    recordPath_ = path;
+    queued_ = 0;
+    dropped_ = 0;
+    written_ = 0;
+    soundBytes_ = 0;
+    writeFailed_ = false;
+    savingShown_ = false;
+    lastFrame_.clear();
+    framesDue_ = 0;
+
+    writerFinished.store(false);
+    startTimeMs.store(nowMs());
+    recording.store(true);
+    pacing_ = std::make_unique<capture::QCaptureFrameThread>(this, settings_.waitFirstSecond);
+    writerThread_ = std::make_unique<capture::QReadCameraFrameThread>(this);
+    pacing_->start(QThread::InheritPriority);
+    writerThread_->start(QThread::InheritPriority);
+    return true;
+}
+
+void ViewRecorder::stopRecord()
+{
+    if (!recording.load())
+        return;
+    // Frames due up to now repeat the last one, so the pictures last as long
+    // as the sound.
+    if (!lastFrame_.empty())
+        queueFrame(lastFrame_, std::min(dueFrames() - framesDue_, RecordRing::kSlots));
+    recording.store(false);
+    if (soundRunning_ && sound_)
+        sound_->stop();
+    soundRunning_ = false;
+    host_->setRecordStatusText(QString());
+    host_->showSavingInfo(tr("Saving recorded data ...  Please wait!"));
+    savingShown_ = true;
+    if (!writerThread_)
+        return;
+    // The writer thread flushes and emits Record_Finish; FinishRecording runs
+    // from this loop and ends it.
+    QEventLoop loop;
+    connect(this, &ViewRecorder::recordSaved, &loop, &QEventLoop::quit);
+    if (writerThread_)
+        loop.exec();
+}
+
+QImage ViewRecorder::grabRecordArea()
+{
+    QGraphicsView* view = host_ ? host_->recordView() : nullptr;
+    if (!view)
+        return QImage();
+    const QRect area = area_.isEmpty() ? view->rect() : area_;
+    QImage picture;
+    QScreen* screen = view->screen();
+    if (screen && view->isVisible() && view->window()->windowHandle()
+        && view->window()->windowHandle()->isExposed()) {
+        const QPoint global = view->mapToGlobal(area.topLeft()) - screen->geometry().topLeft();
+        picture = screen->grabWindow(0, global.x(), global.y(), area.width(), area.height()).toImage();
+    }
+    if (picture.isNull() || picture.size() != area.size())
+        picture = view->grab(area).toImage();
+    return picture;
+}
+
+int ViewRecorder::dueFrames() const
+{
+    int64_t elapsed = nowMs() - startTimeMs.load();
+    if (settings_.waitFirstSecond)
+        elapsed -= 1000;
+    return elapsed > 0 ? int(elapsed * settings_.frameRate / 1000) : 0;
+}
+
+void ViewRecorder::queueFrame(const FrameBytes& frame, int copies)
+{
+    if (copies <= 0)
+        return;
+    for (int i = 0; i < copies; ++i) {
+        switch (ring_.push(frame)) {
+        case RecordRing::PushResult::Queued:
+            ++queued_;
+            break;
+        case RecordRing::PushResult::Dropped:
+        case RecordRing::PushResult::Busy:
+            ++dropped_;
+            break;
+        }
+    }
+    framesDue_ += copies;
+}
+
+// The file keeps the frame rate of the clock: when ticks came late (a busy
+// machine), the frame is repeated for the frames missed; a tick ahead of the
+// clock adds nothing.
+void ViewRecorder::RecordWriteToBuff()
+{
+    if (!recording.load() || !layout_.valid())
+        return;
+    const int copies = std::min(dueFrames() - framesDue_, RecordRing::kSlots);
+    if (copies <= 0)
+        return;
+    QImage picture = host_->composeRecordFrame();
+    if (picture.isNull())
+        picture = grabRecordArea();
+    lastFrame_.resize(layout_.bytes);
+    copyImageToFrame(picture, layout_, lastFrame_.data(), lastFrame_.size());
+    queueFrame(lastFrame_, copies);
+}
+
+void ViewRecorder::appendFrame(const FrameBytes& frame)
+{
+    if (frame.size() < layout_.bytes)
+        return;
+    QMutexLocker locker(&fileLock_);
+    if (!writer_)
+        return;
+    const int32_t result = appendAviVideoFrame(writer_, &frameHeader_, true, frame.data(), 1);
+    if (result == AVIERR_OK) {
+        ++written_;
+    } else if (!writeFailed_.exchange(true)) {
+        const QString text = QStringLiteral("writing %1 failed (%2)").arg(recordPath_).arg(result);
+        qWarning().noquote() << text;
+        emit recordError(text);
+    }
+}
+
+void ViewRecorder::WriteRecordFrame()
+{
+    FrameBytes frame;
+    if (!ring_.takeNext(frame)) {
+        QThread::msleep(10);
+        return;
+    }
+    appendFrame(frame);
+}
+
+void ViewRecorder::FlushRecordBuffer()
+{
+    std::vector<FrameBytes> frames;
+    ring_.takeAll(frames);
+    for (const FrameBytes& frame : frames)
+        appendFrame(frame);
+    emit Record_Finish();
+}
+
+void ViewRecorder::CaptureTik()
+{
+    emit CaptureTik2();
+}
+
+void ViewRecorder::onSound(const uint8_t* data, int size)
+{
+    if (!recording.load() || !data || size <= 0)
+        return;
+    if (settings_.waitFirstSecond && nowMs() - startTimeMs.load() <= 1000)
+        return;
+    QMutexLocker locker(&fileLock_);
+    if (!writer_)
+        return;
+    const int32_t result = appendAviAudio(writer_, data, size);
+    if (result == AVIERR_OK)
+        soundBytes_ += size;
+    else if (!writeFailed_.exchange(true))
+        qWarning() << "writing the sound of" << recordPath_ << "failed" << result;
+}
+
+void ViewRecorder::closeFile()
+{
+    QMutexLocker locker(&fileLock_);
+    if (!writer_)
+        return;
+    const int32_t result = finishAviFile(writer_);
+    writer_ = nullptr;
+    if (result != AVIERR_OK && !writeFailed_.exchange(true)) {
+        const QString text = QStringLiteral("closing %1 failed (%2)").arg(recordPath_).arg(result);
+        qWarning().noquote() << text;
+        emit recordError(text);
+    }
+}
+
+void ViewRecorder::FinishRecording()
+{
+    if (recording.load() || (!writer_ && !pacing_ && !writerThread_))
+        return;
+    if (pacing_) {
+        pacing_->wait();
+        pacing_.reset();
+    }
+    if (writerThread_) {
+        writerThread_->wait();
+        writerThread_.reset();
+    }
+    closeFile();
+
+    QString finalPath = recordPath_;
+    const QString target = finalRecordPath(recordPath_, recordExtension(extensionIndex_));
+    if (target != recordPath_) {
+        if (!QFile::exists(target) && QFile::rename(recordPath_, target))
+            finalPath = target;
+        else
+            qDebug() << "the recording keeps its name" << recordPath_ << "(cannot rename it to" << target << ")";
+    }
+    lastPath_ = finalPath;
+    recordPath_.clear();
+    if (savingShown_ && host_)
+        host_->hideSavingInfo();
+    savingShown_ = false;
+    emit recordSaved(finalPath);
+}
+
+}  // namespace recording

@@ -1,0 +1,214 @@
+#include "RecordingTestSupport.h"
+
+#include "platform/ScriptedPrompter.h"
+#include "presenter/RecordFileNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rectest;
+using recording::ViewRecorder;
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ViewRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene.setSceneRect(0, 0, 200, 150);
+        item = scene.addPixmap(QPixmap::fromImage(testPicture(200, 150, 0)));
+        view.setScene(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(200, 150);
+        host.view = &view;
+        host.folder = dir.path();
+    }
+    void TearDown() override { setAviCompressorNames({}); }
+
+    QStringList files(const QString& folder) const { return QDir(folder).entryList(QDir::Files); }
+
+    QTemporaryDir dir;
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* item = nullptr;
+    QGraphicsView view;
+    TestHost host;
+    ToneSoundSource tone;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped{prompter};
+};
+
+TEST_F(ViewRecorderTest, ARecordingKeepsEarlierFilesAndOnlyItsOwnSuffixChanges)
+{
+    // A folder whose name ends in ".avi", and earlier recordings of this
+    // second and the next under both extensions.
+    const QString folder = QDir(dir.path()).filePath("clips.avi");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host.folder = folder;
+    host.extensionIndex = 3;
+    const QTime now = QTime::currentTime();
+    QStringList earlier;
+    for (const QTime& t : {now, now.addSecs(1)})
+        for (const char* ext : {".avi", ".mp4"})
+            earlier << QDir(folder).filePath(recording::recordStem(t) + ext);
+    for (const QString& path : earlier)
+        write(path, "earlier recording");
+
+    ViewRecorder recorder(&host, &tone);
+    QSignalSpy saved(&recorder, &ViewRecorder::recordSaved);
+    ASSERT_TRUE(recorder.startRecord());
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_FALSE(recorder.startRecord());  // already recording: nothing changes
+    EXPECT_EQ(tone.starts(), 1);
+    EXPECT_EQ(files(folder).size(), earlier.size() + 1);
+    QTest::qWait(800);
+    recorder.stopRecord();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(tone.running());
+
+    ASSERT_EQ(saved.count(), 1);
+    const QString path = saved.at(0).at(0).toString();
+    EXPECT_EQ(path, recorder.lastRecordPath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("record"));
+    EXPECT_TRUE(path.endsWith(".mp4"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    for (const QString& p : earlier)
+        EXPECT_EQ(contents(p), "earlier recording") << p.toStdString();
+    EXPECT_EQ(files(folder).size(), earlier.size() + 1);  // no .avi left beside it
+
+    EXPECT_EQ(host.statusTexts, QStringList{QString()});
+    EXPECT_EQ(host.savingTexts, QStringList{"Saving recorded data ...  Please wait!"});
+    EXPECT_EQ(host.savingHidden, 1);
+
+    const auto streams = probe(path);
+    const ProbedStream video = streamOf(streams, "video");
+    EXPECT_EQ(video.codecTag, "XVID");
+    EXPECT_EQ(video.width, 200);
+    EXPECT_EQ(video.height, 150);
+    EXPECT_EQ(video.frameRate, "8/1");
+    EXPECT_GE(video.frames, 3);
+    EXPECT_EQ(video.frames, recorder.counters().written);
+    EXPECT_EQ(streamOf(streams, "audio").codecName, "pcm_u8");
+    QString messages;
+    EXPECT_TRUE(decodesCleanly(path, &messages)) << messages.toStdString();
+    const std::vector<QImage> frames = decodeFrames(path, 200, 150);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GE(psnr(frames.back(), view.grab().toImage()), 30.0);
+}
+
+TEST_F(ViewRecorderTest, WithoutACompressorNothingIsLeftBehind)
+{
+    setAviCompressorNames({"no-such-encoder"});
+    ViewRecorder recorder(&host, &tone);
+    EXPECT_FALSE(recorder.startRecord());
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(prompter.messages()[0].title, "Warnning");
+    EXPECT_EQ(prompter.messages()[0].text, "Please install 'Windows codec pack' first !");
+    EXPECT_TRUE(files(dir.path()).isEmpty());
+    EXPECT_FALSE(tone.running());
+
+    setAviCompressorNames({});
+    EXPECT_TRUE(recorder.startRecord());  // the next try works
+    recorder.stopRecord();
+    EXPECT_EQ(files(dir.path()).size(), 1);
+}
+
+TEST_F(ViewRecorderTest, AFolderThatCannotHoldTheFileRefusesTheStart)
+{
+    host.folder = QDir(dir.path()).filePath("missing/folder");
+    ViewRecorder recorder(&host, &tone);
+    EXPECT_FALSE(recorder.startRecord());
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(tone.running());
+}
+
+TEST_F(ViewRecorderTest, NoSoundDeviceRecordsPicturesOnly)
+{
+    ToneSoundSource absent(false);
+    ViewRecorder recorder(&host, &absent);
+    ASSERT_TRUE(recorder.startRecord());
+    QTest::qWait(400);
+    recorder.stopRecord();
+    const auto streams = probe(recorder.lastRecordPath());
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].codecType, "video");
+}
+
+TEST_F(ViewRecorderTest, ATakenFinalNameKeepsTheRecordingUnderItsOwnName)
+{
+    host.extensionIndex = 1;
+    ViewRecorder recorder(&host, nullptr);
+    ASSERT_TRUE(recorder.startRecord());
+    const QStringList started = files(dir.path());
+    ASSERT_EQ(started.size(), 1);
+    const QString avi = QDir(dir.path()).filePath(started[0]);
+    const QString wmv = recording::finalRecordPath(avi, ".wmv");
+    write(wmv, "someone else's file");
+    QTest::qWait(300);
+    recorder.stopRecord();
+    EXPECT_EQ(recorder.lastRecordPath(), avi);
+    EXPECT_EQ(contents(wmv), "someone else's file");
+    QString messages;
+    EXPECT_TRUE(decodesCleanly(avi, &messages)) << messages.toStdString();
+}
+
+TEST_F(ViewRecorderTest, DestroyingARecorderThatRecordsClosesTheFile)
+{
+    auto recorder = std::make_unique<ViewRecorder>(&host, &tone);
+    ASSERT_TRUE(recorder->startRecord());
+    QTest::qWait(500);
+    recorder.reset();
+    EXPECT_FALSE(tone.running());
+    const QStringList written = files(dir.path());
+    ASSERT_EQ(written.size(), 1);
+    const QString path = QDir(dir.path()).filePath(written[0]);
+    QString messages;
+    EXPECT_TRUE(decodesCleanly(path, &messages)) << messages.toStdString();
+    EXPECT_GE(streamOf(probe(path), "video").frames, 1);
+    EXPECT_TRUE(host.savingTexts.isEmpty());
+}
+
+TEST_F(ViewRecorderTest, OddRecordAreaIsRecordedWhole)
+{
+    host.area = QRect(3, 5, 151, 99);
+    ViewRecorder recorder(&host, nullptr);
+    ASSERT_TRUE(recorder.startRecord());
+    QTest::qWait(500);
+    recorder.stopRecord();
+    const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
+    EXPECT_EQ(video.width, 151);
+    EXPECT_EQ(video.height, 99);
+    const std::vector<QImage> frames = decodeFrames(recorder.lastRecordPath(), 151, 99);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GE(psnr(frames.back(), view.grab(host.area).toImage()), 30.0);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# Recording tests: the AVI writer checked with ffprobe and ffmpeg, the frame
+# ring, file names and the view recorder (offscreen), and a real recording of
+# a view on the virtual camera under xvfb.
+set(recording_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_recording_tests
+  SOURCES
+    ${recording_tests}/test_main.cpp
+    ${recording_tests}/RecordingTestSupport.cpp
+    ${recording_tests}/test_avi_writer.cpp
+    ${recording_tests}/test_record_ring.cpp
+    ${recording_tests}/test_record_file_names.cpp
+    ${recording_tests}/test_view_recorder.cpp
+  LIBS presenter_common Qt5::Widgets Qt5::Test)
+target_include_directories(presenter_recording_tests PRIVATE ${recording_tests})
+suite_add_gtest(presenter_recording_xvfb_tests XVFB
+  SOURCES
+    ${recording_tests}/test_main.cpp
+    ${recording_tests}/RecordingTestSupport.cpp
+    ${recording_tests}/test_view_recording_xvfb.cpp
+  LIBS presenter_common capture Qt5::Widgets Qt5::Test)
+target_include_directories(presenter_recording_xvfb_tests PRIVATE ${recording_tests})
