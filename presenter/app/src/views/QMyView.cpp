@@ -119,7 +119,7 @@ void QMyView::zoom(int mode, int anchor, double factor, QPointF centre, double r
             anchorScene = item->mapToScene(item->boundingRect().center());
         } else {
             const QPoint screenPoint = anchor == 1 ? centre.toPoint() : QCursor::pos();
-            anchorScene = mapToScene(mapFromGlobal(screenPoint));
+            anchorScene = mapToScene(viewport()->mapFromGlobal(screenPoint));
         }
         const QRectF before = item->sceneBoundingRect();
         const bool placeable = before.width() > 0 && before.height() > 0;

@@ -17,7 +17,7 @@ public:
     QGraphicsItem *item = nullptr;
     bool toolBarVisible = false;
     EObject *area = nullptr;
-    std::unique_ptr<QSlider> slider = std::make_unique<QSlider>(Qt::Horizontal);
+    std::unique_ptr<QSlider> slider = makeSlider();
     bool eraser = false;
     QCursor eraseCursor = QCursor(Qt::CrossCursor);
     const pictor::QMyView *layerView = nullptr;
@@ -25,6 +25,14 @@ public:
     bool cameraOpen = false;
     QImage captured;
     QStringList calls;
+
+    static std::unique_ptr<QSlider> makeSlider()
+    {
+        auto slider = std::make_unique<QSlider>(Qt::Horizontal);
+        slider->setRange(1, 1500);
+        slider->setValue(100);
+        return slider;
+    }
 
     int workMode() const override { return mode; }
     QGraphicsItem *shownItem(QGraphicsScene *) const override { return item; }

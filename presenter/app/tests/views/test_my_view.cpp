@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
@@ -28,6 +29,13 @@ QTouchDevice *touchScreen()
     static QTouchDevice *device = QTest::createTouchDevice();
     return device;
 }
+
+// Like the live scene: takes every drag.
+class DropScene : public QGraphicsScene {
+protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override { event->accept(); }
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override { event->accept(); }
+};
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -61,7 +69,7 @@ protected:
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
 
-    QGraphicsScene scene;
+    DropScene scene;
     QGraphicsPixmapItem *item = nullptr;
     FakeViewHost host;
     std::unique_ptr<QMyView> view;
@@ -243,6 +251,9 @@ TEST_F(ViewTest, DropShowsTheLastPictureOnlyWithACamera)
     auto drop = [&] {
         QMimeData mime;
         mime.setText(QStringLiteral("x"));
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
     };
