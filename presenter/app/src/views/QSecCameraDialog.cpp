@@ -35,6 +35,7 @@ QSecCameraDialog::QSecCameraDialog(QWidget *parent, SecCameraHost *host)
 {
     auto *topLeft = gripLabel(this, ":/images/size1.png");
     auto *topEdge = new QLabel(this);
+    topEdge->setFixedHeight(10);
     auto *topRight = gripLabel(this, ":/images/size2.png");
     auto *leftEdge = new QLabel(this);
     leftEdge->setFixedWidth(10);
@@ -48,6 +49,7 @@ QSecCameraDialog::QSecCameraDialog(QWidget *parent, SecCameraHost *host)
     auto *afterButtons = new QLabel(this);
     auto *bottomLeft = gripLabel(this, ":/images/size4.png");
     auto *bottomEdge = new QLabel(this);
+    bottomEdge->setFixedHeight(10);
     auto *bottomRight = gripLabel(this, ":/images/size3.png");
     frameLabels_ = {topLeft,      topEdge,       topRight,   leftEdge,   rightEdge,  buttonsLeft,
                     beforeButtons, afterButtons, buttonsRight, bottomLeft, bottomEdge, bottomRight};

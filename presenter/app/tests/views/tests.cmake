@@ -5,3 +5,8 @@ suite_add_gtest(presenter_views_tests
     ${views_tests}/test_my_view.cpp ${views_tests}/test_zoom_tip.cpp
     ${views_tests}/test_camera_windows.cpp
   LIBS presenter_app Qt5::Test)
+
+# The windows on a real X display, grabbed into build*/screenshots/.
+suite_add_gtest(presenter_views_screen_tests XVFB TIMEOUT 300
+  SOURCES ${views_tests}/test_main.cpp ${views_tests}/test_screens.cpp
+  LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)
