@@ -20,3 +20,6 @@ list(APPEND PRESENTER_APP_SOURCES
   ${views_dir}/QSecCameraDialog.cpp
   ${views_dir}/QInfoBox.cpp
   ${views_dir}/QShutterWin.cpp)
+list(APPEND PRESENTER_APP_SOURCES
+  ${views_include}/MainWindowViews.h
+  ${views_dir}/MainWindowViews.cpp)
