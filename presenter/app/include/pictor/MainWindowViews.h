@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of the main window the view windows are wired to.
+// What the view windows take from the main window.
 
 #include <QList>
 
