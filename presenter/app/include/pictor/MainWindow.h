@@ -7,11 +7,15 @@
 //   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
 //   MainWindowIcons.cpp          the painted tool icons
 //   MainWindowCamera.cpp         camera picture settings
+//   MainWindowScenes.cpp         the live scenes, their views, the camera pane
 
+#include "pictor/LiveSceneHost.h"
+#include "pictor/LiveSceneRules.h"
 #include "pictor/Services.h"
 #include "presenter/AppConfig.h"
 
 #include <array>
+#include <memory>
 #include <QButtonGroup>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -22,6 +26,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class DiagramScene;
+class QGraphicsView;
 class QFontComboBox;
 class QLabel;
 class QMenu;
@@ -165,6 +171,19 @@ public:
     pictor::VideoSettingDialog *videoSettingPanel = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
+    // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
+    std::array<DiagramScene *, 16> paneScenes{};
+    std::array<QGraphicsView *, 16> paneViews{};
+    DiagramScene *layerScene = nullptr;
+    QGraphicsView *layerView = nullptr;
+    DiagramScene *currentScene = nullptr;
+    QGraphicsView *currentView = nullptr;
+    // The cameras the scenes choose from, listed once.
+    pictor::CameraInventory cameraInventory;
+    bool areaSelection = false;
+    bool ocrAsFileName = false;
+    bool barcodeAsFileName = false;
+
 signals:
     void OCR_Finish();
 
@@ -196,7 +215,18 @@ public slots:
 
     void CreateSaveDir();
 
+    // Fits the current view to its scene's picture.
+    void FitToView();
+    // Makes the pane under a window point the current one.
+    void FocusToView(const QPoint &windowPos);
+
 private:
+    void buildScenes();
+    void destroyScenes();
+    // The first pane alone, showing the document camera (work mode 6).
+    void showCameraPane();
+    std::unique_ptr<pictor::LiveSceneHost> sceneHost;
+
     void buildActions();
     void buildMenus();
     void buildStatusBar();

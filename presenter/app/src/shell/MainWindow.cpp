@@ -81,6 +81,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
 
     buildActions();
     buildMenus();
+    buildScenes();
     buildStatusBar();
     buildToolBars();
 
@@ -114,11 +115,13 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         ResetVideoParam();
     loadCameraControlsFromConfig();
     resetCameraSettings = false;
+    showCameraPane();
 }
 
 MainWindow::~MainWindow()
 {
     qDebug() << "destroy MainWindow";
+    destroyScenes();
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
                                     turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,
