@@ -1,0 +1,3 @@
+#include "presenter/SceneHost.h"
+
+SceneHost::~SceneHost() = default;

@@ -1,0 +1,16 @@
+# Annotating scene tests: synthetic mouse events on scenes, offscreen.
+set(scene_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_scene_tests
+  SOURCES
+    ${scene_tests}/../items/test_main.cpp
+    ${scene_tests}/../items/ItemsTestSupport.cpp
+    ${scene_tests}/FakeSceneHost.cpp
+    ${scene_tests}/test_scene_tools.cpp
+    ${scene_tests}/test_scene_area.cpp
+    ${scene_tests}/test_scene_erase.cpp
+    ${scene_tests}/test_scene_apply.cpp
+    ${scene_tests}/test_scene_input.cpp
+    ${scene_tests}/test_scene_picture.cpp
+    ${scene_tests}/test_scene_variants.cpp
+  LIBS presenter_common Qt5::Widgets Qt5::Test)
+target_include_directories(presenter_scene_tests PRIVATE ${scene_tests}/../items)
