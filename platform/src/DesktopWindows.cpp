@@ -76,4 +76,13 @@ std::unique_ptr<DesktopWindows> createDesktopWindows()
     return std::make_unique<UnsupportedDesktopWindows>();
 }
 
+bool DesktopWindows::pasteIntoWindowUnderCursor()
+{
+    const WindowId target = windowUnderCursor();
+    if (target == 0)
+        return false;
+    activate(target);
+    return sendPasteKeys();
+}
+
 }  // namespace platform

@@ -93,6 +93,12 @@ bool FakeDesktopWindows::activate(WindowId id)
     return true;
 }
 
+bool FakeDesktopWindows::sendPasteKeys()
+{
+    log_ << QStringLiteral("paste");
+    return supported_;
+}
+
 bool FakeDesktopWindows::toggleShowingDesktop()
 {
     log_ << QStringLiteral("desktop");

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <climits>
 
@@ -404,6 +406,44 @@ bool X11DesktopWindows::toggleShowingDesktop()
     const QVector<unsigned long> current = cardinals(root_, "_NET_SHOWING_DESKTOP", XA_CARDINAL);
     const long showing = current.isEmpty() ? 0 : static_cast<long>(current.first());
     return sendToRoot(root_, "_NET_SHOWING_DESKTOP", showing ? 0 : 1);
+}
+
+WindowId X11DesktopWindows::windowUnderCursor() const
+{
+    if (!display_)
+        return 0;
+    ErrorTrap trap(display_);
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask) || child == 0
+        || trap.failed())
+        return 0;
+    // With a window manager the root's child is a frame: the client is below it.
+    if (wmState(child) >= 0)
+        return child;
+    const unsigned long client = clientBelow(child, 3);
+    return client != 0 ? client : child;
+}
+
+bool X11DesktopWindows::sendPasteKeys()
+{
+    if (!display_)
+        return false;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor))
+        return false;
+    const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+    const KeyCode v = XKeysymToKeycode(display_, XK_v);
+    if (control == 0 || v == 0)
+        return false;
+    ErrorTrap trap(display_);
+    XTestFakeKeyEvent(display_, control, True, CurrentTime);
+    XTestFakeKeyEvent(display_, v, True, CurrentTime);
+    XTestFakeKeyEvent(display_, v, False, CurrentTime);
+    XTestFakeKeyEvent(display_, control, False, CurrentTime);
+    XSync(display_, False);
+    return !trap.failed();
 }
 
 }  // namespace platform

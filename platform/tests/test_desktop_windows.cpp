@@ -92,3 +92,23 @@ TEST(DesktopWindows, OffscreenPlatformIsNotSupported)
     EXPECT_FALSE(desktop->isSupported());
     EXPECT_EQ(desktop->findContains("a"), 0u);
 }
+
+TEST(DesktopWindows, PasteGoesToTheWindowUnderTheCursor)
+{
+    FakeDesktopWindows desktop;
+    const WindowId editor = desktop.addWindow("editor", 7);
+    desktop.addWindow("other", 8);
+
+    EXPECT_FALSE(desktop.pasteIntoWindowUnderCursor());  // nothing under the pointer
+    EXPECT_TRUE(desktop.log().isEmpty());
+
+    desktop.setWindowUnderCursor(editor);
+    EXPECT_TRUE(desktop.pasteIntoWindowUnderCursor());
+    EXPECT_EQ(desktop.log(), (QStringList{QStringLiteral("activate %1").arg(editor), QStringLiteral("paste")}));
+    EXPECT_EQ(desktop.findContains(""), editor);  // brought to the front
+
+    UnsupportedDesktopWindows none;
+    EXPECT_EQ(none.windowUnderCursor(), 0u);
+    EXPECT_FALSE(none.sendPasteKeys());
+    EXPECT_FALSE(none.pasteIntoWindowUnderCursor());
+}

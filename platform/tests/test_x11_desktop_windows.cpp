@@ -4,7 +4,12 @@
 
 #include "TestEnvironment.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -225,4 +230,29 @@ TEST_F(X11WindowsTest, HiddenWindowIsFoundAndAskedToClose)
 TEST_F(X11ManagedWindowsTest, HiddenWindowIsFoundAndAskedToClose)
 {
     hiddenWindowIsFoundAndAskedToClose(desktop_, env_.path("hidden.txt"));
+}
+
+// Ctrl+V typed through XTest lands in the window under the pointer.
+TEST(X11Windows, PastesIntoTheWindowUnderThePointer)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted here"));
+    QLineEdit other;
+    other.setGeometry(500, 100, 200, 30);
+    other.show();
+    QLineEdit target;
+    target.setGeometry(100, 100, 200, 30);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QCursor::setPos(target.mapToGlobal(QPoint(50, 15)));
+    QCoreApplication::processEvents();
+
+    X11DesktopWindows desktop;
+    ASSERT_TRUE(desktop.isSupported());
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.windowUnderCursor(), static_cast<WindowId>(target.winId()), 5000);
+    EXPECT_TRUE(desktop.pasteIntoWindowUnderCursor());
+    QTRY_COMPARE_WITH_TIMEOUT(target.text(), QStringLiteral("pasted here"), 5000);
+    EXPECT_TRUE(other.text().isEmpty());
 }

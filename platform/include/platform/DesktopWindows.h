@@ -39,6 +39,15 @@ public:
     // Shows the desktop, or brings the windows back; false when unsupported.
     virtual bool toggleShowingDesktop() = 0;
 
+    // Desktop input. The top-level window under the mouse pointer (0 when
+    // none or unsupported).
+    virtual WindowId windowUnderCursor() const { return 0; }
+    // Types Ctrl+V into the window that has the keyboard focus; false when
+    // keystrokes cannot be sent (no XTest, Wayland, offscreen).
+    virtual bool sendPasteKeys() { return false; }
+    // Brings the window under the pointer to the front and pastes into it.
+    bool pasteIntoWindowUnderCursor();
+
     // First window (topmost first) whose title equals / contains `text`.
     WindowId findExact(const QString &text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     WindowId findContains(const QString &text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;

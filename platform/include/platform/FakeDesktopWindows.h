@@ -28,7 +28,7 @@ public:
     Window window(WindowId id) const { return windows_.value(id); }
     bool has(WindowId id) const { return windows_.contains(id); }
     // Every request, in order, as "close <id>", "minimise <id>", "restore <id>",
-    // "activate <id>", "desktop".
+    // "activate <id>", "desktop", "paste".
     QStringList log() const { return log_; }
     bool showingDesktop() const { return showingDesktop_; }
     void setSupported(bool supported) { supported_ = supported; }
@@ -43,6 +43,10 @@ public:
     bool restoreMaximised(WindowId id) override;
     bool activate(WindowId id) override;
     bool toggleShowingDesktop() override;
+    // The window set by setWindowUnderCursor; pastes are logged as "paste".
+    WindowId windowUnderCursor() const override { return underCursor_; }
+    bool sendPasteKeys() override;
+    void setWindowUnderCursor(WindowId id) { underCursor_ = id; }
 
 private:
     QMap<WindowId, Window> windows_;
@@ -51,6 +55,7 @@ private:
     WindowId nextId_ = 0x100;
     bool supported_ = true;
     bool showingDesktop_ = false;
+    WindowId underCursor_ = 0;
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
     bool restoreMaximised(WindowId id) override;
     bool activate(WindowId id) override;
     bool toggleShowingDesktop() override;
+    // The pointer's top-level window on the root; keystrokes through XTest.
+    WindowId windowUnderCursor() const override;
+    bool sendPasteKeys() override;
 
     // True when an EWMH window manager announces itself on the root window.
     bool hasWindowManager() const;

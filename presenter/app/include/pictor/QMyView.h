@@ -1,0 +1,81 @@
+#pragma once
+// The view of every scene. Zooms by steps, by the wheel and by a two-finger
+// pinch that also rotates; outside the edit mode it scales the scene's shown
+// picture or video item around an anchor, in the edit mode the view itself.
+
+#include "pictor/ZoomTipDialog.h"
+
+#include <QGraphicsView>
+#include <QLineF>
+#include <QPointF>
+#include <QTouchEvent>
+
+namespace pictor {
+
+class ViewHost;
+
+// Zoom limits and steps.
+namespace zoomrules {
+constexpr double minFactor = 0.01;
+constexpr double maxFactor = 15.0;
+constexpr double step = 1.1;
+// The factor after zoom(mode, factor) from `current`; `changed` false when
+// nothing at all happens (a step at a limit).
+double nextFactor(int mode, double current, double factor, bool *changed);
+// Drawn line width of the edit-mode area rectangle at `factor`.
+double areaLineWidth(double factor, double baseWidth);
+// The slider value and tip percentage for a factor.
+int percent(double factor);
+// to - from for two QLineF angles, in (-180, 180]: turning across 0 degrees is
+// a small turn, not one of nearly 360.
+double angleChange(double to, double from);
+// True when a pinch step is taken: each finger moved less than S/20 screen
+// pixels since the last step, the fingers are more than S/40 apart, the angle
+// change is under 20 degrees and 0.85 < q < 1.15.
+bool acceptPinchStep(double moved1, double moved2, double fingerDistance, double angle, double ratio,
+                     int screenWidth);
+}  // namespace zoomrules
+
+class QMyView : public QGraphicsView {
+    Q_OBJECT
+public:
+    // `host` may be null (no main window): then the view zooms nothing but
+    // its edit-mode transform and the tip shows in every mode.
+    explicit QMyView(QGraphicsScene *scene, QWidget *parent = nullptr, ViewHost *host = nullptr);
+    ~QMyView() override;
+
+    void setHost(ViewHost *host);
+    ViewHost *host() const { return host_; }
+
+    // mode 0 in, 1 out, 2 set `factor`; anchor 0 item centre, 1 `centre`
+    // (screen coordinates), 2 the mouse cursor; `rotation` is the item
+    // rotation to end with (outside the edit mode).
+    void zoom(int mode, int anchor, double factor, QPointF centre, double rotation);
+
+    double zoomFactor() const { return zoomFactor_; }
+    ZoomTipDialog &zoomTip() { return zoomTip_; }
+
+    // Ends any running pinch (the pinch state is shared by all views).
+    static void resetPinch();
+    static bool pinchRunning();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    bool handleTouch(QTouchEvent *event);
+    void startPinch(QGraphicsItem *item);
+    int workMode() const;
+
+    ViewHost *host_ = nullptr;
+    QPointF pinchCentre_;
+    QTouchEvent::TouchPoint first_;
+    QTouchEvent::TouchPoint second_;
+    double zoomFactor_ = 1.0;
+    ZoomTipDialog zoomTip_;
+};
+
+}  // namespace pictor

@@ -1,0 +1,7 @@
+#include "pictor/ViewHost.h"
+
+namespace pictor {
+
+WorkModeSource::~WorkModeSource() = default;
+
+}  // namespace pictor
