@@ -9,9 +9,9 @@
 #include "pictor/LiveSceneRules.h"
 #include "pictor/QSecCameraDialog.h"
 
+#include "presenter/AnnotatingScene.h"
 #include "presenter/DiagramItem.h"
 
-#include <QGraphicsScene>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -44,12 +44,10 @@ class QFileDialog;
 // Process-wide camera link mode: 1 (a USB camera) for the whole run.
 extern int g_iWifiMode;
 
-class DiagramScene : public QGraphicsScene {
+class DiagramScene : public AnnotatingScene {
     Q_OBJECT
 
 public:
-    enum Mode { ShapeMode = 0, LineMode, TextMode, MoveMode, EraseMode, AreaMode };
-
     // `inventory` is the camera listing the scene chooses from (the main
     // window reads it once for all its scenes).
     DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
@@ -125,9 +123,10 @@ public:
     QPixmap storedPicture() const { return m_picture; }
     bool isTwoSided() const { return m_twoSided; }
     QImage page1Image() const { return m_page1; }
-    // The area rectangle of the page-area tool (null when none was drawn).
-    DiagramItem *areaItem() const { return m_areaItem; }
-    void setAreaItem(DiagramItem *item) { m_areaItem = item; }
+    // Adopts an item as the page-area rectangle (the scene owns it).
+    void setAreaItem(DiagramItem *item) { areaRect_ = item; }
+    // The picture the capture handler stored last.
+    QImage currentImage;
 
     // The seconds clock of the recording mark (tests set it).
     void setSecondsClock(std::function<int()> clock) { m_secondsClock = std::move(clock); }
@@ -137,9 +136,6 @@ public:
     static QSize desktopSize();
 
 signals:
-    void itemInserted(DiagramItem *item);
-    void textInserted(QGraphicsTextItem *item);
-    void itemSelected(QGraphicsItem *item);
     void CaptureTik2();
     void Record_Finish();
 
@@ -147,8 +143,8 @@ public slots:
     void ChangeVideoSize(int index);
     void ChangeVideoArea();
     void ReCalVideoArea();
-    void SavePagesize();
-    void FSExit();
+    void SavePagesize() override;
+    void FSExit() override;
     void SelectedImage();
     void ShowSelection();
     void CompareSelectImage();
@@ -172,7 +168,6 @@ protected:
 private:
     void buildPaneToolBar();
     QWidget *window() const;
-    QGraphicsView *firstView() const;
     // Stops, unloads and deletes a player; the pointer is cleared.
     void releasePlayer(liveplay::AVPlayer *&player);
     void configurePlayer(liveplay::AVPlayer *player, const QVariantHash &options);
@@ -225,7 +220,6 @@ private:
     QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
     bool m_twoSided = false;
     QImage m_page1;
-    DiagramItem *m_areaItem = nullptr;
     std::function<int()> m_secondsClock;
     QFileDialog *m_fileDialog = nullptr;  // made on demand
 };

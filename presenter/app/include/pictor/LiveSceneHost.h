@@ -1,6 +1,8 @@
 #pragma once
-// What a live scene asks of the window that holds it. The main window
-// implements it; tests hand a fake.
+// What a live scene asks of the window that holds it, beyond what the
+// drawing tools ask. The main window implements it; tests hand a fake.
+
+#include "presenter/SceneHost.h"
 
 #include <QImage>
 #include <QPoint>
@@ -15,7 +17,7 @@ class Prompter;
 
 namespace pictor {
 
-class LiveSceneHost {
+class LiveSceneHost : public SceneHost {
 public:
     virtual ~LiveSceneHost();
 
@@ -24,11 +26,9 @@ public:
     // Parent of the scene's boxes and dialogs; activated after camera changes.
     virtual QWidget *sceneWindow() = 0;
 
-    virtual int sceneWorkMode() const = 0;
     virtual double sceneViewRotation() const = 0;
     virtual void setSceneViewRotation(double degrees) = 0;
-    // Set while the page area is being redefined.
-    virtual bool areaSelection() const = 0;
+    // Ends a page-area redefinition (areaSelecting() false again).
     virtual void setAreaSelection(bool on) = 0;
 
     // The document camera's requested size and whether captures are scaled

@@ -12,6 +12,7 @@
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
 #include "pictor/Services.h"
+#include "pictor/ViewHost.h"
 #include "presenter/AppConfig.h"
 
 #include <array>
@@ -38,7 +39,9 @@ class QToolBar;
 class QToolButton;
 
 namespace pictor {
+class QMyView;
 class VideoSettingDialog;
+class ViewHost;
 }
 
 class MainWindow : public QMainWindow {
@@ -173,11 +176,11 @@ public:
 
     // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
     std::array<DiagramScene *, 16> paneScenes{};
-    std::array<QGraphicsView *, 16> paneViews{};
+    std::array<pictor::QMyView *, 16> paneViews{};
     DiagramScene *layerScene = nullptr;
-    QGraphicsView *layerView = nullptr;
+    pictor::QMyView *layerView = nullptr;
     DiagramScene *currentScene = nullptr;
-    QGraphicsView *currentView = nullptr;
+    pictor::QMyView *currentView = nullptr;
     // The cameras the scenes choose from, listed once.
     pictor::CameraInventory cameraInventory;
     bool areaSelection = false;
@@ -226,6 +229,7 @@ private:
     // The first pane alone, showing the document camera (work mode 6).
     void showCameraPane();
     std::unique_ptr<pictor::LiveSceneHost> sceneHost;
+    std::unique_ptr<pictor::ViewHost> viewHost;
 
     void buildActions();
     void buildMenus();

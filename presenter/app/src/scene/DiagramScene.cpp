@@ -35,7 +35,7 @@ LiveSceneHost::~LiveSceneHost() = default;
 
 DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
                            const pictor::CameraInventory &inventory)
-    : QGraphicsScene(parent), m_host(host), m_itemMenu(itemMenu)
+    : AnnotatingScene(itemMenu, host, parent), m_host(host), m_itemMenu(itemMenu)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         g_desktopWidth = screen->geometry().width();
@@ -122,11 +122,6 @@ DiagramScene::~DiagramScene()
     m_secondFrame = nullptr;
     m_secondWindow.hide();
     delete m_fileDialog;
-    if (m_areaItem) {
-        removeItem(m_areaItem);
-        delete m_areaItem;
-        m_areaItem = nullptr;
-    }
 }
 
 void DiagramScene::buildPaneToolBar()
@@ -178,12 +173,6 @@ QFileDialog *DiagramScene::fileDialog()
 QWidget *DiagramScene::window() const
 {
     return m_host ? m_host->sceneWindow() : nullptr;
-}
-
-QGraphicsView *DiagramScene::firstView() const
-{
-    const QList<QGraphicsView *> all = views();
-    return all.isEmpty() ? nullptr : all.first();
 }
 
 void DiagramScene::readFarme() {}

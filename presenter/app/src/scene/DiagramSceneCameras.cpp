@@ -406,7 +406,7 @@ void DiagramScene::ChangeVideoSize(int index)
     qDebug() << "changeVideoSize " << index << " camera1_w=" << camera1_w;
     qDebug() << "ChangeVideoSize step1";
     ReCalVideoArea();
-    switch (m_host->sceneWorkMode()) {
+    switch (m_host->workMode()) {
     case 0:
     case 3:
     case 6:

@@ -24,8 +24,7 @@ void DiagramScene::switchMode(int workMode)
 {
     if (workMode == m_sceneMode && workMode != 5)
         return;
-    if (m_areaItem)
-        m_areaItem->hide();
+    applySelectMode(false);
     if (m_host)
         m_host->deleteAllItem();
     m_sceneMode = workMode;
@@ -42,7 +41,7 @@ void DiagramScene::switchMode(int workMode)
     case 7:
     case 8:
         ReCalVideoArea();
-        if (m_host && m_host->sceneWorkMode() == 0)
+        if (m_host && m_host->workMode() == 0)
             m_host->FitToView();
         if (mainInScene)
             openCamara0(false);
@@ -79,7 +78,7 @@ void DiagramScene::switchMode(int workMode)
 
 void DiagramScene::showPicture(const QString &path)
 {
-    const int mode = m_host ? m_host->sceneWorkMode() : 0;
+    const int mode = m_host ? m_host->workMode() : 0;
     if (m_camera0Open) {
         if (mode != 9)
             return;
@@ -201,8 +200,8 @@ void DiagramScene::ReCalVideoArea()
     if (!m_host)
         return;
     const AppConfig &config = m_host->sceneConfig();
-    const int mode = m_host->sceneWorkMode();
-    m_videoArea = pictor::pageArea(camera1_w, camera1_h, config.Info15, m_host->areaSelection(), mode, config.ps,
+    const int mode = m_host->workMode();
+    m_videoArea = pictor::pageArea(camera1_w, camera1_h, config.Info15, m_host->areaSelecting(), mode, config.ps,
                                    m_videoArea);
     const QSize size = pictor::pageSceneSize(m_videoArea, mode, m_host->sceneViewRotation());
     if (size.isValid())
@@ -212,7 +211,7 @@ void DiagramScene::ReCalVideoArea()
 void DiagramScene::ChangeVideoArea()
 {
     ReCalVideoArea();
-    if (m_host && m_host->sceneWorkMode() == 0)
+    if (m_host && m_host->workMode() == 0)
         m_host->FitToView();
 }
 
@@ -221,12 +220,12 @@ void DiagramScene::SavePagesize()
     if (!m_host)
         return;
     QRect area(0, 0, camera1_w, camera1_h);
-    if (m_areaItem) {
-        const QPointF pos = m_areaItem->scenePos();
+    if (DiagramItem *rect = areaRect()) {
+        const QPointF pos = rect->scenePos();
         const int x = int(std::trunc(pos.x()));
         const int y = int(std::trunc(pos.y()));
-        area = QRect(QPoint(x, y), QPoint(x + int(std::trunc(m_areaItem->itemWidth)) - 1,
-                                          y + int(std::trunc(m_areaItem->itemHeight)) - 1));
+        area = QRect(QPoint(x, y), QPoint(x + int(std::trunc(rect->itemWidth)) - 1,
+                                          y + int(std::trunc(rect->itemHeight)) - 1));
     }
     AppConfig &config = m_host->sceneConfig();
     if (config.Info15 >= 1 && config.Info15 <= 4)
@@ -242,8 +241,8 @@ void DiagramScene::FSExit()
         return;
     // Ends the redefinition only: the main window stays open.
     m_host->setAreaSelection(false);
-    if (m_areaItem)
-        m_areaItem->hide();
+    if (DiagramItem *rect = areaRect())
+        rect->hide();
     m_host->endAreaRedefinition();
 }
 

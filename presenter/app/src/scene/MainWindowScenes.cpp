@@ -4,11 +4,19 @@
 
 #include "pictor/DiagramScene.h"
 #include "pictor/LiveSceneHost.h"
+#include "pictor/QMyView.h"
+#include "pictor/ViewHost.h"
+
+#include "presenter/AppConfig.h"
 
 #include "platform/Prompter.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QWheelEvent>
 #include <QEvent>
 #include <QGraphicsView>
 #include <QMetaMethod>
@@ -43,11 +51,56 @@ public:
         return w.services.prompter ? *w.services.prompter : platform::prompter();
     }
     QWidget *sceneWindow() override { return &w; }
-    int sceneWorkMode() const override { return w.workMode; }
     double sceneViewRotation() const override { return w.viewRotation; }
     void setSceneViewRotation(double degrees) override { w.viewRotation = degrees; }
-    bool areaSelection() const override { return w.areaSelection; }
     void setAreaSelection(bool on) override { w.areaSelection = on; }
+
+    // What the drawing tools read and ask.
+    int workMode() const override { return w.workMode; }
+    bool selectAreaChecked() const override { return w.selectAreaBtn && w.selectAreaBtn->isChecked(); }
+    bool areaSelecting() const override { return w.areaSelection; }
+    bool isFullScreen() const override { return w.isFullScreen(); }
+    bool statusBarVisible() const override { return w.statusBar && w.statusBar->isVisible(); }
+    void setStatusBarVisible(bool visible) override
+    {
+        if (w.statusBar)
+            w.statusBar->setVisible(visible);
+    }
+    QMenu *itemMenu() const override { return w.itemMenu; }
+    void AddEditSetp(const QPixmap &picture) override
+    {
+        invokeIfAvailable(&w, "AddEditSetp(QPixmap)", Q_ARG(QPixmap, picture));
+    }
+    void setToMove() override { invokeIfAvailable(&w, "setToMove()"); }
+    QList<QWidget *> keptOnTopWindows() const override
+    {
+        QList<QWidget *> windows;
+        if (auto *panel = w.findChild<QWidget *>(QStringLiteral("navigationPanel")))
+            windows << panel;
+        // Only as a floating window: a docked bar is no window of its own.
+        if (w.pointerBarDock.isFloating())
+            windows << &w.pointerBarDock;
+        return windows;
+    }
+    SceneDrawingSettings drawingSettings() const override
+    {
+        SceneDrawingSettings s;
+        s.lineColour = w.config.lineColor;
+        s.fillColour = w.config.fillColor;
+        s.textColour = w.config.textColor;
+        s.transparency = w.config.Info32;
+        s.lineWidth = w.config.Info26;
+        s.eraserSize = w.config.Info33;
+        s.textPointSize = w.config.textPointSize;
+        return s;
+    }
+    void storeLineColour(const QColor &colour) override { w.config.lineColor = colour; }
+    void storeFillColour(const QColor &colour) override { w.config.fillColor = colour; }
+    void storeTextColour(const QColor &colour) override { w.config.textColor = colour; }
+    void storeLineWidth(int width) override { w.config.Info26 = width; }
+    void storeEraserSize(int size) override { w.config.Info33 = size; }
+    void storeTransparency(int alpha) override { w.config.Info32 = alpha; }
+    void storeTextSize(int pointSize) override { w.config.textPointSize = pointSize; }
     int orgCameraWidth() const override { return w.orgCamera_w; }
     int orgCameraHeight() const override { return w.orgCamera_h; }
     void setOrgCameraSize(int width, int height) override
@@ -104,7 +157,7 @@ public:
     {
         w.currentScene = scene;
         const QList<QGraphicsView *> views = scene->views();
-        w.currentView = views.isEmpty() ? nullptr : views.first();
+        w.currentView = views.isEmpty() ? nullptr : qobject_cast<pictor::QMyView *>(views.first());
     }
     // The recorder of the scenes is not part of this window: nothing records.
     bool isRecording(const DiagramScene *) const override { return false; }
@@ -130,6 +183,48 @@ private:
     MainWindow &w;
 };
 
+class MainWindowViewHost : public pictor::ViewHost {
+public:
+    explicit MainWindowViewHost(MainWindow &window) : w(window) {}
+
+    int workMode() const override { return w.workMode; }
+    QGraphicsItem *shownItem(QGraphicsScene *scene) const override
+    {
+        auto *live = qobject_cast<DiagramScene *>(scene);
+        return live ? live->shownItem() : nullptr;
+    }
+    bool paneToolBarVisible(QGraphicsScene *scene) const override
+    {
+        auto *live = qobject_cast<DiagramScene *>(scene);
+        return live && live->paneToolBar() && !live->paneToolBar()->isHidden();
+    }
+    // The edit-mode scene is not among these scenes.
+    EObject *areaRect(QGraphicsScene *) const override { return nullptr; }
+    QSlider *zoomSlider() const override { return w.zoomSlider; }
+    bool eraserChecked() const override { return w.eraserBtn && w.eraserBtn->isChecked(); }
+    QCursor EraseCursor() const override { return QCursor(Qt::CrossCursor); }
+    bool isDrawingLayerView(const pictor::QMyView *view) const override { return view && view == w.layerView; }
+    bool timedScanRunning() const override { return w.timedScanTimer.isActive(); }
+    void mainWheelEvent(QWheelEvent *event) override { QCoreApplication::sendEvent(&w, event); }
+    void mainMouseReleaseEvent(QMouseEvent *event) override { QCoreApplication::sendEvent(&w, event); }
+    bool firstPaneCameraOpen() const override
+    {
+        const DiagramScene *first = w.paneScenes[0];
+        return first && (first->isCamera0Open() || first->isCamera1Open());
+    }
+    QImage lastCapturedImage() const override { return w.currentScene ? w.currentScene->currentImage : QImage(); }
+    void showImage(QGraphicsScene *scene, const QImage &image) override
+    {
+        if (auto *live = qobject_cast<DiagramScene *>(scene))
+            live->ShowImage(image);
+    }
+    void FocusToView(QPoint globalPos) override { w.FocusToView(w.mapFromGlobal(globalPos)); }
+    void FitToView() override { w.FitToView(); }
+
+private:
+    MainWindow &w;
+};
+
 // Refits the pane's picture whenever its view changes size.
 class FitOnResize : public QObject {
 public:
@@ -150,6 +245,7 @@ private:
 void MainWindow::buildScenes()
 {
     sceneHost = std::make_unique<MainWindowSceneHost>(*this);
+    viewHost = std::make_unique<MainWindowViewHost>(*this);
     cameraInventory = pictor::CameraInventory::read();
     for (size_t i = 0; i < paneScenes.size(); ++i) {
         paneScenes[i] = new DiagramScene(itemMenu, this, sceneHost.get(), cameraInventory);
@@ -163,7 +259,7 @@ void MainWindow::buildScenes()
         connectIfAvailable(scene, SIGNAL(itemSelected(QGraphicsItem *)), "itemSelected(QGraphicsItem*)");
     }
     for (size_t i = 0; i < paneViews.size(); ++i) {
-        paneViews[i] = new QGraphicsView(paneScenes[i], this);
+        paneViews[i] = new pictor::QMyView(paneScenes[i], this, viewHost.get());
         paneViews[i]->setObjectName(QStringLiteral("paneView%1").arg(i + 1));
         paneViews[i]->setAlignment(Qt::AlignCenter);
         paneViews[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -172,7 +268,7 @@ void MainWindow::buildScenes()
         paneViews[i]->viewport()->installEventFilter(new FitOnResize(this, paneViews[i]));
         paneViews[i]->hide();
     }
-    layerView = new QGraphicsView(layerScene);
+    layerView = new pictor::QMyView(layerScene, nullptr, viewHost.get());
     layerView->setObjectName(QStringLiteral("layerView"));
     layerView->setStyleSheet(QStringLiteral("QWidget{margin: 0px; border: 0px; background:rgba(0, 66, 0, 1%);}"));
     layerView->setWindowFlags(layerView->windowFlags() | Qt::FramelessWindowHint);
@@ -182,14 +278,20 @@ void MainWindow::buildScenes()
 
 void MainWindow::destroyScenes()
 {
+    // The views go first: they call back into the window while they end.
+    for (pictor::QMyView *&view : paneViews) {
+        delete view;
+        view = nullptr;
+    }
+    currentView = nullptr;
+    delete layerView;
+    layerView = nullptr;
     for (DiagramScene *&scene : paneScenes) {
         delete scene;
         scene = nullptr;
     }
     delete layerScene;
     layerScene = nullptr;
-    delete layerView;
-    layerView = nullptr;
     currentScene = nullptr;
 }
 
@@ -205,7 +307,10 @@ void MainWindow::showCameraPane()
     currentScene = paneScenes[0];
     currentView = paneViews[0];
     workMode = 6;
-    currentScene->switchMode(6);
+    // A camera the listing lacks (the window was handed another camera
+    // source) is not opened: the scene would only warn.
+    if (currentScene->mainIndex() >= 0)
+        currentScene->switchMode(6);
     FitToView();
 }
 
@@ -223,7 +328,7 @@ void MainWindow::FitToView()
 void MainWindow::FocusToView(const QPoint &windowPos)
 {
     for (size_t i = 0; i < paneViews.size(); ++i) {
-        QGraphicsView *view = paneViews[i];
+        pictor::QMyView *view = paneViews[i];
         if (!view || !view->isVisible())
             continue;
         const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());

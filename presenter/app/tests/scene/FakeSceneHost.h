@@ -23,10 +23,26 @@ public:
     AppConfig &sceneConfig() override { return config; }
     platform::Prompter &scenePrompter() override { return prompter; }
     QWidget *sceneWindow() override { return &window; }
-    int sceneWorkMode() const override { return workMode; }
+    int workMode() const override { return mode; }
+    bool selectAreaChecked() const override { return selectChecked; }
+    bool areaSelecting() const override { return selecting; }
+    bool isFullScreen() const override { return false; }
+    bool statusBarVisible() const override { return true; }
+    void setStatusBarVisible(bool) override {}
+    QMenu *itemMenu() const override { return nullptr; }
+    void AddEditSetp(const QPixmap &) override {}
+    void setToMove() override {}
+    QList<QWidget *> keptOnTopWindows() const override { return {}; }
+    SceneDrawingSettings drawingSettings() const override { return drawing; }
+    void storeLineColour(const QColor &c) override { drawing.lineColour = c; }
+    void storeFillColour(const QColor &c) override { drawing.fillColour = c; }
+    void storeTextColour(const QColor &c) override { drawing.textColour = c; }
+    void storeLineWidth(int v) override { drawing.lineWidth = v; }
+    void storeEraserSize(int v) override { drawing.eraserSize = v; }
+    void storeTransparency(int v) override { drawing.transparency = v; }
+    void storeTextSize(int v) override { drawing.textPointSize = v; }
     double sceneViewRotation() const override { return rotation; }
     void setSceneViewRotation(double degrees) override { rotation = degrees; }
-    bool areaSelection() const override { return selecting; }
     void setAreaSelection(bool on) override { selecting = on; }
     int orgCameraWidth() const override { return orgW; }
     int orgCameraHeight() const override { return orgH; }
@@ -71,7 +87,9 @@ public:
     AppConfig config;
     platform::ScriptedPrompter prompter;
     QWidget window;
-    int workMode = 6;
+    int mode = 6;
+    bool selectChecked = false;
+    SceneDrawingSettings drawing;
     double rotation = 0;
     bool selecting = false;
     int orgW = 0, orgH = 0;

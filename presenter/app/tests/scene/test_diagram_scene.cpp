@@ -201,7 +201,7 @@ TEST_F(LiveScene, ChangeVideoSizeReopensAtTheListedSizeOrStaysClosed)
     EXPECT_FALSE(scene->isCamera0Open());
 
     // Outside the camera modes the size changes but the camera stays closed.
-    host.workMode = 2;
+    host.mode = 2;
     scene->ChangeVideoSize(0);
     EXPECT_EQ(scene->sceneCameraSize(), QSize(2592, 1944));
     EXPECT_FALSE(scene->isCamera0Open());
@@ -332,7 +332,7 @@ TEST_F(LiveScene, ControlsReadAndWriteTheCameraAndReportFailures)
 TEST_F(LiveScene, SwitchModeGuards)
 {
     auto scene = makeScene(1);
-    host.workMode = 4;
+    host.mode = 4;
     host.rotation = 90;
     scene->switchMode(4);  // the initial mode: nothing
     EXPECT_EQ(host.itemsDeleted, 0);
@@ -341,7 +341,7 @@ TEST_F(LiveScene, SwitchModeGuards)
 
     host.prompter.cancelFiles();
     host.prompter.cancelFiles();
-    host.workMode = 5;
+    host.mode = 5;
     scene->switchMode(5);
     scene->switchMode(5);
     ASSERT_EQ(host.prompter.fileRequests().size(), 2);
@@ -350,7 +350,7 @@ TEST_F(LiveScene, SwitchModeGuards)
     EXPECT_EQ(host.refreshMs, 50);
     EXPECT_EQ(host.rotation, 0);
 
-    host.workMode = 4;
+    host.mode = 4;
     scene->switchMode(4);
     EXPECT_EQ(scene->sceneRect(), QRectF(QPointF(0, 0), DiagramScene::desktopSize()));
     EXPECT_EQ(scene->storedPicture().size(), DiagramScene::desktopSize());
@@ -359,7 +359,7 @@ TEST_F(LiveScene, SwitchModeGuards)
     scene->switchMode(4);
     EXPECT_EQ(host.itemsDeleted, deleted);
 
-    host.workMode = 6;
+    host.mode = 6;
     scene->switchMode(6);
     EXPECT_TRUE(scene->isCamera0Open());
     EXPECT_EQ(scene->videoArea(), QRect(0, 0, 2592, 1944));
@@ -379,7 +379,7 @@ TEST_F(LiveScene, PdfPlaceholderTexts)
     } cases[] = {{2, true}, {1, true}, {0, false}, {4, false}};
     QImage edit;
     for (const Case &c : cases) {
-        host.workMode = c.mode;
+        host.mode = c.mode;
         scene->showPicture(QStringLiteral("/nowhere/x.PdF"));
         const QImage shown = scene->pictureItem()->pixmap().toImage();
         EXPECT_EQ(shown.size(), QSize(400, 300)) << c.mode;
@@ -393,13 +393,13 @@ TEST_F(LiveScene, PdfPlaceholderTexts)
     }
 
     // While the camera plays outside compare mode, nothing changes.
-    host.workMode = 6;
+    host.mode = 6;
     scene->openCamara0();
     scene->pictureItem()->setPixmap(QPixmap());
     scene->showPicture(QStringLiteral("x.pdf"));
     EXPECT_TRUE(scene->pictureItem()->pixmap().isNull());
     EXPECT_TRUE(scene->isCamera0Open());
-    host.workMode = 9;
+    host.mode = 9;
     scene->showPicture(QStringLiteral("x.pdf"));
     EXPECT_FALSE(scene->isCamera0Open());
     EXPECT_FALSE(scene->pictureItem()->pixmap().isNull());
@@ -450,7 +450,7 @@ TEST_F(LiveScene, ComparePanesLoadPictures)
 TEST_F(LiveScene, PageAreaCommands)
 {
     auto scene = makeScene(1);
-    host.workMode = 0;
+    host.mode = 0;
     host.config.Info15 = 1;
     host.config.ps[0] = {0.25, 0.25, 0.5, 0.5};
     scene->ReCalVideoArea();
@@ -518,7 +518,7 @@ TEST_F(LiveScene, RecordingMarkBlinksByTheSecond)
         scene->render(&painter, QRectF(0, 0, 16, 16), QRectF(0, 0, 16, 16));
     };
     host.recording = true;
-    host.workMode = 6;
+    host.mode = 6;
     scene->switchMode(6);
     paint();
     second = 3;
@@ -528,7 +528,7 @@ TEST_F(LiveScene, RecordingMarkBlinksByTheSecond)
     paint();
     EXPECT_EQ(host.marks.size(), 2u);
     host.recording = true;
-    host.workMode = 4;
+    host.mode = 4;
     scene->switchMode(4);
     paint();
     EXPECT_EQ(host.marks.size(), 2u);

@@ -10,6 +10,8 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
+#include "pictor/QMyView.h"
+
 #include <QGraphicsView>
 #include <QTest>
 
@@ -43,7 +45,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     TempUserFolders folders;
     qputenv("SUITE_CAMERA", "virtual");
     // The page drifts and turns a little from frame to frame.
-    qputenv("SUITE_CAMERA_SCENE", "driftX=0.004;spin=0.3");
+    qputenv("SUITE_CAMERA_SCENE", "drift_x=0.003;spin=0.2");
 
     pictor::CaptureCameraSource camera;
     ASSERT_EQ(camera.documentCameraIndex(), 0);
