@@ -13,6 +13,7 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
@@ -82,6 +83,21 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(LiveScene, SeventeenIdleScenesStartNoThread)
+{
+    configureCameras(2);
+    const pictor::CameraInventory inventory = pictor::CameraInventory::read();
+    auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const int before = threads();
+    std::vector<std::unique_ptr<DiagramScene>> scenes;
+    for (int i = 0; i < 17; ++i)
+        scenes.push_back(std::make_unique<DiagramScene>(nullptr, nullptr, &host, inventory));
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(scenes.back()->secondIndex(), 1);
+}
 
 TEST_F(LiveScene, NoCameraWarnsAndOpensNothing)
 {
