@@ -38,6 +38,20 @@ double changedShare(const QImage &a, const QImage &b, const QRect &area, const Q
     return total ? double(changed) / total : 0;
 }
 
+// Share of pixels of `area` as bright as paper.
+double brightShare(const QImage &image, const QRect &area)
+{
+    int bright = 0, total = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            ++total;
+            if (qGray(image.pixel(x, y)) > 200)
+                ++bright;
+        }
+    }
+    return total ? double(bright) / total : 0;
+}
+
 }  // namespace
 
 TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
@@ -45,7 +59,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     TempUserFolders folders;
     qputenv("SUITE_CAMERA", "virtual");
     // The page drifts and turns a little from frame to frame.
-    qputenv("SUITE_CAMERA_SCENE", "drift_x=0.003;spin=0.2");
+    qputenv("SUITE_CAMERA_SCENE", "drift_x=0.002;spin=0.1");
 
     pictor::CaptureCameraSource camera;
     ASSERT_EQ(camera.documentCameraIndex(), 0);
@@ -89,9 +103,9 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 
     // The page moved between the grabs.
     EXPECT_GT(changedShare(first, second, viewArea.intersected(first.rect()), shapeArea), 0.01);
-    // The page shows: a bright sheet in the middle of the pane.
-    const QPoint middle = viewArea.center();
-    EXPECT_GT(qGray(second.pixel(middle.x(), middle.y() - viewArea.height() / 4)), 150);
+    // The page shows in both: a bright sheet over a good part of the pane.
+    for (const QImage *img : {&first, &second})
+        EXPECT_GT(brightShare(*img, viewArea.intersected(img->rect())), 0.1);
     // The drawn shape lies on top of the live picture in both grabs.
     const QPoint inShape = shapeArea.center();
     for (const QImage *img : {&first, &second}) {
