@@ -113,7 +113,7 @@ public:
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
     QGraphicsItem *shownItem() const { return m_shownItem; }
     QDockWidget *paneToolBar() const { return m_paneDock; }
-    QSecCameraDialog &secondCameraWindow() { return m_secondWindow; }
+    pictor::QSecCameraDialog &secondCameraWindow() { return m_secondWindow; }
     QImage *secondFrameBuffer() const { return m_secondFrame; }
     // A further renderer the document camera also plays into (not owned).
     void setExtraRenderer(liveplay::GraphicsItemRenderer *renderer);
@@ -213,7 +213,7 @@ private:
     QDockWidget *m_paneDock = nullptr;
     QToolBar *m_paneBar = nullptr;
     QGraphicsProxyWidget *m_paneProxy = nullptr;
-    QSecCameraDialog m_secondWindow;
+    pictor::QSecCameraDialog m_secondWindow;
 
     int m_sceneMode = 4;
     QPixmap m_picture;

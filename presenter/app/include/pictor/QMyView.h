@@ -26,6 +26,8 @@ double nextFactor(int mode, double current, double factor, bool *changed);
 double areaLineWidth(double factor, double baseWidth);
 // The slider value and tip percentage for a factor.
 int percent(double factor);
+// The factor the zoom slider's value asks for (150 -> 1.5).
+double factorFromSlider(int value);
 // to - from for two QLineF angles, in (-180, 180]: turning across 0 degrees is
 // a small turn, not one of nearly 360.
 double angleChange(double to, double from);

@@ -126,7 +126,7 @@ void DiagramScene::openCamara0(bool)
     const bool inScene = m_currentIndex == m_mainIndex;
     int w = camera1_w, h = camera1_h;
     bool highDefinition = config.Info34;
-    if (m_secondWindow.windowState() == 0 && !inScene) {
+    if (m_secondWindow.cameraWindowState() == 0 && !inScene) {
         w = 640;
         h = 480;
         highDefinition = false;
@@ -161,7 +161,7 @@ void DiagramScene::openCamara0(bool)
     if (inScene)
         m_player->setRenderer(m_renderer);
     else
-        m_player->setRenderer(m_secondWindow.videoWidget());
+        m_player->setRenderer(m_secondWindow.video());
     m_renderer->setOutAspectRatioMode(liveplay::VideoRenderer::VideoAspectRatio);
     if (m_extraRenderer && m_extraRendererAlive) {
         m_player->addVideoRenderer(m_extraRenderer);
@@ -195,7 +195,7 @@ void DiagramScene::openCamara0(bool)
         m_shownItem = m_renderer;
     } else {
         m_secondWindow.show();
-        m_secondWindow.videoWidget()->show();
+        m_secondWindow.video()->show();
     }
     m_camera0Open = true;
     m_openedTime = msecsSinceMidnight();
@@ -228,12 +228,13 @@ void DiagramScene::openCamara1()
     int w = inScene ? camera1_w : camera2_w;
     int h = inScene ? camera1_h : camera2_h;
     bool highDefinition = config.Info34;
-    if (m_secondWindow.windowState() == 0 && !inScene) {
+    if (m_secondWindow.cameraWindowState() == 0 && !inScene) {
         w = 640;
         h = 480;
         highDefinition = false;
     }
-    m_secondWindow.setImage(placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")));
+    m_secondWindow.setImage(
+        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
 
     const QVariantHash options = optionsFor(w, h, m_secondFormats.compressed, m_secondFormats.raw, highDefinition,
                                             false, &m_secondOptionsText);
@@ -254,7 +255,7 @@ void DiagramScene::openCamara1()
         m_renderer->resizeRenderer(camera1_w, camera1_h);
         m_player2->setRenderer(m_renderer);
     } else {
-        m_player2->setRenderer(m_secondWindow.videoWidget());
+        m_player2->setRenderer(m_secondWindow.video());
     }
     pictor::LiveSceneHost *host = m_host;
     connect(m_player2->videoCapture(), &liveplay::VideoCapture::imageCaptured, this,
@@ -274,7 +275,7 @@ void DiagramScene::openCamara1()
 
     if (!inScene) {
         m_secondWindow.show();
-        m_secondWindow.videoWidget()->show();
+        m_secondWindow.video()->show();
         m_secondWindow.showButtons(true);
     } else {
         m_pictureItem->hide();
@@ -347,7 +348,7 @@ void DiagramScene::closeCurrentCamera()
         closeCamara1();
     else
         closeCamara0();
-    const int state = m_secondWindow.windowState();
+    const int state = m_secondWindow.cameraWindowState();
     if (state == 1 || state == 2)
         m_currentIndex = m_savedIndex;
 }
@@ -368,16 +369,17 @@ void DiagramScene::switchToOtherCamera()
     m_savedIndex = m_currentIndex;
     m_currentIndex = m_currentIndex == m_mainIndex ? m_secondIndex : m_mainIndex;
 
-    m_secondWindow.setImage(placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")));
+    m_secondWindow.setImage(
+        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
     m_secondWindow.show();
-    m_secondWindow.videoWidget()->hide();
+    m_secondWindow.video()->hide();
 
     if (m_currentIndex == m_mainIndex)
         openCamara1();
     else
         openCamara0(false);
     m_secondWindow.show();
-    m_secondWindow.videoWidget()->show();
+    m_secondWindow.video()->show();
     m_secondWindow.showButtons(true);
 
     delete m_secondFrame;

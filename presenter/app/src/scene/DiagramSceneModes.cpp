@@ -122,7 +122,7 @@ void DiagramScene::showComparePicture(const QString &path)
 void DiagramScene::ShowImage(const QImage &image)
 {
     qDebug() << "ShowImage";
-    if (m_secondWindow.isVisible() && m_secondWindow.windowState() != 0 && m_host) {
+    if (m_secondWindow.isVisible() && m_secondWindow.cameraWindowState() != 0 && m_host) {
         if (DiagramScene *first = m_host->firstPaneScene())
             first->closeCurrentCamera();
     }

@@ -6,10 +6,8 @@ list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene.h
   ${scene_include}/LiveSceneHost.h
   ${scene_include}/LiveSceneRules.h
-  ${scene_include}/QSecCameraDialog.h
   ${scene_dir}/DiagramScene.cpp
   ${scene_dir}/DiagramSceneCameras.cpp
   ${scene_dir}/DiagramSceneModes.cpp
   ${scene_dir}/LiveSceneRules.cpp
-  ${scene_dir}/MainWindowScenes.cpp
-  ${scene_dir}/QSecCameraDialog.cpp)
+  ${scene_dir}/MainWindowScenes.cpp)

@@ -41,7 +41,13 @@ double areaLineWidth(double factor, double baseWidth)
 
 int percent(double factor)
 {
-    return static_cast<int>(std::trunc(factor * 100.0));
+    // The nudge keeps slider values such as 29 (0.29 * 100 = 28.999...) whole.
+    return static_cast<int>(std::trunc(factor * 100.0 + 1e-9));
+}
+
+double factorFromSlider(int value)
+{
+    return value / 100.0;
 }
 
 double angleChange(double to, double from)

@@ -11,3 +11,12 @@ list(APPEND PRESENTER_APP_SOURCES
   ${views_dir}/ZoomRules.cpp)
 # The second-camera window holds the player's widget renderer.
 cmake_language(DEFER CALL target_link_libraries presenter_app PUBLIC player)
+list(APPEND PRESENTER_APP_SOURCES
+  ${views_include}/CameraWindows.h
+  ${views_include}/QSecCameraDialog.h
+  ${views_include}/QInfoBox.h
+  ${views_include}/QShutterWin.h
+  ${views_dir}/CameraWindowRules.cpp
+  ${views_dir}/QSecCameraDialog.cpp
+  ${views_dir}/QInfoBox.cpp
+  ${views_dir}/QShutterWin.cpp)

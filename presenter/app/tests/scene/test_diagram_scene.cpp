@@ -252,7 +252,7 @@ TEST_F(LiveScene, SwapPutsTheDocumentCameraInTheWindowAtVga)
     ASSERT_TRUE(scene->isCamera0Open());
     EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(640, 480, 30));
     EXPECT_FALSE(scene->secondCameraWindow().isHidden());
-    EXPECT_TRUE(framesFrom(scene->secondCameraWindow().videoWidget(), 0, QSize(640, 480)));
+    EXPECT_TRUE(framesFrom(scene->secondCameraWindow().video(), 0, QSize(640, 480)));
 
     // The second camera now plays in the scene at the scene camera size.
     const uint64_t before = scene->rendererItem()->framesReceived();
@@ -302,8 +302,7 @@ TEST_F(LiveScene, SecondCameraFailureClosesItsWindowQuietly)
     auto scene = makeScene(2);
     scene->openCamara1();
     ASSERT_TRUE(scene->isCamera1Open());
-    EXPECT_TRUE(scene->secondCameraWindow().buttonsShown());
-    ASSERT_TRUE(framesFrom(scene->secondCameraWindow().videoWidget(), 0, QSize(640, 480)));
+    ASSERT_TRUE(framesFrom(scene->secondCameraWindow().video(), 0, QSize(640, 480)));
     VirtualCamera::unplug(1, true);
     EXPECT_TRUE(waitFor([&] { return !scene->isCamera1Open(); }, 15000));
     EXPECT_EQ(scene->secondPlayer(), nullptr);

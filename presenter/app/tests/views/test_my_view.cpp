@@ -112,9 +112,11 @@ TEST_F(ViewTest, AnchorKeepsItsRelativePlace)
         QPoint viewportPoint;
         double factor;
         double rotation;
+        int percent;
     };
-    const Case cases[] = {{2, {120, 80}, 2.5, 0}, {2, {300, 40}, 0.4, 0}, {1, {60, 250}, 3.0, 0},
-                          {1, {450, 10}, 1.7, 0}, {2, {200, 150}, 6.0, 0}};
+    const Case cases[] = {{2, {120, 80}, 2.5, 0, 250},  {2, {300, 40}, 0.4, 0, 40},  {1, {60, 250}, 3.0, 0, 300},
+                          {1, {450, 10}, 1.7, 0, 170},  {2, {200, 150}, 6.0, 0, 600}, {2, {30, 30}, 0.29, 0, 29},
+                          {1, {250, 290}, 1.2345, 0, 123}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.anchor * 1000 + c.viewportPoint.x());
         const QPoint global = view->viewport()->mapToGlobal(c.viewportPoint);
@@ -126,8 +128,8 @@ TEST_F(ViewTest, AnchorKeepsItsRelativePlace)
         EXPECT_NEAR(after.x(), before.x(), 1e-6);
         EXPECT_NEAR(after.y(), before.y(), 1e-6);
         EXPECT_DOUBLE_EQ(item->scale(), c.factor);
-        EXPECT_EQ(host.slider->value(), static_cast<int>(std::trunc(c.factor * 100)));
-        EXPECT_EQ(view->zoomTip().label()->text(), QString::number(static_cast<int>(c.factor * 100)) + "%");
+        EXPECT_EQ(host.slider->value(), c.percent);
+        EXPECT_EQ(view->zoomTip().label()->text(), QString::number(c.percent) + "%");
     }
 }
 

@@ -54,6 +54,16 @@ TEST(ZoomRules, PercentTruncates)
     EXPECT_EQ(zoomrules::percent(14.999), 1499);
 }
 
+TEST(ZoomRules, SliderValueIsAFractionalFactor)
+{
+    EXPECT_DOUBLE_EQ(zoomrules::factorFromSlider(150), 1.5);
+    EXPECT_DOUBLE_EQ(zoomrules::factorFromSlider(1), 0.01);
+    EXPECT_DOUBLE_EQ(zoomrules::factorFromSlider(99), 0.99);
+    // Round trip through the slider keeps the percentage (0.29 * 100 is 28.999...).
+    for (int v = 1; v <= 1500; ++v)
+        EXPECT_EQ(zoomrules::percent(zoomrules::factorFromSlider(v)), v) << v;
+}
+
 struct PinchCase {
     double moved1, moved2, apart, angle, ratio;
     bool accepted;

@@ -1,0 +1,299 @@
+#include "pictor/QSecCameraDialog.h"
+
+#include "pictor/CameraWindows.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/Prompter.h"
+#include "player/VideoCapture.h"
+#include "player/WidgetRenderer.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pictor {
+
+namespace {
+
+QLabel *gripLabel(QWidget *parent, const char *picture)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(10, 10);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(QString::fromLatin1(picture)));
+    return label;
+}
+
+}  // namespace
+
+QSecCameraDialog::QSecCameraDialog(QWidget *parent, SecCameraHost *host)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), host_(host)
+{
+    auto *topLeft = gripLabel(this, ":/images/size1.png");
+    auto *topEdge = new QLabel(this);
+    topEdge->setFixedHeight(10);
+    auto *topRight = gripLabel(this, ":/images/size2.png");
+    auto *leftEdge = new QLabel(this);
+    leftEdge->setFixedWidth(10);
+    auto *rightEdge = new QLabel(this);
+    rightEdge->setFixedWidth(10);
+    auto *buttonsLeft = new QLabel(this);
+    buttonsLeft->setFixedSize(10, 32);
+    auto *buttonsRight = new QLabel(this);
+    buttonsRight->setFixedSize(10, 32);
+    auto *beforeButtons = new QLabel(this);
+    auto *afterButtons = new QLabel(this);
+    auto *bottomLeft = gripLabel(this, ":/images/size4.png");
+    auto *bottomEdge = new QLabel(this);
+    bottomEdge->setFixedHeight(10);
+    auto *bottomRight = gripLabel(this, ":/images/size3.png");
+    frameLabels_ = {topLeft,      topEdge,       topRight,   leftEdge,   rightEdge,  buttonsLeft,
+                    beforeButtons, afterButtons, buttonsRight, bottomLeft, bottomEdge, bottomRight};
+
+    whiteLabel_ = new QLabel(this);
+    whiteLabel_->setStyleSheet(QStringLiteral("background-color:white"));
+    whiteLabel_->hide();
+    video_ = new liveplay::WidgetRenderer(this);
+
+    captureBtn_ = new QPushButton(tr("Capture"), this);
+    switchBtn_ = new QPushButton(tr("Switch"), this);
+    closeBtn_ = new QPushButton(tr("Close"), this);
+    for (QPushButton *button : {captureBtn_, switchBtn_, closeBtn_})
+        button->setFixedSize(60, 30);
+
+    auto *topRow = new QHBoxLayout;
+    topRow->addWidget(topLeft);
+    topRow->addWidget(topEdge);
+    topRow->addWidget(topRight);
+    auto *videoRow = new QHBoxLayout;
+    videoRow->addWidget(leftEdge);
+    videoRow->addWidget(whiteLabel_);
+    videoRow->addWidget(video_, 1);
+    videoRow->addWidget(rightEdge);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(beforeButtons, 1);
+    buttons->addWidget(switchBtn_);
+    buttons->addWidget(captureBtn_);
+    buttons->addWidget(closeBtn_);
+    buttons->addWidget(afterButtons, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(buttonsLeft);
+    buttonRow->addLayout(buttons, 1);
+    buttonRow->addWidget(buttonsRight);
+    auto *bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(bottomLeft);
+    bottomRow->addWidget(bottomEdge);
+    bottomRow->addWidget(bottomRight);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (QHBoxLayout *row : {topRow, videoRow, buttonRow, bottomRow}) {
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        rows->addLayout(row);
+    }
+    rows->setStretch(1, 1);
+    setLayout(rows);
+
+    for (QPushButton *button : {captureBtn_, switchBtn_, closeBtn_})
+        button->hide();
+    for (QLabel *label : frameLabels_)
+        label->hide();
+    setMouseTracking(true);
+    video_->setMouseTracking(true);
+
+    connect(captureBtn_, &QPushButton::clicked, this, &QSecCameraDialog::Capture);
+    connect(switchBtn_, &QPushButton::clicked, this, &QSecCameraDialog::Switch);
+    connect(closeBtn_, &QPushButton::clicked, this, &QSecCameraDialog::CloseWin);
+
+    frameSource_ = [this] { return video_ ? video_->GetCurrentFrame() : QPixmap(); };
+    retryTimer_.setSingleShot(true);
+    retryTimer_.setInterval(RetryIntervalMs);
+    connect(&retryTimer_, &QTimer::timeout, this, &QSecCameraDialog::tryCapture);
+}
+
+QSecCameraDialog::~QSecCameraDialog() = default;
+
+void QSecCameraDialog::showButtons(bool show)
+{
+    const bool captureAndSwitch = cameraWindowState_ == 0 && show;
+    captureBtn_->setVisible(captureAndSwitch);
+    switchBtn_->setVisible(captureAndSwitch);
+    closeBtn_->setVisible(show);
+    for (QLabel *label : frameLabels_)
+        label->setVisible(show);
+}
+
+void QSecCameraDialog::Capture()
+{
+    qDebug() << "second camera Capture";
+    startCapture(CaptureKind::Button);
+}
+
+void QSecCameraDialog::Switch()
+{
+    if (host_ && host_->workMode() == 9) {
+        platform::prompter().warning(this, tr("Warnning"), tr("Can't switch on compare mode!"));
+        return;
+    }
+    if (host_)
+        host_->switchCamera();
+}
+
+void QSecCameraDialog::CloseWin()
+{
+    if (!host_)
+        return;
+    host_->uncheckCaptureButtons();
+    host_->closeCurrentCamera();
+}
+
+void QSecCameraDialog::startCapture(CaptureKind kind)
+{
+    retryTimer_.stop();
+    captureKind_ = kind;
+    outcome_ = Outcome::Pending;
+    pasteWhenCaptured_ = false;
+    triesLeft_ = CaptureTries;
+    tryCapture();
+}
+
+void QSecCameraDialog::tryCapture()
+{
+    const QPixmap frame = frameSource_ ? frameSource_() : QPixmap();
+    if (!frame.isNull()) {
+        finishCapture(frame);
+        return;
+    }
+    if (--triesLeft_ > 0) {
+        retryTimer_.start();
+        return;
+    }
+    // No frame came: nothing more, no message.
+    outcome_ = Outcome::Failed;
+    pasteWhenCaptured_ = false;
+}
+
+void QSecCameraDialog::finishCapture(const QPixmap &frame)
+{
+    const bool byButton = captureKind_ == CaptureKind::Button;
+    liveplay::VideoCapture *relay = nullptr;
+    if (host_)
+        relay = byButton ? host_->secondPlayerRelay() : host_->pressCaptureRelay();
+    if (!relay) {
+        // The player went away while the frame was awaited.
+        qDebug() << "second camera capture: no player";
+        outcome_ = Outcome::Failed;
+        pasteWhenCaptured_ = false;
+        return;
+    }
+    const QImage image = frame.toImage();
+    host_->setSecondCameraPictureFlag();
+    emit relay->imageCaptured(image);
+    outcome_ = Outcome::Done;
+    if (byButton && host_->shutterSoundOn())
+        host_->playSound(QStringLiteral("scansound.wav"));
+    if (pasteWhenCaptured_) {
+        pasteWhenCaptured_ = false;
+        paste();
+    }
+}
+
+void QSecCameraDialog::paste()
+{
+    platform::DesktopWindows *desktop = host_ ? host_->desktop() : nullptr;
+    if (desktop)
+        desktop->pasteIntoWindowUnderCursor();
+}
+
+void QSecCameraDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool active = windowState() & Qt::WindowActive;
+        for (QPushButton *button : {captureBtn_, switchBtn_, closeBtn_})
+            button->setVisible(active);
+    }
+    QDialog::changeEvent(event);
+}
+
+void QSecCameraDialog::enterEvent(QEvent *event)
+{
+    if (cameraWindowState_ != 0)
+        return;
+    showButtons(true);
+    QDialog::enterEvent(event);
+}
+
+void QSecCameraDialog::leaveEvent(QEvent *event)
+{
+    if (cameraWindowState_ != 0)
+        return;
+    showButtons(false);
+    QDialog::leaveEvent(event);
+}
+
+void QSecCameraDialog::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->pos();
+    if (!retryTimer_.isActive())
+        outcome_ = Outcome::None;  // a release pastes only what this press takes
+    const int corner = camerawindows::hotCorner(p, size());
+    if (corner != 0) {
+        resizeMode_ = corner;
+    } else if (video_ && video_->geometry().contains(p)) {
+        qDebug() << "QSecCameraDialog::mousePressEvent " << 1;
+        if (cameraWindowState_ == 0) {
+            resizeMode_ = 0;
+        } else {
+            resizeMode_ = -1;
+            if (host_ && host_->wifiMode() == 1) {
+                if (cameraWindowState_ == 2)
+                    qDebug() << "mouse press CAPTRUE_IMAGE_TO_COMPUTER";
+                startCapture(CaptureKind::Press);
+            }
+        }
+    } else {
+        resizeMode_ = 0;
+    }
+    lastPos_ = event->globalPos();
+    QDialog::mousePressEvent(event);
+}
+
+void QSecCameraDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint now = event->globalPos();
+    if (resizeMode_ >= 0 && resizeMode_ <= 4) {
+        const QRect next = camerawindows::dragGeometry(resizeMode_, geometry(), now - lastPos_);
+        if (resizeMode_ == 0)
+            move(next.topLeft());
+        else
+            setGeometry(next);
+    }
+    lastPos_ = now;
+    QDialog::mouseMoveEvent(event);
+}
+
+void QSecCameraDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (resizeMode_ == -1 && cameraWindowState_ == 2) {
+        setCursor(Qt::ArrowCursor);
+        // The picture goes into the window under the pointer once it is taken.
+        if (outcome_ == Outcome::Pending)
+            pasteWhenCaptured_ = true;
+        else if (outcome_ == Outcome::Done)
+            paste();
+    }
+    resizeMode_ = -1;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void QSecCameraDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+}
+
+}  // namespace pictor
