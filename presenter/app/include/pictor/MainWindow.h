@@ -9,8 +9,12 @@
 //   MainWindowCamera.cpp         camera picture settings
 //   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
 //   imagelist/MainWindowImageList.cpp  the docked image list
+//   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 
+#include "pictor/LiveSceneHost.h"
+#include "pictor/LiveSceneRules.h"
 #include "pictor/Services.h"
+#include "pictor/ViewHost.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
 
@@ -26,6 +30,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class DiagramScene;
+class QGraphicsView;
 class QFontComboBox;
 class QLabel;
 class QMenu;
@@ -41,7 +47,9 @@ class ImageListWin;
 
 namespace pictor {
 class MainWindowDockHost;
+class QMyView;
 class VideoSettingDialog;
+class ViewHost;
 }
 
 class MainWindow : public QMainWindow {
@@ -180,6 +188,18 @@ public:
     OptionDlg *optionsDialog = nullptr;
     // Docked thumbnail list of the scan, manage and edit modes.
     ImageListWin *imageListDock = nullptr;
+    // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
+    std::array<DiagramScene *, 16> paneScenes{};
+    std::array<pictor::QMyView *, 16> paneViews{};
+    DiagramScene *layerScene = nullptr;
+    pictor::QMyView *layerView = nullptr;
+    DiagramScene *currentScene = nullptr;
+    pictor::QMyView *currentView = nullptr;
+    // The cameras the scenes choose from, listed once.
+    pictor::CameraInventory cameraInventory;
+    bool areaSelection = false;
+    bool ocrAsFileName = false;
+    bool barcodeAsFileName = false;
 
 signals:
     void OCR_Finish();
@@ -214,7 +234,19 @@ public slots:
     void about();
     void act_Settings();
 
+    // Fits the current view to its scene's picture.
+    void FitToView();
+    // Makes the pane under a window point the current one.
+    void FocusToView(const QPoint &windowPos);
+
 private:
+    void buildScenes();
+    void destroyScenes();
+    // The first pane alone, showing the document camera (work mode 6).
+    void showCameraPane();
+    std::unique_ptr<pictor::LiveSceneHost> sceneHost;
+    std::unique_ptr<pictor::ViewHost> viewHost;
+
     void buildActions();
     void buildMenus();
     void buildStatusBar();

@@ -87,6 +87,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
 
     buildActions();
     buildMenus();
+    buildScenes();
     buildStatusBar();
     buildToolBars();
 
@@ -123,6 +124,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         ResetVideoParam();
     loadCameraControlsFromConfig();
     resetCameraSettings = false;
+    showCameraPane();
 }
 
 MainWindow::~MainWindow()
@@ -133,6 +135,7 @@ MainWindow::~MainWindow()
     // The list and its thumbnails go before the window state they read.
     delete imageListDock;
     imageListDock = nullptr;
+    destroyScenes();
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
                                     turnLeftBtn,       fitViewBtn,  fullSizeBtn,       selectAreaBtn, fullScreenBtn,

@@ -724,7 +724,7 @@ TEST_F(MainWindowTest, WindowTitleIconPaletteAndShortcuts)
     EXPECT_EQ(w->closeShortcutAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
     EXPECT_TRUE(w->actions().contains(w->snapShortcutAct));
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(w->workMode, 2);
+    EXPECT_EQ(w->workMode, 6);  // starts in the projection camera mode
     // Dated save folder below the save root, from the clock.
     EXPECT_TRUE(w->saveFolder.endsWith(QStringLiteral("/2026_03_14")));
     EXPECT_TRUE(QFileInfo(w->saveFolder).isDir());

@@ -1,0 +1,225 @@
+#pragma once
+// The live scene behind each pane: the document camera or the second camera
+// played into a renderer item, or a still picture, with the annotations drawn
+// over it. One class spread over files by area:
+//   DiagramScene.cpp          construction and teardown
+//   DiagramSceneCameras.cpp   opening, closing, swapping, resizing, controls
+//   DiagramSceneModes.cpp     work modes, pictures, compare panes, page area
+
+#include "pictor/LiveSceneRules.h"
+#include "pictor/QSecCameraDialog.h"
+
+#include "presenter/AnnotatingScene.h"
+#include "presenter/DiagramItem.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+
+class QDockWidget;
+class QGraphicsPixmapItem;
+class QGraphicsProxyWidget;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace liveplay {
+class AVError;
+class AVPlayer;
+class GraphicsItemRenderer;
+}  // namespace liveplay
+
+namespace pictor {
+class LiveSceneHost;
+}
+
+namespace capture {
+class CameraControls;
+}
+
+class QFileDialog;
+
+// Process-wide camera link mode: 1 (a USB camera) for the whole run.
+extern int g_iWifiMode;
+
+class DiagramScene : public AnnotatingScene {
+    Q_OBJECT
+
+public:
+    // `inventory` is the camera listing the scene chooses from (the main
+    // window reads it once for all its scenes).
+    DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
+                 const pictor::CameraInventory &inventory);
+    ~DiagramScene() override;
+
+    // --- cameras ---------------------------------------------------------
+    void openCamara0(bool unused = false);
+    void openCamara1();
+    void closeCamara0();
+    void closeCamara1();
+    void closeCurrentCamera();
+    void switchToOtherCamera();
+    int warnNoCamera();
+    void showCameraPropertyPage();
+
+    // Camera and picture controls of the document camera (DirectShow
+    // property numbers, flags 1 automatic / 2 manual). The getters are false
+    // when the camera does not report the property or did not load within
+    // the bound; the setters give 0 or the error code of the failed step.
+    bool getCameraControl(long property, long *min, long *max, long *step, long *value, long *flags,
+                          long *defaultValue);
+    bool getVideoProcAmp(long property, long *min, long *max, long *step, long *value, long *flags,
+                         long *defaultValue);
+    int setCameraControl(long property, long value, long flags, bool automatic);
+    int setVideoSetting(long property, long value, long flags, bool automatic);
+    bool readCameraRegister1005(uchar *out);
+    bool readCameraRegister1700(uchar *out);
+    bool initCameraKeys();
+    // How long the controls wait for the document camera to load.
+    static constexpr int kLoadWaitMs = 3000;
+
+    // --- modes and pictures ----------------------------------------------
+    void switchMode(int workMode);
+    void showPicture(const QString &path);
+    void showComparePicture(const QString &path);
+    void ShowImage(const QImage &image);
+    void fitSceneToPicture();
+
+    // --- state the window and the commands read -----------------------------
+    int mainIndex() const { return m_mainIndex; }
+    int secondIndex() const { return m_secondIndex; }
+    int currentIndex() const { return m_currentIndex; }
+    int savedIndex() const { return m_savedIndex; }
+    QString mainProductId() const { return m_mainProductId; }
+    QString secondProductId() const { return m_secondProductId; }
+    QString mainVendorId() const { return m_mainVendorId; }
+    QString mainMediaUrl() const { return m_mainUrl; }
+    QString secondMediaUrl() const { return m_secondUrl; }
+    QStringList cameraNames() const { return m_cameraNames; }
+    bool isCamera0Open() const { return m_camera0Open; }
+    bool isCamera1Open() const { return m_camera1Open; }
+    QSize sceneCameraSize() const { return QSize(camera1_w, camera1_h); }
+    QSize windowCameraSize() const { return QSize(camera2_w, camera2_h); }
+    const pictor::FormatLists &mainFormats() const { return m_mainFormats; }
+    const pictor::FormatLists &secondFormats() const { return m_secondFormats; }
+    // The options last given to the players (empty before the first open).
+    QString mainOptionsText() const { return m_mainOptionsText; }
+    QString secondOptionsText() const { return m_secondOptionsText; }
+    liveplay::AVPlayer *mainPlayer() const { return m_player; }
+    liveplay::AVPlayer *secondPlayer() const { return m_player2; }
+    liveplay::GraphicsItemRenderer *rendererItem() const { return m_renderer; }
+    QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
+    QGraphicsItem *shownItem() const { return m_shownItem; }
+    QDockWidget *paneToolBar() const { return m_paneDock; }
+    pictor::QSecCameraDialog &secondCameraWindow() { return m_secondWindow; }
+    QImage *secondFrameBuffer() const { return m_secondFrame; }
+    // A further renderer the document camera also plays into (not owned).
+    void setExtraRenderer(liveplay::GraphicsItemRenderer *renderer);
+
+    int sceneMode() const { return m_sceneMode; }
+    QRect videoArea() const { return m_videoArea; }
+    QPixmap storedPicture() const { return m_picture; }
+    bool isTwoSided() const { return m_twoSided; }
+    QImage page1Image() const { return m_page1; }
+    // Adopts an item as the page-area rectangle (the scene owns it).
+    void setAreaItem(DiagramItem *item) { areaRect_ = item; }
+    // The picture the capture handler stored last.
+    QImage currentImage;
+
+    // The seconds clock of the recording mark (tests set it).
+    void setSecondsClock(std::function<int()> clock) { m_secondsClock = std::move(clock); }
+    // The scene's own file dialog, read by SelectedImage.
+    QFileDialog *fileDialog();
+    // The desktop size the last scene construction read.
+    static QSize desktopSize();
+
+signals:
+    void CaptureTik2();
+    void Record_Finish();
+
+public slots:
+    void ChangeVideoSize(int index);
+    void ChangeVideoArea();
+    void ReCalVideoArea();
+    void SavePagesize() override;
+    void FSExit() override;
+    void SelectedImage();
+    void ShowSelection();
+    void CompareSelectImage();
+    void CompareCaptureImage();
+    void CompareSelectCamera();
+    void OCR_to_filename();
+    void BCR_to_filename();
+    void readFarme();
+    void startTwoSidedScan();
+    void CapturePage1(const QImage &image);
+    void endTwoSidedScan();
+    void UrlLoadFinish(bool ok);
+    void UrloadTimeOut();
+    void onAVPlayerError(const liveplay::AVError &error);
+    void onAVPause(bool paused);
+    void onSecondPlayerError(const liveplay::AVError &error);
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void buildPaneToolBar();
+    QWidget *window() const;
+    // Stops, unloads and deletes a player; the pointer is cleared.
+    void releasePlayer(liveplay::AVPlayer *&player);
+    void configurePlayer(liveplay::AVPlayer *player, const QVariantHash &options);
+    QVariantHash optionsFor(int width, int height, const pictor::FormatRows &compressed,
+                            const pictor::FormatRows &raw, bool highDefinition, bool rateFromCompressed,
+                            QString *text);
+    // The document camera's controls once it loaded (bounded wait); null otherwise.
+    capture::CameraControls *loadedControls();
+    void showPaneToolBar();
+    static QPixmap placeholder(const QSize &size, const QColor &fill, const QString &text);
+
+    pictor::LiveSceneHost *m_host;
+    QMenu *m_itemMenu;
+
+    int m_mainIndex = -1;
+    int m_secondIndex = -1;
+    int m_currentIndex = -1;
+    int m_savedIndex = -1;
+    QString m_mainVendorId, m_mainProductId, m_secondVendorId, m_secondProductId;
+    QString m_mainDeviceName, m_secondDeviceName, m_savedSecondDeviceName;
+    QString m_mainUrl, m_secondUrl;
+    QString m_mainNode, m_mainName;
+    QStringList m_cameraNames;
+    int camera1_w = 2592, camera1_h = 1944;
+    int camera2_w = 1600, camera2_h = 1200;
+    int m_savedSecond_w = 0, m_savedSecond_h = 0;
+    pictor::FormatLists m_mainFormats;
+    pictor::FormatLists m_secondFormats;
+    QString m_mainOptionsText, m_secondOptionsText;
+    bool m_camera0Open = false;
+    bool m_camera1Open = false;
+    int m_openedTime = -1, m_mainStartedTime = -1, m_secondStartedTime = -1;
+    QImage *m_secondFrame = nullptr;
+    quint64 m_mainGeneration = 0, m_secondGeneration = 0;
+
+    liveplay::AVPlayer *m_player = nullptr;
+    liveplay::AVPlayer *m_player2 = nullptr;
+    liveplay::GraphicsItemRenderer *m_renderer = nullptr;
+    liveplay::GraphicsItemRenderer *m_extraRenderer = nullptr;
+    QPointer<QObject> m_extraRendererAlive;
+    QGraphicsPixmapItem *m_pictureItem = nullptr;
+    QGraphicsItem *m_shownItem = nullptr;
+    QDockWidget *m_paneDock = nullptr;
+    QToolBar *m_paneBar = nullptr;
+    QGraphicsProxyWidget *m_paneProxy = nullptr;
+    pictor::QSecCameraDialog m_secondWindow;
+
+    int m_sceneMode = 4;
+    QPixmap m_picture;
+    QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
+    bool m_twoSided = false;
+    QImage m_page1;
+    std::function<int()> m_secondsClock;
+    QFileDialog *m_fileDialog = nullptr;  // made on demand
+};

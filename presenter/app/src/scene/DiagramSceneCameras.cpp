@@ -1,0 +1,553 @@
+// DiagramScene: opening, closing, swapping and resizing the cameras, and the
+// camera controls.
+#include "pictor/DiagramScene.h"
+
+#include "pictor/LiveSceneHost.h"
+
+#include "presenter/AppConfig.h"
+
+#include "capture/CameraControls.h"
+#include "capture/CameraPropertyDialog.h"
+#include "capture/Errors.h"
+
+#include "platform/Prompter.h"
+
+#include "player/AVPlayer.h"
+#include "player/GraphicsItemRenderer.h"
+#include "player/VideoCapture.h"
+#include "player/WidgetRenderer.h"
+
+#include <QDebug>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QGraphicsPixmapItem>
+#include <QPainter>
+#include <QThread>
+#include <QTime>
+
+#include <cstdio>
+
+namespace {
+
+int msecsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay();
+}
+
+// Gives an opening player up to 2 seconds to reach the playing state.
+void waitUntilPlaying(liveplay::AVPlayer *player)
+{
+    for (int i = 0; i < 20 && !player->isPlaying(); ++i)
+        QThread::msleep(100);
+}
+
+}  // namespace
+
+void DiagramScene::releasePlayer(liveplay::AVPlayer *&player)
+{
+    if (!player)
+        return;
+    liveplay::AVPlayer *p = player;
+    player = nullptr;
+    ++(&player == &m_player ? m_mainGeneration : m_secondGeneration);
+    p->disconnect();
+    if (p->isPlaying())
+        p->stop();
+    p->unload();
+    p->clearVideoRenderers();
+    delete p;
+}
+
+void DiagramScene::configurePlayer(liveplay::AVPlayer *player, const QVariantHash &options)
+{
+    player->setInterruptOnTimeout(false);
+    player->setInterruptTimeout(30000);
+    player->setBufferMode(liveplay::AVPlayer::BufferPackets);
+    player->setBufferValue(1);
+    player->setOptionsForFormat(options);
+}
+
+QVariantHash DiagramScene::optionsFor(int width, int height, const pictor::FormatRows &compressed,
+                                      const pictor::FormatRows &raw, bool highDefinition,
+                                      bool rateFromCompressed, QString *text)
+{
+    const pictor::FormatRows &rows = (highDefinition && !rateFromCompressed) ? raw : compressed;
+    int rate = pictor::listedRate(rows, width, height);
+    if (rate == 0 && m_host)
+        rate = pictor::listedRate(rows, m_host->orgCameraWidth(), m_host->orgCameraHeight());
+    *text = pictor::cameraOptionsText(width, height, rate);
+    QVariantHash hash = pictor::cameraOptionsHash(*text);
+    // A size from a compressed list is asked for in its compressed format:
+    // the device may otherwise pick a raw one at a fraction of the rate.
+    if (&rows == &compressed && pictor::isListed(compressed, width, height))
+        hash.insert(QStringLiteral("input_format"), QStringLiteral("mjpeg"));
+    return hash;
+}
+
+QPixmap DiagramScene::placeholder(const QSize &size, const QColor &fill, const QString &text)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(fill);
+    if (!text.isEmpty()) {
+        QPainter painter(&pixmap);
+        QFont font = painter.font();
+        font.setPointSize(16);
+        font.setWeight(75);
+        painter.setFont(font);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
+    }
+    return pixmap;
+}
+
+void DiagramScene::showPaneToolBar()
+{
+    m_paneDock->show();
+    setSceneRect(0, 0, m_paneDock->width(), m_paneDock->height());
+}
+
+void DiagramScene::setExtraRenderer(liveplay::GraphicsItemRenderer *renderer)
+{
+    m_extraRenderer = renderer;
+    m_extraRendererAlive = renderer;
+}
+
+void DiagramScene::openCamara0(bool)
+{
+    if (m_mainIndex < 0 && m_host)
+        m_host->scenePrompter().warning(window(), tr("Warnning"), tr("Can't find the main camera!"));
+    if (m_camera0Open || m_mainIndex < 0 || !m_host)
+        return;
+    qDebug() << "openCamara0 g_iWifiMode=" << g_iWifiMode;
+    if (g_iWifiMode != 1)
+        return;
+
+    AppConfig &config = m_host->sceneConfig();
+    const bool inScene = m_currentIndex == m_mainIndex;
+    int w = camera1_w, h = camera1_h;
+    bool highDefinition = config.Info34;
+    if (m_secondWindow.cameraWindowState() == 0 && !inScene) {
+        w = 640;
+        h = 480;
+        highDefinition = false;
+    }
+    m_host->showResolutionMode(highDefinition);
+    m_host->setNeedScaled(false);
+
+    const pictor::ModelTable &models = pictor::defaultModelTable();
+    for (const pictor::CaptureLimitRow &row : models.captureLimits) {
+        if (!row.productIds.contains(m_mainProductId, Qt::CaseInsensitive))
+            continue;
+        const bool above = (row.maxWidth > 0 && w > row.maxWidth)
+                           || (row.maxPixels > 0 && qint64(w) * h > row.maxPixels);
+        if (above) {
+            m_host->setOrgCameraSize(w, h);
+            m_host->setNeedScaled(true);
+            w = row.captureSize.width();
+            h = row.captureSize.height();
+        }
+        break;
+    }
+
+    if (inScene)
+        ReCalVideoArea();
+    const bool rateFromCompressed = models.rateFromCompressed.contains(m_mainProductId, Qt::CaseInsensitive);
+    const QVariantHash options = optionsFor(w, h, m_mainFormats.compressed, m_mainFormats.raw, highDefinition,
+                                            rateFromCompressed, &m_mainOptionsText);
+    qDebug() << "opts=" << m_mainOptionsText;
+
+    releasePlayer(m_player);
+    m_player = new liveplay::AVPlayer();
+    if (inScene)
+        m_player->setRenderer(m_renderer);
+    else
+        m_player->setRenderer(m_secondWindow.video());
+    m_renderer->setOutAspectRatioMode(liveplay::VideoRenderer::VideoAspectRatio);
+    if (m_extraRenderer && m_extraRendererAlive) {
+        m_player->addVideoRenderer(m_extraRenderer);
+        m_extraRenderer->resizeRenderer(w, h);
+    }
+    pictor::LiveSceneHost *host = m_host;
+    connect(m_player->videoCapture(), &liveplay::VideoCapture::imageCaptured, this,
+            [host](const QImage &image) { host->imageCaptured(image); });
+    if (inScene)
+        m_renderer->resizeRenderer(w, h);
+    configurePlayer(m_player, options);
+
+    qDebug() << "playname=" << m_mainUrl;
+    // Queued, and only for this player: an error may release the player, and
+    // one of a player released meanwhile is old news.
+    const quint64 generation = ++m_mainGeneration;
+    connect(
+        m_player, &liveplay::AVPlayer::error, this,
+        [this, generation](const liveplay::AVError &e) {
+            if (generation == m_mainGeneration && m_player)
+                onAVPlayerError(e);
+        },
+        Qt::QueuedConnection);
+    connect(m_player, &liveplay::AVPlayer::paused, this, &DiagramScene::onAVPause);
+    m_player->play(m_mainUrl);
+    m_mainStartedTime = msecsSinceMidnight();
+
+    if (inScene) {
+        m_pictureItem->hide();
+        m_renderer->show();
+        m_shownItem = m_renderer;
+    } else {
+        m_secondWindow.show();
+        m_secondWindow.video()->show();
+    }
+    m_camera0Open = true;
+    m_openedTime = msecsSinceMidnight();
+    if (inScene) {
+        m_paneDock->hide();
+        m_host->FitToView();
+    }
+    qDebug() << "openCamera0 over";
+    if (models.scanCallbackModels.contains(m_mainProductId, Qt::CaseInsensitive) && !config.Info34)
+        m_host->startScanCallbackTimer(2000);
+}
+
+void DiagramScene::openCamara1()
+{
+    if (m_camera1Open)
+        closeCamara1();
+    if (m_secondIndex < 0) {
+        if (m_host) {
+            m_host->scenePrompter().warning(window(), tr("Warnning"), tr("Can't find the second camera!"));
+            m_host->uncheckSecondCamera();
+        }
+        return;
+    }
+    if (!m_host)
+        return;
+    qDebug() << "openCamara1";
+
+    const AppConfig &config = m_host->sceneConfig();
+    const bool inScene = m_currentIndex == m_secondIndex;
+    int w = inScene ? camera1_w : camera2_w;
+    int h = inScene ? camera1_h : camera2_h;
+    bool highDefinition = config.Info34;
+    if (m_secondWindow.cameraWindowState() == 0 && !inScene) {
+        w = 640;
+        h = 480;
+        highDefinition = false;
+    }
+    m_secondWindow.setImage(
+        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
+
+    const QVariantHash options = optionsFor(w, h, m_secondFormats.compressed, m_secondFormats.raw, highDefinition,
+                                            false, &m_secondOptionsText);
+    qDebug() << m_secondOptionsText;
+    if (inScene)
+        ReCalVideoArea();
+
+    if (m_player2) {
+        m_player2->disconnect(this);
+        m_player2->videoCapture()->disconnect(this);
+        if (m_player2->isPlaying())
+            m_player2->stop();
+        m_player2->clearVideoRenderers();
+    } else {
+        m_player2 = new liveplay::AVPlayer();
+    }
+    if (inScene) {
+        m_renderer->resizeRenderer(camera1_w, camera1_h);
+        m_player2->setRenderer(m_renderer);
+    } else {
+        m_player2->setRenderer(m_secondWindow.video());
+    }
+    pictor::LiveSceneHost *host = m_host;
+    connect(m_player2->videoCapture(), &liveplay::VideoCapture::imageCaptured, this,
+            [host](const QImage &image) { host->imageCaptured(image); });
+    configurePlayer(m_player2, options);
+    const quint64 generation = ++m_secondGeneration;
+    connect(
+        m_player2, &liveplay::AVPlayer::error, this,
+        [this, generation](const liveplay::AVError &e) {
+            if (generation == m_secondGeneration && m_player2)
+                onSecondPlayerError(e);
+        },
+        Qt::QueuedConnection);
+    m_player2->play(m_secondUrl);
+    qDebug() << m_secondUrl;
+    m_secondStartedTime = msecsSinceMidnight();
+
+    if (!inScene) {
+        m_secondWindow.show();
+        m_secondWindow.video()->show();
+        m_secondWindow.showButtons(true);
+    } else {
+        m_pictureItem->hide();
+        m_renderer->show();
+        m_shownItem = m_renderer;
+        m_paneDock->hide();
+        m_host->FitToView();
+    }
+    qDebug() << "openCamara1 end";
+    delete m_secondFrame;
+    m_secondFrame = new QImage(w, h, QImage::Format_RGB888);
+    m_camera1Open = true;
+    if (QWidget *win = window())
+        win->activateWindow();
+}
+
+void DiagramScene::closeCamara0()
+{
+    if (!m_camera0Open)
+        return;
+    m_camera0Open = false;
+    qDebug() << "closeCamara0";
+    if (m_player) {
+        waitUntilPlaying(m_player);
+        releasePlayer(m_player);
+    }
+    if (m_host && m_host->needScaled()) {
+        camera1_w = m_host->orgCameraWidth();
+        camera1_h = m_host->orgCameraHeight();
+        m_host->setNeedScaled(false);
+    }
+    setExtraRenderer(nullptr);
+    if (m_currentIndex == m_mainIndex) {
+        m_renderer->hide();
+        m_shownItem = m_pictureItem;
+        showPaneToolBar();
+    } else {
+        m_secondWindow.hide();
+    }
+}
+
+void DiagramScene::closeCamara1()
+{
+    if (!m_camera1Open)
+        return;
+    qDebug() << "closeCamara1";
+    const bool inWindow = m_currentIndex == m_mainIndex;
+    if (inWindow) {
+        m_secondWindow.hide();
+    } else {
+        m_renderer->hide();
+        m_shownItem = m_pictureItem;
+    }
+    if (m_player2) {
+        waitUntilPlaying(m_player2);
+        releasePlayer(m_player2);
+    }
+    if (m_currentIndex == m_secondIndex)
+        showPaneToolBar();
+    m_camera1Open = false;
+    if (m_host)
+        m_host->uncheckPanelCameraButtons();
+}
+
+void DiagramScene::closeCurrentCamera()
+{
+    if (m_host)
+        m_host->uncheckPanelCameraButtons();
+    if (m_currentIndex == m_mainIndex)
+        closeCamara1();
+    else
+        closeCamara0();
+    const int state = m_secondWindow.cameraWindowState();
+    if (state == 1 || state == 2)
+        m_currentIndex = m_savedIndex;
+}
+
+void DiagramScene::switchToOtherCamera()
+{
+    if (DiagramScene *first = m_host ? m_host->firstPaneScene() : nullptr) {
+        if (first->m_currentIndex == first->m_mainIndex)
+            first->closeCamara0();
+        else
+            first->closeCamara1();
+    }
+    if (m_camera1Open && m_currentIndex == m_mainIndex)
+        closeCamara1();
+    if (m_camera0Open && m_currentIndex == m_secondIndex)
+        closeCamara0();
+
+    m_savedIndex = m_currentIndex;
+    m_currentIndex = m_currentIndex == m_mainIndex ? m_secondIndex : m_mainIndex;
+
+    m_secondWindow.setImage(
+        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
+    m_secondWindow.show();
+    m_secondWindow.video()->hide();
+
+    if (m_currentIndex == m_mainIndex)
+        openCamara1();
+    else
+        openCamara0(false);
+    m_secondWindow.show();
+    m_secondWindow.video()->show();
+    m_secondWindow.showButtons(true);
+
+    delete m_secondFrame;
+    m_secondFrame = new QImage(camera2_w, camera2_h, QImage::Format_RGB888);
+    if (QWidget *win = window())
+        win->activateWindow();
+}
+
+void DiagramScene::ChangeVideoSize(int index)
+{
+    const bool secondInScene = m_currentIndex == m_secondIndex && m_secondIndex >= 0;
+    if (secondInScene)
+        closeCamara1();
+    else
+        closeCamara0();
+    if (!m_host)
+        return;
+    AppConfig &config = m_host->sceneConfig();
+    const pictor::FormatLists &lists = secondInScene ? m_secondFormats : m_mainFormats;
+    const pictor::FormatRows &rows = config.Info34 ? lists.raw : lists.compressed;
+    if (index < 0 || index >= rows.size())
+        return;
+    camera1_w = rows[index].width;
+    camera1_h = rows[index].height;
+    config.Info23 = index;
+    qDebug() << "changeVideoSize " << index << " camera1_w=" << camera1_w;
+    qDebug() << "ChangeVideoSize step1";
+    ReCalVideoArea();
+    switch (m_host->workMode()) {
+    case 0:
+    case 3:
+    case 6:
+    case 7:
+    case 9:
+        if (secondInScene)
+            openCamara1();
+        else
+            openCamara0(false);
+        m_host->FitToView();
+        break;
+    default:
+        break;
+    }
+}
+
+void DiagramScene::onAVPlayerError(const liveplay::AVError &error)
+{
+    qDebug() << "onAVPlayerError" << error.string();
+    releasePlayer(m_player);  // it has ended: nothing to wait for
+    closeCamara0();
+    if (m_host)
+        m_host->scenePrompter().warning(nullptr, tr("Error"), tr("Camera error!"));
+}
+
+void DiagramScene::onSecondPlayerError(const liveplay::AVError &error)
+{
+    qDebug() << "second camera error" << error.string();
+    releasePlayer(m_player2);
+    closeCamara1();
+}
+
+void DiagramScene::onAVPause(bool paused)
+{
+    qDebug() << "onAVPause" << paused;
+}
+
+int DiagramScene::warnNoCamera()
+{
+    if (m_host)
+        m_host->scenePrompter().warning(nullptr, tr("Warnning"), tr("Can't find the camera! Or camera invalid!"));
+    return QMessageBox::Ok;
+}
+
+void DiagramScene::showCameraPropertyPage()
+{
+    if (m_mainIndex < 0 || m_mainNode.isEmpty())
+        return;
+    std::unique_ptr<capture::CameraControls> controls = capture::openCameraControls(m_mainNode.toStdString());
+    if (controls)
+        capture::showCameraPropertyDialog(std::move(controls), m_mainName.toStdString());
+}
+
+capture::CameraControls *DiagramScene::loadedControls()
+{
+    if (!m_player || !m_camera0Open)
+        return nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_player->isLoaded()) {
+        if (waited.elapsed() >= kLoadWaitMs)
+            return nullptr;
+        QThread::msleep(30);
+    }
+    return m_player->cameraControls();
+}
+
+namespace {
+
+bool readControl(capture::CameraControls *c, capture::CameraControls::Family family, long property, long *min,
+                 long *max, long *step, long *value, long *flags, long *defaultValue)
+{
+    return c && c->getRange(family, property, min, max, step, defaultValue, flags)
+           && c->get(family, property, value, flags);
+}
+
+int writeControl(capture::CameraControls *c, capture::CameraControls::Family family, long property, long value,
+                 long flags, bool automatic)
+{
+    long min = 0, max = 0, step = 0, def = 0, caps = 0, current = 0, currentFlags = 0;
+    if (!c->getRange(family, property, &min, &max, &step, &def, &caps)
+        || !c->get(family, property, &current, &currentFlags))
+        return capture::kErrPropertyNotFound;
+    return automatic ? c->set(family, property, def, capture::CameraControls::FlagAuto)
+                     : c->set(family, property, value, flags);
+}
+
+}  // namespace
+
+bool DiagramScene::getCameraControl(long property, long *min, long *max, long *step, long *value, long *flags,
+                                    long *defaultValue)
+{
+    return readControl(loadedControls(), capture::CameraControls::CameraControl, property, min, max, step, value,
+                       flags, defaultValue);
+}
+
+bool DiagramScene::getVideoProcAmp(long property, long *min, long *max, long *step, long *value, long *flags,
+                                   long *defaultValue)
+{
+    return readControl(loadedControls(), capture::CameraControls::VideoProcAmp, property, min, max, step, value,
+                       flags, defaultValue);
+}
+
+int DiagramScene::setCameraControl(long property, long value, long flags, bool automatic)
+{
+    capture::CameraControls *c = loadedControls();
+    if (!c)
+        return capture::kErrNotFound;
+    return writeControl(c, capture::CameraControls::CameraControl, property, value, flags, automatic);
+}
+
+int DiagramScene::setVideoSetting(long property, long value, long flags, bool automatic)
+{
+    capture::CameraControls *c = loadedControls();
+    if (!c) {
+        std::printf("setVideoSetting - QueryInterface Error\n");
+        return capture::kErrNotFound;
+    }
+    return writeControl(c, capture::CameraControls::VideoProcAmp, property, value, flags, automatic);
+}
+
+bool DiagramScene::readCameraRegister1005(uchar *out)
+{
+    capture::CameraControls *c = loadedControls();
+    return c && out && c->readRegister(0x1005, out);
+}
+
+bool DiagramScene::readCameraRegister1700(uchar *out)
+{
+    capture::CameraControls *c = loadedControls();
+    return c && out && c->readRegister(0x1700, out);
+}
+
+bool DiagramScene::initCameraKeys()
+{
+    capture::CameraControls *c = loadedControls();
+    if (!c)
+        return false;
+    const bool first = c->writeRegister(0x1700, 2);
+    c->writeRegister(0x1007, 0xF0);
+    return first;
+}

@@ -1,0 +1,283 @@
+// DiagramScene: work modes, pictures, compare panes, page area, two-sided
+// scan, naming by text and the recording mark.
+#include "pictor/DiagramScene.h"
+
+#include "pictor/LiveSceneHost.h"
+
+#include "presenter/AppConfig.h"
+
+#include "platform/Prompter.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QTime>
+
+#include <cmath>
+
+void DiagramScene::switchMode(int workMode)
+{
+    if (workMode == m_sceneMode && workMode != 5)
+        return;
+    applySelectMode(false);
+    if (m_host)
+        m_host->deleteAllItem();
+    m_sceneMode = workMode;
+
+    const bool mainInScene = m_currentIndex == m_mainIndex;
+    if (mainInScene)
+        closeCamara0();
+    else
+        closeCamara1();
+
+    switch (workMode) {
+    case 0:
+    case 6:
+    case 7:
+    case 8:
+        ReCalVideoArea();
+        if (m_host && m_host->workMode() == 0)
+            m_host->FitToView();
+        if (mainInScene)
+            openCamara0(false);
+        else
+            openCamara1();
+        break;
+    default:
+        break;
+    }
+    if (workMode == 3 || workMode == 7)
+        openCamara1();
+    if (workMode == 4) {
+        const QSize desktop = desktopSize();
+        setSceneRect(0, 0, desktop.width(), desktop.height());
+        m_picture = QPixmap(desktop);
+        m_picture.fill(Qt::white);
+        update();
+    }
+    if (workMode == 5 && m_host) {
+        platform::FileRequest request;
+        request.kind = platform::FileDialogKind::OpenFile;
+        request.parent = window();
+        request.filter = tr("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
+        const platform::FileAnswer answer = m_host->scenePrompter().askFiles(request);
+        if (!answer.paths.isEmpty() && !answer.paths.first().isEmpty())
+            showPicture(answer.paths.first());
+    }
+    if (m_host) {
+        m_host->startRefreshTimer(50);
+        m_host->setSceneViewRotation(0);
+    }
+    qDebug() << "switchmode end";
+}
+
+void DiagramScene::showPicture(const QString &path)
+{
+    const int mode = m_host ? m_host->workMode() : 0;
+    if (m_camera0Open) {
+        if (mode != 9)
+            return;
+        closeCamara0();
+    }
+    m_pictureItem->setRotation(0);
+    QPixmap pixmap;
+    if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
+        QSize size(640, 480);
+        if (QGraphicsView *view = firstView())
+            size = view->size() - QSize(2, 2);
+        QString text;
+        if (mode == 2)
+            text = tr("Can't edit !");
+        else if (mode == 1)
+            text = tr("Can't display !");
+        pixmap = placeholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
+    } else if (!path.isEmpty()) {
+        pixmap.load(path);
+    }
+    m_pictureItem->setPixmap(pixmap);
+    const QRectF bounds = m_pictureItem->boundingRect();
+    setSceneRect(0, 0, bounds.width(), bounds.height());
+    m_pictureItem->show();
+    m_paneDock->hide();
+}
+
+void DiagramScene::showComparePicture(const QString &path)
+{
+    if (m_camera0Open)
+        closeCamara0();
+    m_pictureItem->setPixmap(QPixmap(path));
+    const QRectF bounds = m_pictureItem->boundingRect();
+    setSceneRect(0, 0, bounds.width(), bounds.height());
+    m_pictureItem->setRotation(0);
+    m_pictureItem->show();
+    m_shownItem = m_pictureItem;
+    m_paneDock->hide();
+}
+
+void DiagramScene::ShowImage(const QImage &image)
+{
+    qDebug() << "ShowImage";
+    if (m_secondWindow.isVisible() && m_secondWindow.cameraWindowState() != 0 && m_host) {
+        if (DiagramScene *first = m_host->firstPaneScene())
+            first->closeCurrentCamera();
+    }
+    if (m_camera0Open)
+        closeCamara0();
+    if (m_camera1Open)
+        closeCamara1();
+    m_picture = QPixmap::fromImage(image);
+    m_pictureItem->setPixmap(m_picture);
+    const QRectF bounds = m_pictureItem->boundingRect();
+    setSceneRect(0, 0, bounds.width(), bounds.height());
+    m_pictureItem->setRotation(0);
+    m_renderer->hide();
+    m_pictureItem->show();
+    m_shownItem = m_pictureItem;
+    m_paneDock->hide();
+}
+
+void DiagramScene::fitSceneToPicture()
+{
+    setSceneRect(0, 0, m_picture.width(), m_picture.height());
+    m_pictureItem->setPixmap(m_picture);
+    if (m_host)
+        m_host->FitToView();
+}
+
+void DiagramScene::ShowSelection()
+{
+    qDebug() << "ShowSelection";
+    showPaneToolBar();
+    m_pictureItem->hide();
+    closeCamara0();
+    m_sceneMode = 4;
+}
+
+void DiagramScene::CompareSelectImage()
+{
+    if (!m_host)
+        return;
+    m_host->startCompareImageTimer(10);
+    m_host->clickCompareButton();
+}
+
+void DiagramScene::CompareCaptureImage()
+{
+    if (m_host)
+        m_host->compareCapture();
+}
+
+void DiagramScene::CompareSelectCamera()
+{
+    if (!m_host)
+        return;
+    if (QWidget *win = window())
+        m_host->FocusToView(win->mapFromGlobal(QCursor::pos()));
+    m_host->compareSelectCamera();
+}
+
+void DiagramScene::SelectedImage()
+{
+    if (!m_fileDialog || !m_host)
+        return;
+    const QStringList files = m_fileDialog->selectedFiles();
+    if (files.isEmpty())
+        return;
+    const QString file = m_fileDialog->directory().absoluteFilePath(files.first());
+    if (file.isEmpty())
+        return;
+    m_host->makeCurrentScene(this);
+    m_host->FitToView();
+}
+
+void DiagramScene::ReCalVideoArea()
+{
+    if (!m_host)
+        return;
+    const AppConfig &config = m_host->sceneConfig();
+    const int mode = m_host->workMode();
+    m_videoArea = pictor::pageArea(camera1_w, camera1_h, config.Info15, m_host->areaSelecting(), mode, config.ps,
+                                   m_videoArea);
+    const QSize size = pictor::pageSceneSize(m_videoArea, mode, m_host->sceneViewRotation());
+    if (size.isValid())
+        setSceneRect(0, 0, size.width(), size.height());
+}
+
+void DiagramScene::ChangeVideoArea()
+{
+    ReCalVideoArea();
+    if (m_host && m_host->workMode() == 0)
+        m_host->FitToView();
+}
+
+void DiagramScene::SavePagesize()
+{
+    if (!m_host)
+        return;
+    QRect area(0, 0, camera1_w, camera1_h);
+    if (DiagramItem *rect = areaRect()) {
+        const QPointF pos = rect->scenePos();
+        const int x = int(std::trunc(pos.x()));
+        const int y = int(std::trunc(pos.y()));
+        area = QRect(QPoint(x, y), QPoint(x + int(std::trunc(rect->itemWidth)) - 1,
+                                          y + int(std::trunc(rect->itemHeight)) - 1));
+    }
+    AppConfig &config = m_host->sceneConfig();
+    if (config.Info15 >= 1 && config.Info15 <= 4)
+        config.ps[config.Info15 - 1] = pictor::pageRectFromArea(area, camera1_w, camera1_h);
+    ReCalVideoArea();
+    m_host->FitToView();
+    FSExit();
+}
+
+void DiagramScene::FSExit()
+{
+    if (!m_host)
+        return;
+    // Ends the redefinition only: the main window stays open.
+    m_host->setAreaSelection(false);
+    if (DiagramItem *rect = areaRect())
+        rect->hide();
+    m_host->endAreaRedefinition();
+}
+
+void DiagramScene::startTwoSidedScan()
+{
+    m_twoSided = true;
+}
+
+void DiagramScene::CapturePage1(const QImage &image)
+{
+    m_page1 = image.copy(QRect(QPoint(0, 0), QPoint(image.width() / 2 - 1, image.height() - 1)));
+}
+
+void DiagramScene::endTwoSidedScan()
+{
+    m_twoSided = false;
+    m_page1 = QImage();
+}
+
+void DiagramScene::OCR_to_filename()
+{
+    if (m_host)
+        m_host->nameByText(false);
+}
+
+void DiagramScene::BCR_to_filename()
+{
+    if (m_host)
+        m_host->nameByText(true);
+}
+
+void DiagramScene::drawBackground(QPainter *, const QRectF &)
+{
+    if (!m_host || !(m_sceneMode == 0 || m_sceneMode == 6 || m_sceneMode == 7) || !m_host->isRecording(this))
+        return;
+    const int second = m_secondsClock ? m_secondsClock() : QTime::currentTime().second();
+    m_host->showRecordMark(second % 2 == 0);
+}

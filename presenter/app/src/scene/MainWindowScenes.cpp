@@ -1,0 +1,341 @@
+// MainWindow: the live scenes and their views, the window's side of the
+// scenes' requests, and the camera pane of the projection camera mode.
+#include "pictor/MainWindow.h"
+
+#include "pictor/DiagramScene.h"
+#include "pictor/LiveSceneHost.h"
+#include "pictor/QMyView.h"
+#include "pictor/ViewHost.h"
+
+#include "presenter/AppConfig.h"
+
+#include "platform/Prompter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QWheelEvent>
+#include <QEvent>
+#include <QGraphicsView>
+#include <QMetaMethod>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Calls a slot of the window when the window has it.
+bool invokeIfAvailable(QObject *target, const char *signature, QGenericArgument arg = QGenericArgument())
+{
+    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
+    const int index = target->metaObject()->indexOfMethod(normalized.constData());
+    if (index < 0)
+        return false;
+    return target->metaObject()->method(index).invoke(target, Qt::DirectConnection, arg);
+}
+
+void uncheck(QAbstractButton *button)
+{
+    if (button)
+        button->setChecked(false);
+}
+
+class MainWindowSceneHost : public pictor::LiveSceneHost {
+public:
+    explicit MainWindowSceneHost(MainWindow &window) : w(window) {}
+
+    AppConfig &sceneConfig() override { return w.config; }
+    platform::Prompter &scenePrompter() override
+    {
+        return w.services.prompter ? *w.services.prompter : platform::prompter();
+    }
+    QWidget *sceneWindow() override { return &w; }
+    double sceneViewRotation() const override { return w.viewRotation; }
+    void setSceneViewRotation(double degrees) override { w.viewRotation = degrees; }
+    void setAreaSelection(bool on) override { w.areaSelection = on; }
+
+    // What the drawing tools read and ask.
+    int workMode() const override { return w.workMode; }
+    bool selectAreaChecked() const override { return w.selectAreaBtn && w.selectAreaBtn->isChecked(); }
+    bool areaSelecting() const override { return w.areaSelection; }
+    bool isFullScreen() const override { return w.isFullScreen(); }
+    bool statusBarVisible() const override { return w.statusBar && w.statusBar->isVisible(); }
+    void setStatusBarVisible(bool visible) override
+    {
+        if (w.statusBar)
+            w.statusBar->setVisible(visible);
+    }
+    QMenu *itemMenu() const override { return w.itemMenu; }
+    void AddEditSetp(const QPixmap &picture) override
+    {
+        invokeIfAvailable(&w, "AddEditSetp(QPixmap)", Q_ARG(QPixmap, picture));
+    }
+    void setToMove() override { invokeIfAvailable(&w, "setToMove()"); }
+    QList<QWidget *> keptOnTopWindows() const override
+    {
+        QList<QWidget *> windows;
+        if (auto *panel = w.findChild<QWidget *>(QStringLiteral("navigationPanel")))
+            windows << panel;
+        // Only as a floating window: a docked bar is no window of its own.
+        if (w.pointerBarDock.isFloating())
+            windows << &w.pointerBarDock;
+        return windows;
+    }
+    SceneDrawingSettings drawingSettings() const override
+    {
+        SceneDrawingSettings s;
+        s.lineColour = w.config.lineColor;
+        s.fillColour = w.config.fillColor;
+        s.textColour = w.config.textColor;
+        s.transparency = w.config.Info32;
+        s.lineWidth = w.config.Info26;
+        s.eraserSize = w.config.Info33;
+        s.textPointSize = w.config.textPointSize;
+        return s;
+    }
+    void storeLineColour(const QColor &colour) override { w.config.lineColor = colour; }
+    void storeFillColour(const QColor &colour) override { w.config.fillColor = colour; }
+    void storeTextColour(const QColor &colour) override { w.config.textColor = colour; }
+    void storeLineWidth(int width) override { w.config.Info26 = width; }
+    void storeEraserSize(int size) override { w.config.Info33 = size; }
+    void storeTransparency(int alpha) override { w.config.Info32 = alpha; }
+    void storeTextSize(int pointSize) override { w.config.textPointSize = pointSize; }
+    int orgCameraWidth() const override { return w.orgCamera_w; }
+    int orgCameraHeight() const override { return w.orgCamera_h; }
+    void setOrgCameraSize(int width, int height) override
+    {
+        w.orgCamera_w = width;
+        w.orgCamera_h = height;
+    }
+    bool needScaled() const override { return w.bNeedScaled; }
+    void setNeedScaled(bool on) override { w.bNeedScaled = on; }
+    void requestCameraSettingsReset() override { w.resetCameraSettings = true; }
+
+    void showResolutionMode(bool highDefinition) override
+    {
+        if (w.highDefinitionBtn)
+            w.highDefinitionBtn->setChecked(highDefinition);
+        if (w.highSpeedBtn)
+            w.highSpeedBtn->setChecked(!highDefinition);
+    }
+    void uncheckSecondCamera() override
+    {
+        if (w.secondCameraAct)
+            w.secondCameraAct->setChecked(false);
+        uncheck(w.pipBtn);
+    }
+    void uncheckPanelCameraButtons() override
+    {
+        uncheck(w.findChild<QAbstractButton *>(QStringLiteral("btnCapturePicture")));
+        uncheck(w.findChild<QAbstractButton *>(QStringLiteral("btnPIP")));
+    }
+
+    void FitToView() override { w.FitToView(); }
+    void FocusToView(const QPoint &windowPos) override { w.FocusToView(windowPos); }
+    void startScanCallbackTimer(int ms) override { w.scanCallbackTimer.start(ms); }
+    void startRefreshTimer(int ms) override { w.refreshTimer.start(ms); }
+    void startCompareImageTimer(int ms) override { w.compareImageTimer.start(ms); }
+    void clickCompareButton() override
+    {
+        if (auto *button = w.findChild<QAbstractButton *>(QStringLiteral("btnCompare")))
+            button->click();
+    }
+    void compareCapture() override
+    {
+        if (w.compareCaptureBtn)
+            emit w.compareCaptureBtn->clicked(false);
+    }
+    void compareSelectCamera() override { invokeIfAvailable(&w, "CompareSelectCamera()"); }
+    void deleteAllItem() override { invokeIfAvailable(&w, "deleteAllItem()"); }
+    void imageCaptured(const QImage &image) override
+    {
+        invokeIfAvailable(&w, "OnImageCaptured(QImage)", Q_ARG(QImage, image));
+    }
+    DiagramScene *firstPaneScene() override { return w.paneScenes[0]; }
+    void makeCurrentScene(DiagramScene *scene) override
+    {
+        w.currentScene = scene;
+        const QList<QGraphicsView *> views = scene->views();
+        w.currentView = views.isEmpty() ? nullptr : qobject_cast<pictor::QMyView *>(views.first());
+    }
+    // The recorder of the scenes is not part of this window: nothing records.
+    bool isRecording(const DiagramScene *) const override { return false; }
+    void showRecordMark(bool flash) override
+    {
+        if (!w.startRecordAct)
+            return;
+        if (flash) {
+            w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/rec_flash.png")));
+        } else {
+            w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/rec.png")));
+            w.startRecordAct->setText(MainWindow::tr("Recording"));
+        }
+    }
+    void nameByText(bool barcode) override
+    {
+        (barcode ? w.barcodeAsFileName : w.ocrAsFileName) = true;
+        invokeIfAvailable(&w, "DoOCR()");
+    }
+    void endAreaRedefinition() override { invokeIfAvailable(&w, "act_SeletArea()"); }
+
+private:
+    MainWindow &w;
+};
+
+class MainWindowViewHost : public pictor::ViewHost {
+public:
+    explicit MainWindowViewHost(MainWindow &window) : w(window) {}
+
+    int workMode() const override { return w.workMode; }
+    QGraphicsItem *shownItem(QGraphicsScene *scene) const override
+    {
+        auto *live = qobject_cast<DiagramScene *>(scene);
+        return live ? live->shownItem() : nullptr;
+    }
+    bool paneToolBarVisible(QGraphicsScene *scene) const override
+    {
+        auto *live = qobject_cast<DiagramScene *>(scene);
+        return live && live->paneToolBar() && !live->paneToolBar()->isHidden();
+    }
+    // The edit-mode scene is not among these scenes.
+    EObject *areaRect(QGraphicsScene *) const override { return nullptr; }
+    QSlider *zoomSlider() const override { return w.zoomSlider; }
+    bool eraserChecked() const override { return w.eraserBtn && w.eraserBtn->isChecked(); }
+    QCursor EraseCursor() const override { return QCursor(Qt::CrossCursor); }
+    bool isDrawingLayerView(const pictor::QMyView *view) const override { return view && view == w.layerView; }
+    bool timedScanRunning() const override { return w.timedScanTimer.isActive(); }
+    void mainWheelEvent(QWheelEvent *event) override { QCoreApplication::sendEvent(&w, event); }
+    void mainMouseReleaseEvent(QMouseEvent *event) override { QCoreApplication::sendEvent(&w, event); }
+    bool firstPaneCameraOpen() const override
+    {
+        const DiagramScene *first = w.paneScenes[0];
+        return first && (first->isCamera0Open() || first->isCamera1Open());
+    }
+    QImage lastCapturedImage() const override { return w.currentScene ? w.currentScene->currentImage : QImage(); }
+    void showImage(QGraphicsScene *scene, const QImage &image) override
+    {
+        if (auto *live = qobject_cast<DiagramScene *>(scene))
+            live->ShowImage(image);
+    }
+    void FocusToView(QPoint globalPos) override { w.FocusToView(w.mapFromGlobal(globalPos)); }
+    void FitToView() override { w.FitToView(); }
+
+private:
+    MainWindow &w;
+};
+
+// Refits the pane's picture whenever its view changes size.
+class FitOnResize : public QObject {
+public:
+    FitOnResize(MainWindow *window, QObject *parent) : QObject(parent), window_(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(window_, "FitToView", Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow *window_;
+};
+
+}  // namespace
+
+void MainWindow::buildScenes()
+{
+    sceneHost = std::make_unique<MainWindowSceneHost>(*this);
+    viewHost = std::make_unique<MainWindowViewHost>(*this);
+    cameraInventory = pictor::CameraInventory::read();
+    for (size_t i = 0; i < paneScenes.size(); ++i) {
+        paneScenes[i] = new DiagramScene(itemMenu, this, sceneHost.get(), cameraInventory);
+        paneScenes[i]->setObjectName(QStringLiteral("paneScene%1").arg(i + 1));
+    }
+    layerScene = new DiagramScene(itemMenu, this, sceneHost.get(), cameraInventory);
+    layerScene->setObjectName(QStringLiteral("layerScene"));
+    for (DiagramScene *scene : paneScenes) {
+        connectIfAvailable(scene, SIGNAL(itemInserted(DiagramItem *)), "itemInserted(DiagramItem*)");
+        connectIfAvailable(scene, SIGNAL(textInserted(QGraphicsTextItem *)), "textInserted(QGraphicsTextItem*)");
+        connectIfAvailable(scene, SIGNAL(itemSelected(QGraphicsItem *)), "itemSelected(QGraphicsItem*)");
+    }
+    for (size_t i = 0; i < paneViews.size(); ++i) {
+        paneViews[i] = new pictor::QMyView(paneScenes[i], this, viewHost.get());
+        paneViews[i]->setObjectName(QStringLiteral("paneView%1").arg(i + 1));
+        paneViews[i]->setAlignment(Qt::AlignCenter);
+        paneViews[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        paneViews[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        paneViews[i]->setBackgroundBrush(Qt::black);
+        paneViews[i]->viewport()->installEventFilter(new FitOnResize(this, paneViews[i]));
+        paneViews[i]->hide();
+    }
+    layerView = new pictor::QMyView(layerScene, nullptr, viewHost.get());
+    layerView->setObjectName(QStringLiteral("layerView"));
+    layerView->setStyleSheet(QStringLiteral("QWidget{margin: 0px; border: 0px; background:rgba(0, 66, 0, 1%);}"));
+    layerView->setWindowFlags(layerView->windowFlags() | Qt::FramelessWindowHint);
+    currentScene = paneScenes[0];
+    currentView = paneViews[0];
+}
+
+void MainWindow::destroyScenes()
+{
+    // The views go first: they call back into the window while they end.
+    for (pictor::QMyView *&view : paneViews) {
+        delete view;
+        view = nullptr;
+    }
+    currentView = nullptr;
+    delete layerView;
+    layerView = nullptr;
+    for (DiagramScene *&scene : paneScenes) {
+        delete scene;
+        scene = nullptr;
+    }
+    delete layerScene;
+    layerScene = nullptr;
+    currentScene = nullptr;
+}
+
+void MainWindow::showCameraPane()
+{
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("paneContainer"));
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paneViews[0]);
+    paneViews[0]->show();
+    setCentralWidget(pane);
+    currentScene = paneScenes[0];
+    currentView = paneViews[0];
+    workMode = 6;
+    // A camera the listing lacks (the window was handed another camera
+    // source) is not opened: the scene would only warn.
+    if (currentScene->mainIndex() >= 0)
+        currentScene->switchMode(6);
+    FitToView();
+}
+
+void MainWindow::FitToView()
+{
+    if (!currentView || !currentScene)
+        return;
+    QGraphicsItem *item = currentScene->shownItem();
+    const QRectF target = item && item->isVisible() ? item->sceneBoundingRect() : currentScene->sceneRect();
+    if (target.isEmpty())
+        return;
+    currentView->fitInView(target, Qt::KeepAspectRatio);
+}
+
+void MainWindow::FocusToView(const QPoint &windowPos)
+{
+    for (size_t i = 0; i < paneViews.size(); ++i) {
+        pictor::QMyView *view = paneViews[i];
+        if (!view || !view->isVisible())
+            continue;
+        const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());
+        if (area.contains(windowPos)) {
+            currentView = view;
+            currentScene = paneScenes[i];
+            return;
+        }
+    }
+}

@@ -1,0 +1,13 @@
+# The live scenes: cameras and players, work modes, pictures, compare panes,
+# page area; the main window's scenes and views.
+set(scene_dir ${CMAKE_CURRENT_LIST_DIR})
+set(scene_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
+list(APPEND PRESENTER_APP_SOURCES
+  ${scene_include}/DiagramScene.h
+  ${scene_include}/LiveSceneHost.h
+  ${scene_include}/LiveSceneRules.h
+  ${scene_dir}/DiagramScene.cpp
+  ${scene_dir}/DiagramSceneCameras.cpp
+  ${scene_dir}/DiagramSceneModes.cpp
+  ${scene_dir}/LiveSceneRules.cpp
+  ${scene_dir}/MainWindowScenes.cpp)

@@ -1,0 +1,118 @@
+// Pictor's window on a real X display in the projection camera mode: the
+// virtual page plays live in the pane, and a drawn shape shows on top of it.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+
+#include "presenter/DiagramItem.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "pictor/QMyView.h"
+
+#include <QGraphicsView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+// Share of pixels of `area` that differ clearly between two grabs.
+double changedShare(const QImage &a, const QImage &b, const QRect &area, const QRect &skip)
+{
+    int changed = 0, total = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            if (skip.contains(x, y))
+                continue;
+            ++total;
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qGray(p) - qGray(q)) > 40)
+                ++changed;
+        }
+    }
+    return total ? double(changed) / total : 0;
+}
+
+// Share of pixels of `area` as bright as paper.
+double brightShare(const QImage &image, const QRect &area)
+{
+    int bright = 0, total = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            ++total;
+            if (qGray(image.pixel(x, y)) > 200)
+                ++bright;
+        }
+    }
+    return total ? double(bright) / total : 0;
+}
+
+}  // namespace
+
+TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    // The page drifts and turns a little from frame to frame.
+    qputenv("SUITE_CAMERA_SCENE", "drift_x=0.002;spin=0.1");
+
+    pictor::CaptureCameraSource camera;
+    ASSERT_EQ(camera.documentCameraIndex(), 0);
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    MainWindow window(fakes.services());
+    ASSERT_FALSE(window.noCameraStop());
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ASSERT_EQ(window.workMode, 6);
+    DiagramScene *scene = window.currentScene;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->isCamera0Open());
+    liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 20000));
+
+    // A magenta rectangle drawn over the middle of the page.
+    auto *shape = new DiagramItem(DiagramItem::Rect, window.itemMenu);
+    shape->fillColor = QColor(255, 0, 255);
+    shape->lineColor = QColor(255, 0, 255);
+    scene->addItem(shape);
+    shape->setZValue(10);
+    shape->renderShape(QRectF(1000, 800, 500, 300));
+    window.FitToView();
+    QTest::qWait(300);
+
+    QGraphicsView *view = window.currentView;
+    ASSERT_NE(view, nullptr);
+    const QRect viewArea(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QRect shapeArea = view->mapFromScene(shape->sceneBoundingRect()).boundingRect().translated(viewArea.topLeft());
+
+    const uint64_t framesBefore = renderer->framesReceived();
+    const QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 20000));
+    QTest::qWait(200);
+    const QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_camera_mode_1")).isEmpty());
+    EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_camera_mode_2")).isEmpty());
+
+    // The page moved between the grabs.
+    EXPECT_GT(changedShare(first, second, viewArea.intersected(first.rect()), shapeArea), 0.01);
+    // The page shows in both: a bright sheet over a good part of the pane.
+    for (const QImage *img : {&first, &second})
+        EXPECT_GT(brightShare(*img, viewArea.intersected(img->rect())), 0.1);
+    // The drawn shape lies on top of the live picture in both grabs.
+    const QPoint inShape = shapeArea.center();
+    for (const QImage *img : {&first, &second}) {
+        const QColor c = img->pixelColor(inShape);
+        EXPECT_GT(c.red(), 200);
+        EXPECT_LT(c.green(), 60);
+        EXPECT_GT(c.blue(), 200);
+    }
+    window.close();
+}
