@@ -2,7 +2,7 @@
 // with what the recognizer read (student number, marks per question) or why it
 // could not. For diagnosing a card or a camera.
 //
-//   card-probe [--rows N] picture...
+//   card-probe [--rows N] [--timing] picture...
 
 #include "CardProbeReport.h"
 
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption rowsOption("rows", "Rows the cards should have (15, 20, 25, 30 or 35).", "n", "0");
   parser.addOption(rowsOption);
+  const QCommandLineOption timingOption("timing", "Add the time of each step.");
+  parser.addOption(timingOption);
   parser.addPositionalArgument("pictures", "Card pictures.", "picture...");
   parser.process(app);
 
@@ -43,7 +45,12 @@ int main(int argc, char** argv) {
     if (!picture.load(file)) {
       line = QJsonObject{{"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"code", ""}};
     } else {
-      line = cardReport(file, quiz::readAnswerCard(picture), rows);
+      const quiz::CardReading reading = quiz::readAnswerCard(picture);
+      line = cardReport(file, reading, rows);
+      if (parser.isSet(timingOption)) {
+        line.insert("timing", reading.timing.mid(2));
+        line.insert("status", reading.statusLine);
+      }
     }
     if (!line.value("read").toBool()) ++unread;
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
