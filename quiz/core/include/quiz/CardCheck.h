@@ -1,0 +1,127 @@
+#pragma once
+// Checking the answer cards of a test: the test thread hands each camera
+// frame to checkAnswerCard(), which reads and scores the card there and hands
+// everything the teacher sees (messages, the results row, the card picture
+// and the checked count) to the thread that made the CardCheck.
+
+#include "quiz/CardReading.h"
+#include "quiz/CardScoring.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class AnswersList;
+class StudentsList;
+
+namespace platform {
+class SoundPlayer;
+}
+
+namespace quiz {
+
+// A card that was read and scored.
+struct CheckedCard {
+    CardReading reading;
+    CardScore score;
+};
+
+// What the checking window shows; called on the CardCheck's own thread only.
+class CardCheckView {
+public:
+    virtual ~CardCheckView();
+    virtual void showInformation(const QString &text, const QColor &colour) = 0;
+    virtual void setCountText(const QString &text) = 0;
+    virtual void setTitleText(const QString &text) = 0;
+    // Adds the card's row, or updates the row of the same student number;
+    // true when a row was added.
+    virtual bool addResultRow(const CheckedCard &card) = 0;
+};
+
+// How one frame's check ended.
+enum class CheckResult {
+    Enough,          // every student counted; nothing was read
+    Read,            // read; a stop came before the window took it (it will)
+    Counted,         // read; a new row, the card picture and one more counted
+    Updated,         // read again for a student already counted; the row took the new answers
+    Failed,          // not read (failure() tells why)
+    UnknownStudent,  // read, but the student number is not in the list; not counted
+};
+
+struct CheckOutcome {
+    CheckResult result = CheckResult::Failed;
+    CardFailure failure = CardFailure::None;
+    // The failure's status code ("error1" ... "error6", "error11", "Can't find
+    // right slide"); empty for a read card and for failures without a code.
+    QString status;
+    QString studentId;
+    // False when a stop was requested before the window's work had run; that
+    // work still runs when the owning thread next handles its events.
+    bool shown = true;
+};
+
+class CardCheck {
+public:
+    using Recognizer = std::function<CardReading(const QImage &frame)>;
+
+    // Lives on (and shows through the view on) the calling thread.
+    CardCheck(CardCheckView &view, Recognizer recognizer, platform::SoundPlayer *sound = nullptr);
+    ~CardCheck();
+    CardCheck(const CardCheck &) = delete;
+    CardCheck &operator=(const CardCheck &) = delete;
+
+    // Owning thread, before the test thread starts: a new test against these
+    // lists (kept by the caller until the next start), storing card pictures
+    // in testFolder. Clears the count and the cards, and shows the first
+    // information, count and title lines.
+    void start(const AnswersList &answers, const StudentsList &students, const QString &testFolder,
+               const QString &testName);
+    // Any thread: a check waiting for the owning thread returns at once.
+    void requestStop();
+    bool stopRequested() const { return stop_; }
+    // The pause between the blank line and the outcome (200 ms).
+    void setPauseMilliseconds(int ms) { pauseMs_ = ms; }
+
+    // Test thread: checks one frame and returns when the window's work for it
+    // has run (or a stop was requested).
+    CheckOutcome checkAnswerCard(const QImage &frame);
+
+    int checkedCount() const { return checked_; }
+    // Owning thread: the counted cards in the order they were counted (a card
+    // read again replaces its student's record), and the last counted picture.
+    std::vector<std::shared_ptr<const CheckedCard>> checkedCards() const;
+    QImage cardPicture() const;
+
+    // "Students total : 3,  Checked count : 1"
+    static QString countText(int students, int checked);
+    // The four-line summary of a read card (number, name, total value, right count).
+    static QString cardSummary(const CheckedCard &card);
+
+private:
+    struct Test;
+    std::shared_ptr<const Test> currentTest() const;
+    void post(std::function<void()> work, bool wait, bool *shown);
+    bool showRead(const std::shared_ptr<const CheckedCard> &card, const Test &test);
+    void pause();
+
+    CardCheckView &view_;
+    Recognizer recognizer_;
+    platform::SoundPlayer *sound_;
+    std::unique_ptr<QObject> context_;
+    std::shared_ptr<const Test> test_;
+    mutable std::mutex testMutex_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> checked_{0};
+    int pauseMs_ = 200;
+    std::vector<std::shared_ptr<const CheckedCard>> cards_;
+    QImage cardPicture_;
+};
+
+}  // namespace quiz

@@ -1,0 +1,28 @@
+#pragma once
+// Names and writing of the card pictures kept in a test folder.
+
+#include <QString>
+
+class QImage;
+class StudentsList;
+
+namespace quiz {
+
+// A text (a student, subject or test name) made safe as one file name:
+// path separators become '_', control characters go, surrounding blanks are
+// trimmed, ".." and leading dots become '_' (so no "." or ".." is left to
+// name a folder),
+// and the result is cut to at most 200 bytes of UTF-8. Empty when nothing is left.
+QString safeFileName(const QString &text);
+
+// The card picture's file name in the test folder: "<name>.jpg", or
+// "<name>_<student number>.jpg" when several students of the list share the
+// name; the number stands in for a name that leaves nothing.
+QString cardFileName(const StudentsList &students, const QString &studentId, const QString &studentName);
+
+// Writes the picture as JPEG: to a temporary file beside the target, renamed
+// over it only when complete, so the target is either the new picture or
+// left as it was. False with the reason otherwise.
+bool writeCardPicture(const QImage &picture, const QString &path, QString *error = nullptr);
+
+}  // namespace quiz

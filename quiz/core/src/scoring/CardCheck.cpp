@@ -1,0 +1,229 @@
+#include "quiz/CardCheck.h"
+
+#include "quiz/AnswersList.h"
+#include "quiz/CardFiles.h"
+#include "quiz/StudentsList.h"
+
+#include "platform/SoundPlayer.h"
+
+#include <QDir>
+#include <QSemaphore>
+#include <QThread>
+
+#include <exception>
+
+namespace quiz {
+
+CardCheckView::~CardCheckView() = default;
+
+namespace {
+const QColor kRed(Qt::red);
+const QColor kBlack(Qt::black);
+const QColor kGreen(Qt::green);
+}  // namespace
+
+// The lists and folder of the running test.
+struct CardCheck::Test {
+    const AnswersList *answers = nullptr;
+    const StudentsList *students = nullptr;
+    QString folder;
+};
+
+CardCheck::CardCheck(CardCheckView &view, Recognizer recognizer, platform::SoundPlayer *sound)
+    : view_(view), recognizer_(std::move(recognizer)), sound_(sound), context_(std::make_unique<QObject>())
+{
+    if (!recognizer_)
+        recognizer_ = [](const QImage &) {
+            CardReading unread;
+            unread.failure = CardFailure::ImageError;
+            return unread;
+        };
+}
+
+CardCheck::~CardCheck() = default;
+
+QString CardCheck::countText(int students, int checked)
+{
+    return QObject::tr("Students total : ") + QString::number(students) + QStringLiteral(",  ") +
+           QObject::tr("Checked count : ") + QString::number(checked);
+}
+
+QString CardCheck::cardSummary(const CheckedCard &card)
+{
+    return QObject::tr("Student ID : ") + card.reading.studentId + QLatin1Char('\n') + QObject::tr("Student Name : ") +
+           card.score.studentName + QLatin1Char('\n') + QObject::tr("Total Value : ") +
+           QString::number(card.score.totalValue) + QLatin1Char('\n') + QObject::tr("Right Count : ") +
+           QString::number(card.score.rightCount);
+}
+
+void CardCheck::start(const AnswersList &answers, const StudentsList &students, const QString &testFolder,
+                      const QString &testName)
+{
+    auto test = std::make_shared<Test>();
+    test->answers = &answers;
+    test->students = &students;
+    test->folder = testFolder;
+    {
+        std::lock_guard<std::mutex> lock(testMutex_);
+        test_ = std::move(test);
+    }
+    stop_ = false;
+    checked_ = 0;
+    cards_.clear();
+    cardPicture_ = QImage();
+    view_.showInformation(QObject::tr("Please put in the answer card!"), kRed);
+    view_.setCountText(QObject::tr("Students total : ") + QString::number(students.count) + QStringLiteral(",  ") +
+                       QObject::tr("Checked count : 0"));
+    view_.setTitleText(QObject::tr("Test Name : ") + testName);
+}
+
+void CardCheck::requestStop()
+{
+    stop_ = true;
+}
+
+std::vector<std::shared_ptr<const CheckedCard>> CardCheck::checkedCards() const
+{
+    return cards_;
+}
+
+QImage CardCheck::cardPicture() const
+{
+    return cardPicture_;
+}
+
+void CardCheck::post(std::function<void()> work, bool wait, bool *shown)
+{
+    if (QThread::currentThread() == context_->thread()) {
+        work();
+        return;
+    }
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [work = std::move(work), done] {
+            work();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    if (!wait)
+        return;
+    // The owning thread may itself be waiting for the test thread to end: a
+    // stop request ends the wait, and the work runs when its events are handled.
+    while (!done->tryAcquire(1, 50)) {
+        if (stop_) {
+            *shown = false;
+            return;
+        }
+    }
+}
+
+void CardCheck::pause()
+{
+    if (pauseMs_ > 0)
+        QThread::msleep(ulong(pauseMs_));
+}
+
+std::shared_ptr<const CardCheck::Test> CardCheck::currentTest() const
+{
+    std::lock_guard<std::mutex> lock(testMutex_);
+    return test_;
+}
+
+CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
+{
+    const std::shared_ptr<const Test> test = currentTest();
+    CheckOutcome outcome;
+    if (!test) {  // no test started
+        outcome.shown = false;
+        return outcome;
+    }
+    if (checked_ >= test->students->count) {
+        outcome.result = CheckResult::Enough;
+        post([this] { view_.showInformation(QObject::tr("Checked count is enough!"), kRed); }, true,
+             &outcome.shown);
+        return outcome;
+    }
+
+    auto card = std::make_shared<CheckedCard>();
+    try {
+        card->reading = recognizer_(frame);
+    } catch (const std::exception &e) {
+        card->reading = CardReading{};
+        card->reading.failure = CardFailure::ImageError;
+        card->reading.detail = QString::fromLocal8Bit(e.what());
+    }
+    card->score = scoreCard(card->reading, *test->answers, *test->students);
+    outcome.failure = card->reading.failure;
+    outcome.status = cardFailureCode(outcome.failure);
+    outcome.studentId = card->reading.studentId;
+
+    if (!card->reading.read()) {
+        outcome.result = CheckResult::Failed;
+        post([this] { view_.showInformation(QObject::tr(" "), kBlack); }, false, &outcome.shown);
+        pause();
+        post([this] { view_.showInformation(QObject::tr("Check failed! Please put this answer card again!"), kRed); },
+             true, &outcome.shown);
+        return outcome;
+    }
+    // A number outside the list is a misread or a stray card: counting it
+    // could shut out a student of the class.
+    if (!test->students->contains(card->reading.studentId)) {
+        outcome.result = CheckResult::UnknownStudent;
+        const QString id = card->reading.studentId;
+        post([this] { view_.showInformation(QObject::tr(" "), kBlack); }, false, &outcome.shown);
+        pause();
+        post(
+            [this, id] {
+                view_.showInformation(QObject::tr("Check failed! Student ID(") + id +
+                                          QObject::tr(") is not in the students list! Please check the ID marks and "
+                                                      "put this answer card again!"),
+                                      kRed);
+            },
+            true, &outcome.shown);
+        return outcome;
+    }
+
+    outcome.result = CheckResult::Read;
+    post(
+        [this] {
+            if (sound_)
+                sound_->play();
+            view_.showInformation(QObject::tr(" "), kBlack);
+        },
+        false, &outcome.shown);
+    pause();
+    auto appended = std::make_shared<bool>(false);
+    std::shared_ptr<const CheckedCard> read = std::move(card);
+    post(
+        [this, read, test, appended] {
+            if (currentTest() == test)  // not a card left over from an earlier test
+                *appended = showRead(read, *test);
+        },
+        true, &outcome.shown);
+    if (outcome.shown)
+        outcome.result = *appended ? CheckResult::Counted : CheckResult::Updated;
+    return outcome;
+}
+
+bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Test &test)
+{
+    view_.showInformation(QObject::tr("Check OK! Please put in the next answer card!"), kGreen);
+    if (!view_.addResultRow(*card)) {
+        for (auto &kept : cards_)
+            if (kept->reading.studentId == card->reading.studentId)
+                kept = card;
+        return false;
+    }
+    cards_.push_back(card);
+    cardPicture_ = card->reading.cardPicture;
+    const QString path =
+        QDir(test.folder).filePath(cardFileName(*test.students, card->reading.studentId, card->score.studentName));
+    if (!writeCardPicture(cardPicture_, path))
+        view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!"), kRed);
+    ++checked_;
+    view_.setCountText(countText(test.students->count, checked_));
+    return true;
+}
+
+}  // namespace quiz

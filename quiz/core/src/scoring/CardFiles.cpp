@@ -1,0 +1,77 @@
+#include "quiz/CardFiles.h"
+
+#include "quiz/StudentsList.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace quiz {
+
+namespace {
+constexpr int kMaxNameBytes = 200;
+
+bool setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+}  // namespace
+
+QString safeFileName(const QString &text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            name.append(QLatin1Char('_'));
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            name.append(c);
+    }
+    name = name.trimmed();
+    for (int i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    name.replace(QStringLiteral(".."), QStringLiteral("__"));
+    // Cut whole characters (a surrogate pair stays together) to the byte limit.
+    if (name.size() > kMaxNameBytes)
+        name.truncate(kMaxNameBytes);
+    if (!name.isEmpty() && name.at(name.size() - 1).isHighSurrogate())
+        name.chop(1);
+    while (name.toUtf8().size() > kMaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.at(name.size() - 1).isHighSurrogate())
+            name.chop(1);
+    }
+    return name.trimmed();
+}
+
+QString cardFileName(const StudentsList &students, const QString &studentId, const QString &studentName)
+{
+    QString base = safeFileName(studentName);
+    const QString id = safeFileName(studentId);
+    if (base.isEmpty())
+        base = id;
+    else if (students.nameCount(studentName) > 1)
+        base += QLatin1Char('_') + id;
+    return base + QStringLiteral(".jpg");
+}
+
+bool writeCardPicture(const QImage &picture, const QString &path, QString *error)
+{
+    if (picture.isNull())
+        return setError(error, QStringLiteral("no picture"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return setError(error, file.errorString());
+    QImageWriter writer(&file, "jpg");
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return setError(error, writer.errorString());
+    }
+    if (!file.commit())
+        return setError(error, file.errorString());
+    return true;
+}
+
+}  // namespace quiz

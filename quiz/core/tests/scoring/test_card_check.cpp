@@ -1,0 +1,473 @@
+#include "quiz/AnswersList.h"
+#include "quiz/CardCheck.h"
+#include "quiz/StudentsList.h"
+
+#include "platform/SoundPlayer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+using namespace quiz;
+
+namespace {
+
+struct Info {
+    QString text;
+    QColor colour;
+};
+
+// The checking window as the card check sees it: one row per student number.
+class RecordingView : public CardCheckView {
+public:
+    void showInformation(const QString &text, const QColor &colour) override
+    {
+        noteThread();
+        infos.push_back({text, colour});
+    }
+    void setCountText(const QString &text) override
+    {
+        noteThread();
+        counts.append(text);
+    }
+    void setTitleText(const QString &text) override
+    {
+        noteThread();
+        titles.append(text);
+    }
+    bool addResultRow(const CheckedCard &card) override
+    {
+        noteThread();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (row->reading.studentId == card.reading.studentId) {
+                *row = card;
+                return false;
+            }
+        }
+        rows.push_back(card);
+        return true;
+    }
+
+    QStringList infoTexts() const
+    {
+        QStringList texts;
+        for (const Info &i : infos)
+            texts.append(i.text);
+        return texts;
+    }
+
+    std::vector<Info> infos;
+    QStringList counts;
+    QStringList titles;
+    std::vector<CheckedCard> rows;
+    bool offThread = false;
+
+private:
+    void noteThread()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offThread = true;
+    }
+};
+
+QImage picture(QRgb colour)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+CardReading readCard(const char *id, const char *firstAnswer = "A")
+{
+    CardReading reading;
+    reading.studentId = QString::fromLatin1(id);
+    reading.rows = 15;
+    reading.cardQuestions = 20;
+    reading.questions[0].answer = QString::fromLatin1(firstAnswer);
+    reading.questions[1].answer = QStringLiteral("B");
+    reading.cardPicture = picture(qRgb(200, 200, 200));
+    return reading;
+}
+
+CardReading failedCard(CardFailure failure)
+{
+    CardReading reading;
+    reading.failure = failure;
+    return reading;
+}
+
+// Hands out scripted readings, one per frame, and counts the calls.
+class ScriptedRecognizer {
+public:
+    void push(CardReading reading)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        readings_.push_back(std::move(reading));
+    }
+    // The next call throws, as an image library out of memory would.
+    void pushThrow()
+    {
+        push(failedCard(CardFailure::None));
+        throws_ = true;
+    }
+
+    CardCheck::Recognizer function()
+    {
+        return [this](const QImage &) {
+            ++calls;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (readings_.empty())
+                return failedCard(CardFailure::NoFrame);
+            CardReading next = std::move(readings_.front());
+            readings_.pop_front();
+            if (throws_ && readings_.empty())
+                throw std::runtime_error("out of memory");
+            return next;
+        };
+    }
+
+    std::atomic<int> calls{0};
+
+private:
+    std::mutex mutex_;
+    std::deque<CardReading> readings_;
+    bool throws_ = false;
+};
+
+AnswersList keyOfTen()
+{
+    AnswersList key;
+    for (int i = 0; i < 10; ++i) {
+        key.answers[size_t(i)] = QStringLiteral("A");
+        key.values[size_t(i)] = 2;
+    }
+    key.count = 10;
+    key.loaded = true;
+    return key;
+}
+
+StudentsList studentsOf(std::vector<std::pair<const char *, const char *>> entries)
+{
+    StudentsList list;
+    for (const auto &[number, name] : entries) {
+        list.numbers[size_t(list.count)] = QString::fromUtf8(number);
+        list.names[size_t(list.count)] = QString::fromUtf8(name);
+        ++list.count;
+    }
+    list.loaded = true;
+    return list;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class CardCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        folder = root.filePath(QStringLiteral("Maths/2026-12-14/Unit 1"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        check.setPauseMilliseconds(0);
+    }
+
+    void startWith(const StudentsList &list)
+    {
+        students = list;
+        check.start(answers, students, folder + QLatin1Char('/'), QStringLiteral("Unit 1"));
+    }
+
+    // Runs one check on a test thread while this thread handles the events.
+    CheckOutcome checkOnTestThread()
+    {
+        CheckOutcome outcome;
+        std::unique_ptr<QThread> thread(QThread::create([&] { outcome = check.checkAnswerCard(picture(qRgb(1, 2, 3))); }));
+        thread->start();
+        const QDeadlineTimer deadline(60000);
+        while (!thread->wait(5) && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(thread->wait(60000));
+        QCoreApplication::processEvents();
+        return outcome;
+    }
+
+    QTemporaryDir root;
+    QString folder;
+    AnswersList answers = keyOfTen();
+    StudentsList students;
+    RecordingView view;
+    ScriptedRecognizer recognizer;
+    platform::CountingSoundPlayer sound;
+    CardCheck check{view, recognizer.function(), &sound};
+};
+
+TEST_F(CardCheckTest, StartShowsTheFirstLines)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_EQ(view.infos[0].text, QStringLiteral("Please put in the answer card!"));
+    EXPECT_EQ(view.infos[0].colour, QColor(Qt::red));
+    EXPECT_EQ(view.counts, QStringList{QStringLiteral("Students total : 3,  Checked count : 0")});
+    EXPECT_EQ(view.titles, QStringList{QStringLiteral("Test Name : Unit 1")});
+    EXPECT_EQ(check.checkedCount(), 0);
+}
+
+TEST_F(CardCheckTest, ReadCardShowsScoresStoresAndCounts)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("002"));
+    const CheckOutcome outcome = checkOnTestThread();
+    EXPECT_EQ(outcome.result, CheckResult::Counted);
+    EXPECT_TRUE(outcome.shown);
+    EXPECT_EQ(outcome.studentId, QStringLiteral("002"));
+
+    ASSERT_EQ(view.infos.size(), 3u);
+    EXPECT_EQ(view.infos[1].text, QStringLiteral(" "));
+    EXPECT_EQ(view.infos[1].colour, QColor(Qt::black));
+    EXPECT_EQ(view.infos[2].text, QStringLiteral("Check OK! Please put in the next answer card!"));
+    EXPECT_EQ(view.infos[2].colour, QColor(Qt::green));
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 2,  Checked count : 1"));
+    EXPECT_EQ(sound.plays(), 1);
+
+    ASSERT_EQ(view.rows.size(), 1u);
+    const CheckedCard &row = view.rows[0];
+    EXPECT_EQ(row.score.studentName, QStringLiteral("Bob"));
+    EXPECT_EQ(row.score.questionCount, 10);
+    EXPECT_EQ(row.score.rightCount, 1);
+    EXPECT_EQ(row.score.totalValue, 2);
+    EXPECT_TRUE(row.reading.questions[0].correct);
+    EXPECT_FALSE(row.reading.questions[1].correct);
+
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Bob.jpg")});
+    EXPECT_EQ(check.checkedCount(), 1);
+    ASSERT_EQ(check.checkedCards().size(), 1u);
+    EXPECT_EQ(check.cardPicture().size(), QSize(40, 30));
+    EXPECT_EQ(CardCheck::cardSummary(row),
+              QStringLiteral("Student ID : 002\nStudent Name : Bob\nTotal Value : 2\nRight Count : 1"));
+    EXPECT_FALSE(view.offThread);
+}
+
+TEST_F(CardCheckTest, AllStudentsCountedStopsReading)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
+    for (const char *id : {"001", "002", "003"}) {
+        recognizer.push(readCard(id));
+        EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted) << id;
+    }
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 3,  Checked count : 3"));
+    recognizer.push(readCard("001"));
+    const CheckOutcome outcome = checkOnTestThread();
+    EXPECT_EQ(outcome.result, CheckResult::Enough);
+    EXPECT_EQ(recognizer.calls, 3);
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Checked count is enough!"));
+    EXPECT_EQ(view.infos.back().colour, QColor(Qt::red));
+    EXPECT_EQ(check.checkedCount(), 3);
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann.jpg"), QStringLiteral("Bob.jpg"), QStringLiteral("Cy.jpg")}));
+}
+
+TEST_F(CardCheckTest, SameCardTwiceKeepsOneRowWithTheNewerAnswers)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("001", "A"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    QFile file(QDir(folder).filePath(QStringLiteral("Ann.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    file.close();
+
+    CardReading again = readCard("001", "C");
+    again.cardPicture = picture(qRgb(10, 10, 10));
+    recognizer.push(again);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Updated);
+
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].reading.questions[0].answer, QStringLiteral("C"));
+    EXPECT_EQ(view.rows[0].score.rightCount, 0);
+    EXPECT_EQ(check.checkedCount(), 1);
+    ASSERT_EQ(check.checkedCards().size(), 1u);
+    EXPECT_EQ(check.checkedCards()[0]->reading.questions[0].answer, QStringLiteral("C"));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Ann.jpg")});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first);
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 2,  Checked count : 1"));
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! Please put in the next answer card!"));
+}
+
+TEST_F(CardCheckTest, UnknownStudentNumberIsRefusedAndNotCounted)
+{
+    startWith(studentsOf({{"001", "Ann"}}));
+    recognizer.push(readCard("999"));
+    const CheckOutcome outcome = checkOnTestThread();
+    EXPECT_EQ(outcome.result, CheckResult::UnknownStudent);
+    EXPECT_EQ(outcome.studentId, QStringLiteral("999"));
+    EXPECT_EQ(view.infoTexts().mid(1),
+              (QStringList{QStringLiteral(" "),
+                           QStringLiteral("Check failed! Student ID(999) is not in the students list! Please check the "
+                                          "ID marks and put this answer card again!")}));
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_EQ(check.checkedCount(), 0);
+    EXPECT_EQ(sound.plays(), 0);
+
+    // The class's own student still gets in.
+    recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 1,  Checked count : 1"));
+}
+
+struct FailureCase {
+    CardFailure failure;
+    const char *status;
+};
+
+class CardCheckFailureTest : public CardCheckTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CardCheckFailureTest, AskForTheCardAgain)
+{
+    startWith(studentsOf({{"001", "Ann"}}));
+    CardReading reading = failedCard(GetParam().failure);
+    reading.studentId = GetParam().failure == CardFailure::StudentNumber ? QStringLiteral("0012") : QString();
+    recognizer.push(reading);
+    const CheckOutcome outcome = checkOnTestThread();
+    EXPECT_EQ(outcome.result, CheckResult::Failed);
+    EXPECT_EQ(outcome.failure, GetParam().failure);
+    EXPECT_EQ(outcome.status, QString::fromUtf8(GetParam().status));
+    ASSERT_EQ(view.infos.size(), 3u);
+    EXPECT_EQ(view.infos[1].text, QStringLiteral(" "));
+    EXPECT_EQ(view.infos[2].text, QStringLiteral("Check failed! Please put this answer card again!"));
+    EXPECT_EQ(view.infos[2].colour, QColor(Qt::red));
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_EQ(check.checkedCount(), 0);
+    EXPECT_TRUE(check.checkedCards().empty());
+    EXPECT_EQ(sound.plays(), 0);
+    EXPECT_EQ(view.counts.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CardCheckFailureTest,
+                         ::testing::Values(FailureCase{CardFailure::NoFrame, "error6"},
+                                           FailureCase{CardFailure::NoOutline, "error5"},
+                                           FailureCase{CardFailure::CardTooSmall, "error4"},
+                                           FailureCase{CardFailure::NothingLeft, "error11"},
+                                           FailureCase{CardFailure::NoBox, "error3"},
+                                           FailureCase{CardFailure::BoxTooSmall, "error2"},
+                                           FailureCase{CardFailure::NothingInBox, "error1"},
+                                           FailureCase{CardFailure::NoMarkEdge, "Can't find right slide"},
+                                           FailureCase{CardFailure::RightMarks, ""},
+                                           FailureCase{CardFailure::BottomMarks, ""},
+                                           FailureCase{CardFailure::StudentNumber, ""},
+                                           FailureCase{CardFailure::ImageError, ""}));
+
+TEST_F(CardCheckTest, RecognizerExceptionFailsTheCard)
+{
+    startWith(studentsOf({{"001", "Ann"}}));
+    recognizer.pushThrow();
+    const CheckOutcome outcome = checkOnTestThread();
+    EXPECT_EQ(outcome.result, CheckResult::Failed);
+    EXPECT_EQ(outcome.failure, CardFailure::ImageError);
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check failed! Please put this answer card again!"));
+}
+
+TEST_F(CardCheckTest, CardFilesStayInTheTestFolderAndApart)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Ann"}, {"003", "../../evil"}}));
+    for (const char *id : {"001", "002", "003"}) {
+        recognizer.push(readCard(id));
+        EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted) << id;
+    }
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann_001.jpg"), QStringLiteral("Ann_002.jpg"),
+                                            QStringLiteral("______evil.jpg")}));
+    EXPECT_TRUE(filesIn(root.path()).isEmpty());
+    EXPECT_TRUE(filesIn(root.filePath(QStringLiteral("Maths"))).isEmpty());
+}
+
+TEST_F(CardCheckTest, UnwritableFolderStillCountsAndSaysSo)
+{
+    students = studentsOf({{"001", "Ann"}, {"002", "Bob"}});
+    check.start(answers, students, root.filePath(QStringLiteral("gone/")), QStringLiteral("Unit 1"));
+    recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! But the answer card picture could not be saved!"));
+    EXPECT_EQ(check.checkedCount(), 1);
+    EXPECT_EQ(view.rows.size(), 1u);
+}
+
+// Closing the checking window blocks the main thread until the test thread
+// ends: the check must not wait for the main thread then, and its card is
+// kept when the main thread next handles its events.
+TEST_F(CardCheckTest, StopWhileTheMainThreadWaitsKeepsTheCard)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("002"));
+    CheckOutcome outcome;
+    std::unique_ptr<QThread> thread(QThread::create([&] { outcome = check.checkAnswerCard(picture(qRgb(0, 0, 0))); }));
+    thread->start();
+    const QDeadlineTimer deadline(60000);
+    while (recognizer.calls == 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    check.requestStop();
+    ASSERT_TRUE(thread->wait(60000)) << "the test thread did not end";
+    EXPECT_FALSE(outcome.shown);
+    EXPECT_EQ(outcome.result, CheckResult::Read);
+    EXPECT_TRUE(view.rows.empty());
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].reading.studentId, QStringLiteral("002"));
+    EXPECT_EQ(check.checkedCount(), 1);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Bob.jpg")});
+    EXPECT_EQ(sound.plays(), 1);
+}
+
+TEST_F(CardCheckTest, ACardLeftOverFromTheLastTestDoesNotCountInTheNext)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("002"));
+    CheckOutcome outcome;
+    std::unique_ptr<QThread> thread(QThread::create([&] { outcome = check.checkAnswerCard(picture(qRgb(0, 0, 0))); }));
+    thread->start();
+    const QDeadlineTimer deadline(60000);
+    while (recognizer.calls == 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    check.requestStop();
+    ASSERT_TRUE(thread->wait(60000));
+    ASSERT_FALSE(outcome.shown);
+
+    const QString nextFolder = root.filePath(QStringLiteral("Maths/2026-12-15/Unit 2"));
+    ASSERT_TRUE(QDir().mkpath(nextFolder));
+    check.start(answers, students, nextFolder, QStringLiteral("Unit 2"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_EQ(check.checkedCount(), 0);
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_TRUE(filesIn(nextFolder).isEmpty());
+}
+
+TEST_F(CardCheckTest, StartingAgainForgetsTheLastTest)
+{
+    startWith(studentsOf({{"001", "Ann"}}));
+    recognizer.push(readCard("001"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    check.requestStop();
+    view.rows.clear();  // the window empties its table for a new test
+    startWith(studentsOf({{"001", "Ann"}}));
+    EXPECT_EQ(check.checkedCount(), 0);
+    EXPECT_TRUE(check.checkedCards().empty());
+    EXPECT_TRUE(check.cardPicture().isNull());
+    EXPECT_FALSE(check.stopRequested());
+    recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The card check on generated camera frames, with lists loaded from workbooks.
+#include "quiz/AnswerCardReader.h"
+#include "quiz/AnswersList.h"
+#include "quiz/CardCheck.h"
+#include "quiz/ListLoaders.h"
+#include "quiz/StudentsList.h"
+
+#include "cardgen/CardGenerator.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace quiz;
+
+namespace {
+
+class TableView : public CardCheckView {
+public:
+    void showInformation(const QString &text, const QColor &) override { infos.append(text); }
+    void setCountText(const QString &text) override { count = text; }
+    void setTitleText(const QString &) override {}
+    bool addResultRow(const CheckedCard &card) override
+    {
+        for (CheckedCard &row : rows)
+            if (row.reading.studentId == card.reading.studentId) {
+                row = card;
+                return false;
+            }
+        rows.push_back(card);
+        return true;
+    }
+    QStringList infos;
+    QString count;
+    std::vector<CheckedCard> rows;
+};
+
+CheckOutcome checkOnTestThread(CardCheck &check, const QImage &frame)
+{
+    CheckOutcome outcome;
+    std::unique_ptr<QThread> thread(QThread::create([&] { outcome = check.checkAnswerCard(frame); }));
+    thread->start();
+    const QDeadlineTimer deadline(120000);
+    while (!thread->wait(5) && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(thread->wait(120000));
+    QCoreApplication::processEvents();
+    return outcome;
+}
+
+TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
+{
+    QTemporaryDir dir;
+    QString why;
+    // Key: question i has answer "A".."D" by i % 4, and "AC" for question 20.
+    std::vector<std::string> key;
+    for (int i = 0; i < 20; ++i)
+        key.push_back(std::string(1, char('A' + i % 4)));
+    key[19] = "CA";  // typed in another order
+    ASSERT_TRUE(cardgen::writeSampleAnswers(dir.filePath(QStringLiteral("answers.xls")), key, &why))
+        << why.toStdString();
+    ASSERT_TRUE(cardgen::writeSampleStudents(dir.filePath(QStringLiteral("students.xls")), 3, &why))
+        << why.toStdString();
+    AnswersList answers;
+    StudentsList students;
+    ASSERT_TRUE(loadAnswersList(answers, dir.filePath(QStringLiteral("answers.xls"))).isEmpty());
+    ASSERT_TRUE(loadStudentsList(students, dir.filePath(QStringLiteral("students.xls"))).isEmpty());
+
+    const QString folder = dir.filePath(QStringLiteral("test"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TableView view;
+    CardCheck check(view, readAnswerCard);
+    check.setPauseMilliseconds(0);
+    check.start(answers, students, folder, QStringLiteral("Unit 1"));
+
+    struct Card {
+        const char *id;
+        int quarterTurns;
+        double tilt;
+        CheckResult result;
+    };
+    // Student 2 answers 1..18 right, 19 blank, 20 "AC"; student 3 marks every
+    // question "B"; student 9 is not in the list; student 2's card comes twice.
+    for (const Card &c : {Card{"002", 0, 0.0, CheckResult::Counted}, Card{"003", 1, 6.0, CheckResult::Counted},
+                          Card{"009", 2, -4.0, CheckResult::UnknownStudent},
+                          Card{"002", 3, 3.0, CheckResult::Updated}}) {
+        cardgen::CardContent content;
+        content.rows = 15;
+        content.studentId = c.id;
+        content.seed = uint32_t(c.quarterTurns + 7);
+        for (int i = 0; i < 20; ++i)
+            content.answers.push_back(std::string(c.id) == "003" ? "B" : key[size_t(i)]);
+        if (std::string(c.id) == "002") {
+            content.answers[18] = "";
+            content.answers[19] = "AC";
+        }
+        cardgen::CameraShot shot;
+        shot.quarterTurns = c.quarterTurns;
+        shot.tilt = c.tilt;
+        shot.seed = content.seed;
+        const QImage frame = cardgen::toQImage(cardgen::photographCard(content, shot));
+        const CheckOutcome outcome = checkOnTestThread(check, frame);
+        ASSERT_EQ(outcome.result, c.result) << c.id << " " << outcome.studentId.toStdString();
+        EXPECT_EQ(outcome.studentId, QString::fromLatin1(c.id));
+    }
+
+    ASSERT_EQ(view.rows.size(), 2u);
+    const CheckedCard &second = view.rows[0];
+    EXPECT_EQ(second.reading.studentId, QStringLiteral("002"));
+    EXPECT_EQ(second.score.studentName, QStringLiteral("Student 2"));
+    EXPECT_EQ(second.score.questionCount, 20);
+    EXPECT_EQ(second.score.rightCount, 19);
+    EXPECT_EQ(second.score.totalValue, 19);
+    EXPECT_TRUE(second.reading.questions[18].answer.isEmpty());
+    EXPECT_FALSE(second.reading.questions[18].correct);
+    EXPECT_EQ(second.reading.questions[19].answer, QStringLiteral("AC"));
+    EXPECT_TRUE(second.reading.questions[19].correct);
+
+    const CheckedCard &third = view.rows[1];
+    EXPECT_EQ(third.score.studentName, QStringLiteral("Student 3"));
+    EXPECT_EQ(third.score.rightCount, 5);  // questions 2, 6, 10, 14, 18
+
+    EXPECT_EQ(view.count, QStringLiteral("Students total : 3,  Checked count : 2"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Student 2.jpg"), QStringLiteral("Student 3.jpg")}));
+    QProcess identify;
+    identify.start(QStringLiteral("identify"),
+                   {QStringLiteral("-format"), QStringLiteral("%m"), QDir(folder).filePath(QStringLiteral("Student 3.jpg"))});
+    identify.waitForFinished(60000);
+    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), QStringLiteral("JPEG"));
+}
+
+TEST(CardCheckOnCardsTest, FramesWithoutAReadableCardFailWithTheirCode)
+{
+    StudentsList students;
+    students.numbers[0] = QStringLiteral("001");
+    students.names[0] = QStringLiteral("Ann");
+    students.count = 1;
+    AnswersList answers;
+    answers.count = 10;
+    QTemporaryDir dir;
+    TableView view;
+    CardCheck check(view, readAnswerCard);
+    check.setPauseMilliseconds(0);
+    check.start(answers, students, dir.path(), QStringLiteral("Unit 1"));
+
+    QImage black(2592, 1944, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    cardgen::CardContent content;
+    content.studentId = "001";
+    cardgen::CameraShot far;
+    far.fill = 0.3;
+    struct Case {
+        const char *name;
+        QImage frame;
+        const char *status;
+    };
+    for (const Case &c : {Case{"null", QImage(), "error6"}, Case{"black", black, "error5"},
+                          Case{"far away", cardgen::toQImage(cardgen::photographCard(content, far)), "error4"}}) {
+        const CheckOutcome outcome = checkOnTestThread(check, c.frame);
+        EXPECT_EQ(outcome.result, CheckResult::Failed) << c.name;
+        EXPECT_EQ(outcome.status, QString::fromLatin1(c.status)) << c.name;
+        EXPECT_EQ(view.infos.last(), QStringLiteral("Check failed! Please put this answer card again!")) << c.name;
+    }
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace

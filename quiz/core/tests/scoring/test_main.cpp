@@ -1,0 +1,12 @@
+// GoogleTest entry with a QCoreApplication: the card check hands its work to
+// the main thread's event queue.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,8 @@
+suite_add_gtest(quiz_scoring_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_scoring.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_card_check_cards.cpp
+  LIBS quiz_core quiz_cardgen)
