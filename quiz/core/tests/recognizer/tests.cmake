@@ -14,11 +14,10 @@ suite_add_gtest(quiz_recognizer_tests
     ${CMAKE_CURRENT_LIST_DIR}/CardSetTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardGeneratorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardProbeTest.cpp
-    ${CMAKE_SOURCE_DIR}/quiz/tools/probe/CardProbeReport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecognizerScoringTest.cpp
   LIBS quiz_core quiz_cardgen Qt5::Gui Qt5::Test
   DISCOVER)
 if(TARGET quiz_recognizer_tests)
-  target_include_directories(quiz_recognizer_tests PRIVATE ${CMAKE_SOURCE_DIR}/quiz/tools/probe)
   target_compile_definitions(quiz_recognizer_tests PRIVATE
     QUIZ_ACCURACY_CARDS=${quiz_accuracy_cards})
   add_dependencies(quiz_recognizer_tests card-probe card-generator)
