@@ -4,7 +4,11 @@
 // and the reading record. "_1t" cases run both sides on one thread.
 #include "cardgen/CardGenerator.h"
 
+#include <capture/MinAreaRect.h>
+#include <quiz/AnswerCardImaging.h>
 #include <quiz/AnswerCardReader.h>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -81,9 +85,8 @@ cv::Rect boxOf(const cv::RotatedRect& r, const cv::Size& small, const cv::Size& 
   return b & cv::Rect(cv::Point(), full);
 }
 
-double turnOf(float a) {  // OpenCV 4 angles in (0, 90]
-  double t = a > 45 ? 90 - a : -a;
-  return t;
+double turnOf(const cv::RotatedRect& r) {
+  return quiz::uprightRotation(capture::toLegacyAngle(r).angle);
 }
 
 cv::Mat turned(const cv::Mat& m, double degrees) {
@@ -95,8 +98,9 @@ cv::Mat turned(const cv::Mat& m, double degrees) {
 }
 
 void lighting(cv::Mat& grey, bool gaussian, double clip, int brighten) {
-  cv::Mat smooth = grey;
+  cv::Mat smooth;
   if (gaussian) cv::GaussianBlur(grey, smooth, cv::Size(101, 101), 0);
+  else smooth = grey;
   cv::Mat f;
   cv::addWeighted(grey, 1.0, smooth, -0.7, 127 * 0.7, f, CV_32F);
   f.convertTo(grey, CV_8U);
@@ -123,7 +127,7 @@ std::string referenceRead(const cv::Mat& bgra) {
   cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
   cv::Size small;
   cv::RotatedRect r = outline(grey, 100, &small);
-  const double t = turnOf(r.angle);
+  const double t = turnOf(r);
   cv::Mat colour = turned(bgra, t);
   cv::cvtColor(colour, grey, cv::COLOR_BGRA2GRAY);
   r = outline(grey, 100, &small);
@@ -134,6 +138,12 @@ std::string referenceRead(const cv::Mat& bgra) {
   grey = grey(b).clone();
   lighting(grey, false, 0.3, 40);
   r = outline(grey, 123, &small);
+  if (turnOf(r) != 0) {
+    const double t2 = turnOf(r);
+    grey = turned(grey, t2);
+    colour = turned(colour, t2);
+    r = outline(grey, 123, &small);
+  }
   b = boxOf(r, small, grey.size());
   m = std::max(b.width, b.height) * 35 / 1380;
   b = cv::Rect(b.x + m, b.y + m, b.width - 2 * m, b.height - 2 * m);
@@ -168,7 +178,9 @@ std::string referenceRead(const cv::Mat& bgra) {
     if (tree[i][3] < 0 && cv::contourArea(contours[i]) < 30)
       cv::drawContours(cells, contours, int(i), cv::Scalar(0), cv::FILLED);
   std::string id;
-  if (rows.size() < 10 || columns.size() < 16) return id;
+  if (rows.size() < 10 || columns.size() < 16)
+    return "rows " + std::to_string(rows.size()) + " columns " + std::to_string(columns.size()) + " marks " +
+           std::to_string(marks.cols) + "x" + std::to_string(marks.rows);
   for (int c = 12; c < 15; ++c)
     for (int d = 0; d < 10; ++d) {
       const cv::Rect cell = cv::Rect(columns[size_t(c)] - 15, rows[size_t(d)] - 12, 30, 25) &
@@ -190,7 +202,9 @@ void readRef(benchmark::State& state) {
   const QImage& frame = benchFrame();
   const cv::Mat bgra(frame.height(), frame.width(), CV_8UC4, const_cast<uchar*>(frame.constBits()),
                      size_t(frame.bytesPerLine()));
-  if (referenceRead(bgra) != benchCard().content.studentId) {
+  const std::string id = referenceRead(bgra);
+  if (id != benchCard().content.studentId) {
+    std::fprintf(stderr, "reference read '%s' for '%s'\n", id.c_str(), benchCard().content.studentId.c_str());
     state.SkipWithError("reference steps misread the card");
     return;
   }
