@@ -16,7 +16,7 @@ suite_add_gtest(quiz_recognizer_tests
     ${CMAKE_CURRENT_LIST_DIR}/CardProbeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecognizerScoringTest.cpp
   LIBS quiz_core quiz_cardgen Qt5::Gui Qt5::Test
-  DISCOVER)
+  )
 if(TARGET quiz_recognizer_tests)
   target_compile_definitions(quiz_recognizer_tests PRIVATE
     QUIZ_ACCURACY_CARDS=${quiz_accuracy_cards})
