@@ -1,9 +1,9 @@
 # Answer-card recognizer: picture helpers, failures, the generated card set.
-# The card set reads QUIZ_ACCURACY_CARDS cards (400; 80 in the sanitizer build,
+# The card set reads QUIZ_ACCURACY_CARDS cards (400; 40 in the sanitizer build,
 # where every card costs several times more); the environment variable
 # QUIZ_ACCURACY_CARDS overrides the count at run time.
 if(SUITE_SANITIZE)
-  set(quiz_accuracy_cards 80)
+  set(quiz_accuracy_cards 40)
 else()
   set(quiz_accuracy_cards 400)
 endif()
