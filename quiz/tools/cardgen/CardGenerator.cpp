@@ -168,24 +168,26 @@ cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
   cv::warpPerspective(card, frame, cv::getPerspectiveTransform(from, to), frame.size(),
                       cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
 
-  cv::Mat f32;
-  frame.convertTo(f32, CV_32F);
   if (shot.lightingGradient > 0) {
-    cv::Mat ramp(1, shot.frameWidth, CV_32F);
+    std::vector<int> gain(size_t(shot.frameWidth));  // 1/32768 steps
     for (int x = 0; x < shot.frameWidth; ++x) {
       const double t = double(x) / (shot.frameWidth - 1);
-      ramp.at<float>(x) = float(1.0 - shot.lightingGradient * (shot.gradientLeftToRight ? t : 1 - t));
+      gain[size_t(x)] = int(32768.0 * (1.0 - shot.lightingGradient * (shot.gradientLeftToRight ? t : 1 - t)));
     }
-    for (int y = 0; y < f32.rows; ++y) cv::multiply(f32.row(y), ramp, f32.row(y));
+    for (int y = 0; y < frame.rows; ++y) {
+      uchar* p = frame.ptr<uchar>(y);
+      for (int x = 0; x < frame.cols; ++x) p[x] = uchar((p[x] * gain[size_t(x)]) >> 15);
+    }
   }
-  if (shot.blurSigma > 0) cv::GaussianBlur(f32, f32, cv::Size(0, 0), shot.blurSigma);
+  if (shot.blurSigma > 0) cv::GaussianBlur(frame, frame, cv::Size(0, 0), shot.blurSigma);
   if (shot.noiseSigma > 0) {
-    cv::Mat noise(f32.size(), CV_32F);
+    cv::Mat noise(frame.size(), CV_16S);
     cv::RNG rng(shot.seed);
     rng.fill(noise, cv::RNG::NORMAL, 0.0, shot.noiseSigma);
-    f32 += noise;
+    cv::Mat noisy;
+    cv::add(frame, noise, noisy, cv::noArray(), CV_16S);
+    noisy.convertTo(frame, CV_8U);
   }
-  f32.convertTo(frame, CV_8U);
   cv::Mat bgr;
   cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
   if (shot.jpegQuality > 0) {

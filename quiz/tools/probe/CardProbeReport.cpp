@@ -1,5 +1,7 @@
 #include "CardProbeReport.h"
 
+#include <quiz/AnswerCardRecognizer.h>
+
 #include <QJsonArray>
 
 QJsonObject cardReport(const QString& file, const quiz::CardReading& reading, int expectedRows) {
@@ -18,5 +20,16 @@ QJsonObject cardReport(const QString& file, const quiz::CardReading& reading, in
   for (int i = 0; i < reading.cardQuestions; ++i) marks.append(reading.questions[size_t(i)].answer);
   o.insert("answers", marks);
   if (expectedRows > 0) o.insert("rowsMatch", reading.rows == expectedRows);
+  return o;
+}
+
+QJsonObject scoreReport(const quiz::AnswerCardRecognizer& card, bool withName) {
+  QJsonArray right;
+  for (int i = 0; i < card.questionCount; ++i) right.append(card.questions[size_t(i)].correct);
+  QJsonObject o{{"questionCount", card.questionCount},
+                {"rightCount", card.rightCount},
+                {"totalValue", card.totalValue},
+                {"right", right}};
+  if (withName) o.insert("studentName", card.studentName);
   return o;
 }

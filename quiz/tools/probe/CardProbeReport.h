@@ -10,3 +10,11 @@
 // question, or the failure with its code. `expectedRows` > 0 adds whether the
 // card's rows match.
 QJsonObject cardReport(const QString& file, const quiz::CardReading& reading, int expectedRows);
+
+namespace quiz {
+class AnswerCardRecognizer;
+}
+
+// The score of a read card: question count, right count, total value, which
+// questions were right and, with a students list, the student's name.
+QJsonObject scoreReport(const quiz::AnswerCardRecognizer& card, bool withName);

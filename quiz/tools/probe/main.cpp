@@ -1,12 +1,16 @@
 // card-probe: reads answer-card pictures and prints one JSON line per picture
 // with what the recognizer read (student number, marks per question) or why it
-// could not. For diagnosing a card or a camera.
+// could not, and with an answer key the card's score. For diagnosing a card
+// or a camera.
 //
-//   card-probe [--rows N] picture...
+//   card-probe [--rows N] [--answers answers.xls [--students students.xls]] [--timing] picture...
 
 #include "CardProbeReport.h"
 
-#include <quiz/AnswerCardReader.h>
+#include <quiz/AnswerCardRecognizer.h>
+#include <quiz/AnswersList.h>
+#include <quiz/ListLoaders.h>
+#include <quiz/StudentsList.h>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -22,6 +26,12 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption rowsOption("rows", "Rows the cards should have (15, 20, 25, 30 or 35).", "n", "0");
   parser.addOption(rowsOption);
+  const QCommandLineOption timingOption("timing", "Add the time of each step.");
+  parser.addOption(timingOption);
+  const QCommandLineOption answersOption("answers", "Answer key workbook: adds each card's score.", "file");
+  const QCommandLineOption studentsOption("students", "Students list workbook: adds the student's name.", "file");
+  parser.addOption(answersOption);
+  parser.addOption(studentsOption);
   parser.addPositionalArgument("pictures", "Card pictures.", "picture...");
   parser.process(app);
 
@@ -36,6 +46,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "card-probe: no pictures given\n");
     return 2;
   }
+  AnswersList answers;
+  StudentsList students;
+  const bool scored = parser.isSet(answersOption);
+  const bool named = parser.isSet(studentsOption);
+  if (named && !scored) {
+    std::fprintf(stderr, "card-probe: --students needs --answers\n");
+    return 2;
+  }
+  if (scored) {
+    const ListLoadMessage m = loadAnswersList(answers, parser.value(answersOption));
+    if (!answers.loaded) {
+      std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
+      return 2;
+    }
+  }
+  if (named) {
+    const ListLoadMessage m = loadStudentsList(students, parser.value(studentsOption));
+    if (!students.loaded) {
+      std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
+      return 2;
+    }
+  }
   int unread = 0;
   for (const QString& file : files) {
     QImage picture;
@@ -43,7 +75,13 @@ int main(int argc, char** argv) {
     if (!picture.load(file)) {
       line = QJsonObject{{"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"code", ""}};
     } else {
-      line = cardReport(file, quiz::readAnswerCard(picture), rows);
+      const quiz::AnswerCardRecognizer reading(picture, answers, students, true);
+      line = cardReport(file, reading, rows);
+      if (scored && reading.success) line.insert("score", scoreReport(reading, named));
+      if (parser.isSet(timingOption)) {
+        line.insert("timing", reading.timing.mid(2));
+        line.insert("status", reading.statusLine);
+      }
     }
     if (!line.value("read").toBool()) ++unread;
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());

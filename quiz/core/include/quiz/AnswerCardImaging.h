@@ -65,4 +65,7 @@ double uprightRotation(float angle);
 // into the bounding box of the turned picture; uncovered pixels are 0.
 cv::Mat rotatePicture(const cv::Mat& picture, double degrees);
 
+// The affine map of rotatePicture and the size of its result.
+cv::Matx23d rotationMatrix(const cv::Size& size, double degrees, cv::Size* turnedSize);
+
 }  // namespace quiz

@@ -59,6 +59,10 @@ QString cardFailureName(CardFailure failure);
 struct CardReading {
   CardFailure failure = CardFailure::None;
   QString detail;  // diagnostics: counts found, OpenCV's message
+  // What goes to the status sink: the failure's code, or on success
+  // "total time: <ms>ms,  <ms since the previous reading ended>ms".
+  QString statusLine;
+  QString timing;  // ", <step label>:<ms>" per step
 
   std::array<IdColumn, 3> idColumns{};
   QString studentId;  // three digits when read

@@ -195,19 +195,26 @@ double uprightRotation(float angle) {
   return angle < -45.0f ? -90.0 - double(angle) : -double(angle);
 }
 
-cv::Mat rotatePicture(const cv::Mat& picture, double degrees) {
-  if (picture.empty()) return cv::Mat();
+cv::Matx23d rotationMatrix(const cv::Size& size, double degrees, cv::Size* turnedSize) {
   const double rad = degrees * CV_PI / 180.0;
   const double c = std::cos(rad), s = std::sin(rad);
-  const double w = picture.cols, h = picture.rows;
+  const double w = size.width, h = size.height;
   const int ow = std::max(1, cvRound(std::fabs(w * c) + std::fabs(h * s)));
   const int oh = std::max(1, cvRound(std::fabs(w * s) + std::fabs(h * c)));
   // Clockwise on screen (y down): x' = c x - s y, y' = s x + c y about the centres.
   cv::Matx23d m(c, -s, 0.0, s, c, 0.0);
   m(0, 2) = ow / 2.0 - (c * w / 2.0 - s * h / 2.0);
   m(1, 2) = oh / 2.0 - (s * w / 2.0 + c * h / 2.0);
+  if (turnedSize) *turnedSize = cv::Size(ow, oh);
+  return m;
+}
+
+cv::Mat rotatePicture(const cv::Mat& picture, double degrees) {
+  if (picture.empty()) return cv::Mat();
+  cv::Size size;
+  const cv::Matx23d m = rotationMatrix(picture.size(), degrees, &size);
   cv::Mat out;
-  cv::warpAffine(picture, out, cv::Mat(m), cv::Size(ow, oh), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+  cv::warpAffine(picture, out, cv::Mat(m), size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                  cv::Scalar::all(0));
   return out;
 }

@@ -9,7 +9,10 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -85,26 +88,83 @@ Contours contoursIn(const cv::Mat& picture, const cv::Rect& strip) {
 
 bool isMarkEdgeCount(size_t n) { return n >= 15 && n % 5 == 0; }
 
-CardReading fail(CardReading& reading, CardFailure failure, const QString& detail = QString()) {
+CardReading& fail(CardReading& reading, CardFailure failure, const QString& detail = QString()) {
   reading.failure = failure;
   reading.detail = detail;
+  reading.statusLine = cardFailureCode(failure);
   reading.cardPicture = QImage();
   return reading;
 }
 
-// Straightens the pictures by the outline's angle (when not upright) and searches again;
-// the second search's corners replace the first ones only when it finds one.
+// Monotonic milliseconds of the process; the end of the previous reading.
+QElapsedTimer& clock() {
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return timer;
+}
+std::atomic<qint64> previousEnd{-1};
+
+// Appends ", label:ms since the previous label" to the reading's timing text.
+class StepTimer {
+ public:
+  explicit StepTimer(QString& text) : text_(text), last_(clock().elapsed()) {}
+  void operator()(const char* label) {
+    const qint64 now = clock().elapsed();
+    text_ += QStringLiteral(", %1:%2").arg(QLatin1String(label)).arg(now - last_);
+    last_ = now;
+  }
+
+ private:
+  QString& text_;
+  qint64 last_;
+};
+
+// Turns the pictures upright by the outline's angle (when it is not upright)
+// and searches the outline again. Only the part of the turned pictures around
+// the outline is made: the crop that follows needs no more. The corners of the
+// second search replace the first ones only when it finds an outline.
 void straighten(cv::Mat& search, cv::Mat* other, QPoint corners[4], float angle, double threshold) {
   const double turn = uprightRotation(angle);
   if (turn == 0.0) return;
-  search = rotatePicture(search, turn);
-  if (other) *other = rotatePicture(*other, turn);
+  cv::Size turnedSize;
+  cv::Matx23d m = rotationMatrix(search.size(), turn, &turnedSize);
+  cv::Point2d turned[4];
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (int i = 0; i < 4; ++i) {
+    const double x = corners[i].x(), y = corners[i].y();
+    turned[i] = cv::Point2d(m(0, 0) * x + m(0, 1) * y + m(0, 2), m(1, 0) * x + m(1, 1) * y + m(1, 2));
+    x0 = std::min(x0, turned[i].x);
+    x1 = std::max(x1, turned[i].x);
+    y0 = std::min(y0, turned[i].y);
+    y1 = std::max(y1, turned[i].y);
+  }
+  const double margin = 0.03 * std::max(x1 - x0, y1 - y0) + 8.0;
+  const cv::Rect region =
+      cv::Rect(cv::Point(cvFloor(x0 - margin), cvFloor(y0 - margin)),
+               cv::Point(cvCeil(x1 + margin) + 1, cvCeil(y1 + margin) + 1)) &
+      cv::Rect(cv::Point(0, 0), turnedSize);
+  if (region.empty()) return;
+  m(0, 2) -= region.x;
+  m(1, 2) -= region.y;
+  const auto warp = [&](const cv::Mat& picture) {
+    cv::Mat out;
+    cv::warpAffine(picture, out, cv::Mat(m), region.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar::all(0));
+    return out;
+  };
+  search = warp(search);
+  if (other) *other = warp(*other);
+  for (int i = 0; i < 4; ++i)
+    corners[i] = QPoint(cvRound(turned[i].x) - region.x, cvRound(turned[i].y) - region.y);
   float again = 0.0f;
   findCardOutline(search, corners, &again, threshold);
 }
 
-CardReading readCard(const QImage& frame) {
-  CardReading reading;
+CardReading& readCard(const QImage& frame, CardReading& reading) {
+  StepTimer step(reading.timing);
   if (frame.isNull() || frame.width() < 1 || frame.height() < 1)
     return fail(reading, CardFailure::NoFrame);
 
@@ -125,6 +185,7 @@ CardReading readCard(const QImage& frame) {
     if (longSide < 830 || shortSide < 570)
       return fail(reading, CardFailure::CardTooSmall,
                   QStringLiteral("%1x%2").arg(work.cols).arg(work.rows));
+    step("1remove");
     work = insideMargin(work, longSide * 18 / 1380);
     if (work.empty()) return fail(reading, CardFailure::NothingLeft);
   }
@@ -136,7 +197,9 @@ CardReading readCard(const QImage& frame) {
   equalizeContrast(grey, 0.3);
   adjustContrast(grey, grey, 140);
   brightenImage(grey, 40);
+  step("00LightAuto");
   cv::bitwise_not(grey, grey);
+  step("2fanse");
 
   // The box: straighten, crop, check the size, cut the box line away.
   if (!findCardOutline(grey, corners, &angle, 123.0)) return fail(reading, CardFailure::NoBox);
@@ -149,6 +212,7 @@ CardReading readCard(const QImage& frame) {
     if (longSide < 800 || shortSide < 550)
       return fail(reading, CardFailure::BoxTooSmall,
                   QStringLiteral("%1x%2").arg(grey.cols).arg(grey.rows));
+    step("3fanseRemoveHeiBian");
   }
   const cv::Mat cardCopy = grey;
   {
@@ -156,13 +220,18 @@ CardReading readCard(const QImage& frame) {
     grey = insideMargin(grey, m);
     colour = insideMargin(colour, m);
     if (grey.empty()) return fail(reading, CardFailure::NothingInBox);
+    step("4removeBox");
   }
 
   // Mark image at width 1024.
   cv::Mat marks;
-  cv::threshold(toNormalWidth(grey, cv::INTER_NEAREST), marks, 122, 255, cv::THRESH_BINARY);
+  const cv::Mat normal = toNormalWidth(grey, cv::INTER_NEAREST);
+  step("5toGray");
+  cv::threshold(normal, marks, 122, 255, cv::THRESH_BINARY);
+  step("6Threshold");
   cv::dilate(marks, marks, cv::Mat());
   cv::erode(marks, marks, cv::Mat(), cv::Point(-1, -1), 5);
+  step("7removeDirty");
 
   // The edge carrying the column of marks decides the quarter turn.
   {
@@ -183,11 +252,14 @@ CardReading readCard(const QImage& frame) {
       }
     }
     if (!found) return fail(reading, CardFailure::NoMarkEdge);
+    step("8ParseRotate");
   }
   if (reading.rotation != 0) {
     marks = rotateImage90(marks, reading.rotation);
+    step("9rotateOK");
     if (reading.rotation != 180) marks = toNormalWidth(marks, cv::INTER_LINEAR);
   }
+  step("99rotateOK_removeDirty");
 
   // Timing marks: rows from the right edge, columns from the bottom edge.
   const int W = marks.cols, H = marks.rows;
@@ -195,15 +267,19 @@ CardReading readCard(const QImage& frame) {
   {
     const Contours right = contoursIn(marks, cv::Rect(W - kStrip, 0, kStrip, H));
     const size_t n = right.size();
+    step("10GetRight");
     if (n < 15 || n > 35 || n % 5 != 0)
       return fail(reading, CardFailure::RightMarks, QString::number(n));
     for (const auto& c : right) rowY.push_back(int(cv::minAreaRect(c).center.y));
+    step("11ParseRight");
     const Contours bottom = contoursIn(marks, cv::Rect(0, H - kBottomStrip, W, kBottomStrip));
+    step("12GetBtoom");
     if (bottom.size() != 16)
       return fail(reading, CardFailure::BottomMarks, QString::number(bottom.size()));
     for (const auto& c : bottom) columnX.push_back(int(cv::minAreaRect(c).center.x));
     std::sort(rowY.begin(), rowY.end());
     std::sort(columnX.begin(), columnX.end());
+    step("13ParseBtoom");
   }
   reading.rows = int(rowY.size());
   reading.cardQuestions = (reading.rows - 10) / 5 * 20;
@@ -211,20 +287,29 @@ CardReading readCard(const QImage& frame) {
   // Cell image: the colour copy upright at the mark image's scale, without the mark strips.
   cv::Mat cells;
   {
-    cv::Mat upright = reading.rotation == 0 ? colour : rotateImage90(colour, reading.rotation);
-    upright = toNormalWidth(upright, cv::INTER_NEAREST);
-    upright = cropTo(upright, cv::Rect(0, 0, upright.cols - 96, upright.rows - 44));
-    if (upright.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
-    cells = greyCopy(upright);
+    // Scaled and made grey before the quarter turn: the same pixels, fewer to turn.
+    const bool sideways = reading.rotation == 90 || reading.rotation == -90;
+    const int uprightWidth = sideways ? colour.rows : colour.cols;
+    const int uprightHeight = sideways ? colour.cols : colour.rows;
+    const int height = std::max(1, cvRound(double(uprightHeight) * kNormalWidth / uprightWidth));
+    cv::Mat scaled;
+    cv::resize(colour, scaled, sideways ? cv::Size(height, kNormalWidth) : cv::Size(kNormalWidth, height),
+               0, 0, cv::INTER_NEAREST);
+    cells = greyCopy(scaled);
+    if (reading.rotation != 0) cells = rotateImage90(cells, reading.rotation);
+    cells = cropTo(cells, cv::Rect(0, 0, cells.cols - 96, cells.rows - 44)).clone();
+    if (cells.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
     correctLighting(cells, capture::LightingSmoothing::Gaussian101);
     equalizeContrast(cells, 0.1);
     adjustContrast(cells, cells, 140);
     brightenImage(cells, 20);
     cv::bitwise_not(cells, cells);
     cv::threshold(cells, cells, 122, 255, cv::THRESH_BINARY);
+    step("26Threshold");
     cv::dilate(cells, cells, cv::Mat());
     cv::erode(cells, cells, cv::Mat(), cv::Point(-1, -1), 4);
     removeDirt(cells, 30.0, 1);
+    step("27removeDirty");
   }
 
   // Student number: columns 12..14, digits 0..9 on rows 0..9.
@@ -239,6 +324,7 @@ CardReading readCard(const QImage& frame) {
       }
     }
   }
+  step("14GetStudentID");
   if (reading.studentId.size() != 3)
     return fail(reading, CardFailure::StudentNumber, reading.studentId);
 
@@ -259,6 +345,8 @@ CardReading readCard(const QImage& frame) {
         }
       }
 
+  step("15GetResult");
+
   // The upright lighting-corrected card as the teacher will see it.
   cv::Mat picture = reading.rotation == 0 ? cardCopy.clone() : rotateImage90(cardCopy, reading.rotation);
   cv::bitwise_not(picture, picture);
@@ -271,15 +359,22 @@ CardReading readCard(const QImage& frame) {
 }  // namespace
 
 CardReading readAnswerCard(const QImage& frame) {
+  const qint64 start = clock().elapsed();
+  qint64 expected = -1;
+  previousEnd.compare_exchange_strong(expected, start);  // the first reading starts the count
+  CardReading reading;
   try {
-    return readCard(frame);
+    readCard(frame, reading);
   } catch (const cv::Exception& e) {
-    CardReading reading;
-    return fail(reading, CardFailure::ImageError, QString::fromStdString(e.what()));
+    fail(reading, CardFailure::ImageError, QString::fromStdString(e.what()));
   } catch (const std::bad_alloc&) {
-    CardReading reading;
-    return fail(reading, CardFailure::ImageError, QStringLiteral("out of memory"));
+    fail(reading, CardFailure::ImageError, QStringLiteral("out of memory"));
   }
+  const qint64 end = clock().elapsed();
+  const qint64 before = previousEnd.exchange(end);
+  if (reading.read())
+    reading.statusLine = QStringLiteral("total time: %1ms,  %2ms").arg(end - start).arg(end - before);
+  return reading;
 }
 
 }  // namespace quiz

@@ -1,0 +1,135 @@
+#include "CardTestSupport.h"
+
+#include <quiz/AnswerCardReader.h>
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+using namespace quiz;
+using cardtest::cleanCard;
+using cardtest::frameOf;
+
+TEST(AnswerCardReader, SameCardInEveryQuarterTurnReadsTheSame) {
+  const struct {
+    int quarterTurns;
+    int rotation;  // turn that brings the marks back to the right
+  } cases[] = {{0, 0}, {1, -90}, {2, 180}, {3, 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quarterTurns);
+    const cardgen::GeneratedCard card = cleanCard(25, "407", c.quarterTurns, 4.0);
+    const CardReading r = readAnswerCard(frameOf(card));
+    ASSERT_TRUE(r.read()) << cardFailureName(r.failure).toStdString() << " " << r.detail.toStdString();
+    EXPECT_EQ(r.rotation, c.rotation);
+    EXPECT_EQ(r.studentId, "407");
+    EXPECT_EQ(r.rows, 25);
+    EXPECT_EQ(r.cardQuestions, 60);
+    EXPECT_EQ(cardtest::answersOf(r), card.content.answers);
+    EXPECT_EQ(r.idColumns[0].digit, "4");
+    EXPECT_EQ(r.idColumns[1].digit, "0");
+    EXPECT_EQ(r.idColumns[2].digit, "7");
+    EXPECT_TRUE(r.statusLine.startsWith("total time: ")) << r.statusLine.toStdString();
+    // The upright card: landscape for 25 rows, whatever way it lay.
+    ASSERT_FALSE(r.cardPicture.isNull());
+    EXPECT_GT(r.cardPicture.width(), r.cardPicture.height());
+  }
+}
+
+TEST(AnswerCardReader, RowCountsGiveTheirQuestionsAndCellCentresFollowTheGrid) {
+  for (int rows : {15, 35}) {
+    SCOPED_TRACE(rows);
+    const cardgen::GeneratedCard card = cleanCard(rows, "090");
+    const CardReading r = readAnswerCard(frameOf(card));
+    ASSERT_TRUE(r.read()) << cardFailureName(r.failure).toStdString();
+    EXPECT_EQ(r.cardQuestions, rows == 15 ? 20 : 100);
+    EXPECT_EQ(cardtest::answersOf(r), card.content.answers);
+    EXPECT_EQ(r.cardPicture.width() > r.cardPicture.height(), rows == 15);
+    // Question 1 lies on row 10 in columns 0..3; question 6 starts column 4.
+    const QuestionResult& q1 = r.questions[0];
+    for (int o = 1; o < 4; ++o) {
+      EXPECT_EQ(q1.options[size_t(o)].y(), q1.options[0].y());
+      EXPECT_NEAR(q1.options[size_t(o)].x() - q1.options[size_t(o - 1)].x(), 56, 3);
+    }
+    EXPECT_NEAR(r.questions[5].options[0].x() - r.questions[0].options[3].x(), 56, 3);
+    EXPECT_NEAR(r.idColumns[0].cells[9].y() - r.idColumns[0].cells[0].y(), 9 * 36, 6);
+    EXPECT_NEAR(r.questions[0].options[0].y() - r.idColumns[0].cells[9].y(), 36, 3);
+    // Questions the card cannot hold keep their initial values.
+    EXPECT_EQ(r.questions[size_t(r.cardQuestions)].options[0], QPoint(-100, -100));
+  }
+}
+
+TEST(AnswerCardReader, FailuresAndTheirCodes) {
+  const auto blank = [](QColor colour) {
+    QImage f(2592, 1944, QImage::Format_RGB32);
+    f.fill(colour);
+    return f;
+  };
+  cardgen::GeneratedCard small = cleanCard(25, "123");
+  small.shot.fill = 0.35;
+  cardgen::GeneratedCard forty = cleanCard(25, "123");
+  forty.content.rows = 40;  // passes the edge test (a multiple of 5), not the row test
+  cardgen::GeneratedCard noDigit = cleanCard(20, "1 3");
+  cardgen::GeneratedCard twoDigits = cleanCard(20, "123");
+  twoDigits.content.extraIdColumn = 2;
+  twoDigits.content.extraIdDigit = 8;
+  QImage noBottomMarks = frameOf(cleanCard(20, "123"));
+
+  const struct {
+    const char* name;
+    QImage frame;
+    CardFailure failure;
+    const char* code;
+    const char* studentId;
+  } cases[] = {
+      {"null frame", QImage(), CardFailure::NoFrame, "error6", ""},
+      {"black frame", blank(Qt::black), CardFailure::NoOutline, "error5", ""},
+      {"card too small", frameOf(small), CardFailure::CardTooSmall, "error4", ""},
+      {"40 right marks", frameOf(forty), CardFailure::RightMarks, "", ""},
+      {"student number column without mark", frameOf(noDigit), CardFailure::StudentNumber, "", "13"},
+      {"student number column with two marks", frameOf(twoDigits), CardFailure::StudentNumber, "", "1238"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CardReading r = readAnswerCard(c.frame);
+    EXPECT_FALSE(r.read());
+    EXPECT_EQ(r.failure, c.failure) << cardFailureName(r.failure).toStdString() << " " << r.detail.toStdString();
+    EXPECT_EQ(cardFailureCode(r.failure), c.code);
+    EXPECT_EQ(r.statusLine, c.code);
+    EXPECT_EQ(r.studentId, c.studentId);
+    EXPECT_TRUE(r.cardPicture.isNull());
+  }
+}
+
+TEST(AnswerCardReader, EveryFailureKindHasItsCode) {
+  const struct {
+    CardFailure failure;
+    const char* code;
+  } cases[] = {{CardFailure::None, ""},          {CardFailure::NoFrame, "error6"},
+               {CardFailure::NoOutline, "error5"}, {CardFailure::CardTooSmall, "error4"},
+               {CardFailure::NothingLeft, "error11"}, {CardFailure::NoBox, "error3"},
+               {CardFailure::BoxTooSmall, "error2"}, {CardFailure::NothingInBox, "error1"},
+               {CardFailure::NoMarkEdge, "Can't find right slide"}, {CardFailure::RightMarks, ""},
+               {CardFailure::BottomMarks, ""},   {CardFailure::StudentNumber, ""},
+               {CardFailure::ImageError, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cardFailureCode(c.failure), c.code);
+    EXPECT_FALSE(cardFailureName(c.failure).isEmpty());
+  }
+}
+
+TEST(AnswerCardReader, OpenCvRefusalMakesTheCardAFailure) {
+  // Wider than OpenCV's remapping accepts (32767 pixels): turning the tilted
+  // card throws inside OpenCV.
+  QImage frame(33000, 400, QImage::Format_RGB32);
+  frame.fill(Qt::black);
+  {
+    cv::Mat m(frame.height(), frame.width(), CV_8UC4, frame.bits(), size_t(frame.bytesPerLine()));
+    const cv::RotatedRect box(cv::Point2f(16500, 200), cv::Size2f(20000, 200), 0.5f);
+    cv::Point2f p[4];
+    box.points(p);
+    std::vector<cv::Point> poly(p, p + 4);
+    cv::fillConvexPoly(m, poly, cv::Scalar::all(255));
+  }
+  const CardReading r = readAnswerCard(frame);
+  EXPECT_EQ(r.failure, CardFailure::ImageError) << cardFailureName(r.failure).toStdString();
+}

@@ -1,0 +1,111 @@
+// The generated cards keep the printed geometry the recognizer relies on.
+#include "CardTestSupport.h"
+
+#include <quiz/AnswersList.h>
+#include <quiz/ListLoaders.h>
+#include <quiz/StudentsList.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgproc.hpp>
+
+using cardgen::CardGeometry;
+
+TEST(CardGenerator, GeometryKeepsTheStripsCellsAndMarginsApart) {
+  for (int rows = 15; rows <= 35; rows += 5) {
+    SCOPED_TRACE(rows);
+    const CardGeometry g(rows);
+    const double W = g.innerWidth, H = g.innerHeight;
+    // The box line lies inside what the 35/1380 cut of the box removes; the
+    // paper outside the box is wider than the 18/1380 cut of the paper.
+    const double boxLong = std::max(W, H) + 2 * g.boxMargin;
+    EXPECT_LT(g.boxLine, 35.0 * boxLong / 1380.0 - 2.0);
+    EXPECT_GT(g.paperMargin, 18.0 * (boxLong + 2 * g.paperMargin) / 1380.0 + 2.0);
+    // The last right mark ends above the bottom strip; the last bottom mark
+    // ends left of the right strip; cells stay clear of both and of the cut.
+    EXPECT_LT(g.rowY(rows - 1) + 8, H - 70);
+    EXPECT_LT(g.columnX(15) + 8, W - 5);
+    EXPECT_LT(g.columnX(15) + 14, W - 96);
+    EXPECT_LT(g.rowY(rows - 1) + 12, H - 44);
+    // Marks survive the mark image's net erosion of 4 pixels on each side
+    // also on a sideways card, whose long side is scaled to 1024 first.
+    const double sidewaysScale = 1024.0 / std::max(W, H);
+    EXPECT_GE(16.0 * sidewaysScale, 9.0);
+    EXPECT_EQ(g.questions(), (rows - 10) / 5 * 20);
+  }
+}
+
+TEST(CardGenerator, RendersOneTimingMarkPerRowAnd16Columns) {
+  for (int rows : {15, 35}) {
+    SCOPED_TRACE(rows);
+    cardgen::CardContent blank;
+    blank.rows = rows;
+    blank.studentId = "   ";
+    const double s = 1.5;
+    const cv::Mat card = cardgen::renderCard(blank, s);
+    const CardGeometry g(rows);
+    const double o = g.paperMargin + g.boxMargin;
+    cv::Mat dark;
+    cv::threshold(card, dark, 100, 255, cv::THRESH_BINARY_INV);
+    // A column through the right marks, short of the box line.
+    const cv::Mat right = dark(cv::Rect(int((o + 1000) * s), 0, 2, card.rows));
+    const cv::Mat bottom = dark(cv::Rect(0, int((o + g.innerHeight - 10) * s), card.cols, 2));
+    cv::Mat labels;
+    // One extra component each: the box line crossed at both ends.
+    EXPECT_EQ(cv::connectedComponents(right, labels) - 1, rows + 2);
+    EXPECT_EQ(cv::connectedComponents(bottom, labels) - 1, 16 + 2);
+  }
+}
+
+TEST(CardGenerator, SampleListsLoadAsATestsLists) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString why;
+  const std::vector<std::string> key = {"A", "B", "C", "D", "AC", "A", "B", "C", "D", "BD", "A", "B"};
+  ASSERT_TRUE(cardgen::writeSampleStudents(dir.filePath("students.xls"), 40, &why)) << why.toStdString();
+  ASSERT_TRUE(cardgen::writeSampleAnswers(dir.filePath("answers.xls"), key, &why)) << why.toStdString();
+  StudentsList students;
+  AnswersList answers;
+  EXPECT_TRUE(loadStudentsList(students, dir.filePath("students.xls")).isEmpty());
+  EXPECT_TRUE(loadAnswersList(answers, dir.filePath("answers.xls")).isEmpty());
+  EXPECT_TRUE(students.loaded);
+  EXPECT_EQ(students.count, 40);
+  EXPECT_EQ(students.nameOf("007"), "Student 7");
+  EXPECT_TRUE(answers.loaded);
+  EXPECT_EQ(answers.count, 12);
+  EXPECT_EQ(answers.answers[4], "AC");
+  EXPECT_EQ(answers.values[11], 1);
+  EXPECT_FALSE(cardgen::writeSampleStudents(dir.filePath("missing/students.xls"), 3, &why));
+  EXPECT_FALSE(why.isEmpty());
+}
+
+TEST(CardGenerator, ToolWritesBlankCardsSampleListsAndTruth) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcess tool;
+  tool.start(QStringLiteral(SUITE_BIN_DIR "/card-generator"),
+             {"--out", dir.path(), "--cards", "2", "--seed", "5", "--rows", "20"});
+  ASSERT_TRUE(tool.waitForFinished(120000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  for (const char* name : {"answercard15.png", "answercard35.png", "students.xls", "answers.xls",
+                           "card-5.jpg", "card-6.jpg", "truth.jsonl"})
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name;
+  QFile truth(dir.filePath("truth.jsonl"));
+  ASSERT_TRUE(truth.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = truth.readAll().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+  EXPECT_EQ(first.value("rows").toInt(), 20);
+  EXPECT_EQ(first.value("file").toString(), "card-5.jpg");
+  EXPECT_EQ(first.value("answers").toArray().size(), 40);
+  const QImage blank(dir.filePath("answercard35.png"));
+  EXPECT_GT(blank.height(), blank.width());
+}

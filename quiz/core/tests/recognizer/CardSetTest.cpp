@@ -1,0 +1,124 @@
+// Reads a generated set of cards at 2592 x 1944: all row counts, the four
+// quarter turns, tilts, lighting, blur, noise and JPEG. Half the set is clean
+// (every number and mark must be read), half is hard (99% of the answer cells,
+// and a card read with a wrong student number is never accepted).
+#include "CardTestSupport.h"
+
+#include <quiz/AnswerCardReader.h>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+int setSize() {
+  const QByteArray env = qgetenv("QUIZ_ACCURACY_CARDS");
+  bool ok = false;
+  const int n = env.toInt(&ok);
+  return ok && n > 0 ? n : QUIZ_ACCURACY_CARDS;
+}
+
+struct Tally {
+  int cards = 0, read = 0, idRight = 0, allMarksRight = 0;
+  long cells = 0, cellsRight = 0;
+  int expectedFailures = 0, expectedFailuresRefused = 0;
+  std::vector<std::string> wrongNumbersAccepted, problems;
+};
+
+// Cells compared option by option: A..D of every question the card holds.
+void compare(const cardgen::GeneratedCard& card, const quiz::CardReading& r, Tally& t) {
+  const std::string name = "seed " + std::to_string(card.content.seed) + " rows " +
+                           std::to_string(card.content.rows) + " turns " +
+                           std::to_string(card.shot.quarterTurns);
+  if (!card.expectRead) {
+    ++t.expectedFailures;
+    if (!r.read()) ++t.expectedFailuresRefused;
+    else t.wrongNumbersAccepted.push_back(name + " read " + r.studentId.toStdString() + " (double mark)");
+    return;
+  }
+  ++t.cards;
+  const int questions = cardgen::CardGeometry(card.content.rows).questions();
+  t.cells += 4L * questions;
+  if (!r.read()) {
+    t.problems.push_back(name + ": " + quiz::cardFailureName(r.failure).toStdString() + " " +
+                         r.detail.toStdString());
+    return;
+  }
+  ++t.read;
+  if (r.studentId.toStdString() == card.content.studentId) ++t.idRight;
+  else t.wrongNumbersAccepted.push_back(name + " read " + r.studentId.toStdString() + " for " + card.content.studentId);
+  bool all = r.rows == card.content.rows;
+  for (int q = 0; q < questions; ++q) {
+    const std::string want = card.content.answers[size_t(q)];
+    const std::string got = r.questions[size_t(q)].answer.toStdString();
+    for (char o : {'A', 'B', 'C', 'D'})
+      if ((want.find(o) != std::string::npos) == (got.find(o) != std::string::npos)) ++t.cellsRight;
+    if (want != got) {
+      all = false;
+      t.problems.push_back(name + " question " + std::to_string(q + 1) + ": " + got + " for " + want);
+    }
+  }
+  if (all) ++t.allMarksRight;
+}
+
+// Cards first + i (i < count), spread over a few threads.
+Tally readSet(uint32_t first, int count, bool hard) {
+  Tally total;
+  std::mutex lock;
+  std::atomic<int> next{0};
+  const unsigned workers = std::max(1u, std::min(3u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w)
+    threads.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) {
+        const int rows = 15 + 5 * (i % 5);
+        const int turns = (i / 5) % 4;
+        const cardgen::GeneratedCard card = cardgen::randomCard(first + uint32_t(i), rows, turns, hard);
+        const quiz::CardReading r = quiz::readAnswerCard(cardtest::frameOf(card));
+        std::lock_guard<std::mutex> guard(lock);
+        compare(card, r, total);
+      }
+    });
+  for (auto& t : threads) t.join();
+  return total;
+}
+
+void report(const char* half, const Tally& t) {
+  std::cout << half << ": " << t.read << "/" << t.cards << " cards read, " << t.idRight
+            << " student numbers right, " << t.allMarksRight << " with every mark right, "
+            << t.cellsRight << "/" << t.cells << " cells right ("
+            << (t.cells ? 100.0 * t.cellsRight / t.cells : 0.0) << "%), "
+            << t.expectedFailuresRefused << "/" << t.expectedFailures << " double-marked numbers refused\n";
+  for (size_t i = 0; i < t.problems.size() && i < 20; ++i) std::cout << "  " << t.problems[i] << "\n";
+}
+
+}  // namespace
+
+TEST(CardSet, CleanHalfReadsEveryNumberAndMark) {
+  const int n = setSize() / 2;
+  const Tally t = readSet(1000, n, false);
+  report("clean", t);
+  EXPECT_EQ(t.cards, n);
+  EXPECT_EQ(t.read, t.cards);
+  EXPECT_EQ(t.idRight, t.cards);
+  EXPECT_EQ(t.allMarksRight, t.cards);
+  EXPECT_EQ(t.cellsRight, t.cells);
+  EXPECT_TRUE(t.wrongNumbersAccepted.empty()) << t.wrongNumbersAccepted.front();
+}
+
+TEST(CardSet, HardHalfReadsNinetyNinePercentOfCellsAndNoWrongNumber) {
+  const int n = setSize() - setSize() / 2;
+  const Tally t = readSet(50000, n, true);
+  report("hard", t);
+  ASSERT_GT(t.cells, 0);
+  EXPECT_GE(double(t.cellsRight) / double(t.cells), 0.99);
+  EXPECT_TRUE(t.wrongNumbersAccepted.empty()) << t.wrongNumbersAccepted.front();
+  EXPECT_EQ(t.expectedFailuresRefused, t.expectedFailures);
+  EXPECT_EQ(t.idRight, t.read);
+}
