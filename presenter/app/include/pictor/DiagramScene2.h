@@ -124,6 +124,7 @@ private:
     bool viewDrawsArea() const;
     QPixmap placeholder(const QString &text) const;
     void paintGuidance(QPainter *painter);
+    int currentSecond() const;
     void applyRecordedControls();
     qint64 now() const;
 

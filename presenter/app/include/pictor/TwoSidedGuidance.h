@@ -25,4 +25,8 @@ QRect guidanceRightHalf(int width, int height);
 QString guidanceFirstSideText();
 QString guidanceSecondSideText();
 
+// The play bar's prompt during a timed scan of `total` pictures with `taken`
+// taken so far.
+QString timedScanPrompt(int taken, int total);
+
 }  // namespace pictor

@@ -224,9 +224,19 @@ void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
         painter->drawImage(QPointF(0, 0), m_frame);
         if (m_twoSided)
             paintGuidance(painter);
+        if (m_host && m_host->timedScanRunning())
+            m_host->showTimedScanPrompt(
+                pictor::timedScanPrompt(m_host->timedScanTaken(), m_host->sceneConfig().Info14));
+        if (m_host && m_host->currentSceneRecording())
+            m_host->showRecordMark(currentSecond() % 2 == 0);
         return;
     }
     painter->drawPixmap(QPointF(0, 0), m_picture);
+}
+
+int DiagramScene2::currentSecond() const
+{
+    return m_secondsClock ? m_secondsClock() : QTime::currentTime().second();
 }
 
 void DiagramScene2::paintGuidance(QPainter *painter)
@@ -240,8 +250,7 @@ void DiagramScene2::paintGuidance(QPainter *painter)
     painter->setFont(font);
     const QRect left = pictor::guidanceLeftHalf(width, height);
     const QRect right = pictor::guidanceRightHalf(width, height);
-    const int second = m_secondsClock ? m_secondsClock() : QTime::currentTime().second();
-    const bool outline = second % 2 == 1;
+    const bool outline = currentSecond() % 2 == 1;
     if (m_page1.isNull()) {
         painter->fillRect(right, Qt::white);
         painter->drawText(right, Qt::AlignCenter | Qt::TextWordWrap, pictor::guidanceFirstSideText());

@@ -46,4 +46,11 @@ QString guidanceSecondSideText()
     return QCoreApplication::translate("DiagramScene2", "Please turn to reserve side and put to the right area! >>> ");
 }
 
+QString timedScanPrompt(int taken, int total)
+{
+    return QCoreApplication::translate("DiagramScene2", "Timer Scanning . . .  Please put the ( ")
+           + QString::number(taken + 1) + QStringLiteral(" / ") + QString::number(total)
+           + QCoreApplication::translate("DiagramScene2", " ) page!");
+}
+
 }  // namespace pictor

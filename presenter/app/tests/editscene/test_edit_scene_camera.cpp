@@ -225,3 +225,36 @@ TEST_F(EditSceneCamera, TwoSidedGuidanceOverTheLiveFrame)
     scene->endTwoSidedScan();
     EXPECT_EQ(renderScene(*scene), plain);
 }
+
+TEST_F(EditSceneCamera, TimedScanPromptAndRecordMarkOnlyOverTheLiveFrame)
+{
+    host.timedScan = true;
+    host.taken = 2;
+    host.config.Info14 = 5;
+    host.liveRecording = true;
+    host.mode = 2;
+    makeScene(0);
+    scene->switchMode(2);
+    QPixmap picture(50, 40);
+    picture.fill(Qt::gray);
+    scene->setBackgroundPixmap(picture);
+    scene->fitSceneToPicture();
+    EXPECT_EQ(renderScene(*scene).pixel(25, 20), QColor(Qt::gray).rgb());
+    EXPECT_TRUE(host.prompts.isEmpty());
+    EXPECT_TRUE(host.marks.empty());
+
+    host.mode = 6;
+    scene->switchMode(6);
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
+    scene->frameTimer()->stop();
+    host.prompts.clear();
+    host.marks.clear();
+    second = 7;
+    renderScene(*scene);
+    second = 8;
+    renderScene(*scene);
+    const QString prompt = QStringLiteral("Timer Scanning . . .  Please put the ( 3 / 5 ) page!");
+    EXPECT_EQ(host.prompts, QStringList({prompt, prompt}));
+    EXPECT_EQ(host.marks, std::vector<bool>({false, true}));  // the flashing icon on even seconds
+}

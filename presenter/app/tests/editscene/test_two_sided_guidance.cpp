@@ -34,3 +34,9 @@ TEST(TwoSidedGuidance, TextsKeepTheirSpelling)
     EXPECT_EQ(guidanceSecondSideText(),
               QStringLiteral("Please turn to reserve side and put to the right area! >>> "));
 }
+
+TEST(TwoSidedGuidance, TimedScanPromptCountsFromOne)
+{
+    EXPECT_EQ(timedScanPrompt(0, 50), QStringLiteral("Timer Scanning . . .  Please put the ( 1 / 50 ) page!"));
+    EXPECT_EQ(timedScanPrompt(11, 12), QStringLiteral("Timer Scanning . . .  Please put the ( 12 / 12 ) page!"));
+}
