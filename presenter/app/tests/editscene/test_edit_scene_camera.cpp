@@ -14,6 +14,8 @@ using pictor::QMyView;
 
 #include <QTimer>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
 
@@ -257,4 +259,54 @@ TEST_F(EditSceneCamera, TimedScanPromptAndRecordMarkOnlyOverTheLiveFrame)
     const QString prompt = QStringLiteral("Timer Scanning . . .  Please put the ( 3 / 5 ) page!");
     EXPECT_EQ(host.prompts, QStringList({prompt, prompt}));
     EXPECT_EQ(host.marks, std::vector<bool>({false, true}));  // the flashing icon on even seconds
+}
+
+TEST_F(EditSceneCamera, OddWidthFramesAreCopiedRowByRow)
+{
+    // 3 * 642 bytes a row is not a multiple of 4: the picture pads each row.
+    capture::VirtualCameraConfig config;
+    capture::StreamCaps caps;
+    caps.subtype = capture::VirtualCameraConfig::defaultCapabilities().front().subtype;
+    caps.minWidth = caps.maxWidth = 642;
+    caps.minHeight = caps.maxHeight = 482;
+    caps.minInterval = caps.maxInterval = 333333;
+    config.capabilities = {caps};
+    VirtualCamera::configure({config});
+    host.mode = 6;
+    makeScene(0);
+    scene->switchMode(6);
+    ASSERT_EQ(scene->mainFrameSize(), QSize(642, 482));
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
+    const QImage frame = scene->frameImage();
+    ASSERT_EQ(frame.size(), QSize(642, 482));
+    // Every page corner sits between page (bright, inside) and desk (darker,
+    // outside) at the top and at the bottom of the frame alike.
+    const auto corners = VirtualCamera::lastFrame(0).corners;
+    const QPointF centre(321, 241);
+    for (const auto &corner : corners) {
+        const QPointF at(corner[0], corner[1]);
+        const QPointF towardCentre = (centre - at) / std::hypot(centre.x() - at.x(), centre.y() - at.y());
+        const QPoint inside = (at + towardCentre * 15).toPoint();
+        const QPoint outside = (at - towardCentre * 15).toPoint();
+        EXPECT_GT(qGray(frame.pixel(inside)), qGray(frame.pixel(outside)) + 40) << at.x() << "," << at.y();
+    }
+}
+
+TEST_F(EditSceneCamera, FrameLargerThanTheBufferIsSkipped)
+{
+    host.mode = 6;
+    makeScene(0);
+    scene->switchMode(6);
+    const QSize size = scene->mainFrameSize();
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
+    scene->frameTimer()->stop();
+    const qint64 shown = scene->frameImage().cacheKey();
+
+    VirtualCamera::setDeliverySize(0, size.width() + 64, size.height() + 48);
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    scene->readFarme();
+    EXPECT_EQ(scene->frameImage().cacheKey(), shown);
+    EXPECT_EQ(scene->frameImage().size(), size);
 }
