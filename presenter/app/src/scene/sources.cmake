@@ -11,3 +11,11 @@ list(APPEND PRESENTER_APP_SOURCES
   ${scene_dir}/DiagramSceneModes.cpp
   ${scene_dir}/LiveSceneRules.cpp
   ${scene_dir}/MainWindowScenes.cpp)
+list(APPEND PRESENTER_APP_SOURCES
+  ${scene_include}/DiagramScene2.h
+  ${scene_include}/EditSceneHost.h
+  ${scene_include}/TwoSidedGuidance.h
+  ${scene_dir}/DiagramScene2.cpp
+  ${scene_dir}/DiagramScene2Cameras.cpp
+  ${scene_dir}/DiagramScene2Modes.cpp
+  ${scene_dir}/TwoSidedGuidance.cpp)

@@ -16,9 +16,11 @@
 
 namespace scene_test {
 
-class FakeSceneHost : public pictor::LiveSceneHost {
+// `Base` is the host interface implemented (a live scene's or a wider one).
+template <class Base>
+class BasicFakeSceneHost : public Base {
 public:
-    FakeSceneHost() : config(dir.filePath(QStringLiteral("settings.ini"))) {}
+    BasicFakeSceneHost() : config(dir.filePath(QStringLiteral("settings.ini"))) {}
 
     AppConfig &sceneConfig() override { return config; }
     platform::Prompter &scenePrompter() override { return prompter; }
@@ -107,5 +109,7 @@ public:
     std::vector<bool> namedBy;
     int redefinitionsEnded = 0;
 };
+
+using FakeSceneHost = BasicFakeSceneHost<pictor::LiveSceneHost>;
 
 }  // namespace scene_test

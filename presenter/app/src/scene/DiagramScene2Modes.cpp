@@ -1,0 +1,266 @@
+// DiagramScene2: work modes, pictures, page area, two-sided scan, naming by
+// text and painting.
+#include "pictor/DiagramScene2.h"
+
+#include "pictor/EditSceneHost.h"
+#include "pictor/LiveSceneRules.h"
+#include "pictor/TwoSidedGuidance.h"
+
+#include "presenter/AppConfig.h"
+
+#include "platform/Prompter.h"
+
+#include <QFont>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTime>
+
+#include <cmath>
+
+void DiagramScene2::switchMode(int workMode)
+{
+    if (workMode == m_sceneMode && workMode != 5)
+        return;
+    applySelectMode(false);
+    if (m_host)
+        m_host->deleteAllItem();
+    m_sceneMode = workMode;
+    m_picture = QPixmap(1, 1);
+    m_picture.fill(Qt::white);
+    update();
+
+    if (workMode == 0 || workMode == 1 || workMode == 2)
+        closeCamara1();
+    if (workMode == 0 || workMode == 1 || workMode == 2 || workMode == 4 || workMode == 5 || workMode == 6) {
+        closeCamara0();
+        if (m_host)
+            m_host->FitToView();
+    }
+    if (workMode == 0 || workMode == 6 || workMode == 7 || workMode == 8) {
+        // The size list is empty unless device sizes were listed.
+        const int index = m_sizeIndex;
+        if (index >= 0 && index < m_sizeList.size()) {
+            camera1_w = m_sizeList[index].width();
+            camera1_h = m_sizeList[index].height();
+        }
+        ReCalVideoArea();
+        if (m_host && m_host->workMode() == 0)
+            m_host->FitToView();
+        openCamara0();
+        closeCamara1();
+    }
+    if (workMode == 3 || workMode == 7)
+        openCamara1();
+    if (workMode == 4) {
+        QSize desktop(0, 0);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            desktop = screen->geometry().size();
+        setSceneRect(0, 0, desktop.width(), desktop.height());
+        m_picture = QPixmap(desktop);
+        m_picture.fill(Qt::white);
+        update();
+    }
+    if (workMode == 5 && m_host) {
+        platform::FileRequest request;
+        request.kind = platform::FileDialogKind::OpenFile;
+        request.parent = window();
+        request.filter = tr("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
+        const platform::FileAnswer answer = m_host->scenePrompter().askFiles(request);
+        if (!answer.paths.isEmpty() && !answer.paths.first().isEmpty())
+            showPicture(answer.paths.first());
+    }
+    if (m_host) {
+        m_host->FitToView();
+        m_host->setSceneViewRotation(0);
+    }
+}
+
+QPixmap DiagramScene2::placeholder(const QString &text) const
+{
+    QSize size(640, 480);
+    if (QGraphicsView *view = firstView())
+        size = view->size() - QSize(2, 2);
+    size = size.expandedTo(QSize(1, 1));
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    if (!text.isEmpty()) {
+        QPainter painter(&pixmap);
+        QFont font = painter.font();
+        font.setPointSize(16);
+        font.setWeight(75);
+        painter.setFont(font);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
+    }
+    return pixmap;
+}
+
+void DiagramScene2::showPicture(const QString &path)
+{
+    const int mode = m_host ? m_host->workMode() : 3;
+    if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
+        QString text;
+        if (mode == 2)
+            text = tr("Can't edit !");
+        else if (mode == 1)
+            text = tr("Can't display !");
+        m_picture = placeholder(text);
+    } else if (!path.isEmpty()) {
+        m_picture = QPixmap();
+        m_picture.load(path);
+    } else {
+        m_picture = QPixmap();
+    }
+    if (mode != 0) {
+        setSceneRect(0, 0, m_picture.width(), m_picture.height());
+        update();
+    }
+}
+
+void DiagramScene2::fitSceneToPicture()
+{
+    setSceneRect(0, 0, m_picture.width(), m_picture.height());
+    update();
+}
+
+void DiagramScene2::ChangeVideoSize(int index)
+{
+    if (index < 0 || index >= m_sizeList.size() || !m_host)
+        return;
+    camera1_w = m_sizeList[index].width();
+    camera1_h = m_sizeList[index].height();
+    m_sizeIndex = index;
+    ReCalVideoArea();
+    closeCamara0();
+    const int mode = m_host->workMode();
+    if (mode == 0 || mode == 3 || mode == 6 || mode == 7) {
+        openCamara0();
+        m_host->FitToView();
+    }
+}
+
+void DiagramScene2::ReCalVideoArea()
+{
+    if (!m_host)
+        return;
+    const AppConfig &config = m_host->sceneConfig();
+    const int mode = m_host->workMode();
+    m_videoArea = pictor::pageArea(camera1_w, camera1_h, config.Info15, m_host->areaSelecting(), mode, config.ps,
+                                   m_videoArea);
+    const QSize size = pictor::pageSceneSize(m_videoArea, mode, m_host->sceneViewRotation());
+    if (size.isValid())
+        setSceneRect(0, 0, size.width(), size.height());
+}
+
+void DiagramScene2::ChangeVideoArea()
+{
+    ReCalVideoArea();
+    if (m_host && m_host->workMode() == 0)
+        m_host->FitToView();
+}
+
+void DiagramScene2::SavePagesize()
+{
+    if (!m_host)
+        return;
+    QRect area(0, 0, camera1_w, camera1_h);
+    if (DiagramItem *rect = areaRect()) {
+        const QPointF pos = rect->scenePos();
+        const int x = int(std::trunc(pos.x()));
+        const int y = int(std::trunc(pos.y()));
+        area = QRect(QPoint(x, y), QPoint(x + int(std::trunc(rect->itemWidth)) - 1,
+                                          y + int(std::trunc(rect->itemHeight)) - 1));
+    }
+    AppConfig &config = m_host->sceneConfig();
+    if (config.Info15 >= 1 && config.Info15 <= 4)
+        config.ps[config.Info15 - 1] = pictor::pageRectFromArea(area, camera1_w, camera1_h);
+    ReCalVideoArea();
+    m_host->FitToView();
+    FSExit();
+}
+
+void DiagramScene2::FSExit()
+{
+    if (!m_host)
+        return;
+    m_host->setAreaSelection(false);
+    if (DiagramItem *rect = areaRect())
+        rect->hide();
+    m_host->endAreaRedefinition();
+}
+
+void DiagramScene2::OCR_to_filename()
+{
+    if (m_host)
+        m_host->nameByText(false);
+}
+
+void DiagramScene2::BCR_to_filename()
+{
+    if (m_host)
+        m_host->nameByText(true);
+}
+
+void DiagramScene2::startTwoSidedScan()
+{
+    m_twoSided = true;
+}
+
+void DiagramScene2::CapturePage1(const QImage &image)
+{
+    m_page1 = image.copy(QRect(QPoint(0, 0), QPoint(image.width() / 2 - 1, image.height() - 1)));
+}
+
+void DiagramScene2::endTwoSidedScan()
+{
+    m_twoSided = false;
+    m_page1 = QImage();
+}
+
+void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
+{
+    if (m_sceneMode == 0 || m_sceneMode == 6 || m_sceneMode == 7) {
+        painter->drawImage(QPointF(0, 0), m_frame);
+        if (m_twoSided)
+            paintGuidance(painter);
+        if (m_host && m_host->timedScanRunning())
+            m_host->showTimedScanPrompt(
+                pictor::timedScanPrompt(m_host->timedScanTaken(), m_host->sceneConfig().Info14));
+        if (m_host && m_host->currentSceneRecording())
+            m_host->showRecordMark(currentSecond() % 2 == 0);
+        return;
+    }
+    painter->drawPixmap(QPointF(0, 0), m_picture);
+}
+
+int DiagramScene2::currentSecond() const
+{
+    return m_secondsClock ? m_secondsClock() : QTime::currentTime().second();
+}
+
+void DiagramScene2::paintGuidance(QPainter *painter)
+{
+    const int width = int(sceneRect().width());
+    const int height = int(sceneRect().height());
+    const pictor::GuidanceStyle style = pictor::guidanceStyle(height);
+    painter->save();
+    painter->setPen(QPen(QColor(0, 0, 200), style.penWidth));
+    QFont font(QStringLiteral("Arial"), style.fontPointSize, 50);
+    painter->setFont(font);
+    const QRect left = pictor::guidanceLeftHalf(width, height);
+    const QRect right = pictor::guidanceRightHalf(width, height);
+    const bool outline = currentSecond() % 2 == 1;
+    if (m_page1.isNull()) {
+        painter->fillRect(right, Qt::white);
+        painter->drawText(right, Qt::AlignCenter | Qt::TextWordWrap, pictor::guidanceFirstSideText());
+        if (outline)
+            painter->drawRect(left);
+    } else {
+        painter->drawImage(QPointF(0, 0), m_page1);
+        painter->drawText(left, Qt::AlignCenter | Qt::TextWordWrap, pictor::guidanceSecondSideText());
+        if (outline)
+            painter->drawRect(right);
+    }
+    painter->restore();
+}
