@@ -28,6 +28,8 @@ enum Mode : int {
 constexpr double kMinConfidence = 2.0;
 constexpr int kMaxRotations = 6;
 constexpr int kSkewThreshold = 128;
+// A later pass measuring less than this (degrees) leaves the angle as it is.
+constexpr double kSettledAngle = 0.2;
 
 // Measures the skew of a picture. The library's finder is the real one; tests
 // put a scripted one in its place.
@@ -50,7 +52,8 @@ struct DeskewPlan {
 };
 
 // Measures, and while the confidence stays at 2.0 or more rotates a working
-// copy by minus the angle and measures again, at most six rotations.
+// copy by minus the angle and measures again, at most six rotations; a later
+// angle below 0.2 degree ends the passes.
 // A first angle of exactly 0.0 or a low first confidence gives no rotation.
 DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter);
 
@@ -84,6 +87,9 @@ bool isUniform(const QImage &picture);
 
 // The picture written as "BMP" into memory and read back (no transparency).
 QImage throughBmp(const QImage &picture);
+// The same pixels as throughBmp without the encoding: pictures with alpha
+// flattened onto black as 32-bit RGB, others as they are.
+QImage flattened(const QImage &picture);
 
 enum class Outcome {
     Done,         // every stage of the mode ran (a stage may have had nothing to do)

@@ -11,6 +11,7 @@
 #include "imageproc/TaskStatus.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QByteArray>
 #include <QDebug>
 #include <QTransform>
@@ -38,11 +39,19 @@ QImage rotatePicture(const QImage &picture, double degrees)
 {
     if (picture.isNull())
         return picture;
-    // Transparent corners of the rotated copy: flattened onto black below.
-    const QImage::Format source = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32;
-    QImage rotated = picture.convertToFormat(source).transformed(QTransform().rotate(degrees),
-                                                                 Qt::SmoothTransformation);
+    // Painted with bilinear filtering onto black: the uncovered corners come
+    // out black, as a rotated picture does once its transparency is dropped.
+    // The bounding rectangle of the turned picture, moved to the origin.
+    const QTransform placed =
+        QImage::trueMatrix(QTransform().rotate(degrees), picture.width(), picture.height());
+    const QRect bounds = placed.map(QPolygonF(QRectF(picture.rect()))).boundingRect().toAlignedRect();
+    QImage rotated(bounds.size(), QImage::Format_RGB32);
+    rotated.fill(Qt::black);
+    QPainter painter(&rotated);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(placed);
+    painter.drawImage(0, 0, picture);
+    painter.end();
     return rotated;
 }
 
@@ -54,18 +63,18 @@ DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter)
     SkewResult measured = meter.measure(picture);
     if (measured.confidence < kMinConfidence || measured.angle == 0.0)
         return plan;
-    // The passes rotate a grey working copy; the measurement thresholds grey
-    // levels anyway, and uncovered corners come out black as in the result.
-    QImage working = picture.convertToFormat(QImage::Format_Grayscale8);
+    QImage working = picture;
     double angle = measured.angle;
     for (;;) {
         plan.totalAngle -= angle;
         ++plan.rotations;
-        working = rotatePicture(working, -angle).convertToFormat(QImage::Format_Grayscale8);
+        working = rotatePicture(working, -angle);
         if (plan.rotations >= kMaxRotations)
             break;
         measured = meter.measure(working);
-        if (measured.confidence < kMinConfidence)
+        // A weak measurement, or an angle below the finder's useful accuracy,
+        // ends the passes.
+        if (measured.confidence < kMinConfidence || std::abs(measured.angle) < kSettledAngle)
             break;
         angle = measured.angle;
     }
@@ -82,6 +91,13 @@ QImage throughBmp(const QImage &picture)
     QImage back;
     back.loadFromData(bytes, "BMP");
     return back;
+}
+
+QImage flattened(const QImage &picture)
+{
+    if (picture.isNull() || !picture.hasAlphaChannel())
+        return picture;
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage deskewPicture(const QImage &picture, const SkewMeter &meter)
@@ -132,9 +148,15 @@ QRect findContentCut(const QImage &picture)
 {
     if (picture.isNull())
         return QRect();
-    const QImage boosted = boostContrast(picture);
+    // The finder sees the page at 150 dpi, half the 300 declared for the
+    // picture: it is given the half-size picture declared at 150 dpi.
+    const QImage half = picture.width() >= 2 && picture.height() >= 2
+                            ? picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation)
+                            : picture;
+    const QImage boosted = boostContrast(half);
     const PageSource source(boosted);
-    const PageGeometry declared(QRectF(boosted.rect()), DotsPerInch(300, 300));
+    const PageGeometry declared(QRectF(boosted.rect()), DotsPerInch(150, 150));
     const PageSource page(source, declared);
     const TaskStatus status;
     const QRectF box = select_content::locateContent(status, page);
@@ -185,7 +207,7 @@ bool runsBackground(int mode)
 // A stage result passed on as the next input; a null result is a failure.
 void store(QImage &picture, const QImage &result, const char *stage)
 {
-    QImage stored = throughBmp(result);
+    QImage stored = flattened(result);
     if (stored.isNull())
         throw std::runtime_error(std::string(stage) + ": no picture came out");
     picture = stored;

@@ -5,7 +5,10 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QTransform>
+#include <QVector>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -81,6 +84,12 @@ TEST(DeskewPlan, PassesAddUpAndStopAtSixRotations)
     // Each pass measures the grown bounding rectangle of the working copy.
     for (size_t i = 1; i < meter.sizes.size(); ++i)
         EXPECT_GT(meter.sizes[i].width(), meter.sizes[i - 1].width());
+
+    // A later angle within 0.2 degree settles the passes.
+    ScriptedMeter settled({{1.0, 5.0}, {0.125, 9.0}});
+    const DeskewPlan one = aftercapture::planDeskew(stripes(200, 160), settled);
+    EXPECT_EQ(one.rotations, 1);
+    EXPECT_DOUBLE_EQ(one.totalAngle, -1.0);
 
     ScriptedMeter twoPasses({{1.0, 5.0}, {0.25, 3.0}, {0.125, 1.0}});
     const DeskewPlan two = aftercapture::planDeskew(stripes(200, 160), twoPasses);
@@ -160,4 +169,52 @@ TEST(AutoProcess, FailingStageLeavesThePictureAsItWas)
     QImage picture = page;
     EXPECT_EQ(aftercapture::autoProcess(9, picture, ThrowingMeter()).outcome, aftercapture::Outcome::Done);
     EXPECT_EQ(picture, page);
+}
+
+TEST(DeskewStage, PaintedRotationMatchesTransformedPictureThroughBmp)
+{
+    QImage picture = stripes(240, 180);
+    {
+        QPainter p(&picture);
+        p.fillRect(30, 20, 60, 50, QColor(200, 40, 90));
+    }
+    for (double degrees : {2.5, -3.0, 0.5}) {
+        // Reference: the transformed picture passed through BMP as a stage result.
+        const QImage reference =
+            aftercapture::throughBmp(picture.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation))
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage ours = aftercapture::rotatePicture(picture, degrees);
+        ASSERT_EQ(ours.size(), reference.size()) << degrees;
+        int far = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                far += std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
+                       std::abs(qBlue(a) - qBlue(b)) > 8;
+            }
+        EXPECT_LT(far, ours.width() * ours.height() / 100) << degrees;
+    }
+}
+
+TEST(StageResult, FlatteningGivesTheSamePixelsAsTheBmpPassage)
+{
+    QImage turned = stripes(120, 90).transformed(QTransform().rotate(7), Qt::SmoothTransformation);
+    ASSERT_TRUE(turned.hasAlphaChannel());
+    QImage grey(50, 40, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << qRgb(i, i, i);
+    grey.setColorTable(table);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, (x * 5 + y * 3) % 256);
+    QImage mono = stripes(64, 48).convertToFormat(QImage::Format_Mono);
+    for (const QImage &result : {turned, grey, mono, stripes(30, 20)}) {
+        const QImage viaBmp = aftercapture::throughBmp(result);
+        const QImage flat = aftercapture::flattened(result);
+        ASSERT_FALSE(viaBmp.isNull());
+        EXPECT_FALSE(flat.hasAlphaChannel());
+        EXPECT_EQ(flat.convertToFormat(QImage::Format_RGB32), viaBmp.convertToFormat(QImage::Format_RGB32))
+            << result.format();
+    }
 }
