@@ -57,9 +57,11 @@ struct DeskewPlan {
 // A first angle of exactly 0.0 or a low first confidence gives no rotation.
 DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter);
 
-// The picture rotated by `degrees` with bilinear filtering into the bounding
-// rectangle of the rotated picture; uncovered corners are black.
-QImage rotatePicture(const QImage &picture, double degrees);
+// The picture rotated by `degrees` (bilinear filtering unless fast is asked
+// for) into the bounding rectangle of the rotated picture; uncovered corners
+// are black.
+QImage rotatePicture(const QImage &picture, double degrees,
+                     Qt::TransformationMode filtering = Qt::SmoothTransformation);
 
 // Deskews once by the planned total; the picture itself when no rotation is due.
 QImage deskewPicture(const QImage &picture, const SkewMeter &meter);

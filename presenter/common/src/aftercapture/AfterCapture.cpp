@@ -35,7 +35,7 @@ SkewResult LibrarySkewMeter::measure(const QImage &picture) const
     return finder.measure(bits);
 }
 
-QImage rotatePicture(const QImage &picture, double degrees)
+QImage rotatePicture(const QImage &picture, double degrees, Qt::TransformationMode filtering)
 {
     if (picture.isNull())
         return picture;
@@ -46,9 +46,9 @@ QImage rotatePicture(const QImage &picture, double degrees)
         QImage::trueMatrix(QTransform().rotate(degrees), picture.width(), picture.height());
     const QRect bounds = placed.map(QPolygonF(QRectF(picture.rect()))).boundingRect().toAlignedRect();
     QImage rotated(bounds.size(), QImage::Format_RGB32);
-    rotated.fill(Qt::black);
+    rotated.fill(qRgb(0, 0, 0));
     QPainter painter(&rotated);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, filtering == Qt::SmoothTransformation);
     painter.setTransform(placed);
     painter.drawImage(0, 0, picture);
     painter.end();
@@ -68,7 +68,8 @@ DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter)
     for (;;) {
         plan.totalAngle -= angle;
         ++plan.rotations;
-        working = rotatePicture(working, -angle);
+        // The working copy is only measured: nearest-pixel turning is enough.
+        working = rotatePicture(working, -angle, Qt::FastTransformation);
         if (plan.rotations >= kMaxRotations)
             break;
         measured = meter.measure(working);
