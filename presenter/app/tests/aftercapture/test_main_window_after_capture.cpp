@@ -1,3 +1,4 @@
+#include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
 
@@ -102,4 +103,32 @@ TEST_F(WindowAfterCaptureTest, LiveDeskewOnlyInTheCameraModeAndOncePending)
     window->liveDeskewPending = false;
     window->DeskewVideo();  // no frame arrives here: the request stays pending
     EXPECT_TRUE(window->liveDeskewPending);
+}
+
+TEST_F(WindowAfterCaptureTest, WithoutPictureTheScenePictureIsProcessedAndSaveEnabled)
+{
+    DiagramScene *scene = window->currentScene;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(window->saveAct, nullptr);
+    ASSERT_NE(window->restoreAct, nullptr);
+    window->saveAct->setEnabled(false);
+    window->restoreAct->setEnabled(false);
+
+    scene->ShowImage(tiltedBars(0.0).toImage());
+    window->act_Remove_box();
+    const QPixmap cut = scene->storedPicture();
+    EXPECT_LT(cut.width(), 900);
+    EXPECT_GT(cut.width(), 600);
+    EXPECT_EQ(scene->sceneRect().size().toSize(), cut.size());
+    EXPECT_TRUE(window->saveAct->isEnabled());
+    EXPECT_TRUE(window->restoreAct->isEnabled());
+
+    // A one-colour picture is left alone and enables nothing.
+    window->saveAct->setEnabled(false);
+    QImage blank(300, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    scene->ShowImage(blank);
+    window->act_Auto_proc();
+    EXPECT_EQ(scene->storedPicture().size(), QSize(300, 200));
+    EXPECT_FALSE(window->saveAct->isEnabled());
 }
