@@ -76,8 +76,9 @@ QImage boostContrast(const QImage &picture);
 // lies outside the picture.
 QRect doubledContentCut(const QRectF &box, const QSize &pictureSize);
 
-// The cut rectangle of the picture found by the content search (page
-// declared at 300 dpi); empty when no content box was found.
+// The cut rectangle of the picture found by the content search, the picture
+// being taken as a 300-dpi page searched at 150 dpi (on its contrast-boosted
+// half-size copy); empty when no content box was found.
 QRect findContentCut(const QImage &picture);
 
 // The page output of the background stage for modes 1, 2, 3 and 5: one-bit
