@@ -10,11 +10,13 @@
 //   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
+//   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
 #include "pictor/Services.h"
 #include "pictor/ViewHost.h"
+#include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
 
@@ -200,6 +202,8 @@ public:
     bool areaSelection = false;
     bool ocrAsFileName = false;
     bool barcodeAsFileName = false;
+    // A live-picture deskew waits for the next captured frame.
+    bool liveDeskewPending = false;
 
 signals:
     void OCR_Finish();
@@ -233,6 +237,16 @@ public slots:
     void CreateSaveDir();
     void about();
     void act_Settings();
+
+    // After-capture processing of a handed-in picture, else of the scene's.
+    void AutoProcess(AUTO_PROCESS_MODE mode, QPixmap *picture = nullptr);
+    void act_Deskew(QPixmap *picture = nullptr);
+    void act_Remove_box(QPixmap *picture = nullptr);
+    void act_Remove_BK2(QPixmap *picture = nullptr);
+    void act_Remove_BK1();
+    void act_Remove_BK3();
+    void act_Auto_proc();
+    void DeskewVideo();
 
     // Fits the current view to its scene's picture.
     void FitToView();
@@ -278,6 +292,7 @@ private:
 
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
+    bool afterCaptureBusy = false;
     QStringList pendingSlots;
     std::unique_ptr<ImageListHost> imageListHost;
 };
