@@ -1,7 +1,9 @@
 # Test helpers shared by every folder.
 #
-#   suite_add_gtest(<target> SOURCES ... [LIBS ...] [DISCOVER] [XVFB] [TIMEOUT s] [LABELS ...])
+#   suite_add_gtest(<target> [QT_APP] SOURCES ... [LIBS ...] [DISCOVER] [XVFB] [TIMEOUT s] [LABELS ...])
 #
+# QT_APP gives the program the shared entry that builds a QApplication
+# (cmake/testing/QtTestMain.cpp) for tests of widgets and pictures.
 # Builds a GoogleTest executable registered as one CTest entry: a sanitizer
 # process start costs about a second, so one entry per test case would spend
 # CI's time on start-ups. DISCOVER makes every test case its own entry (for a
@@ -28,9 +30,13 @@ function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB;QT_APP" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 1500)
+  endif()
+  if(T_QT_APP)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/cmake/testing/QtTestMain.cpp)
+    list(APPEND T_LIBS Qt5::Widgets)
   endif()
   add_executable(${target} ${T_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

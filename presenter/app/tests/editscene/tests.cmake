@@ -1,8 +1,7 @@
 # Edit pane scene tests: pictures, tools, the camera pump on the virtual camera.
 set(editscene_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_edit_scene_tests TIMEOUT 300
+suite_add_gtest(presenter_edit_scene_tests QT_APP TIMEOUT 300
   SOURCES
-    ${editscene_tests}/../shell/test_main.cpp
     ${editscene_tests}/../../../common/tests/items/ItemsTestSupport.cpp
     ${editscene_tests}/FakeEditHost.h
     ${editscene_tests}/test_two_sided_guidance.cpp

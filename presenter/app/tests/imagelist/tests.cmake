@@ -1,5 +1,5 @@
 # Pictor's window with its docked image list.
 set(app_imagelist_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_imagelist_window_tests
-  SOURCES ${app_imagelist_tests}/test_main.cpp ${app_imagelist_tests}/test_main_window_image_list.cpp
+suite_add_gtest(presenter_imagelist_window_tests QT_APP
+  SOURCES ${app_imagelist_tests}/test_main_window_image_list.cpp
   LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)

@@ -1,9 +1,8 @@
 # After-capture processing tests: scripted skew measurements, the stage rules,
 # and whole runs on generated page photographs.
 set(aftercapture_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_aftercapture_tests
+suite_add_gtest(presenter_aftercapture_tests QT_APP
   SOURCES
-    ${aftercapture_tests}/test_main.cpp
     ${aftercapture_tests}/TestPage.cpp
     ${aftercapture_tests}/test_after_capture_rules.cpp
     ${aftercapture_tests}/test_after_capture_pages.cpp

@@ -1,8 +1,7 @@
 # Image list tests: offscreen, on the GUI thread with real worker threads.
 set(imagelist_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_imagelist_tests
+suite_add_gtest(presenter_imagelist_tests QT_APP
   SOURCES
-    ${imagelist_tests}/test_main.cpp
     ${imagelist_tests}/FakeHost.cpp
     ${imagelist_tests}/test_image_list_rules.cpp
     ${imagelist_tests}/test_image_list.cpp
@@ -12,8 +11,8 @@ suite_add_gtest(presenter_imagelist_tests
 target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
 
 # The dock on a real X display, grabbed into build*/screenshots/.
-suite_add_gtest(presenter_imagelist_screen_tests XVFB TIMEOUT 300
-  SOURCES ${imagelist_tests}/test_main.cpp ${imagelist_tests}/FakeHost.cpp ${imagelist_tests}/test_image_list_screen.cpp
+suite_add_gtest(presenter_imagelist_screen_tests QT_APP XVFB TIMEOUT 300
+  SOURCES ${imagelist_tests}/FakeHost.cpp ${imagelist_tests}/test_image_list_screen.cpp
   LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_imagelist_screen_tests PRIVATE ${imagelist_tests})
 target_compile_definitions(presenter_imagelist_screen_tests PRIVATE

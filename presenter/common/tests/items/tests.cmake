@@ -1,8 +1,7 @@
 # Annotation item tests: scenes without a view, offscreen.
 set(items_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_items_tests
+suite_add_gtest(presenter_items_tests QT_APP
   SOURCES
-    ${items_tests}/test_main.cpp
     ${items_tests}/ItemsTestSupport.cpp
     ${items_tests}/test_item_geometry.cpp
     ${items_tests}/test_eobject.cpp

@@ -2,9 +2,8 @@
 # ring, file names and the view recorder (offscreen), and a real recording of
 # a view on the virtual camera under xvfb.
 set(recording_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_recording_tests
+suite_add_gtest(presenter_recording_tests QT_APP
   SOURCES
-    ${recording_tests}/test_main.cpp
     ${recording_tests}/RecordingTestSupport.cpp
     ${recording_tests}/test_avi_writer.cpp
     ${recording_tests}/test_record_ring.cpp
@@ -12,9 +11,8 @@ suite_add_gtest(presenter_recording_tests
     ${recording_tests}/test_view_recorder.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_recording_tests PRIVATE ${recording_tests})
-suite_add_gtest(presenter_recording_xvfb_tests XVFB
+suite_add_gtest(presenter_recording_xvfb_tests QT_APP XVFB
   SOURCES
-    ${recording_tests}/test_main.cpp
     ${recording_tests}/RecordingTestSupport.cpp
     ${recording_tests}/test_view_recording_xvfb.cpp
   LIBS presenter_common capture Qt5::Widgets Qt5::Test)

@@ -1,8 +1,7 @@
 # Annotating scene tests: synthetic mouse events on scenes, offscreen.
 set(scene_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_scene_tests
+suite_add_gtest(presenter_scene_tests QT_APP
   SOURCES
-    ${scene_tests}/../items/test_main.cpp
     ${scene_tests}/../items/ItemsTestSupport.cpp
     ${scene_tests}/FakeSceneHost.cpp
     ${scene_tests}/test_scene_tools.cpp
