@@ -10,4 +10,6 @@ suite_add_gtest(presenter_ocr_tests
     ${ocr_tests}/test_ocr_text_name.cpp
     ${ocr_tests}/test_ocr_engine.cpp
     ${ocr_tests}/test_barcode.cpp
+    ${ocr_tests}/test_ocr_dialog.cpp
+    ${ocr_tests}/test_ocr_hand_off.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
