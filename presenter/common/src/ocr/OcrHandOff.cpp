@@ -106,7 +106,11 @@ bool waitForTextFile(const QString &path, int attempts, const std::function<void
 
 OcrRunner::OcrRunner(QObject *parent, QString program) : QObject(parent), engine_(std::move(program)) {}
 
-OcrRunner::~OcrRunner() { stop(); }
+OcrRunner::~OcrRunner()
+{
+    stop();
+    delete thread_;
+}
 
 bool OcrRunner::isRunning() const { return thread_ && thread_->isRunning(); }
 
