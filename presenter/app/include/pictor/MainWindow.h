@@ -24,6 +24,7 @@
 #include <memory>
 #include <QButtonGroup>
 #include <QDockWidget>
+#include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
@@ -53,6 +54,11 @@ class QMyView;
 class VideoSettingDialog;
 class ViewHost;
 }
+
+namespace presenter {
+class OcrDlg;
+}
+class MainWindowOcr;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -204,11 +210,22 @@ public:
     bool barcodeAsFileName = false;
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+    // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
+    presenter::OcrDlg *ocrDialog = nullptr;
+    MainWindowOcr *ocr = nullptr;
+    void buildOcr();
 
 signals:
     void OCR_Finish();
 
 public slots:
+    void act_Ocr();
+    void DoOCR();
+    void StartOCR_Thread();
+    void Stop_OCR();
+    void OCR_Finished();
+    QString GetQR(QImage picture);
+
     // Menu entries and the apply operations of the drawing values.
     void textColorChanged();
     void itemColorChanged();

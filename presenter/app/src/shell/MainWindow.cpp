@@ -112,6 +112,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
         return;
     }
     buildOptionsDialog();
+    buildOcr();
 
     // Start maximised, as the projection camera mode leaves the window; that
     // mode also hides the side bar's dock, which no mode has placed yet, and
