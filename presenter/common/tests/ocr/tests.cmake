@@ -3,9 +3,8 @@
 # run, and barcodes made with qrencode and drawn from the EAN-13 tables
 # (cross-checked with zbarimg).
 set(ocr_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_ocr_tests
+suite_add_gtest(presenter_ocr_tests QT_APP
   SOURCES
-    ${ocr_tests}/test_main.cpp
     ${ocr_tests}/test_ocr_languages.cpp
     ${ocr_tests}/test_ocr_text_name.cpp
     ${ocr_tests}/test_ocr_engine.cpp
