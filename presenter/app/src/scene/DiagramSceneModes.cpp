@@ -1,6 +1,7 @@
 // DiagramScene: work modes, pictures, compare panes, page area, two-sided
 // scan, naming by text and the recording mark.
 #include "pictor/DiagramScene.h"
+#include "pictor/ScenePageArea.h"
 
 #include "pictor/LiveSceneHost.h"
 
@@ -18,7 +19,6 @@
 #include <QGraphicsView>
 #include <QTime>
 
-#include <cmath>
 
 void DiagramScene::switchMode(int workMode)
 {
@@ -199,13 +199,7 @@ void DiagramScene::ReCalVideoArea()
 {
     if (!m_host)
         return;
-    const AppConfig &config = m_host->sceneConfig();
-    const int mode = m_host->workMode();
-    m_videoArea = pictor::pageArea(camera1_w, camera1_h, config.Info15, m_host->areaSelecting(), mode, config.ps,
-                                   m_videoArea);
-    const QSize size = pictor::pageSceneSize(m_videoArea, mode, m_host->sceneViewRotation());
-    if (size.isValid())
-        setSceneRect(0, 0, size.width(), size.height());
+    m_videoArea = pictor::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
 }
 
 void DiagramScene::ChangeVideoArea()
@@ -219,17 +213,7 @@ void DiagramScene::SavePagesize()
 {
     if (!m_host)
         return;
-    QRect area(0, 0, camera1_w, camera1_h);
-    if (DiagramItem *rect = areaRect()) {
-        const QPointF pos = rect->scenePos();
-        const int x = int(std::trunc(pos.x()));
-        const int y = int(std::trunc(pos.y()));
-        area = QRect(QPoint(x, y), QPoint(x + int(std::trunc(rect->itemWidth)) - 1,
-                                          y + int(std::trunc(rect->itemHeight)) - 1));
-    }
-    AppConfig &config = m_host->sceneConfig();
-    if (config.Info15 >= 1 && config.Info15 <= 4)
-        config.ps[config.Info15 - 1] = pictor::pageRectFromArea(area, camera1_w, camera1_h);
+    pictor::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
     ReCalVideoArea();
     m_host->FitToView();
     FSExit();
@@ -237,13 +221,8 @@ void DiagramScene::SavePagesize()
 
 void DiagramScene::FSExit()
 {
-    if (!m_host)
-        return;
-    // Ends the redefinition only: the main window stays open.
-    m_host->setAreaSelection(false);
-    if (DiagramItem *rect = areaRect())
-        rect->hide();
-    m_host->endAreaRedefinition();
+    if (m_host)
+        pictor::endPageAreaRedefinition(*m_host, areaRect());
 }
 
 void DiagramScene::startTwoSidedScan()
