@@ -177,7 +177,6 @@ private:
     // The document camera's controls once it loaded (bounded wait); null otherwise.
     capture::CameraControls *loadedControls();
     void showPaneToolBar();
-    static QPixmap placeholder(const QSize &size, const QColor &fill, const QString &text);
 
     pictor::LiveSceneHost *m_host;
     QMenu *m_itemMenu;

@@ -1,6 +1,7 @@
 // DiagramScene2: work modes, pictures, page area, two-sided scan, naming by
 // text and painting.
 #include "pictor/DiagramScene2.h"
+#include "pictor/ScenePlaceholder.h"
 #include "pictor/ScenePageArea.h"
 
 #include "pictor/EditSceneHost.h"
@@ -82,18 +83,7 @@ QPixmap DiagramScene2::placeholder(const QString &text) const
     QSize size(640, 480);
     if (QGraphicsView *view = firstView())
         size = view->size() - QSize(2, 2);
-    size = size.expandedTo(QSize(1, 1));
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    if (!text.isEmpty()) {
-        QPainter painter(&pixmap);
-        QFont font = painter.font();
-        font.setPointSize(16);
-        font.setWeight(75);
-        painter.setFont(font);
-        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
-    }
-    return pixmap;
+    return pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
 }
 
 void DiagramScene2::showPicture(const QString &path)

@@ -1,6 +1,7 @@
 // DiagramScene: opening, closing, swapping and resizing the cameras, and the
 // camera controls.
 #include "pictor/DiagramScene.h"
+#include "pictor/ScenePlaceholder.h"
 
 #include "pictor/LiveSceneHost.h"
 
@@ -20,9 +21,7 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QGraphicsPixmapItem>
-#include <QPainter>
 #include <QThread>
 #include <QTime>
 
@@ -83,21 +82,6 @@ QVariantHash DiagramScene::optionsFor(int width, int height, const pictor::Forma
     if (&rows == &compressed && pictor::isListed(compressed, width, height))
         hash.insert(QStringLiteral("input_format"), QStringLiteral("mjpeg"));
     return hash;
-}
-
-QPixmap DiagramScene::placeholder(const QSize &size, const QColor &fill, const QString &text)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(fill);
-    if (!text.isEmpty()) {
-        QPainter painter(&pixmap);
-        QFont font = painter.font();
-        font.setPointSize(16);
-        font.setWeight(75);
-        painter.setFont(font);
-        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
-    }
-    return pixmap;
 }
 
 void DiagramScene::showPaneToolBar()
@@ -234,7 +218,7 @@ void DiagramScene::openCamara1()
         highDefinition = false;
     }
     m_secondWindow.setImage(
-        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
+        pictor::scenePlaceholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
 
     const QVariantHash options = optionsFor(w, h, m_secondFormats.compressed, m_secondFormats.raw, highDefinition,
                                             false, &m_secondOptionsText);
@@ -370,7 +354,7 @@ void DiagramScene::switchToOtherCamera()
     m_currentIndex = m_currentIndex == m_mainIndex ? m_secondIndex : m_mainIndex;
 
     m_secondWindow.setImage(
-        placeholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
+        pictor::scenePlaceholder(QSize(400, 300), Qt::green, tr("Initializing video,  please wait ...")).toImage());
     m_secondWindow.show();
     m_secondWindow.video()->hide();
 

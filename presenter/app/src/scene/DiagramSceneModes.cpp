@@ -1,6 +1,7 @@
 // DiagramScene: work modes, pictures, compare panes, page area, two-sided
 // scan, naming by text and the recording mark.
 #include "pictor/DiagramScene.h"
+#include "pictor/ScenePlaceholder.h"
 #include "pictor/ScenePageArea.h"
 
 #include "pictor/LiveSceneHost.h"
@@ -95,7 +96,7 @@ void DiagramScene::showPicture(const QString &path)
             text = tr("Can't edit !");
         else if (mode == 1)
             text = tr("Can't display !");
-        pixmap = placeholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
+        pixmap = pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
     } else if (!path.isEmpty()) {
         pixmap.load(path);
     }

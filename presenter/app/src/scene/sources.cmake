@@ -7,11 +7,13 @@ list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/LiveSceneHost.h
   ${scene_include}/LiveSceneRules.h
   ${scene_include}/ScenePageArea.h
+  ${scene_include}/ScenePlaceholder.h
   ${scene_dir}/DiagramScene.cpp
   ${scene_dir}/DiagramSceneCameras.cpp
   ${scene_dir}/DiagramSceneModes.cpp
   ${scene_dir}/LiveSceneRules.cpp
   ${scene_dir}/ScenePageArea.cpp
+  ${scene_dir}/ScenePlaceholder.cpp
   ${scene_dir}/MainWindowScenes.cpp)
 list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene2.h

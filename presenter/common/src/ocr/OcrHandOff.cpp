@@ -1,11 +1,10 @@
 #include "presenter/OcrHandOff.h"
+#include "presenter/PictureFile.h"
 
 #include <platform/RegistryStore.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -32,16 +31,7 @@ bool saveOcrPicture(const QImage &picture, const QRectF &area, const QString &pa
             return false;
         out = picture.copy(cut);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QImageWriter writer(&file, format);
-    if (!writer.write(out)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writePictureFile(path, out);
 }
 
 QByteArray rtfFromText(const QString &text)
