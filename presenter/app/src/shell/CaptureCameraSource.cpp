@@ -1,4 +1,5 @@
 #include "pictor/CaptureCameraSource.h"
+#include "pictor/LiveSceneRules.h"
 
 #include "capture/CameraControls.h"
 #include "capture/CaptureManager.h"
@@ -21,7 +22,7 @@ int productIdFromDevicePath(const QString &path)
     if (path.size() < 25)
         return 0;
     bool ok = false;
-    const int id = path.mid(21, 4).toInt(&ok, 16);
+    const int id = productIdOfPath(path).toInt(&ok, 16);
     return ok ? id : 0;
 }
 
