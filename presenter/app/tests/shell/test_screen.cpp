@@ -2,6 +2,7 @@
 // virtual camera: maximised, bars at the top, status bar at the bottom.
 #include "pictor/CaptureCameraSource.h"
 #include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
 #include "pictor/Startup.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
@@ -29,7 +30,8 @@ struct Shot {
     QRect geometry;
     QRect available;
     bool maximised = false;
-    QRect modeBar, topBar, statusBar, scanButton;
+    QRect modeBar, topBar, statusBar, scanButton, cameraPane;
+    QRgb windowColour = 0;
     bool editButtonShown = false;
     bool sideDockOverBars = false;
     bool statusLabelOnly = false;
@@ -82,6 +84,9 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         shot.topBar = w->topBar->geometry();
         shot.statusBar = w->statusBar->geometry();
         shot.scanButton = QRect(w->scanModeBtn->mapTo(w, QPoint(0, 0)), w->scanModeBtn->size());
+        shot.windowColour = w->palette().color(QPalette::Window).rgb();
+        if (w->currentView && w->currentView->isVisible())
+            shot.cameraPane = QRect(w->currentView->mapTo(w, QPoint(0, 0)), w->currentView->size());
         shot.statusLabelOnly =
             w->statusInfoLabel->isVisible() && !w->videoSetBtn->isVisible() && !w->pipBtn->isVisible();
         w->close();
@@ -121,12 +126,13 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         for (int x = scanRect.left(); x <= scanRect.right(); ++x)
             dark += qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, scanRect.width() * scanRect.height() / 2);
-    // Between the bars only the window's background shows (no stray widget),
-    // and the status bar has its own face.
-    const QRgb background = img.pixel(img.width() / 2, img.height() / 2);
-    int plainRows = 0;
-    for (int y = shot.modeBar.bottom() + 1; y < shot.statusBar.top(); ++y)
-        plainRows += img.pixel(img.width() / 2, y) == background && img.pixel(img.width() - 5, y) == background;
-    EXPECT_EQ(plainRows, shot.statusBar.top() - shot.modeBar.bottom() - 1);
+    // Between the bars only the live camera pane shows (no stray widget), and
+    // the status bar has its own face.
+    ASSERT_FALSE(shot.cameraPane.isEmpty());
+    EXPECT_EQ(shot.cameraPane.top(), shot.modeBar.bottom() + 1);
+    EXPECT_EQ(shot.cameraPane.bottom(), shot.statusBar.top() - 1);
+    EXPECT_EQ(shot.cameraPane.left(), 0);
+    EXPECT_EQ(shot.cameraPane.width(), img.width());
+    const QRgb background = shot.windowColour;
     EXPECT_NE(img.pixel(img.width() / 2, shot.statusBar.top()), background);
 }
