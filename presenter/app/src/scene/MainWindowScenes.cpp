@@ -6,6 +6,7 @@
 #include "pictor/LiveSceneHost.h"
 #include "pictor/QMyView.h"
 #include "pictor/ViewHost.h"
+#include "shell/SlotCalls.h"
 
 #include "presenter/AppConfig.h"
 
@@ -25,15 +26,7 @@
 
 namespace {
 
-// Calls a slot of the window when the window has it.
-bool invokeIfAvailable(QObject *target, const char *signature, QGenericArgument arg = QGenericArgument())
-{
-    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
-    const int index = target->metaObject()->indexOfMethod(normalized.constData());
-    if (index < 0)
-        return false;
-    return target->metaObject()->method(index).invoke(target, Qt::DirectConnection, arg);
-}
+using pictor::invokeIfAvailable;
 
 void uncheck(QAbstractButton *button)
 {
