@@ -283,9 +283,10 @@ TEST_F(MainWindowTest, ConstructionWarnsAboutNoMissingSlot)
     WarningCollector collector;
     MainWindow *w = build();
     EXPECT_TRUE(collector.connectionWarnings().isEmpty()) << collector.connectionWarnings().join('\n').toStdString();
-    // The slots of later parts are listed, not connected.
-    EXPECT_TRUE(w->unconnectedSlots().contains(QStringLiteral("snapToPic()")));
-    EXPECT_TRUE(w->unconnectedSlots().contains(QStringLiteral("start_Record(QRect)")));
+    // Only slots the window lacks are listed; the ones it has are connected.
+    for (const QString &slot : w->unconnectedSlots())
+        EXPECT_LT(w->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot.toLatin1())), 0)
+            << slot.toStdString();
     EXPECT_FALSE(w->unconnectedSlots().contains(QStringLiteral("GainValChanged(int)")));
 }
 
