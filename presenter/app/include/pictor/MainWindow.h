@@ -11,6 +11,7 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   output/MainWindowOutput*.cpp  save as, convert, export, PDF, print, mail, fax
 
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
@@ -38,6 +39,7 @@ class QGraphicsView;
 class QFontComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSlider;
 class QStatusBar;
@@ -214,6 +216,8 @@ public:
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
+    // The window's printer (high resolution), made on first use.
+    QPrinter *printer();
 
 signals:
     void OCR_Finish();
@@ -264,6 +268,25 @@ public slots:
     void act_Remove_BK3();
     void act_Auto_proc();
     void DeskewVideo();
+
+    // Save as, convert, export, folder, restore (output/MainWindowOutput.cpp).
+    void act_SaveAs();
+    void act_ConvertTo();
+    void act_Export();
+    void Explorer();
+    void act_Reset();
+    void act_Printsetup();
+    void act_Redo();
+    void act_Undo();
+    // PDF, print, mail and fax (output/MainWindowOutputMedia.cpp).
+    void act_ToPDF();
+    void act_SelectedToPDF();
+    void act_Print();
+    void PrintPreview(QPrinter *target);
+    void act_Sendmail();
+    void act_NexFax();
+    void QtSendEmail(void **recipients, int recipientCount, char *subject, char *text, void **attachments,
+                     int attachmentCount);
 
     // Fits the current view to its scene's picture.
     void FitToView();

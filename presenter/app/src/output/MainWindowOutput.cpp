@@ -1,0 +1,94 @@
+// The main window's file commands: save as, convert, the export menu, the
+// folder of the current picture, restore, and the three empty commands.
+#include "pictor/MainWindow.h"
+
+#include "output/OutputPrompts.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/OutputRules.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/PictureFile.h"
+#include "shell/SlotCalls.h"
+
+#include <platform/FileManager.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// Writes the current picture under a name the user picks; the written file
+// opens with the desktop. The current picture, list and status stay as they are.
+void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
+{
+    const QStringList filters = pictor::saveAsFilters();
+    const QString preselected = filters.value(pictor::preselectedFilterIndex(w.currentFileName));
+    if (clearSelection && w.currentScene)
+        w.currentScene->clearSelection();
+    QString selected = preselected;
+    const QString name = pictor::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
+                                                                   pictor::saveAsFilterText(), &selected);
+    if (name.isEmpty())
+        return;
+    if (!filters.contains(selected))
+        selected = preselected;
+    const QString target = pictor::withExtension(name, pictor::filterExtension(selected));
+    const QImage picture = w.currentScene ? w.currentScene->storedPicture().toImage() : QImage();
+    if (!writePictureFile(target, picture, w.config.Info4)) {
+        pictor::outputWarning(w, pictor::fileNotWrittenText(target));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+}  // namespace
+
+void MainWindow::act_SaveAs()
+{
+    saveCopy(*this, tr("Save As"), true);
+}
+
+void MainWindow::act_ConvertTo()
+{
+    saveCopy(*this, tr("Convert to other format"), false);
+}
+
+void MainWindow::act_Export()
+{
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("exportMenu"));
+    for (QAction *a : {toPdfAct, ocrAct, formatConvertAct, faxToAct, emailAct}) {
+        if (a)
+            menu.addAction(a);
+    }
+    QPoint at;
+    if (topBar) {
+        const QRect button = exportAct ? topBar->actionGeometry(exportAct) : QRect();
+        at = topBar->mapToGlobal(QPoint(button.left(), button.bottom()));
+    }
+    menu.exec(at);
+}
+
+void MainWindow::Explorer()
+{
+    // The file selected in its folder when the file manager can; else the
+    // folder of the pictures.
+    if (!currentFilePath.isEmpty() && platform::revealInFileManager(currentFilePath))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(workFolder));
+}
+
+void MainWindow::act_Reset()
+{
+    if (imageListDock)
+        imageListDock->ReselectCurrentImage();
+    pictor::invokeIfAvailable(this, "deleteAllItem()");
+}
+
+void MainWindow::act_Printsetup() {}
+
+void MainWindow::act_Redo() {}
+
+void MainWindow::act_Undo() {}

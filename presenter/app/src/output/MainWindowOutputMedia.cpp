@@ -1,0 +1,200 @@
+// The main window's commands that hand pictures to other media: a PDF of the
+// current picture, one PDF of the selected thumbnails, printing with a
+// preview, mail through the mail client, and the fax web page.
+#include "pictor/MainWindow.h"
+
+#include "output/OutputPrompts.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/OutputRules.h"
+#include "pictor/SelectedPdf.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/PictureFile.h"
+#include "shell/SlotCalls.h"
+
+#include <imaging/PdfExport.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+class PrinterHolder : public QObject {
+public:
+    explicit PrinterHolder(QObject *parent) : QObject(parent), printer(QPrinter::HighResolution)
+    {
+        setObjectName(QStringLiteral("outputPrinter"));
+    }
+    QPrinter printer;
+};
+
+// Identity of a file: a complete write (temporary file renamed over the
+// target) always gives a new one.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec modified{};
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp stamp;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            stamp.exists = true;
+            stamp.inode = st.st_ino;
+            stamp.modified = st.st_mtim;
+        }
+        return stamp;
+    }
+    bool rewrittenSince(const FileStamp &before) const
+    {
+        if (!exists)
+            return false;
+        return !before.exists || inode != before.inode || modified.tv_sec != before.modified.tv_sec ||
+               modified.tv_nsec != before.modified.tv_nsec;
+    }
+};
+
+QPixmap currentPicture(const MainWindow &w)
+{
+    return w.currentScene ? w.currentScene->storedPicture() : QPixmap();
+}
+
+QString askPdfName(MainWindow &w)
+{
+    return pictor::outputPrompter(w).getSaveFileName(&w, QCoreApplication::translate("MainWindow", "Convert to PDF"),
+                                                     w.workFolder,
+                                                     QCoreApplication::translate("MainWindow", "PDF files (*.pdf)"));
+}
+
+}  // namespace
+
+QPrinter *MainWindow::printer()
+{
+    auto *holder = static_cast<PrinterHolder *>(
+        findChild<QObject *>(QStringLiteral("outputPrinter"), Qt::FindDirectChildrenOnly));
+    if (!holder)
+        holder = new PrinterHolder(this);
+    return &holder->printer;
+}
+
+void MainWindow::act_ToPDF()
+{
+    const QString answer = askPdfName(*this);
+    if (answer.isEmpty())
+        return;
+    const QString name = pictor::toPdfName(answer);
+    if (currentFilePath.isEmpty())
+        return;
+    QPixmap picture = currentPicture(*this);
+    const FileStamp before = FileStamp::of(name);
+    if (!pictor::invokeIfAvailable(this, "SaveImageToPDF(QPixmap*,QString)", Q_ARG(QPixmap *, &picture),
+                                   Q_ARG(QString, name))) {
+        pictor::outputWarning(*this, pictor::fileNotWrittenText(name));
+        return;
+    }
+    // The PDF writer shows its own failures; only a new file is opened.
+    if (FileStamp::of(name).rewrittenSince(before))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+}
+
+void MainWindow::act_SelectedToPDF()
+{
+    if (!imageListDock || imageListDock->SelectedCount() == 0)
+        return;
+    const QString answer = askPdfName(*this);
+    if (answer.isEmpty())
+        return;
+    QStringList paths;
+    for (ImageThumbnail *t : imageListDock->thumbnails) {
+        if (t && t->IsSelected())
+            paths << t->GetFilePath();
+    }
+    QDir().mkpath(tempFolder);
+    const QString name = pictor::selectedPdfName(answer);
+    const pictor::SelectedPdfResult result =
+        pictor::writeSelectedPdf(paths, name, tempFolder + QStringLiteral("/tt.jpg"));
+    if (!result.skipped.isEmpty()) {
+        QStringList names;
+        for (const QString &path : result.skipped)
+            names << QDir::toNativeSeparators(path);
+        pictor::outputWarning(*this, tr("These pictures could not be added to the PDF file:") +
+                                         QStringLiteral("\n") + names.join(QLatin1Char('\n')));
+    }
+    if (result.pages == 0)
+        return;
+    if (!result.written) {
+        pictor::outputWarning(*this, pictor::fileNotWrittenText(name));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+}
+
+void MainWindow::act_Print()
+{
+    const QPixmap picture = currentPicture(*this);
+    QPrinter *device = printer();
+    device->setPageOrientation(pictor::printsPortrait(picture.size()) ? QPageLayout::Portrait
+                                                                      : QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(device, this);
+    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+    dialog.setWindowTitle(tr("Print preview") + QStringLiteral(": ") + currentFileName);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::PrintPreview);
+    dialog.exec();
+}
+
+void MainWindow::PrintPreview(QPrinter *target)
+{
+    if (!target)
+        return;
+    const QPixmap picture = currentPicture(*this);
+    QPainter painter(target);
+    if (!painter.isActive())
+        return;
+    const pictor::PrintPlacement placement = pictor::printPlacement(painter.viewport(), picture.size());
+    if (placement.isEmpty())
+        return;
+    painter.setViewport(placement.viewport);
+    painter.setWindow(placement.window);
+    painter.drawPixmap(placement.at, picture);
+}
+
+void MainWindow::act_Sendmail()
+{
+    const bool modified = saveAct && saveAct->isEnabled();
+    const QString attachment = pictor::mailAttachmentPath(modified, tempFolder, currentFileName, currentFilePath);
+    if (modified && !attachment.isEmpty()) {
+        // The edited picture, not the file on disk.
+        QDir().mkpath(tempFolder);
+        if (!writePictureFile(attachment, currentPicture(*this).toImage())) {
+            pictor::outputWarning(*this, pictor::fileNotWrittenText(attachment));
+            return;
+        }
+    }
+    QByteArray subject(" ");
+    QByteArray text(" ");
+    void *attachments[1] = {const_cast<ushort *>(attachment.utf16())};
+    const int count = attachment.isEmpty() ? 0 : 1;
+    SendEmail(nullptr, 0, subject.data(), text.data(), count ? attachments : nullptr, count);
+}
+
+void MainWindow::act_NexFax()
+{
+    const QString address = config.Info11.trimmed();
+    // Only a web page: the settings file is plain text anyone may have edited.
+    if (!pictor::isFaxAddress(address)) {
+        pictor::outputWarning(*this, tr("The fax address is not a web address: ") + address);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+void MainWindow::QtSendEmail(void **, int, char *, char *, void **, int) {}
