@@ -94,9 +94,8 @@ PrintPlacement printPlacement(const QRect &painterViewport, const QSize &picture
     PrintPlacement placement;
     if (picture.isEmpty() || painterViewport.isEmpty())
         return placement;
-    const QSize fitted = picture.scaled(painterViewport.size(), Qt::KeepAspectRatio);
-    if (fitted.isEmpty())
-        return placement;
+    // A very thin picture still gets one device pixel across.
+    const QSize fitted = picture.scaled(painterViewport.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     placement.viewport = QRect(painterViewport.x(), painterViewport.y(), fitted.width(), fitted.height());
     placement.window = QRect(QPoint(0, 0), picture);
     // The free room's halves, in picture pixels.
