@@ -475,4 +475,62 @@ TEST_F(OutputWindowTest, ToPdfWithoutAPictureWritesNothing)
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
+namespace {
+
+// The window with a stand-in for the one-page PDF writer that another area provides.
+class ToPdfWindow : public MainWindow {
+    Q_OBJECT
+public:
+    using MainWindow::MainWindow;
+    bool succeed = true;
+    QStringList paths;
+    QSize pictureSize;
+public slots:
+    void SaveImageToPDF(QPixmap *picture, QString path)
+    {
+        paths << path;
+        pictureSize = picture ? picture->size() : QSize();
+        if (succeed)
+            writeBytes(path, "%PDF-1.3 new\n");
+    }
+};
+
+}  // namespace
+
+TEST_F(OutputWindowTest, ToPdfOpensOnlyAWrittenFile)
+{
+    window.reset();
+    auto *w = new ToPdfWindow(services.services());
+    window.reset(w);
+    showPicture("a.jpg", testPicture(QSize(30, 20), Qt::red));
+    UrlCatcher catcher;
+
+    services.prompter.answerFiles({out.filePath("one")});
+    w->act_ToPDF();
+    ASSERT_EQ(w->paths, QStringList{out.filePath("one.pdf")});
+    EXPECT_EQ(w->pictureSize, QSize(30, 20));
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(out.filePath("one.pdf"))});
+
+    // The name check is case-sensitive.
+    services.prompter.answerFiles({out.filePath("two.PDF")});
+    w->act_ToPDF();
+    EXPECT_EQ(w->paths.last(), out.filePath("two.PDF.pdf"));
+    EXPECT_EQ(catcher.opened.size(), 2);
+
+    // A failed write leaves the old file and opens nothing.
+    ASSERT_TRUE(writeBytes(out.filePath("old.pdf"), "%PDF-1.3 old\n"));
+    w->succeed = false;
+    services.prompter.answerFiles({out.filePath("old.pdf")});
+    w->act_ToPDF();
+    EXPECT_EQ(w->paths.last(), out.filePath("old.pdf"));
+    EXPECT_EQ(fileBytes(out.filePath("old.pdf")), QByteArray("%PDF-1.3 old\n"));
+    EXPECT_EQ(catcher.opened.size(), 2);
+
+    // Rewritten in place (a new file replacing the old one): opened.
+    w->succeed = true;
+    services.prompter.answerFiles({out.filePath("old.pdf")});
+    w->act_ToPDF();
+    EXPECT_EQ(catcher.opened.size(), 3);
+}
+
 #include "test_main_window_output.moc"
