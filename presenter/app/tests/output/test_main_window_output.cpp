@@ -394,7 +394,8 @@ TEST_F(OutputWindowTest, PortraitPictureGivesAPortraitPage)
 
 namespace {
 
-// A fake xdg-email first on PATH that writes its arguments, one a line.
+// A fake xdg-email first on PATH that appends its arguments, one a line, and
+// an end line after each call.
 struct FakeMailClient {
     QTemporaryDir dir;
     QByteArray savedPath = qgetenv("PATH");
@@ -404,16 +405,17 @@ struct FakeMailClient {
         const QString script = dir.filePath("xdg-email");
         QFile f(script);
         f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+        f.write("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo '<end>'; } >> \"" +
                 QFile::encodeName(log()) + "\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(dir.path()) + ":" + savedPath);
     }
     ~FakeMailClient() { qputenv("PATH", savedPath); }
-    QStringList arguments() const
+    // The arguments of every call so far, each call closed by "<end>".
+    QStringList calls() const
     {
-        if (!waitFor([this] { return QFile::exists(log()); }, 10000))
+        if (!waitFor([this] { return fileBytes(log()).endsWith("<end>\n"); }, 10000))
             return {"<no call>"};
         QStringList lines = QString::fromUtf8(fileBytes(log())).split('\n');
         lines.removeLast();
@@ -431,7 +433,7 @@ TEST_F(OutputWindowTest, MailOfAModifiedPictureAttachesTheWorkFolderCopy)
     FakeMailClient client;
     window->act_Sendmail();
     const QString copy = window->tempFolder + "/lesson 1.png";
-    EXPECT_EQ(client.arguments(), (QStringList{"--subject", " ", "--body", " ", "--attach", copy}));
+    EXPECT_EQ(client.calls(), (QStringList{"--subject", " ", "--body", " ", "--attach", copy, "<end>"}));
     EXPECT_EQ(maxDifference(QImage(copy), edited), 0);
     EXPECT_FALSE(copy.contains('\\'));
 }
@@ -442,9 +444,25 @@ TEST_F(OutputWindowTest, MailOfAnUnmodifiedPictureAttachesTheFile)
     window->saveAct->setEnabled(false);
     FakeMailClient client;
     window->act_Sendmail();
-    EXPECT_EQ(client.arguments(),
-              (QStringList{"--subject", " ", "--body", " ", "--attach", window->currentFilePath}));
+    EXPECT_EQ(client.calls(),
+              (QStringList{"--subject", " ", "--body", " ", "--attach", window->currentFilePath, "<end>"}));
     EXPECT_FALSE(QFile::exists(window->tempFolder + "/a.png"));
+}
+
+TEST_F(OutputWindowTest, MailIsNotSentWhenTheCopyCannotBeWritten)
+{
+    showPicture("a.png", testPicture(QSize(40, 30), Qt::green));
+    window->currentFileName = "a.unknownformat";
+    window->saveAct->setEnabled(true);
+    FakeMailClient client;
+    window->act_Sendmail();
+    ASSERT_EQ(services.prompter.messages().size(), 1);
+    EXPECT_EQ(services.prompter.messages()[0].title, "Warnning");
+    // The next mail (unmodified) is the only call the client saw.
+    window->saveAct->setEnabled(false);
+    window->act_Sendmail();
+    EXPECT_EQ(client.calls(),
+              (QStringList{"--subject", " ", "--body", " ", "--attach", window->currentFilePath, "<end>"}));
 }
 
 TEST_F(OutputWindowTest, FaxOpensOnlyWebAddresses)
@@ -531,6 +549,46 @@ TEST_F(OutputWindowTest, ToPdfOpensOnlyAWrittenFile)
     services.prompter.answerFiles({out.filePath("old.pdf")});
     w->act_ToPDF();
     EXPECT_EQ(catcher.opened.size(), 3);
+}
+
+namespace {
+
+// The window with stand-ins for the picture display and the item clearing
+// that other areas provide; records the calls in order.
+class ResetWindow : public MainWindow {
+    Q_OBJECT
+public:
+    using MainWindow::MainWindow;
+    QStringList calls;
+public slots:
+    void DisplayImage(QString path) { calls << "DisplayImage " + path; }
+    void deleteAllItem() { calls << "deleteAllItem"; }
+};
+
+}  // namespace
+
+TEST_F(OutputWindowTest, RestoreShowsTheCurrentPictureAgainWithoutItems)
+{
+    window.reset();
+    auto *w = new ResetWindow(services.services());
+    window.reset(w);
+    ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("a.png")));
+    ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("b.png")));
+    w->imageListDock->LoadImages();
+    ASSERT_EQ(w->imageListDock->thumbnails.size(), 2);
+    ImageThumbnail *current = w->imageListDock->thumbnails[1];
+    current->SetCurrent();
+    w->calls.clear();
+    w->act_Reset();
+    EXPECT_EQ(w->calls, (QStringList{"DisplayImage " + current->GetFilePath(), "deleteAllItem"}));
+
+    // The three empty commands change nothing.
+    w->calls.clear();
+    w->act_Printsetup();
+    w->act_Redo();
+    w->act_Undo();
+    EXPECT_TRUE(w->calls.isEmpty());
+    EXPECT_TRUE(services.prompter.messages().isEmpty());
 }
 
 #include "test_main_window_output.moc"
