@@ -6,14 +6,17 @@
 //   MainWindowToolBars.cpp       tool bars, docks, drawing tools (buildToolBars)
 //   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
 //   MainWindowIcons.cpp          the painted tool icons
-//   MainWindowCamera.cpp         camera picture settings
+//   camera/MainWindowCamera*.cpp  camera picture settings and camera buttons
+//   annotation/MainWindowAnnotation.cpp  the annotation tools
 //   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 
+#include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
+#include "pictor/OnScreenKeyboard.h"
 #include "pictor/Services.h"
 #include "pictor/ViewHost.h"
 #include "presenter/AfterCapture.h"
@@ -21,17 +24,26 @@
 #include "presenter/HelpTipDlg.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
+class AnnotatingScene;
+class DiagramItem;
+class DiagramScene2;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QGraphicsItem;
+class QGraphicsTextItem;
 class QComboBox;
 class DiagramScene;
 class QGraphicsView;
@@ -215,6 +227,15 @@ public:
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
 
+    // --- Camera panel (camera/) ---------------------------------------------
+    // The per-model lists of the picture settings (tests replace them).
+    pictor::CameraSettingModels cameraModels = pictor::defaultCameraSettingModels();
+    // A timed series stopped by "Pause" (its timer is not running).
+    bool timedScanPaused = false;
+    // --- Annotation tools (annotation/) ---------------------------------------
+    // The keyboard started while a text is selected.
+    std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
+
 signals:
     void OCR_Finish();
 
@@ -250,6 +271,35 @@ public slots:
     void ExposureChanged(int state);
     void ResetVideoParam();
     void SwitchVideoSetting();
+    void CameraFocus();
+    void SetTo_HD_Mode();
+    void SetTo_HS_Mode();
+    void LockVideo();
+    void PIP_switch();
+    void switchCamera();
+    void act_VideoSet();
+    void CallbackScan();
+    void act_Play();
+    void act_Pause();
+    void act_Stop();
+
+    // Annotation tools.
+    void buttonGroupClicked(int id);
+    void pointerGroupClicked(int id);
+    void setToMove();
+    void setToMouse();
+    void setMoveMode(bool on);
+    QCursor EraseCursor();
+    void bringToFront();
+    void sendToBack();
+    void deleteItem();
+    void deleteAllItem();
+    void textInserted(QGraphicsTextItem *item);
+    void itemInserted(DiagramItem *item);
+    void itemSelected(QGraphicsItem *item);
+    void currentFontChanged(const QFont &font);
+    void fontSizeChanged(const QString &size);
+    void handleFontChange();
 
     void CreateSaveDir();
     void about();
@@ -291,8 +341,11 @@ private:
     // notes the slot as pending.
     void connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
                             Qt::ConnectionType type = Qt::AutoConnection);
-    // Entry slot work shared by the six menu buttons.
+    // Entry slot work shared by the six menu buttons: the sending entry
+    // becomes the current one, then the menu's checked default.
     void takeSenderAsCurrent(QAction *&current, QToolButton *button);
+    void makeCurrentDefault(QAction *current, QToolButton *button);
+    void colourEntryChosen(QAction *&current, QToolButton *button, const QString &picture);
     // Range, steps and stored value of a slider from the camera; false when the
     // camera does not report the property.
     bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
@@ -306,6 +359,26 @@ private:
         int *stored;
     };
     std::array<PictureSetting, 5> pictureSettings();
+    // Camera panel (camera/).
+    QString cameraProductCode() const;
+    void writeCameraControls(const QVector<pictor::ControlWrite> &writes);
+    void applyPictureSetting(long prop, int value);
+    bool inDrawingLayer() const;
+    QAbstractButton *navigationButton(const char *name) const;
+    void chooseResolutionList(bool highDefinition);
+    bool timedScanRuns() const;
+    // Annotation tools (annotation/): the edit scene and view while there
+    // are any, the scene and view the tools work on (the edit ones in edit
+    // mode), and the three scenes the style values go to.
+    void buildAnnotationTools();
+    DiagramScene2 *toolEditScene() const;
+    QGraphicsView *toolEditView() const;
+    AnnotatingScene *workingScene() const;
+    QGraphicsView *workingView() const;
+    void leaveSelectArea();
+    void showDrawingLayer(bool on);
+    void connectAnnotationSignals(QObject *scene);
+    void forEachToolScene(const std::function<void(AnnotatingScene *)> &apply);
 
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
