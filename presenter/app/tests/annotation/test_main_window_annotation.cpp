@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontComboBox>
 #include <QGraphicsProxyWidget>
 #include <QMenu>
@@ -305,35 +306,33 @@ TEST_F(MainWindowAnnotationTest, DeleteInEditModeDropsTheShapesArrowsEvenWhenSel
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
     w->workMode = 2;
-    auto *shape = addShape(edit);
-    auto *arrow = new Arrow(QLineF(0, 0, 100, 100), nullptr);
-    arrow->setFlag(QGraphicsItem::ItemIsSelectable);
-    edit->addItem(arrow);
-    shape->addArrow(arrow);
-    auto *text = addText(edit, QStringLiteral("t"));
-    // The arrow first in the selection, then after its shape.
-    for (bool arrowFirst : {true, false}) {
-        if (!arrowFirst) {
-            shape = addShape(edit);
-            arrow = new Arrow(QLineF(0, 0, 50, 50), nullptr);
-            arrow->setFlag(QGraphicsItem::ItemIsSelectable);
-            edit->addItem(arrow);
-            shape->addArrow(arrow);
-        }
-        edit->clearSelection();
-        if (arrowFirst)
-            arrow->setSelected(true);
+    // Selected shapes with selected arrows: the selection lists them in no
+    // particular order, so with sixteen pairs some arrow comes after its shape.
+    QList<DiagramItem *> shapes;
+    QList<Arrow *> arrows;
+    for (int i = 0; i < 16; ++i) {
+        auto *shape = addShape(edit);
+        auto *arrow = new Arrow(QLineF(0, 0, 10 + i, 10), nullptr);
+        arrow->setFlag(QGraphicsItem::ItemIsSelectable);
+        edit->addItem(arrow);
+        shape->addArrow(arrow);
         shape->setSelected(true);
-        text->setSelected(true);
-        if (!arrowFirst)
-            arrow->setSelected(true);
-        w->deleteItem();
+        arrow->setSelected(true);
+        shapes << shape;
+        arrows << arrow;
+    }
+    auto *text = addText(edit, QStringLiteral("t"));
+    text->setSelected(true);
+    w->deleteItemAct->trigger();
+    for (DiagramItem *shape : shapes) {
         EXPECT_FALSE(shape->isVisible());
         EXPECT_TRUE(shape->arrows.isEmpty());
-        EXPECT_FALSE(edit->items().contains(static_cast<QGraphicsItem *>(arrow)));
-        EXPECT_FALSE(text->isVisible());
-        EXPECT_EQ(text->scene(), edit);
+        EXPECT_EQ(shape->scene(), edit);
     }
+    for (QGraphicsItem *item : edit->items())
+        EXPECT_NE(item->type(), int(Arrow::Type));
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_EQ(text->scene(), edit);
 }
 
 TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)

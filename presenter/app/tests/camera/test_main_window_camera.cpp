@@ -209,8 +209,8 @@ TEST_F(MainWindowCameraTest, DefaultWritesEverySettingInOrder)
     EXPECT_FALSE(w->exposureSlider->isEnabled());
 
     // Both lists: sharpness 35, and a manual exposure before the automatic one.
-    w->cameraModels.fixedSharpness = {QStringLiteral("0777")};
-    w->cameraModels.manualBeforeAuto = {QStringLiteral("0777")};
+    w->cameraModels.fixedSharpness = QStringList{QStringLiteral("0777")};
+    w->cameraModels.manualBeforeAuto = QStringList{QStringLiteral("0777")};
     w->brightnessSlider->setValue(20);
     services->camera.sets.clear();
     w->ResetVideoParam();
@@ -435,4 +435,5 @@ TEST_F(MainWindowCameraTest, CommandsReachTheVirtualCameraControls)
     EXPECT_EQ(w->gainSlider->value(), 0);
     EXPECT_NE(control(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
     EXPECT_TRUE(w->autoExposureCheck->isChecked());
+    window.reset();  // before the camera source it uses
 }
