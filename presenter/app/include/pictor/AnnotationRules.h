@@ -53,6 +53,9 @@ QPoint penHotSpot(const QPixmap &pen);
 // or 50; italic and underline as given.
 QFont toolFont(const QFont &boxFont, const QString &sizeText, bool bold, bool italic, bool underline);
 
+// The tiled background picture of a background button's text.
+QString backgroundPicture(const QString &buttonText);
+
 // A text of nothing but white space (spaces, tabs, line breaks).
 bool isBlankText(const QString &text);
 

@@ -300,6 +300,11 @@ public slots:
     void currentFontChanged(const QFont &font);
     void fontSizeChanged(const QString &size);
     void handleFontChange();
+    // Outside edit mode: the font bar's dock at `pos` with the drawing dock,
+    // or hidden.
+    void showTextToolbar(bool show, QPoint pos);
+    // A tiled background picture for the current scene, by the button's text.
+    void backgroundButtonGroupClicked(QAbstractButton *button);
 
     void CreateSaveDir();
     void about();

@@ -88,6 +88,17 @@ QFont toolFont(const QFont &boxFont, const QString &sizeText, bool bold, bool it
     return font;
 }
 
+QString backgroundPicture(const QString &buttonText)
+{
+    if (buttonText == QLatin1String("Blue Grid"))
+        return QStringLiteral(":/images/background1.png");
+    if (buttonText == QLatin1String("White Grid"))
+        return QStringLiteral(":/images/background2.png");
+    if (buttonText == QLatin1String("Gray Grid"))
+        return QStringLiteral(":/images/background3.png");
+    return QStringLiteral(":/images/background4.png");
+}
+
 bool isBlankText(const QString &text)
 {
     return text.trimmed().isEmpty();

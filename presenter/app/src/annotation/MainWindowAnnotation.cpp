@@ -529,3 +529,32 @@ void MainWindow::textInserted(QGraphicsTextItem *)
 }
 
 void MainWindow::itemInserted(DiagramItem *) {}
+
+void MainWindow::showTextToolbar(bool show, QPoint pos)
+{
+    if (workMode == 2)
+        return;
+    if (!show) {
+        fontBarDock.hide();
+        return;
+    }
+    fontBarDock.move(pos);
+    fontBarDock.show();
+    pointerBarDock.show();
+}
+
+void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    if (QButtonGroup *group = button->group())
+        for (QAbstractButton *other : group->buttons())
+            if (other != button)
+                other->setChecked(false);
+    if (!currentScene)
+        return;
+    currentScene->setBackgroundBrush(QPixmap(pictor::backgroundPicture(button->text())));
+    currentScene->update();
+    if (currentView)
+        currentView->viewport()->update();
+}

@@ -139,6 +139,15 @@ TEST(AnnotationRules, ToolFont)
     EXPECT_EQ(toolFont(box, QStringLiteral("0x10"), false, false, false).pointSize(), 12);  // decimal only
 }
 
+TEST(AnnotationRules, BackgroundPictures)
+{
+    EXPECT_EQ(backgroundPicture(QStringLiteral("Blue Grid")), QStringLiteral(":/images/background1.png"));
+    EXPECT_EQ(backgroundPicture(QStringLiteral("White Grid")), QStringLiteral(":/images/background2.png"));
+    EXPECT_EQ(backgroundPicture(QStringLiteral("Gray Grid")), QStringLiteral(":/images/background3.png"));
+    EXPECT_EQ(backgroundPicture(QStringLiteral("blue grid")), QStringLiteral(":/images/background4.png"));
+    EXPECT_EQ(backgroundPicture(QString()), QStringLiteral(":/images/background4.png"));
+}
+
 TEST(AnnotationRules, BlankTexts)
 {
     for (const char *text : {"", "     ", " \n \n", "\t\r\n "})

@@ -13,7 +13,10 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
+#include "platform/RegistryStore.h"
+
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontComboBox>
@@ -511,6 +514,52 @@ TEST_F(MainWindowAnnotationTest, DeselectingABlankTextDestroysIt)
         for (QGraphicsItem *item : scene->items())
             EXPECT_NE(item->type(), int(DiagramTextItem::Type)) << mode;
     }
+}
+
+TEST_F(MainWindowAnnotationTest, TextToolbarAndBackgroundButtons)
+{
+    RecordingWindow *w = build();
+    w->workMode = 6;
+    w->showTextToolbar(true, QPoint(300, 200));
+    EXPECT_TRUE(w->fontBarDock.isVisible());
+    EXPECT_TRUE(w->pointerBarDock.isVisible());
+    EXPECT_EQ(w->fontBarDock.pos(), QPoint(300, 200));
+    w->showTextToolbar(false, QPoint());
+    EXPECT_FALSE(w->fontBarDock.isVisible());
+    w->workMode = 2;
+    w->showTextToolbar(true, QPoint(10, 10));
+    EXPECT_FALSE(w->fontBarDock.isVisible());
+
+    QButtonGroup group;
+    QToolButton blue, grey;
+    blue.setText(QStringLiteral("Blue Grid"));
+    grey.setText(QStringLiteral("Gray Grid"));
+    for (QToolButton *b : {&blue, &grey}) {
+        b->setCheckable(true);
+        b->setChecked(true);
+        group.addButton(b);
+    }
+    group.setExclusive(false);
+    grey.setChecked(true);
+    w->backgroundButtonGroupClicked(&blue);
+    EXPECT_FALSE(grey.isChecked());
+    const QImage tile = w->currentScene->backgroundBrush().textureImage();
+    ASSERT_FALSE(tile.isNull());
+    EXPECT_EQ(tile, QImage(QStringLiteral(":/images/background1.png")).convertToFormat(tile.format()));
+}
+
+TEST_F(MainWindowAnnotationTest, KeyboardProgramComesFromTheUsersSettings)
+{
+    {
+        MainWindow plain(services->services());
+        ASSERT_TRUE(plain.keyboard);
+        EXPECT_EQ(plain.keyboard->program(), QStringLiteral("onboard"));
+    }
+    services->registry->setValue(platform::Hive::CurrentUser, QStringLiteral("Software\\Pictor"),
+                                 QStringLiteral("OnScreenKeyboard"), QStringLiteral("/opt/kb/keys"));
+    MainWindow w(services->services());
+    ASSERT_TRUE(w.keyboard);
+    EXPECT_EQ(w.keyboard->program(), QStringLiteral("/opt/kb/keys"));
 }
 
 #include "test_main_window_annotation.moc"

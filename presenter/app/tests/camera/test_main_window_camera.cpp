@@ -376,6 +376,67 @@ TEST_F(MainWindowCameraTest, LockFreezesAndResumesTheLivePicture)
     EXPECT_FALSE(scene->mainPlayer()->isPaused());
 }
 
+TEST_F(MainWindowCameraTest, SecondCameraWindowOpensAndCloses)
+{
+    std::vector<capture::VirtualCameraConfig> two(2);
+    two[1].name = "Second Virtual Camera";
+    two[1].productId = 0x5644;
+    VirtualCamera::configure(two);
+    services->camera.secondIndex = 1;
+    MainWindow *w = build();
+    DiagramScene *main = w->paneScenes[0];
+    ASSERT_EQ(main->secondIndex(), 1);
+    pictor::QSecCameraDialog &window = main->secondCameraWindow();
+    window.setCameraWindowState(1);
+    w->pipBtn->click();  // checks it, then opens the second camera in its window
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(main->isCamera1Open());
+    EXPECT_EQ(window.cameraWindowState(), 0);
+    EXPECT_TRUE(w->switchCameraBtn->isEnabled());
+    w->pipBtn->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(main->isCamera1Open());
+    EXPECT_FALSE(w->pipBtn->isChecked());
+    EXPECT_FALSE(w->secondCameraAct->isChecked());
+    EXPECT_FALSE(w->switchCameraBtn->isEnabled());
+    EXPECT_TRUE(main->isCamera0Open());  // the pane keeps its camera
+}
+
+TEST_F(MainWindowCameraTest, SwitchCameraSwapsTheCamerasOfEveryPane)
+{
+    std::vector<capture::VirtualCameraConfig> two(2);
+    two[1].name = "Second Virtual Camera";
+    two[1].productId = 0x5644;
+    VirtualCamera::configure(two);
+    MainWindow *w = build();
+    DiagramScene *main = w->paneScenes[0];
+    ASSERT_EQ(main->currentIndex(), main->mainIndex());
+    ASSERT_TRUE(main->isCamera0Open());
+    w->config.Info23 = 3;
+    w->switchCamera();
+    for (DiagramScene *scene : w->paneScenes)
+        EXPECT_EQ(scene->currentIndex(), 1);
+    EXPECT_EQ(w->layerScene->currentIndex(), 1);
+    EXPECT_EQ(w->config.Info23, 0);
+    // The second camera now plays in the pane, the first in the window.
+    EXPECT_TRUE(main->isCamera1Open());
+    EXPECT_TRUE(main->isCamera0Open());
+    EXPECT_EQ(main->shownItem(), main->rendererItem());
+    w->switchCamera();
+    EXPECT_EQ(main->currentIndex(), 0);
+    EXPECT_TRUE(main->isCamera0Open());
+}
+
+TEST_F(MainWindowCameraTest, SwitchCameraNeedsTwoCameras)
+{
+    MainWindow *w = build();
+    DiagramScene *main = w->paneScenes[0];
+    ASSERT_LT(main->secondIndex(), 0);
+    w->switchCamera();
+    EXPECT_EQ(main->currentIndex(), main->mainIndex());
+    EXPECT_TRUE(main->isCamera0Open());
+}
+
 // Every command of the panel reaches the virtual camera's own controls.
 TEST_F(MainWindowCameraTest, CommandsReachTheVirtualCameraControls)
 {
