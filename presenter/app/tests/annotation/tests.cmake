@@ -6,3 +6,8 @@ suite_add_gtest(presenter_annotation_tests QT_APP
     ${annotation_tests}/test_main_window_annotation.cpp
   LIBS presenter_testsupport presenter_app capture pictor_resources suite_resources Qt5::Test)
 target_include_directories(presenter_annotation_tests PRIVATE ${annotation_tests}/../views)
+
+# The tools on a real X display.
+suite_add_gtest(presenter_annotation_screen_tests QT_APP XVFB TIMEOUT 300
+  SOURCES ${annotation_tests}/test_annotation_screen.cpp
+  LIBS presenter_testsupport presenter_app player pictor_resources suite_resources Qt5::Test)

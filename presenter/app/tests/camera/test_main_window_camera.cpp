@@ -374,6 +374,14 @@ TEST_F(MainWindowCameraTest, LockFreezesAndResumesTheLivePicture)
     w->lockBtn->click();
     EXPECT_FALSE(w->lockBtn->isChecked());
     EXPECT_FALSE(scene->mainPlayer()->isPaused());
+
+    // Locked while another pane has the focus: unlocking resumes the first
+    // pane, which the lock froze.
+    w->currentScene = w->paneScenes[1];
+    w->lockBtn->click();
+    EXPECT_TRUE(scene->mainPlayer()->isPaused());
+    w->lockBtn->click();
+    EXPECT_FALSE(scene->mainPlayer()->isPaused());
 }
 
 TEST_F(MainWindowCameraTest, SecondCameraWindowOpensAndCloses)
