@@ -283,29 +283,24 @@ bool writePicture(const QString &path, const QImage &image, Format format, int q
     if (format == Format::Unknown)
         return fail(error, QStringLiteral("writePicture: unknown picture format of %1").arg(path));
 
+    // Encoded in memory first: some of Qt's writers seek and drop a failed
+    // write, so only a plain write of complete bytes is checked reliably.
+    const QByteArray bytes = encodePicture(image, format, quality, error);
+    if (bytes.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));
-    if (const char *name = qtFormatName(format)) {
-        QImageWriter writer(&file, name);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        if (!writer.write(image)) {
-            const QString why = writer.errorString();
-            file.cancelWriting();
-            return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
-        }
-    } else {
-        const QByteArray bytes = encodePicture(image, format, quality, error);
-        if (bytes.isEmpty()) {
-            file.cancelWriting();
-            return false;
-        }
-        if (file.write(bytes) != bytes.size()) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
-        }
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
+    }
+    // A buffered write fails only when flushed: check it before the rename.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
     }
     if (!file.commit())
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));

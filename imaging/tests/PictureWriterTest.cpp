@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using picturefile::Format;
@@ -264,6 +266,44 @@ TEST(PictureWriter, FailuresLeaveTheOldFileAndSayWhy)
         }
     }
     EXPECT_EQ(filesIn(dir.path()).size(), geteuid() != 0 ? 3 : 1);
+}
+
+// A write that fails midway (file size limit; binds root too) keeps the old
+// file whole and leaves no temporary file.
+TEST(PictureWriter, AWriteFailingMidwayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    QStringList names;
+    for (const char *name : {"k.png", "k.gif", "k.tga", "k.jpg", "k.bmp", "k.tif"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old picture");
+        names << QString::fromLatin1(name);
+    }
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QStringList failures;
+    for (const QString &name : names) {
+        QString why;
+        if (picturefile::writePicture(dir.filePath(name), ramps(300, 200), 95, &why) || why.isEmpty())
+            failures << name;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : names) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old picture")) << name.toStdString();
+    }
+    names.sort();
+    QStringList left = filesIn(dir.path());
+    left.sort();
+    EXPECT_EQ(left, names);
 }
 
 TEST(PictureWriter, ReplacesAnExistingFileWhole)
