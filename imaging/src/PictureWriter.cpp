@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <gif_lib.h>
 
@@ -31,6 +31,16 @@ QByteArray failBytes(QString *error, const QString &text)
 {
     fail(error, text);
     return QByteArray();
+}
+
+constexpr QFile::Permissions kNewFilePermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+
+// Qt's JPEG, PNG and BMP writers write straight on: their output goes into the
+// temporary file as it is made.
+bool streamsToFile(Format format)
+{
+    return format == Format::Jpeg || format == Format::Png || format == Format::Bmp;
 }
 
 const char *qtFormatName(Format format)
@@ -283,27 +293,40 @@ bool writePicture(const QString &path, const QImage &image, Format format, int q
     if (format == Format::Unknown)
         return fail(error, QStringLiteral("writePicture: unknown picture format of %1").arg(path));
 
-    // Encoded in memory first: some of Qt's writers seek and drop a failed
-    // write, so only a plain write of complete bytes is checked reliably.
-    const QByteArray bytes = encodePicture(image, format, quality, error);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
+    QString why;
+    bool ok = false;
+    if (streamsToFile(format)) {
+        QImageWriter writer(&file, qtFormatName(format));
+        if (quality >= 0)
+            writer.setQuality(quality);
+        ok = writer.write(image);
+        if (!ok)
+            why = writer.errorString();
+    } else {
+        // Encoded in memory first: the TIFF writer seeks and may drop a failed
+        // write, so only a plain write of complete bytes is checked reliably.
+        const QByteArray bytes = encodePicture(image, format, quality, error);
+        if (bytes.isEmpty())
+            return false;
+        ok = file.write(bytes) == bytes.size();
     }
     // A buffered write fails only when flushed: check it before the rename.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why));
-    }
-    if (!file.commit())
+    if (ok && (!file.flush() || file.error() != QFileDevice::NoError))
+        ok = false;
+    if (!ok)
+        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
+    // The permissions of the file replaced, else those of a new file.
+    file.setPermissions(target.exists() ? QFile::permissions(path) : kNewFilePermissions);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    file.setAutoRemove(false);
     return true;
 }
 

@@ -70,6 +70,14 @@ double videoRotationOf(DiagramScene *scene)
     return item ? item->rotation() : 0.0;
 }
 
+// The picture turned by the view's rotation (fast transformation).
+QImage rotated(const QImage &picture, double degrees)
+{
+    if (degrees == 0.0)
+        return picture;
+    return picture.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+}
+
 // The picture cut to the visible selected-area frame (unchanged without one).
 QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
 {
@@ -234,7 +242,7 @@ void MainWindow::captureScanPicture()
     if (config.Info12 && services.sound)
         services.sound->play();
 
-    picture = picture.transformed(QTransform().rotate(videoRotationOf(scene)), Qt::FastTransformation);
+    picture = rotated(picture, videoRotationOf(scene));
 
     // Picture in picture: the second camera's picture where its window lies.
     pictor::QSecCameraDialog &second = scene->secondCameraWindow();
@@ -326,9 +334,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     if (pictor::frameNeedsScaleBack(scene->mainProductId(), pictor::defaultModelTable(),
                                     scene->sceneCameraSize().width(), orgCamera_w, bNeedScaled))
         scaled = frame.scaled(orgCamera_w, orgCamera_h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scene->currentImage = secondCameraPicture
-                              ? frame
-                              : scaled.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+    scene->currentImage = secondCameraPicture ? frame : rotated(scaled, rotation);
 
     if (liveDeskewPending) {
         liveDeskewPending = false;

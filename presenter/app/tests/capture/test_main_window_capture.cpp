@@ -482,3 +482,25 @@ TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
     EXPECT_DOUBLE_EQ(video->rotation(), 0.3);
     EXPECT_TRUE(files().isEmpty());
 }
+
+// Waiting for a frame runs on a timer: the command returns at once, tries ten
+// more times 200 ms apart and gives up without a file.
+TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
+{
+    window->workMode = 9;
+    window->currentScene = window->paneScenes[1];  // a pane without a camera
+    liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+    ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());
+    window->snapToPic();
+    EXPECT_TRUE(window->captureRetryTimer.isActive());
+    EXPECT_EQ(window->captureRetryTimer.interval(), 200);
+    EXPECT_EQ(window->captureTriesLeft, 9);
+    // A second press while waiting starts no second grab.
+    window->snapToPic();
+    EXPECT_EQ(window->captureTriesLeft, 9);
+    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 5000));
+    EXPECT_LT(window->captureTriesLeft, 0);
+    QTest::qWait(300);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
+}
