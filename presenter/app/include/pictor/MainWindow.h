@@ -12,6 +12,7 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   capture/MainWindowCapture.cpp  capture command, captured frames, status bar
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
@@ -59,9 +60,11 @@ class OptionDlg;
 class QSettingDock;
 class ImageListHost;
 class ImageListWin;
+class ImageThumbnail;
 
 namespace pictor {
 class MainWindowDockHost;
+class QShutterWin;
 class QMyView;
 class VideoSettingDialog;
 class ViewHost;
@@ -222,6 +225,17 @@ public:
     bool barcodeAsFileName = false;
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+    // Capture (MainWindowCapture.cpp): colour mode 0 colour, 1 grey, 2 black
+    // and white, 3 inverted; the timed series; the flag of a picture from the
+    // second camera; the grab waiting for a frame.
+    int colourMode = 0;
+    bool timedScanRunning = false;
+    int timedScanCount = 0;
+    bool secondCameraPicture = false;
+    bool captureBusy = false;
+    QTimer captureRetryTimer;
+    int captureTriesLeft = 0;
+    pictor::QShutterWin *shutterWin = nullptr;
     // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
@@ -320,6 +334,19 @@ public slots:
     void act_Auto_proc();
     void DeskewVideo();
 
+    // Capture (MainWindowCapture.cpp).
+    void snapToPic();
+    void OnImageCaptured(QImage frame);
+    void saveDesktopToPicture();
+    void SaveSecCameraPic();
+    void act_Color();
+    void act_ColorInvert();
+    void act_ColorGray();
+    void act_ColorBW();
+    void TimerScan();
+    void SaveImageToPDF(QPixmap *picture, QString pdfPath);
+    void UpdateStatusbar();
+
     // Fits the current view to its scene's picture.
     void FitToView();
     // Makes the pane under a window point the current one.
@@ -384,6 +411,18 @@ private:
     void showDrawingLayer(bool on);
     void connectAnnotationSignals(QObject *scene);
     void forEachToolScene(const std::function<void(AnnotatingScene *)> &apply);
+
+    // Capture steps (MainWindowCapture.cpp).
+    void captureCameraFrame();
+    void tryCameraFrame();
+    void captureScanPicture();
+    bool startTimedScan();
+    // Writes a captured picture (format by the name; PDF through the PDF
+    // writer); shows a failure; true when the file is complete.
+    bool writeCapture(const QString &path, const QImage &picture, int quality);
+    void showWriteFailure(const QString &path, const QString &why);
+    void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    QString captureFolder() const;
 
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
