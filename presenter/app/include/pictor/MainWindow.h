@@ -244,8 +244,6 @@ public:
     // --- Camera panel (camera/) ---------------------------------------------
     // The per-model lists of the picture settings (tests replace them).
     pictor::CameraSettingModels cameraModels = pictor::defaultCameraSettingModels();
-    // A timed series stopped by "Pause" (its timer is not running).
-    bool timedScanPaused = false;
     // --- Annotation tools (annotation/) ---------------------------------------
     // The keyboard started while a text is selected.
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
@@ -398,7 +396,6 @@ private:
     bool inDrawingLayer() const;
     QAbstractButton *navigationButton(const char *name) const;
     void chooseResolutionList(bool highDefinition);
-    bool timedScanRuns() const;
     // Annotation tools (annotation/): the edit scene and view while there
     // are any, the scene and view the tools work on (the edit ones in edit
     // mode), and the three scenes the style values go to.

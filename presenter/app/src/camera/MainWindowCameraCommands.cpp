@@ -191,17 +191,11 @@ void MainWindow::CallbackScan()
     scanCallbackTimer.stop();
 }
 
-bool MainWindow::timedScanRuns() const
-{
-    return timedScanTimer.isActive() || timedScanPaused;
-}
-
 void MainWindow::act_Pause()
 {
-    if (!timedScanTimer.isActive())
+    if (!timedScanRunning || !timedScanTimer.isActive())
         return;
     timedScanTimer.stop();
-    timedScanPaused = true;
     if (continueAct)
         continueAct->setEnabled(true);
     if (pauseAct)
@@ -210,9 +204,8 @@ void MainWindow::act_Pause()
 
 void MainWindow::act_Play()
 {
-    if (!timedScanPaused)
+    if (!timedScanRunning || timedScanTimer.isActive())
         return;
-    timedScanPaused = false;
     timedScanTimer.start();  // with its last interval
     if (continueAct)
         continueAct->setEnabled(false);
@@ -222,10 +215,10 @@ void MainWindow::act_Play()
 
 void MainWindow::act_Stop()
 {
-    if (!timedScanRuns())
+    if (!timedScanRunning)
         return;
     timedScanTimer.stop();
-    timedScanPaused = false;
+    timedScanRunning = false;
     if (playBar)
         playBar->hide();
     if (topBar)

@@ -325,7 +325,8 @@ TEST_F(MainWindowCameraTest, TimedScanBarDoesNothingWithoutASeries)
 TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
 {
     MainWindow *w = build();
-    w->timedScanTimer.start(3000);  // a series runs
+    w->timedScanRunning = true;  // a series runs
+    w->timedScanTimer.start(3000);
     w->playBar->show();
     w->topBar->hide();
     w->modeBar->hide();
@@ -351,8 +352,30 @@ TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
     EXPECT_TRUE(w->playBar->isHidden());
     EXPECT_FALSE(w->topBar->isHidden());
     EXPECT_FALSE(w->modeBar->isHidden());
+    EXPECT_FALSE(w->timedScanRunning);
     w->act_Play();  // ended: Continue does not restart it
     EXPECT_FALSE(w->timedScanTimer.isActive());
+}
+
+TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
+{
+    MainWindow *w = build();
+    w->workMode = 0;
+    w->config.Info22 = true;  // timed scanning
+    w->config.Info13 = 60;
+    w->snapToPic();           // the first press starts the series
+    ASSERT_TRUE(w->timedScanRunning);
+    ASSERT_TRUE(w->timedScanTimer.isActive());
+    w->pauseAct->trigger();
+    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_TRUE(w->timedScanRunning);
+    w->continueAct->trigger();
+    EXPECT_TRUE(w->timedScanTimer.isActive());
+    EXPECT_EQ(w->timedScanTimer.interval(), 60000);
+    w->stopAct->trigger();
+    EXPECT_FALSE(w->timedScanRunning);
+    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_TRUE(w->playBar->isHidden());
 }
 
 TEST_F(MainWindowCameraTest, CallbackScanStopsItsTimer)
