@@ -92,6 +92,8 @@ public:
     int secondIndex() const { return m_secondIndex; }
     int currentIndex() const { return m_currentIndex; }
     int savedIndex() const { return m_savedIndex; }
+    // The camera the scene shows (the main or the second camera's index).
+    void setCurrentIndex(int index) { m_currentIndex = index; }
     QString mainProductId() const { return m_mainProductId; }
     QString secondProductId() const { return m_secondProductId; }
     QString mainVendorId() const { return m_mainVendorId; }

@@ -71,6 +71,8 @@ public:
     QPixmap backgroundPixmap() const { return m_picture; }
     // The picture the edit commands change (then fitSceneToPicture).
     void setBackgroundPixmap(const QPixmap &pixmap) { m_picture = pixmap; }
+    // Adopts an item as the page-area rectangle (the scene owns it).
+    void setAreaItem(DiagramItem *item) { areaRect_ = item; }
     QImage frameImage() const { return m_frame; }
     QRect videoArea() const { return m_videoArea; }
     bool isTwoSided() const { return m_twoSided; }

@@ -6,15 +6,19 @@
 //   MainWindowToolBars.cpp       tool bars, docks, drawing tools (buildToolBars)
 //   MainWindowStatusBar.cpp      status bar and camera panel (buildStatusBar)
 //   MainWindowIcons.cpp          the painted tool icons
-//   MainWindowCamera.cpp         camera picture settings
+//   camera/MainWindowCamera*.cpp  camera picture settings and camera buttons
+//   annotation/MainWindowAnnotation.cpp  the annotation tools
 //   docks/MainWindowDocks.cpp    folder dock, options and about dialogs
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 //   output/MainWindowOutput*.cpp  save as, convert, export, PDF, print, mail, fax
+//   capture/MainWindowCapture.cpp  capture command, captured frames, status bar
 
+#include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
+#include "pictor/OnScreenKeyboard.h"
 #include "pictor/Services.h"
 #include "pictor/ViewHost.h"
 #include "presenter/AfterCapture.h"
@@ -22,17 +26,26 @@
 #include "presenter/HelpTipDlg.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
+class AnnotatingScene;
+class DiagramItem;
+class DiagramScene2;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QGraphicsItem;
+class QGraphicsTextItem;
 class QComboBox;
 class DiagramScene;
 class QGraphicsView;
@@ -49,9 +62,11 @@ class OptionDlg;
 class QSettingDock;
 class ImageListHost;
 class ImageListWin;
+class ImageThumbnail;
 
 namespace pictor {
 class MainWindowDockHost;
+class QShutterWin;
 class QMyView;
 class VideoSettingDialog;
 class ViewHost;
@@ -212,12 +227,30 @@ public:
     bool barcodeAsFileName = false;
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+    // Capture (MainWindowCapture.cpp): colour mode 0 colour, 1 grey, 2 black
+    // and white, 3 inverted; the timed series; the flag of a picture from the
+    // second camera; the grab waiting for a frame.
+    int colourMode = 0;
+    bool timedScanRunning = false;
+    int timedScanCount = 0;
+    bool secondCameraPicture = false;
+    bool captureBusy = false;
+    QTimer captureRetryTimer;
+    int captureTriesLeft = 0;
+    pictor::QShutterWin *shutterWin = nullptr;
     // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
+
+    // --- Camera panel (camera/) ---------------------------------------------
+    // The per-model lists of the picture settings (tests replace them).
+    pictor::CameraSettingModels cameraModels = pictor::defaultCameraSettingModels();
+    // --- Annotation tools (annotation/) ---------------------------------------
+    // The keyboard started while a text is selected.
+    std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
 
 signals:
     void OCR_Finish();
@@ -254,6 +287,40 @@ public slots:
     void ExposureChanged(int state);
     void ResetVideoParam();
     void SwitchVideoSetting();
+    void CameraFocus();
+    void SetTo_HD_Mode();
+    void SetTo_HS_Mode();
+    void LockVideo();
+    void PIP_switch();
+    void switchCamera();
+    void act_VideoSet();
+    void CallbackScan();
+    void act_Play();
+    void act_Pause();
+    void act_Stop();
+
+    // Annotation tools.
+    void buttonGroupClicked(int id);
+    void pointerGroupClicked(int id);
+    void setToMove();
+    void setToMouse();
+    void setMoveMode(bool on);
+    QCursor EraseCursor();
+    void bringToFront();
+    void sendToBack();
+    void deleteItem();
+    void deleteAllItem();
+    void textInserted(QGraphicsTextItem *item);
+    void itemInserted(DiagramItem *item);
+    void itemSelected(QGraphicsItem *item);
+    void currentFontChanged(const QFont &font);
+    void fontSizeChanged(const QString &size);
+    void handleFontChange();
+    // Outside edit mode: the font bar's dock at `pos` with the drawing dock,
+    // or hidden.
+    void showTextToolbar(bool show, QPoint pos);
+    // A tiled background picture for the current scene, by the button's text.
+    void backgroundButtonGroupClicked(QAbstractButton *button);
 
     void CreateSaveDir();
     void about();
@@ -287,6 +354,18 @@ public slots:
     void act_NexFax();
     void QtSendEmail(void **recipients, int recipientCount, char *subject, char *text, void **attachments,
                      int attachmentCount);
+    // Capture (MainWindowCapture.cpp).
+    void snapToPic();
+    void OnImageCaptured(QImage frame);
+    void saveDesktopToPicture();
+    void SaveSecCameraPic();
+    void act_Color();
+    void act_ColorInvert();
+    void act_ColorGray();
+    void act_ColorBW();
+    void TimerScan();
+    void SaveImageToPDF(QPixmap *picture, QString pdfPath);
+    void UpdateStatusbar();
 
     // Fits the current view to its scene's picture.
     void FitToView();
@@ -314,8 +393,11 @@ private:
     // notes the slot as pending.
     void connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
                             Qt::ConnectionType type = Qt::AutoConnection);
-    // Entry slot work shared by the six menu buttons.
+    // Entry slot work shared by the six menu buttons: the sending entry
+    // becomes the current one, then the menu's checked default.
     void takeSenderAsCurrent(QAction *&current, QToolButton *button);
+    void makeCurrentDefault(QAction *current, QToolButton *button);
+    void colourEntryChosen(QAction *&current, QToolButton *button, const QString &picture);
     // Range, steps and stored value of a slider from the camera; false when the
     // camera does not report the property.
     bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
@@ -329,6 +411,37 @@ private:
         int *stored;
     };
     std::array<PictureSetting, 5> pictureSettings();
+    // Camera panel (camera/).
+    QString cameraProductCode() const;
+    void writeCameraControls(const QVector<pictor::ControlWrite> &writes);
+    void applyPictureSetting(long prop, int value);
+    bool inDrawingLayer() const;
+    QAbstractButton *navigationButton(const char *name) const;
+    void chooseResolutionList(bool highDefinition);
+    // Annotation tools (annotation/): the edit scene and view while there
+    // are any, the scene and view the tools work on (the edit ones in edit
+    // mode), and the three scenes the style values go to.
+    void buildAnnotationTools();
+    DiagramScene2 *toolEditScene() const;
+    QGraphicsView *toolEditView() const;
+    AnnotatingScene *workingScene() const;
+    QGraphicsView *workingView() const;
+    void leaveSelectArea();
+    void showDrawingLayer(bool on);
+    void connectAnnotationSignals(QObject *scene);
+    void forEachToolScene(const std::function<void(AnnotatingScene *)> &apply);
+
+    // Capture steps (MainWindowCapture.cpp).
+    void captureCameraFrame();
+    void tryCameraFrame();
+    void captureScanPicture();
+    bool startTimedScan();
+    // Writes a captured picture (format by the name; PDF through the PDF
+    // writer); shows a failure; true when the file is complete.
+    bool writeCapture(const QString &path, const QImage &picture, int quality);
+    void showWriteFailure(const QString &path, const QString &why);
+    void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    QString captureFolder() const;
 
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;

@@ -195,7 +195,7 @@ public:
     EObject *areaRect(QGraphicsScene *) const override { return nullptr; }
     QSlider *zoomSlider() const override { return w.zoomSlider; }
     bool eraserChecked() const override { return w.eraserBtn && w.eraserBtn->isChecked(); }
-    QCursor EraseCursor() const override { return QCursor(Qt::CrossCursor); }
+    QCursor EraseCursor() const override { return w.EraseCursor(); }
     bool isDrawingLayerView(const pictor::QMyView *view) const override { return view && view == w.layerView; }
     bool timedScanRunning() const override { return w.timedScanTimer.isActive(); }
     void mainWheelEvent(QWheelEvent *event) override { QCoreApplication::sendEvent(&w, event); }

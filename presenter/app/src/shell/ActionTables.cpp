@@ -18,7 +18,7 @@ const std::vector<ActionSpec> &actionTable()
         {"secondCameraAct", QT_TRANSLATE_NOOP("MainWindow", "2Camera"), ":/images/PIP.png", N, nullptr, true, false, "PIP_switch()"},
         {"twoSidedAct", QT_TRANSLATE_NOOP("MainWindow", "Two Sided"), ":/images/twoSided.png", N, nullptr, true, false, "twoSidedMode()"},
         {"startRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Start Record"), ":/images/record.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "start_Record(QRect)"},
-        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "saveDesktopToPicture()"},
+        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+Shift+R"), false, false, "saveDesktopToPicture()"},
         {"stopRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Stop Record"), ":/images/end.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "stop_Record()"},
         {"bringToFrontAct", QT_TRANSLATE_NOOP("MainWindow", "Bring to &Front"), ":/images/bringtofront.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+F"), false, false, "bringToFront()"},
         {"sendToBackAct", QT_TRANSLATE_NOOP("MainWindow", "Send to &Back"), ":/images/sendtoback.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+B"), false, false, "sendToBack()"},

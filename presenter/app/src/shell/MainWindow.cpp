@@ -90,6 +90,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildScenes();
     buildStatusBar();
     buildToolBars();
+    buildAnnotationTools();
 
     if (!services.cameras || services.cameras->secondCameraIndex() < 0)
         secondCameraAct->setEnabled(false);

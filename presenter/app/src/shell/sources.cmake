@@ -14,7 +14,6 @@ list(APPEND PRESENTER_APP_SOURCES
   ${shell_dir}/IconPainters.cpp
   ${shell_dir}/MainWindow.cpp
   ${shell_dir}/MainWindowActions.cpp
-  ${shell_dir}/MainWindowCamera.cpp
   ${shell_dir}/MainWindowIcons.cpp
   ${shell_dir}/MainWindowMenus.cpp
   ${shell_dir}/MainWindowStatusBar.cpp

@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QString>
 
-// Writes `image` to `path` in the format of its extension (JPEG quality
-// `quality`, -1 for the default). False, with the target untouched, when the
+// Writes `image` to `path` in the format of its extension (jpg, bmp, png, tif,
+// gif, tga; JPEG quality `quality`, -1 for the default) through the suite's
+// picture writer. False, with the target untouched and `error` set, when the
 // format is unknown or the file cannot be written.
-bool writePictureFile(const QString &path, const QImage &image, int quality = -1);
+bool writePictureFile(const QString &path, const QImage &image, int quality = -1, QString *error = nullptr);

@@ -21,3 +21,4 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${imagelist_dir}/AutoProcessThread.cpp
   ${imagelist_dir}/CameraReadFrameThread.cpp
   ${imagelist_dir}/PictureFile.cpp)
+list(APPEND PRESENTER_COMMON_LIBS PUBLIC picturewriter)

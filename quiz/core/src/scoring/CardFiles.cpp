@@ -2,21 +2,14 @@
 
 #include "quiz/StudentsList.h"
 
+#include "imaging/PictureWriter.h"
+
 #include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 
 namespace quiz {
 
 namespace {
 constexpr int kMaxNameBytes = 200;
-
-bool setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 }  // namespace
 
 QString safeFileName(const QString &text)
@@ -59,19 +52,8 @@ QString cardFileName(const StudentsList &students, const QString &studentId, con
 
 bool writeCardPicture(const QImage &picture, const QString &path, QString *error)
 {
-    if (picture.isNull())
-        return setError(error, QStringLiteral("no picture"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return setError(error, file.errorString());
-    QImageWriter writer(&file, "jpg");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return setError(error, writer.errorString());
-    }
-    if (!file.commit())
-        return setError(error, file.errorString());
-    return true;
+    // Card pictures are JPEG whatever their name says.
+    return picturefile::writePicture(path, picture, picturefile::Format::Jpeg, -1, error);
 }
 
 }  // namespace quiz

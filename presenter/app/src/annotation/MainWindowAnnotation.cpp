@@ -1,0 +1,560 @@
+// MainWindow: the annotation tools: the tool and pointer groups, the move and
+// pass-through states, stacking, hiding and clearing items, the style menus'
+// values handed to the scenes, the font bar, and the selected text's bars and
+// on-screen keyboard.
+#include "pictor/MainWindow.h"
+
+#include "pictor/AnnotationRules.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/OnScreenKeyboard.h"
+#include "pictor/QMyView.h"
+#include "shell/SlotCalls.h"
+
+#include "presenter/Arrow.h"
+#include "presenter/DiagramItem.h"
+#include "presenter/DiagramTextItem.h"
+
+#include "platform/RegistryStore.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontComboBox>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QToolButton>
+
+namespace {
+
+// Where the keyboard program is configured (current user).
+const char *const kKeyboardKey = "Software\\Pictor";
+const char *const kKeyboardValue = "OnScreenKeyboard";
+
+void uncheck(QAbstractButton *button)
+{
+    if (button)
+        button->setChecked(false);
+}
+
+// Items a scene brings along itself: its picture, its video and its pane bar.
+bool isSceneOwnItem(const QGraphicsScene *scene, const QGraphicsItem *item)
+{
+    const auto *live = qobject_cast<const DiagramScene *>(scene);
+    if (!live)
+        return false;
+    const QGraphicsItem *owned[] = {live->pictureItem(), live->rendererItem(), live->shownItem()};
+    for (const QGraphicsItem *own : owned)
+        if (own && (item == own || own->isAncestorOf(item)))
+            return true;
+    if (item->isWidget()) {
+        const auto *proxy = dynamic_cast<const QGraphicsProxyWidget *>(item);
+        if (proxy && live->paneToolBar() && proxy->widget() == live->paneToolBar())
+            return true;
+    }
+    return false;
+}
+
+bool isInAreaRect(const AnnotatingScene *scene, const QGraphicsItem *item)
+{
+    const QGraphicsItem *area = scene->areaRect();
+    return area && (item == area || area->isAncestorOf(item));
+}
+
+// Deletes the scene's top-level items except its own and, unless
+// `withAreaRect`, the area rectangle; the area rectangle goes through the
+// scene so that it forgets it.
+void clearUserItems(AnnotatingScene *scene, bool withAreaRect)
+{
+    const QList<QGraphicsItem *> all = scene->items();
+    QList<QGraphicsItem *> doomed;
+    for (QGraphicsItem *item : all) {
+        if (item->parentItem() || isSceneOwnItem(scene, item) || isInAreaRect(scene, item))
+            continue;
+        doomed << item;
+    }
+    for (QGraphicsItem *item : doomed) {
+        scene->removeItem(item);
+        delete item;
+    }
+    if (withAreaRect)
+        scene->removeAreaRect();
+}
+
+}  // namespace
+
+// --- scenes and views the tools work on ------------------------------------
+
+DiagramScene2 *MainWindow::toolEditScene() const
+{
+    return findChild<DiagramScene2 *>();
+}
+
+QGraphicsView *MainWindow::toolEditView() const
+{
+    DiagramScene2 *scene = toolEditScene();
+    if (!scene)
+        return nullptr;
+    const QList<QGraphicsView *> views = scene->views();
+    for (QGraphicsView *view : views)
+        if (view->isVisible())
+            return view;
+    return views.value(0);
+}
+
+AnnotatingScene *MainWindow::workingScene() const
+{
+    if (workMode == 2)
+        return toolEditScene();
+    return currentScene;
+}
+
+QGraphicsView *MainWindow::workingView() const
+{
+    if (workMode == 2)
+        return toolEditView();
+    return currentView;
+}
+
+void MainWindow::leaveSelectArea()
+{
+    uncheck(selectAreaBtn);
+    if (workMode == 2) {
+        if (DiagramScene2 *edit = toolEditScene())
+            edit->applySelectMode(false);
+    } else if (paneScenes[0]) {
+        paneScenes[0]->applySelectMode(false);
+    }
+}
+
+void MainWindow::showDrawingLayer(bool on)
+{
+    pictor::invokeIfAvailable(this, "ShowViewForDrawing(bool)", Q_ARG(bool, on));
+}
+
+void MainWindow::connectAnnotationSignals(QObject *scene)
+{
+    if (!scene)
+        return;
+    connect(scene, SIGNAL(itemInserted(DiagramItem *)), this, SLOT(itemInserted(DiagramItem *)),
+            Qt::UniqueConnection);
+    connect(scene, SIGNAL(textInserted(QGraphicsTextItem *)), this, SLOT(textInserted(QGraphicsTextItem *)),
+            Qt::UniqueConnection);
+    connect(scene, SIGNAL(itemSelected(QGraphicsItem *)), this, SLOT(itemSelected(QGraphicsItem *)),
+            Qt::UniqueConnection);
+}
+
+void MainWindow::buildAnnotationTools()
+{
+    // The pane scenes are connected with the scenes; the drawing layer and
+    // the edit scene here.
+    connectAnnotationSignals(layerScene);
+    connectAnnotationSignals(toolEditScene());
+    QString program = QString::fromLatin1(pictor::OnScreenKeyboard::kDefaultProgram);
+    if (services.registry)
+        program = services.registry
+                      ->value(platform::Hive::CurrentUser, QString::fromLatin1(kKeyboardKey),
+                              QString::fromLatin1(kKeyboardValue), program)
+                      .toString();
+    keyboard = std::make_unique<pictor::OnScreenKeyboard>(program);
+}
+
+// --- tools ---------------------------------------------------------------
+
+void MainWindow::buttonGroupClicked(int id)
+{
+    if (workMode != 0 && workMode != 2)
+        showDrawingLayer(true);
+    leaveSelectArea();
+    if (moveToolAct)
+        moveToolAct->setChecked(false);
+    QGraphicsView *view = workingView();
+    if (view)
+        view->setDragMode(QGraphicsView::NoDrag);
+    for (QAbstractButton *button : shapeGroup->buttons())
+        button->setChecked(shapeGroup->id(button) == id);
+
+    AnnotatingScene *scene = workingScene();
+    if (!scene)
+        return;
+    switch (id) {
+    case 0:
+        scene->setMode(AnnotatingScene::TextMode);
+        if (view)
+            view->setCursor(Qt::IBeamCursor);
+        break;
+    case 1:
+        scene->setMode(AnnotatingScene::EraseMode);
+        if (view)
+            view->setCursor(EraseCursor());
+        break;
+    default:
+        scene->setItemType(DiagramItem::DiagramType(id));
+        scene->setMode(AnnotatingScene::ShapeMode);
+        if (view) {
+            if (id == DiagramItem::FreeHand) {
+                const QPixmap pen(QStringLiteral(":/images/pen4.png"));
+                const QPoint hot = pictor::penHotSpot(pen);
+                view->setCursor(QCursor(pen, hot.x(), hot.y()));
+            } else {
+                view->setCursor(Qt::CrossCursor);
+            }
+        }
+        break;
+    }
+}
+
+void MainWindow::pointerGroupClicked(int)
+{
+    const int checked = pointerGroup->checkedId();
+    if (currentScene)
+        currentScene->setMode(AnnotatingScene::Mode(checked));
+    if (checked == 3 && currentView)
+        currentView->setDragMode(QGraphicsView::NoDrag);
+}
+
+void MainWindow::setToMouse()
+{
+    if (!mouseToolAct)
+        return;
+    if (mouseToolAct->isChecked())
+        pictor::invokeIfAvailable(this, "TransViewForDrawing(bool)", Q_ARG(bool, true));
+    else
+        mouseToolAct->setChecked(true);
+}
+
+void MainWindow::setToMove()
+{
+    if (moveToolAct && moveToolAct->isChecked() && workMode != 2)
+        showDrawingLayer(true);
+    if (QGraphicsView *view = workingView())
+        view->setCursor(Qt::ArrowCursor);
+    setMoveMode(true);
+    leaveSelectArea();
+}
+
+void MainWindow::setMoveMode(bool on)
+{
+    if (moveToolAct)
+        moveToolAct->setChecked(on);
+    if (workMode == 2) {
+        if (QGraphicsView *edit = toolEditView())
+            edit->setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+    } else if (currentView) {
+        currentView->setDragMode(QGraphicsView::NoDrag);
+    }
+    if (!on)
+        return;
+    if (AnnotatingScene *scene = workingScene())
+        scene->setMode(AnnotatingScene::MoveMode);
+    for (QAbstractButton *button : shapeGroup->buttons())
+        button->setChecked(false);
+}
+
+QCursor MainWindow::EraseCursor()
+{
+    double zoom = 1.0;
+    if (auto *edit = qobject_cast<pictor::QMyView *>(toolEditView()))
+        zoom = edit->zoomFactor();
+    return pictor::eraserCursor(pictor::eraserCursorShape(config.Info33, workMode == 2, zoom));
+}
+
+// --- stacking, hiding, clearing --------------------------------------------
+
+void MainWindow::bringToFront()
+{
+    if (!currentScene || currentScene->selectedItems().isEmpty())
+        return;
+    QGraphicsItem *item = currentScene->selectedItems().first();
+    item->setZValue(pictor::bringToFrontZ(pictor::overlapsOf(item)));
+}
+
+void MainWindow::sendToBack()
+{
+    if (!currentScene || currentScene->selectedItems().isEmpty())
+        return;
+    QGraphicsItem *item = currentScene->selectedItems().first();
+    item->setZValue(pictor::sendToBackZ(pictor::overlapsOf(item)));
+}
+
+void MainWindow::deleteItem()
+{
+    if (workMode == 2) {
+        DiagramScene2 *edit = toolEditScene();
+        if (!edit)
+            return;
+        // Arrows deleted with their shape may be selected themselves.
+        QSet<QGraphicsItem *> gone;
+        for (QGraphicsItem *item : edit->selectedItems()) {
+            if (gone.contains(item))
+                continue;
+            if (item->type() == DiagramItem::Type) {
+                auto *shape = static_cast<DiagramItem *>(item);
+                for (Arrow *arrow : shape->arrows)
+                    gone.insert(arrow);
+                shape->detachArrows();
+            }
+            if (item != edit->areaRect())
+                item->hide();
+        }
+        return;
+    }
+    if (!currentScene)
+        return;
+    for (QGraphicsItem *item : currentScene->selectedItems()) {
+        if (item == currentScene->areaRect() || isSceneOwnItem(paneScenes[0], item)
+            || isSceneOwnItem(currentScene, item))
+            continue;
+        item->hide();
+    }
+}
+
+void MainWindow::deleteAllItem()
+{
+    showDrawingLayer(false);
+    if (workMode == 2) {
+        if (DiagramScene2 *edit = toolEditScene())
+            clearUserItems(edit, false);
+        return;
+    }
+    if (layerScene)
+        clearUserItems(layerScene, true);
+}
+
+// --- style menus -------------------------------------------------------------
+
+void MainWindow::forEachToolScene(const std::function<void(AnnotatingScene *)> &apply)
+{
+    // The drawing layer, the edit scene, the current scene: in this order.
+    for (AnnotatingScene *scene : {static_cast<AnnotatingScene *>(layerScene),
+                                   static_cast<AnnotatingScene *>(toolEditScene()),
+                                   static_cast<AnnotatingScene *>(currentScene)})
+        if (scene)
+            apply(scene);
+}
+
+void MainWindow::takeSenderAsCurrent(QAction *&current, QToolButton *button)
+{
+    auto *entry = qobject_cast<QAction *>(sender());
+    if (!entry || !button || !button->menu())
+        return;
+    current = entry;
+}
+
+void MainWindow::makeCurrentDefault(QAction *current, QToolButton *button)
+{
+    if (!current || !button || !button->menu())
+        return;
+    QMenu *menu = button->menu();
+    if (QAction *previous = menu->defaultAction())
+        previous->setChecked(false);
+    current->setChecked(true);
+    menu->setDefaultAction(current);
+}
+
+void MainWindow::colourEntryChosen(QAction *&current, QToolButton *button, const QString &picture)
+{
+    takeSenderAsCurrent(current, button);
+    if (!current)
+        return;
+    button->setIcon(paintColourButtonIcon(picture, current->data().value<QColor>()));
+    makeCurrentDefault(current, button);
+}
+
+void MainWindow::textColorChanged()
+{
+    colourEntryChosen(textColorAct, textColorBtn, QStringLiteral(":/images/textpointer3.png"));
+    textButtonTriggered();
+}
+
+void MainWindow::itemColorChanged()
+{
+    colourEntryChosen(fillColorAct, fillColorBtn, QStringLiteral(":/images/floodfill.png"));
+    fillButtonTriggered();
+}
+
+void MainWindow::lineColorChanged()
+{
+    colourEntryChosen(lineColorAct, lineColorBtn, QStringLiteral(":/images/linecolor.png"));
+    lineButtonTriggered();
+}
+
+void MainWindow::transparentChanged()
+{
+    takeSenderAsCurrent(transparencyAct, transparencyBtn);
+    makeCurrentDefault(transparencyAct, transparencyBtn);
+    transparentTriggered();
+}
+
+void MainWindow::lineSizeChanged()
+{
+    takeSenderAsCurrent(lineSizeAct, lineSizeBtn);
+    makeCurrentDefault(lineSizeAct, lineSizeBtn);
+    lineSizeTriggered();
+}
+
+void MainWindow::eraseSizeChanged()
+{
+    takeSenderAsCurrent(eraseSizeAct, eraseSizeBtn);
+    makeCurrentDefault(eraseSizeAct, eraseSizeBtn);
+    eraseSizeTriggered();
+    if (eraserBtn && eraserBtn->isChecked())
+        if (QGraphicsView *view = workingView())
+            view->setCursor(EraseCursor());
+}
+
+// Apply slots: the current entry's value to the three scenes. A menu whose
+// stored value matched no entry has no current entry; then nothing changes.
+void MainWindow::textButtonTriggered()
+{
+    if (!textColorAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyTextColour(textColorAct->data().value<QColor>()); });
+}
+
+void MainWindow::fillButtonTriggered()
+{
+    if (!fillColorAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyFillColour(fillColorAct->data().value<QColor>()); });
+}
+
+void MainWindow::lineButtonTriggered()
+{
+    if (!lineColorAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyLineColour(lineColorAct->data().value<QColor>()); });
+}
+
+void MainWindow::transparentTriggered()
+{
+    if (!transparencyAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyTransparency(transparencyAct->data().toInt()); });
+}
+
+void MainWindow::lineSizeTriggered()
+{
+    if (!lineSizeAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyLineWidth(lineSizeAct->data().toDouble()); });
+}
+
+void MainWindow::eraseSizeTriggered()
+{
+    if (!eraseSizeAct)
+        return;
+    forEachToolScene([this](AnnotatingScene *s) { s->applyEraserSize(eraseSizeAct->data().toDouble()); });
+}
+
+// --- fonts ---------------------------------------------------------------------
+
+void MainWindow::currentFontChanged(const QFont &)
+{
+    handleFontChange();
+}
+
+void MainWindow::fontSizeChanged(const QString &)
+{
+    handleFontChange();
+}
+
+void MainWindow::handleFontChange()
+{
+    const QFont font = pictor::toolFont(fontCombo->currentFont(), fontSizeCombo->currentText(),
+                                        boldBtn && boldBtn->isChecked(), italicBtn && italicBtn->isChecked(),
+                                        underlineBtn && underlineBtn->isChecked());
+    forEachToolScene([&font](AnnotatingScene *s) { s->applyTextFont(font); });
+}
+
+// --- texts ---------------------------------------------------------------------
+
+void MainWindow::itemSelected(QGraphicsItem *item)
+{
+    auto *text = qgraphicsitem_cast<DiagramTextItem *>(item);
+    if (!text)
+        return;
+    const QFont font = text->font();
+    if (boldBtn)
+        boldBtn->setChecked(font.weight() == QFont::Bold);
+    if (italicBtn)
+        italicBtn->setChecked(font.style() != QFont::StyleNormal);
+    if (underlineBtn)
+        underlineBtn->setChecked(font.underline());
+    fontSizeCombo->setEditText(QString::number(font.pointSize()));
+    fontCombo->setCurrentFont(font);
+
+    if (text->isSelected()) {
+        if (workMode != 2) {
+            fontBarDock.move(QCursor::pos() + QPoint(0, -40));
+            fontBarDock.show();
+            pointerBarDock.show();
+        }
+        if (keyboard)
+            keyboard->start();
+        return;
+    }
+    text->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (pictor::isBlankText(text->toPlainText())) {
+        // Not while the scene walks its selection: at the next turn.
+        QPointer<DiagramTextItem> doomed(text);
+        QMetaObject::invokeMethod(
+            this,
+            [doomed] {
+                if (!doomed || doomed->isSelected() || !pictor::isBlankText(doomed->toPlainText()))
+                    return;
+                if (doomed->scene())
+                    doomed->scene()->removeItem(doomed);
+                delete doomed.data();
+            },
+            Qt::QueuedConnection);
+    }
+    if (workMode != 2)
+        fontBarDock.hide();
+}
+
+void MainWindow::textInserted(QGraphicsTextItem *)
+{
+    if (QAbstractButton *text = shapeGroup->button(0))
+        text->setChecked(false);
+    if (currentScene)
+        currentScene->setMode(AnnotatingScene::Mode(pointerGroup->checkedId()));
+}
+
+void MainWindow::itemInserted(DiagramItem *) {}
+
+void MainWindow::showTextToolbar(bool show, QPoint pos)
+{
+    if (workMode == 2)
+        return;
+    if (!show) {
+        fontBarDock.hide();
+        return;
+    }
+    fontBarDock.move(pos);
+    fontBarDock.show();
+    pointerBarDock.show();
+}
+
+void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    if (QButtonGroup *group = button->group())
+        for (QAbstractButton *other : group->buttons())
+            if (other != button)
+                other->setChecked(false);
+    if (!currentScene)
+        return;
+    currentScene->setBackgroundBrush(QPixmap(pictor::backgroundPicture(button->text())));
+    currentScene->update();
+    if (currentView)
+        currentView->viewport()->update();
+}

@@ -1,0 +1,549 @@
+// MainWindow: the capture command, the captured-frame handler, the colour-mode
+// and timed-scan slots, the one-page PDF helper and the status bar.
+#include "pictor/MainWindow.h"
+
+#include "pictor/CaptureRules.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/LiveSceneRules.h"
+#include "pictor/MainWindowViews.h"
+#include "pictor/QMyView.h"
+#include "pictor/QShutterWin.h"
+#include "shell/SlotCalls.h"
+
+#include "presenter/AppConfig.h"
+#include "presenter/DiagramItem.h"
+#include "presenter/ImageListRules.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/AutoProcessThread.h"
+
+#include "imaging/PdfExport.h"
+#include "imaging/PictureWriter.h"
+
+#include "platform/Prompter.h"
+#include "platform/SoundPlayer.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTransform>
+
+namespace {
+
+constexpr int kFrameRetries = 10;
+constexpr int kFrameRetryMs = 200;
+
+platform::Prompter &prompterOf(const pictor::Services &services)
+{
+    return services.prompter ? *services.prompter : platform::prompter();
+}
+
+// The item the live picture or the still picture is shown in.
+QGraphicsItem *videoItemOf(DiagramScene *scene)
+{
+    if (!scene)
+        return nullptr;
+    if (scene->shownItem())
+        return scene->shownItem();
+    return scene->rendererItem();
+}
+
+double videoRotationOf(DiagramScene *scene)
+{
+    const QGraphicsItem *item = videoItemOf(scene);
+    return item ? item->rotation() : 0.0;
+}
+
+// The picture turned by the view's rotation (fast transformation).
+QImage rotated(const QImage &picture, double degrees)
+{
+    if (degrees == 0.0)
+        return picture;
+    return picture.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+}
+
+// The picture cut to the visible selected-area frame (unchanged without one).
+QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
+{
+    if (used)
+        *used = picture.rect();
+    DiagramItem *area = scene ? scene->areaRect() : nullptr;
+    QGraphicsItem *video = videoItemOf(scene);
+    if (!area || !area->isVisible() || !video)
+        return picture;
+    const QRect r = pictor::areaCropRect(area->sceneBoundingRect(), area->boundingRect(), area->lineWidth,
+                                         area->baseLineWidth, video->sceneBoundingRect(), picture.size());
+    if (used)
+        *used = r;
+    if (r.width() <= 0 || r.height() <= 0)
+        return QImage();
+    return picture.copy(r);
+}
+
+}  // namespace
+
+// ---- colour modes and the timed series ------------------------------------
+
+void MainWindow::act_Color()
+{
+    colourMode = pictor::ColourScan;
+    snapToPic();
+}
+
+void MainWindow::act_ColorGray()
+{
+    colourMode = pictor::GreyScan;
+    snapToPic();
+}
+
+void MainWindow::act_ColorBW()
+{
+    colourMode = pictor::BlackWhiteScan;
+    snapToPic();
+}
+
+void MainWindow::act_ColorInvert()
+{
+    colourMode = pictor::InvertedScan;
+    snapToPic();
+}
+
+void MainWindow::TimerScan()
+{
+    snapToPic();
+    if (timedScanRunning && timedScanCount >= config.Info14) {
+        timedScanTimer.stop();
+        timedScanRunning = false;
+        if (playBar)
+            playBar->hide();
+        if (topBar)
+            topBar->show();
+        if (modeBar)
+            modeBar->show();
+    }
+}
+
+bool MainWindow::startTimedScan()
+{
+    timedScanTimer.start(config.Info13 * 1000);
+    timedScanCount = 0;
+    timedScanRunning = true;
+    if (playBar)
+        playBar->show();
+    if (topBar)
+        topBar->hide();
+    if (continueAct)
+        continueAct->setEnabled(false);
+    if (pauseAct)
+        pauseAct->setEnabled(true);
+    if (stopAct)
+        stopAct->setEnabled(true);
+    if (modeBar)
+        modeBar->hide();
+    FitToView();
+    return true;
+}
+
+// ---- the capture command ---------------------------------------------------
+
+QString MainWindow::captureFolder() const
+{
+    QString folder = workFolder;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+void MainWindow::snapToPic()
+{
+    if (currentScene && currentScene == layerScene)
+        return;
+    if (workMode == 6 || workMode == 9)
+        captureCameraFrame();
+    else if (workMode == 0)
+        captureScanPicture();
+}
+
+void MainWindow::captureCameraFrame()
+{
+    if (config.Info12 && services.sound)
+        services.sound->play();
+    qDebug() << "snapToPic";
+    if (g_iWifiMode != 1) {
+        raise();
+        activateWindow();
+        return;
+    }
+    if (captureRetryTimer.isActive())
+        return;  // a grab already waits for its frame
+    captureTriesLeft = kFrameRetries;
+    tryCameraFrame();
+}
+
+void MainWindow::tryCameraFrame()
+{
+    DiagramScene *scene = currentScene;
+    liveplay::GraphicsItemRenderer *renderer = scene ? scene->rendererItem() : nullptr;
+    const QPixmap frame = renderer ? renderer->GetCurrentFrame() : QPixmap();
+    if (frame.isNull()) {
+        // Wait for the player without blocking the event loop it may need.
+        if (captureTriesLeft-- > 0) {
+            captureRetryTimer.setSingleShot(true);
+            captureRetryTimer.disconnect(this);
+            connect(&captureRetryTimer, &QTimer::timeout, this, &MainWindow::tryCameraFrame);
+            captureRetryTimer.start(kFrameRetryMs);
+        }
+        return;
+    }
+    OnImageCaptured(frame.toImage());
+    secondCameraPicture = false;
+    raise();
+    activateWindow();
+}
+
+void MainWindow::captureScanPicture()
+{
+    DiagramScene *scene = currentScene;
+    if (!scene)
+        return;
+    const bool twoSided = twoSidedAct && twoSidedAct->isChecked();
+    if (config.Info22 && !twoSided) {
+        if (!timedScanRunning) {
+            startTimedScan();
+            return;
+        }
+        ++timedScanCount;
+    }
+    // The picture the scene holds; while the live camera shows and no
+    // picture was stored, the frame on screen.
+    QImage picture = scene->currentImage;
+    if (picture.isNull() && scene->rendererItem() && scene->shownItem() == scene->rendererItem())
+        picture = scene->rendererItem()->GetCurrentFrame().toImage();
+    if (picture.isNull())
+        return;
+    captureBusy = true;
+    if (config.Info12 && services.sound)
+        services.sound->play();
+
+    picture = rotated(picture, videoRotationOf(scene));
+
+    // Picture in picture: the second camera's picture where its window lies.
+    pictor::QSecCameraDialog &second = scene->secondCameraWindow();
+    if (secondCameraAct && secondCameraAct->isChecked() && currentView && !second.image().isNull()) {
+        QRect box = second.geometry();
+        const QPoint viewPos = currentView->mapToGlobal(QPoint(0, 0));
+        box.translate(-(viewPos.x() + 1), -(viewPos.y() + 1));
+        const QRectF target = currentView->mapToScene(box).boundingRect();
+        QPainter painter(&picture);
+        painter.drawImage(target, second.image());
+    }
+    scene->currentImage = picture;
+
+    const QString extension = GetImageFormatName(unsigned(config.T2));
+    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
+    const QString name = pictor::collisionFreePath(captureFolder(), config.Info2 + now.toString(QStringLiteral("hhmmss")),
+                                                   extension);
+    QRect area;
+    picture = cropToArea(scene, picture, &area);
+    scene->currentImage = picture;
+
+    QImage toWrite = picture;
+    if (colourMode == pictor::ColourScan && twoSided) {
+        if (scene->page1Image().isNull()) {
+            scene->CapturePage1(picture.copy());
+            captureBusy = false;
+            UpdateStatusbar();
+            return;
+        }
+        QPainter painter(&toWrite);
+        painter.drawImage(0, 0, scene->page1Image());
+        painter.end();
+        scene->currentImage = toWrite;
+        scene->endTwoSidedScan();
+        twoSidedAct->setChecked(false);
+        for (QAction *a : {startRecordAct, grayScanAct, bwScanAct, negativeScanAct})
+            if (a)
+                a->setEnabled(true);
+        const QList<QWidget *> buttons = {turnLeftBtn, turnRightBtn,  selectAreaBtn, fullScreenBtn,
+                                          settingsBtn, manageModeBtn, editModeBtn};
+        for (QWidget *w : buttons)
+            if (w)
+                w->setEnabled(true);
+    } else if (colourMode == pictor::InvertedScan) {
+        toWrite = pictor::colourModePicture(picture, colourMode);
+        scene->currentImage = toWrite;
+    } else if (colourMode == pictor::GreyScan || colourMode == pictor::BlackWhiteScan) {
+        toWrite = pictor::colourModePicture(picture, colourMode);
+    }
+
+    const bool pdf = config.T2 == 6;
+    const bool worker = config.Info19;
+    bool written = false;
+    if (pdf && worker) {
+        // The worker processes the JPEG and writes the PDF after it.
+        written = writeCapture(imagelist::pendingJpegPath(name), toWrite, config.Info4);
+    } else {
+        written = writeCapture(name, toWrite, config.Info4);
+    }
+    if (written) {
+        ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &toWrite) : nullptr;
+        QRect start = area;
+        if (currentView)
+            start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
+        flyToThumbnail(toWrite, start, thumbnail);
+        if (thumbnail && thumbnail->autoProcess) {
+            if (pdf)
+                thumbnail->pdfPending = true;
+            thumbnail->autoProcess->start(QThread::InheritPriority);
+        }
+        currentFilePath = name;
+        currentFileName = QFileInfo(name).fileName();
+    }
+    captureBusy = false;
+    UpdateStatusbar();
+}
+
+// ---- frames of the camera modes ----------------------------------------------
+
+void MainWindow::OnImageCaptured(QImage frame)
+{
+    qDebug() << "OnImageCaptured";
+    DiagramScene *scene = currentScene;
+    if (!scene || frame.isNull())
+        return;
+    const double rotation = videoRotationOf(scene);
+
+    QImage scaled = frame;
+    if (pictor::frameNeedsScaleBack(scene->mainProductId(), pictor::defaultModelTable(),
+                                    scene->sceneCameraSize().width(), orgCamera_w, bNeedScaled))
+        scaled = frame.scaled(orgCamera_w, orgCamera_h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scene->currentImage = secondCameraPicture ? frame : rotated(scaled, rotation);
+
+    if (liveDeskewPending) {
+        liveDeskewPending = false;
+        double angle = 0.0;
+        if (!pictor::measurePageAngle(scene->currentImage, &angle))
+            return;
+        qDebug() << "angle=" << angle;
+        const double correction = pictor::deskewCorrection(angle);
+        if (pictor::deskewApplies(rotation, correction)) {
+            if (QGraphicsItem *video = videoItemOf(scene))
+                video->setRotation(rotation + correction);
+        }
+        return;
+    }
+
+    DiagramScene *first = paneScenes[0];
+    const int kind = first ? first->secondCameraWindow().cameraWindowState() : 0;
+    qDebug() << "OnImageCaptured " << secondCameraPicture << kind;
+
+    if (secondCameraPicture) {
+        secondCameraPicture = false;
+        pictor::QSecCameraDialog &window = first->secondCameraWindow();
+        const QSize size = window.video() ? window.video()->size() : window.size();
+        if (kind == 1) {
+            auto *drag = new QDrag(this);
+            drag->setMimeData(new QMimeData);
+            drag->setPixmap(QPixmap::fromImage(
+                scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+            drag->setHotSpot(QPoint(size.width() / 2, size.height() - 9));
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+        } else if (kind == 2) {
+            QPixmap cursor = QPixmap::fromImage(
+                scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            QPainter painter(&cursor);
+            painter.drawPixmap(size.width() / 2, size.height() / 2, QPixmap(QStringLiteral(":/images/arrow.png")));
+            painter.end();
+            window.setCursor(QCursor(cursor, size.width() / 2, size.height() / 2));
+            QApplication::clipboard()->setImage(scene->currentImage);
+        } else if (kind == 0) {
+            SaveSecCameraPic();
+        }
+        return;
+    }
+
+    const QString extension = GetImageFormatName(unsigned(config.T2));
+    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
+    const QString name =
+        pictor::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
+                                  extension);
+    QImage picture = cropToArea(scene, scene->currentImage, nullptr);
+    if (picture.isNull())
+        return;
+    if (!writeCapture(name, picture, config.Info4))
+        return;
+    ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &picture) : nullptr;
+    QRect start;
+    if (currentView) {
+        const QRect view(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
+        start = view;
+        if (QGraphicsItem *renderer = scene->rendererItem()) {
+            const QRect r = currentView->mapFromScene(renderer->sceneBoundingRect())
+                                .boundingRect()
+                                .translated(view.topLeft());
+            if (!(r.width() > view.width() && r.height() > view.height()))
+                start = r;
+        }
+    }
+    flyToThumbnail(picture, start, thumbnail);
+    currentFilePath = name;
+    currentFileName = QFileInfo(name).fileName();
+    UpdateStatusbar();
+}
+
+void MainWindow::SaveSecCameraPic()
+{
+    DiagramScene *scene = currentScene;
+    if (!scene || scene->currentImage.isNull())
+        return;
+    qDebug() << "SEC_CAMERA_DIALOG";
+    const QString extension = GetImageFormatName(unsigned(config.T2));
+    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
+    const QString name = pictor::collisionFreePath(
+        captureFolder(), QStringLiteral("Sec") + now.toString(QStringLiteral("hhmmss")), extension);
+    QImage picture = scene->currentImage;
+    if (!writeCapture(name, picture, -1))
+        return;
+    ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &picture) : nullptr;
+    DiagramScene *first = paneScenes[0];
+    QRect start;
+    if (first)
+        start = first->secondCameraWindow().geometry();
+    flyToThumbnail(picture, start, thumbnail);
+    if (first)
+        first->secondCameraWindow().activateWindow();
+}
+
+void MainWindow::saveDesktopToPicture()
+{
+    const QString extension = GetImageFormatName(unsigned(config.T2));
+    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
+    const QString name = pictor::collisionFreePath(
+        captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")), extension);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QImage picture = screen->grabWindow(0).toImage();
+    if (picture.isNull())
+        return;
+    if (!writeCapture(name, picture, -1))
+        return;
+    ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &picture) : nullptr;
+    flyToThumbnail(picture, screen->geometry(), thumbnail);
+    currentFilePath = name;
+    currentFileName = QFileInfo(name).fileName();
+}
+
+// ---- writing -------------------------------------------------------------------
+
+bool MainWindow::writeCapture(const QString &path, const QImage &picture, int quality)
+{
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPixmap pixmap = QPixmap::fromImage(picture);
+        SaveImageToPDF(&pixmap, path);
+        return QFileInfo::exists(path);
+    }
+    QString why;
+    if (picturefile::writePicture(path, picture, quality, &why))
+        return true;
+    showWriteFailure(path, why);
+    return false;
+}
+
+void MainWindow::showWriteFailure(const QString &path, const QString &why)
+{
+    qWarning().noquote() << why;
+    prompterOf(services).warning(this, tr("Warning"), tr("Can't save the file '%1'.").arg(path));
+}
+
+void MainWindow::SaveImageToPDF(QPixmap *picture, QString pdfPath)
+{
+    if (!picture || picture->isNull() || pdfPath.isEmpty())
+        return;
+    QString folder = tempFolder.isEmpty() ? QFileInfo(pdfPath).absolutePath() : tempFolder;
+    const QString jpeg = folder + QStringLiteral("/tt.jpg");
+    QString why;
+    if (!picturefile::writePicture(jpeg, picture->toImage(), picturefile::Format::Jpeg, config.Info4, &why)) {
+        showWriteFailure(pdfPath, why);
+        return;
+    }
+    pdfexport::createDocument(float(picture->width()) / 72.0f, float(picture->height()) / 72.0f);
+    const QByteArray local = QFile::encodeName(jpeg);
+    const pdfexport::AddOutcome added = pdfexport::addJpegFile(local.constData(), int(QFileInfo(jpeg).size()));
+    if (added != pdfexport::AddOutcome::Added) {
+        pdfexport::saveDocument(QString());  // drops the document
+        showWriteFailure(pdfPath, QStringLiteral("SaveImageToPDF: the page was not added (%1)").arg(int(added)));
+        return;
+    }
+    if (!pdfexport::saveDocument(pdfPath))
+        showWriteFailure(pdfPath, QStringLiteral("SaveImageToPDF: %1 was not written").arg(pdfPath));
+}
+
+void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail)
+{
+    if (!thumbnail || start.isEmpty())
+        return;
+    QGraphicsScene *listScene = thumbnail->scene();
+    const QList<QGraphicsView *> views = listScene ? listScene->views() : QList<QGraphicsView *>();
+    if (views.isEmpty() || !views.first()->isVisible())
+        return;
+    QGraphicsView *view = views.first();
+    const QRect end = view->mapFromScene(thumbnail->sceneBoundingRect())
+                          .boundingRect()
+                          .translated(view->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10));
+    if (!shutterWin) {
+        shutterWin = new pictor::QShutterWin(this);
+        shutterWin->setCaptureActions(pictor::shutterCaptureActions(*this));
+    }
+    QPointer<ImageThumbnail> target(thumbnail);
+    shutterWin->startAnimation(
+        [target] {
+            if (target)
+                target->SetFocusFrame();
+        },
+        picture, start, end, 200, 50);
+}
+
+// ---- status bar ----------------------------------------------------------------
+
+void MainWindow::UpdateStatusbar()
+{
+    QString text;
+    const QFileInfo info(currentFilePath);
+    if (!currentFilePath.isEmpty() && info.isFile()) {
+        QString size;
+        // The size text comes from the window's events area when it has it.
+        if (!pictor::hasSlot(this, "FileSizeString(qint64)") ||
+            !QMetaObject::invokeMethod(this, "FileSizeString", Qt::DirectConnection, Q_RETURN_ARG(QString, size),
+                                       Q_ARG(qint64, info.size())))
+            size = QString::number(info.size()) + QStringLiteral("Bytes");
+        QSizeF pixels;
+        if (workMode == 2 && currentScene)
+            pixels = currentScene->storedPicture().size();
+        else if (QGraphicsItem *video = videoItemOf(currentScene))
+            pixels = video->boundingRect().size();
+        text = pictor::statusBarText(pictor::relativeToFolder(currentFilePath, captureFolder()), size,
+                                     pixels.width(), pixels.height());
+    } else {
+        text = pictor::noImagesStatusText();
+    }
+    if (statusInfoLabel)
+        statusInfoLabel->setText(text);
+}

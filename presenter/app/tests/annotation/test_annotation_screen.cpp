@@ -1,0 +1,80 @@
+// The annotation tools on a real X display: a selected text brings its font
+// bar next to the pointer over the live picture.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include "presenter/DiagramTextItem.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    ASSERT_EQ(camera.documentCameraIndex(), 0);
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    {
+        MainWindow w(fakes.services());
+        w.keyboard = std::make_unique<pictor::OnScreenKeyboard>(QString());  // none on the test display
+        w.setWindowState(Qt::WindowNoState);
+        w.setGeometry(40, 40, 1000, 700);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }));
+        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 15000));
+        w.FitToView();
+
+        QCursor::setPos(500, 400);
+        ASSERT_TRUE(waitFor([] { return QCursor::pos() == QPoint(500, 400); }));
+        auto *text = new DiagramTextItem(nullptr);
+        text->setPlainText(QStringLiteral("Page 12"));
+        QFont font = text->font();
+        font.setPointSize(28);
+        font.setWeight(QFont::Bold);
+        text->setFont(font);
+        text->setDefaultTextColor(Qt::red);
+        w.currentScene->addItem(text);
+        text->setPos(w.currentView->mapToScene(w.currentView->viewport()->rect().center()));
+        text->setZValue(1000);
+        QObject::connect(text, &DiagramTextItem::selectedChange, w.currentScene, &AnnotatingScene::itemSelected);
+        text->setSelected(true);
+        ASSERT_TRUE(waitFor([&] { return w.fontBarDock.isVisible() && w.pointerBarDock.isVisible(); }));
+        QTest::qWait(600);
+
+        EXPECT_EQ(w.fontBarDock.pos(), QPoint(500, 360));
+        EXPECT_TRUE(w.boldBtn->isChecked());
+        EXPECT_EQ(w.fontSizeCombo->currentText(), QStringLiteral("28"));
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_FALSE(saveGrab(screen, QStringLiteral("annotation_font_bar")).isEmpty());
+        // The dock's bar shows on the screen where the dock is: not the
+        // picture's colours alone.
+        const QRect dock = w.fontBarDock.frameGeometry();
+        ASSERT_TRUE(screen.rect().contains(dock.center()));
+        const QImage dockPixels = screen.copy(dock);
+        QSet<QRgb> colours;
+        for (int y = 0; y < dockPixels.height(); y += 2)
+            for (int x = 0; x < dockPixels.width(); x += 2)
+                colours.insert(dockPixels.pixel(x, y));
+        EXPECT_GT(colours.size(), 8);
+
+        text->setSelected(false);
+        EXPECT_FALSE(w.fontBarDock.isVisible());
+    }
+}

@@ -1,0 +1,78 @@
+// The capture on a real display: the desktop grab, and the status bar after
+// a capture in the projection camera mode (grab saved for a look).
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+QString identify(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    ASSERT_EQ(camera.documentCameraIndex(), 0);
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    MainWindow window(fakes.services());
+    ASSERT_FALSE(window.noCameraStop());
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = window.workFolder;
+
+    // The save-to-picture key no longer clashes with the record key.
+    ASSERT_NE(window.saveToPictureAct, nullptr);
+    ASSERT_NE(window.startRecordAct, nullptr);
+    EXPECT_NE(window.saveToPictureAct->shortcut(), window.startRecordAct->shortcut());
+
+    window.config.T2 = 2;
+    window.saveDesktopToPicture();
+    const QString desktop = folder + QStringLiteral("/ZArero092653.png");
+    ASSERT_TRUE(QFile::exists(desktop));
+    EXPECT_EQ(window.currentFilePath, desktop);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(identify(desktop), QStringLiteral("PNG %1 %2").arg(screen.width()).arg(screen.height()));
+
+    // A camera capture: the status bar names it.
+    liveplay::GraphicsItemRenderer *renderer = window.currentScene->rendererItem();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+    window.config.T2 = 0;
+    window.statusBar->show();
+    window.snapToPic();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(folder + QStringLiteral("/ZArero092653.jpg")); }, 10000));
+    EXPECT_TRUE(window.statusInfoLabel->text().startsWith(QStringLiteral("File Name: ZArero092653.jpg      File Size: ")))
+        << window.statusInfoLabel->text().toStdString();
+    QTest::qWait(400);  // the shutter flight ends
+    const QImage shot = grab(&window);
+    EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_capture_status_bar")).isEmpty());
+    window.close();
+}

@@ -1,0 +1,506 @@
+// The capture road on the virtual camera: from the command to the file on
+// disk, checked with identify and pdfinfo.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/CaptureRules.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString identify(const QString &path, const QString &format = QStringLiteral("%m %w %h"))
+{
+    return run(QStringLiteral("identify"), {QStringLiteral("-format"), format, path});
+}
+
+// "Pages: n" and "Page size: w x h pts" of pdfinfo.
+QString pdfPageSize(const QString &path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    for (const QString &line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Page size:")))
+            return line.section(QLatin1Char(':'), 1).simplified();
+    return QString();
+}
+
+int pdfPages(const QString &path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    for (const QString &line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.section(QLatin1Char(':'), 1).trimmed().toInt();
+    return -1;
+}
+
+// Left half red, right half blue, a light green top band: orientation shows.
+QImage markedPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.fillRect(0, 0, w / 2, h, QColor(220, 30, 30));
+    p.fillRect(w / 2, 0, w - w / 2, h, QColor(30, 30, 220));
+    p.fillRect(0, 0, w, h / 5, QColor(200, 250, 200));
+    p.end();
+    return img;
+}
+
+// Pictures too noisy to compress into a few hundred bytes.
+QImage noisyPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            img.setPixel(x, y, seed >> 8);
+        }
+    return img;
+}
+
+// While it lives, writes beyond `bytes` in any file fail (EFBIG), for every user.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = nullptr;
+};
+
+class WindowCapture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qputenv("SUITE_CAMERA", "virtual"); }
+    void SetUp() override
+    {
+        camera = std::make_unique<pictor::CaptureCameraSource>();
+        fakes.cameraOverride = camera.get();
+        window = std::make_unique<MainWindow>(fakes.services());
+        ASSERT_FALSE(window->noCameraStop());
+        folder = window->workFolder;
+        ASSERT_TRUE(QDir(folder).exists());
+    }
+    void TearDown() override
+    {
+        if (!folder.isEmpty())
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        window.reset();
+    }
+    QStringList files() const
+    {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return names;
+    }
+    // A frame is on screen in the camera pane.
+    QSize waitForFrame()
+    {
+        DiagramScene *scene = window->currentScene;
+        if (!scene || !scene->rendererItem())
+            return QSize();
+        liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
+        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000);
+        return renderer->GetCurrentFrame().size();
+    }
+    // Scan mode with a stored picture to capture.
+    void scanModeWith(const QImage &picture)
+    {
+        window->workMode = 0;
+        window->currentScene->currentImage = picture;
+        if (QGraphicsItem *video = window->currentScene->shownItem())
+            video->setRotation(0);
+    }
+
+    TempUserFolders userFolders;
+    FakeServices fakes;
+    std::unique_ptr<pictor::CaptureCameraSource> camera;
+    std::unique_ptr<MainWindow> window;
+    QString folder;
+};
+
+}  // namespace
+
+// Every format index in the camera mode: a file another reader opens, with the
+// frame's size, turned by the view's rotation.
+TEST_F(WindowCapture, CameraModeWritesEveryFormat)
+{
+    ASSERT_EQ(window->workMode, 6);
+    const QSize frame = waitForFrame();
+    ASSERT_FALSE(frame.isEmpty());
+    const struct {
+        int index;
+        const char *suffix, *magick;
+        double rotation;
+    } cases[] = {{0, "jpg", "JPEG", 0},  {1, "bmp", "BMP3", 90}, {2, "png", "PNG", 0}, {3, "tif", "TIFF", 270},
+                 {4, "gif", "GIF", 0},   {5, "tga", "TGA", 90},  {6, "pdf", "PDF", 0}};
+    for (const auto &c : cases) {
+        window->config.T2 = c.index;
+        window->currentScene->shownItem()->setRotation(c.rotation);
+        const int before = files().size();
+        window->snapToPic();
+        ASSERT_TRUE(waitFor([&] { return files().size() > before; }, 10000)) << c.suffix;
+        const QString name = QStringLiteral("ZArero092653.%1").arg(QLatin1String(c.suffix));
+        const QString path = folder + QLatin1Char('/') + name;
+        ASSERT_TRUE(QFile::exists(path)) << files().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(window->currentFilePath, path);
+        const QSize expected = int(c.rotation) % 180 ? frame.transposed() : frame;
+        if (c.index == 6) {
+            EXPECT_EQ(pdfPages(path), 1);
+            EXPECT_EQ(pdfPageSize(path),
+                      QStringLiteral("%1 x %2 pts").arg(expected.width()).arg(expected.height()));
+        } else {
+            EXPECT_EQ(identify(path), QStringLiteral("%1 %2 %3")
+                                          .arg(QLatin1String(c.magick))
+                                          .arg(expected.width())
+                                          .arg(expected.height()))
+                << name.toStdString();
+        }
+    }
+    // No temporary or stray file: exactly the seven pictures.
+    EXPECT_EQ(files().size(), 7) << files().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(fakes.sound.plays(), 7);
+}
+
+// Two captures within one second (the test clock stands still) give two files.
+TEST_F(WindowCapture, TwoCapturesInOneSecondGiveTwoFiles)
+{
+    ASSERT_FALSE(waitForFrame().isEmpty());
+    window->config.T2 = 0;
+    window->snapToPic();
+    window->snapToPic();
+    ASSERT_TRUE(waitFor([&] { return files().size() >= 2; }, 10000));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("ZArero092653.jpg"), QStringLiteral("ZArero092653_1.jpg")}));
+
+    // Scan mode the same, with the prefix of the settings.
+    scanModeWith(markedPicture(64, 48));
+    window->config.Info2 = QStringLiteral("Image");
+    window->snapToPic();
+    window->snapToPic();
+    EXPECT_TRUE(files().contains(QStringLiteral("Image092653.jpg")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Image092653_1.jpg")));
+}
+
+// Scan mode: rotation, then grey, black-and-white and inverted pictures; the
+// scene keeps its colour picture for grey and black-and-white.
+TEST_F(WindowCapture, ScanModeColourModesAndRotation)
+{
+    const QImage source = markedPicture(80, 60);
+    scanModeWith(source);
+    window->config.T2 = 2;  // png: pixels compared exactly
+    window->currentScene->shownItem()->setRotation(90);
+
+    window->act_ColorGray();
+    const QString grey = folder + QStringLiteral("/Image092653.png");
+    ASSERT_TRUE(QFile::exists(grey));
+    EXPECT_EQ(identify(grey, QStringLiteral("%w %h %[type]")), QStringLiteral("60 80 Grayscale"));
+    // Turned a quarter clockwise: page left (red, grey 87) on top, page top
+    // (light green, grey 229) on the right, page right (blue, grey 52) below.
+    const QImage greyBack(grey);
+    EXPECT_TRUE(greyBack.isGrayscale());
+    EXPECT_NEAR(qGray(greyBack.pixel(10, 10)), 87, 2);
+    EXPECT_NEAR(qGray(greyBack.pixel(10, 70)), 52, 2);
+    EXPECT_NEAR(qGray(greyBack.pixel(57, 10)), 229, 2);
+    EXPECT_NE(window->currentScene->currentImage.format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(window->currentScene->currentImage.allGray() == false);
+
+    scanModeWith(source);
+    window->currentScene->shownItem()->setRotation(0);
+    window->act_ColorBW();
+    const QString bw = folder + QStringLiteral("/Image092653_1.png");
+    ASSERT_TRUE(QFile::exists(bw));
+    EXPECT_EQ(identify(bw, QStringLiteral("%w %h %[type]")), QStringLiteral("80 60 Bilevel"));
+    const QImage bwBack(bw);
+    // Red (grey 87) and blue (grey 52) are the dark class, light green (grey 230) the light one.
+    EXPECT_EQ(QColor(bwBack.pixel(5, 2)), QColor(Qt::white));
+    EXPECT_EQ(QColor(bwBack.pixel(5, 40)), QColor(Qt::black));
+    EXPECT_EQ(QColor(bwBack.pixel(70, 40)), QColor(Qt::black));
+
+    scanModeWith(source);
+    window->act_ColorInvert();
+    const QImage inverted(folder + QStringLiteral("/Image092653_2.png"));
+    ASSERT_FALSE(inverted.isNull());
+    EXPECT_EQ(QColor(inverted.pixel(5, 40)), QColor(255 - 220, 255 - 30, 255 - 30));
+    EXPECT_EQ(window->colourMode, 3);
+
+    scanModeWith(source);
+    window->act_Color();
+    const QImage colour(folder + QStringLiteral("/Image092653_3.png"));
+    ASSERT_FALSE(colour.isNull());
+    EXPECT_EQ(QColor(colour.pixel(70, 40)), QColor(30, 30, 220));
+    EXPECT_EQ(window->colourMode, 0);
+}
+
+// Work modes without capture write nothing and play nothing.
+TEST_F(WindowCapture, OtherWorkModesWriteNothingAndPlayNoSound)
+{
+    window->currentScene->currentImage = markedPicture(40, 30);
+    for (const int mode : {1, 2, 4, 5, 10, 11}) {
+        window->workMode = mode;
+        window->snapToPic();
+        QTest::qWait(50);
+        EXPECT_TRUE(files().isEmpty()) << mode;
+        EXPECT_EQ(fakes.sound.plays(), 0) << mode;
+    }
+    QTest::qWait(500);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+// Timed scanning: the first press starts the series, then exactly Info14 pictures.
+TEST_F(WindowCapture, TimedScanWritesExactlyTheSeries)
+{
+    scanModeWith(markedPicture(40, 30));
+    window->config.Info22 = true;
+    window->config.Info14 = 3;
+    window->config.Info13 = 60;  // the test drives the timer's slot itself
+    window->snapToPic();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(window->timedScanTimer.isActive());
+    EXPECT_EQ(window->timedScanTimer.interval(), 60000);
+    EXPECT_TRUE(window->timedScanRunning);
+    ASSERT_NE(window->playBar, nullptr);
+    EXPECT_FALSE(window->playBar->isHidden());
+    EXPECT_TRUE(window->topBar->isHidden());
+    EXPECT_FALSE(window->continueAct->isEnabled());
+    EXPECT_TRUE(window->pauseAct->isEnabled());
+
+    for (int i = 1; i <= 3; ++i) {
+        window->TimerScan();
+        EXPECT_EQ(files().size(), i);
+    }
+    EXPECT_FALSE(window->timedScanTimer.isActive());
+    EXPECT_FALSE(window->timedScanRunning);
+    EXPECT_TRUE(window->playBar->isHidden());
+    EXPECT_FALSE(window->topBar->isHidden());
+    EXPECT_EQ(files().size(), 3);
+}
+
+// With "Two Sided" checked no series starts: page 1 is kept, page 2 composes.
+TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
+{
+    const QImage page = markedPicture(80, 60);
+    scanModeWith(page);
+    window->config.Info22 = true;
+    window->config.T2 = 2;
+    window->twoSidedAct->setEnabled(true);
+    window->twoSidedAct->setChecked(true);
+    window->snapToPic();
+    EXPECT_FALSE(window->timedScanTimer.isActive());
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_FALSE(window->currentScene->page1Image().isNull());
+
+    QImage second(80, 60, QImage::Format_RGB32);
+    second.fill(Qt::white);
+    scanModeWith(second);
+    window->snapToPic();
+    ASSERT_EQ(files(), QStringList{QStringLiteral("Image092653.png")});
+    const QImage both(folder + QStringLiteral("/Image092653.png"));
+    EXPECT_EQ(QColor(both.pixel(5, 40)), QColor(220, 30, 30));  // page 1's left half
+    EXPECT_EQ(QColor(both.pixel(70, 40)), QColor(Qt::white));
+    EXPECT_FALSE(window->twoSidedAct->isChecked());
+    EXPECT_TRUE(window->currentScene->page1Image().isNull());
+}
+
+// Format 6 in scan mode: a one-page PDF of the picture's size; with the
+// after-capture worker on, the JPEG first and the PDF after the worker.
+TEST_F(WindowCapture, ScanModePdfAndThePendingJpeg)
+{
+    scanModeWith(markedPicture(300, 200));
+    window->config.T2 = 6;
+    window->snapToPic();
+    const QString pdf = folder + QStringLiteral("/Image092653.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(pdfPageSize(pdf), QStringLiteral("300 x 200 pts"));
+
+    window->config.Info19 = true;
+    window->config.Info17 = false;
+    window->config.Info31 = false;
+    window->config.Info18 = false;
+    scanModeWith(markedPicture(300, 200));
+    window->snapToPic();
+    const QString jpg = folder + QStringLiteral("/Image092653_1.jpg");
+    const QString later = folder + QStringLiteral("/Image092653_1.pdf");
+    ASSERT_TRUE(QFile::exists(jpg) || QFile::exists(later));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(later); }, 20000));
+    EXPECT_EQ(pdfPageSize(later), QStringLiteral("300 x 200 pts"));
+}
+
+// A write that fails midway (file size limit, binding root too): a warning,
+// no file, the old file kept, the current picture unchanged.
+TEST_F(WindowCapture, AWriteFailingMidwayShowsAnErrorAndLeavesNothing)
+{
+    const QString old = folder + QStringLiteral("/Image092653.jpg");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier capture");
+    }
+    window->currentFilePath = old;
+    {
+        FileSizeLimit limit(1024);
+        for (const int format : {0, 2, 4, 5, 6}) {
+            scanModeWith(noisyPicture(400, 300));
+            window->config.T2 = format;
+            const int messagesBefore = fakes.prompter.messages().size();
+            window->snapToPic();
+            ASSERT_GT(fakes.prompter.messages().size(), messagesBefore) << format;
+            EXPECT_TRUE(fakes.prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
+            EXPECT_EQ(window->currentFilePath, old) << format;
+        }
+    }
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Image092653.jpg")});
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("an earlier capture"));
+}
+
+// A folder that cannot be written: a warning, the old file kept, no thumbnail.
+TEST_F(WindowCapture, AFailedWriteShowsAnErrorAndKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root (the file-size-limit case covers it)";
+    const QString old = folder + QStringLiteral("/Image092653.jpg");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier capture");
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    window->currentFilePath.clear();
+    for (const int format : {0, 4, 6}) {
+        scanModeWith(markedPicture(64, 48));
+        window->config.T2 = format;
+        const int messagesBefore = fakes.prompter.messages().size();
+        window->snapToPic();
+        ASSERT_GT(fakes.prompter.messages().size(), messagesBefore) << format;
+        EXPECT_TRUE(fakes.prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
+        EXPECT_TRUE(window->currentFilePath.isEmpty()) << format;
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Image092653.jpg")});
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("an earlier capture"));
+    EXPECT_TRUE(window->statusInfoLabel->text().startsWith(QStringLiteral("No images !")));
+}
+
+// The status bar: relative name, size and the video item's pixels; "No images !" without a file.
+TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
+{
+    ASSERT_NE(window->statusInfoLabel, nullptr);
+    window->currentFilePath.clear();
+    window->UpdateStatusbar();
+    EXPECT_EQ(window->statusInfoLabel->text(), QStringLiteral("No images !      "));
+    window->currentFilePath = folder + QStringLiteral("/gone.jpg");
+    window->UpdateStatusbar();
+    EXPECT_EQ(window->statusInfoLabel->text(), QStringLiteral("No images !      "));
+
+    scanModeWith(markedPicture(64, 48));
+    window->config.T2 = 0;
+    window->snapToPic();
+    const QString text = window->statusInfoLabel->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("File Name: Image092653.jpg      File Size: "))) << text.toStdString();
+    const QRectF video = window->currentScene->shownItem()->boundingRect();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("   %1 X %2 Pixels      ").arg(video.width()).arg(video.height())))
+        << text.toStdString();
+
+    window->config.T2 = 6;
+    scanModeWith(markedPicture(64, 48));
+    window->snapToPic();
+    EXPECT_TRUE(window->statusInfoLabel->text().startsWith(QStringLiteral("File Name: Image092653.pdf")));
+    EXPECT_FALSE(window->statusInfoLabel->text().contains(QStringLiteral("Pixels")));
+}
+
+// The live deskew measures the frame and turns the view; a straight page stays.
+TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
+{
+    QGraphicsItem *video = window->currentScene->shownItem();
+    ASSERT_NE(video, nullptr);
+    video->setRotation(0);
+    QImage desk(1200, 900, QImage::Format_RGB32);
+    desk.fill(QColor(30, 30, 30));
+    QPainter p(&desk);
+    p.translate(600, 450);
+    p.rotate(10);
+    p.fillRect(QRectF(-400, -280, 800, 560), Qt::white);
+    p.end();
+    window->liveDeskewPending = true;
+    window->OnImageCaptured(desk);
+    EXPECT_FALSE(window->liveDeskewPending);
+    EXPECT_NEAR(video->rotation(), -10.0, 0.6);
+    EXPECT_TRUE(files().isEmpty());
+
+    QImage straight(1200, 900, QImage::Format_RGB32);
+    straight.fill(QColor(30, 30, 30));
+    QPainter q(&straight);
+    q.fillRect(QRect(200, 170, 800, 560), Qt::white);
+    q.end();
+    video->setRotation(0.3);
+    window->liveDeskewPending = true;
+    window->OnImageCaptured(straight);
+    EXPECT_DOUBLE_EQ(video->rotation(), 0.3);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+// Waiting for a frame runs on a timer: the command returns at once, tries ten
+// more times 200 ms apart and gives up without a file.
+TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
+{
+    window->workMode = 9;
+    window->currentScene = window->paneScenes[1];  // a pane without a camera
+    liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+    ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());
+    window->snapToPic();
+    EXPECT_TRUE(window->captureRetryTimer.isActive());
+    EXPECT_EQ(window->captureRetryTimer.interval(), 200);
+    EXPECT_EQ(window->captureTriesLeft, 9);
+    // A second press while waiting starts no second grab.
+    window->snapToPic();
+    EXPECT_EQ(window->captureTriesLeft, 9);
+    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 5000));
+    EXPECT_LT(window->captureTriesLeft, 0);
+    QTest::qWait(300);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
+}
