@@ -11,6 +11,8 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
+//   compare/MainWindowCompare.cpp  a picture, the second camera or the camera into a pane
 
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
@@ -34,6 +36,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class DiagramScene;
+class DiagramScene2;
 class QGraphicsView;
 class QFontComboBox;
 class QLabel;
@@ -203,6 +206,9 @@ public:
     pictor::QMyView *layerView = nullptr;
     DiagramScene *currentScene = nullptr;
     pictor::QMyView *currentView = nullptr;
+    // The edit-mode scene and its view (none until the edit pane is built).
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
     // The cameras the scenes choose from, listed once.
     pictor::CameraInventory cameraInventory;
     bool areaSelection = false;
@@ -265,6 +271,26 @@ public slots:
     void act_Auto_proc();
     void DeskewVideo();
 
+    // View and edit commands (viewcommands/MainWindowViewCommands.cpp).
+    void zoomIn();
+    void zoomOut();
+    void fullSize();
+    void ZoomValChanged(int value);
+    void sceneScaleChanged(const QString &text);
+    void RotateValChanged(int degrees);
+    void turnLeft();
+    void turnRight();
+    void act_MirrorH();
+    void act_MirrorV();
+    void act_Cut();
+    void act_SeletArea();
+    void AddEditSetp(QPixmap step);
+
+    // Compare commands (compare/MainWindowCompare.cpp).
+    void CompareSelectImage();
+    void CompareCaptureImage();
+    void CompareSelectCamera();
+
     // Fits the current view to its scene's picture.
     void FitToView();
     // Makes the pane under a window point the current one.
@@ -286,6 +312,15 @@ private:
     void buildFolderDock();
     void buildOptionsDialog();
     void buildImageList();
+
+    // The view the view commands act on: the edit view in the edit mode.
+    pictor::QMyView *commandView() const;
+    // True while the drawing layer over the desktop is the current scene.
+    bool drawingLayerCurrent() const;
+    // Quarter turn of the picture by -90 or +90 degrees.
+    void quarterTurn(bool left);
+    // Mirrors the edited or the shown picture.
+    void mirrorPicture(bool horizontal);
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.
