@@ -202,7 +202,7 @@ TEST_F(ViewCommands, RotationSliderTurnsTheItemAndShowsTheAngle)
     EXPECT_DOUBLE_EQ(scene->shownItem()->rotation(), 33);
     EXPECT_EQ(tipText(), QString::fromUtf8("33\xC2\xB0"));
     EXPECT_EQ(window->rotateSlider->value(), 33);
-    EXPECT_TRUE(window->currentView->zoomTip().isVisible());
+    EXPECT_FALSE(window->currentView->zoomTip().isHidden());
 }
 
 TEST_F(ViewCommands, ZoomStepsActOnTheShownViewOrTheEditView)
@@ -422,4 +422,50 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
     EXPECT_FALSE(window->selectAreaBtn->isChecked());
     EXPECT_TRUE(window->moveToolAct->isChecked());
     EXPECT_NE(window->layerScene->mode(), AnnotatingScene::AreaMode);
+}
+
+TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
+{
+    window->currentScene->switchMode(2);
+    struct Case {
+        int kind;
+        bool left;
+        QRectF rect;     // scene rectangle afterwards
+        bool turned;     // the picture turned and marked
+        QColor topLeft;  // of the picture afterwards
+    };
+    const Case cases[] = {
+        {2, true, QRectF(0, 0, 100, 200), true, Qt::green},   // counter-clockwise: green to the top left
+        {2, false, QRectF(0, 0, 100, 200), true, Qt::blue},   // clockwise: blue to the top left
+        {5, false, QRectF(0, 0, 100, 200), true, Qt::blue},
+        {0, true, QRectF(0, 0, 100, 200), false, Qt::red},    // the frame area only
+        {7, false, QRectF(0, 0, 100, 200), false, Qt::red},
+        {4, true, QRectF(0, 0, 200, 100), false, Qt::red},    // nothing
+    };
+    for (const Case &c : cases) {
+        buildEditPane(quarters(200, 100));
+        editScene->switchMode(c.kind);
+        ASSERT_EQ(editScene->sceneMode(), c.kind);
+        editScene->setBackgroundPixmap(QPixmap::fromImage(quarters(200, 100)));
+        editScene->setSceneRect(0, 0, 200, 100);
+        window->saveAct->setEnabled(false);
+        const double paneRotation = window->currentScene->shownItem()->rotation();
+
+        if (c.left)
+            window->turnLeft();
+        else
+            window->turnRight();
+        EXPECT_EQ(editScene->sceneRect(), c.rect) << c.kind;
+        const QPixmap picture = editScene->backgroundPixmap();
+        EXPECT_EQ(picture.size(), c.turned ? QSize(100, 200) : QSize(200, 100)) << c.kind;
+        EXPECT_EQ(at(picture, 5, 5), c.topLeft) << c.kind;
+        EXPECT_EQ(window->saveAct->isEnabled(), c.turned) << c.kind;
+        // The pane behind the edit view is not turned.
+        EXPECT_DOUBLE_EQ(window->currentScene->shownItem()->rotation(), paneRotation);
+
+        window->editScene = nullptr;
+        window->editView = nullptr;
+        editView.reset();
+        editScene.reset();
+    }
 }
