@@ -11,6 +11,8 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   panes/MainWindowPanes.cpp    pane layouts, the focused pane, fitting
+//   projection/MainWindowProjection.cpp  floating bars, the drawing layer
 //   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
 //   compare/MainWindowCompare.cpp  a picture, the second camera or the camera into a pane
 
@@ -21,6 +23,7 @@
 #include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
+#include "presenter/TransDockWidget.h"
 
 #include <array>
 #include <memory>
@@ -37,6 +40,7 @@ class QCheckBox;
 class QComboBox;
 class DiagramScene;
 class DiagramScene2;
+class QSplitter;
 class QGraphicsView;
 class QFontComboBox;
 class QLabel;
@@ -206,9 +210,6 @@ public:
     pictor::QMyView *layerView = nullptr;
     DiagramScene *currentScene = nullptr;
     pictor::QMyView *currentView = nullptr;
-    // The edit-mode scene and its view (none until the edit pane is built).
-    DiagramScene2 *editScene = nullptr;
-    pictor::QMyView *editView = nullptr;
     // The cameras the scenes choose from, listed once.
     pictor::CameraInventory cameraInventory;
     bool areaSelection = false;
@@ -291,10 +292,85 @@ public slots:
     void CompareCaptureImage();
     void CompareSelectCamera();
 
-    // Fits the current view to its scene's picture.
+    // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
+public:
+    // Number (1..16) of the focused pane; 0: none.
+    int currentPane = 0;
+    // The pane container (first) and the inner splitters of the layout.
+    std::array<QWidget *, 15> paneLayoutWidgets{};
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
+    // Shows or hides the camera controls for the focused pane.
+    void UpdateCameraControls();
+    // Applies a zoom factor to the focused pane, or to the edit view.
+    void ScaleView(double factor);
+public slots:
+    // Rebuilds the views and the pane layout for 0, 1, 2, 3, 4, 8 or 16 panes.
+    void ShowViews(int panes);
+    void FocusToView1();
+    void FocusToView2();
+    void FocusToView3();
+    void FocusToView4();
+    void FocusToView5();
+    void FocusToView6();
+    void FocusToView7();
+    void FocusToView8();
+    void FocusToView9();
+    void FocusToView10();
+    void FocusToView11();
+    void FocusToView12();
+    void FocusToView13();
+    void FocusToView14();
+    void FocusToView15();
+    void FocusToView16();
+    // Makes the pane under a main-window point the focused one (compare mode).
+    void FocusToView(const QPoint &point);
+    // Fits the focused pane's picture into its view.
     void FitToView();
-    // Makes the pane under a window point the current one.
-    void FocusToView(const QPoint &windowPos);
+    void CenterToView();
+    void DelayRefresh();
+private:
+    void focusPane(int pane);
+    QSplitter *paneContainer() const;
+    pictor::QMyView *newPaneView(int index);
+    void deletePaneLayout();
+    // --- end of panes ------------------------------------------------------
+
+    // --- projection (projection/MainWindowProjection.cpp) -------------------
+public:
+    // Holder of layerView, the drawing layer over the screen.
+    TransDockWidget layerDock;
+    // Floating thumbnail list of the projection modes (140 x 594).
+    ImageListWin *projectionImageList = nullptr;
+    // The drawing layer's own input style, saved before its first click-through.
+    bool layerStyleSaved = false;
+    int layerSavedExStyle = 0;
+    // The unfolded geometry of pointerBarDock while it is folded.
+    QRect savedRightBarRect;
+public slots:
+    void ShowProjectionRightBar(bool show);
+    void ShowProjectionLeftBar(bool show);
+    void ShowProjectionBottomBar(bool show);
+    void hideToolbar();
+    void ShowProjectionImageList();
+    void ShowProjectBar();
+    void RightBar_UpDown();
+    void exit_Projection();
+    // On: the drawing layer takes the mouse; off: the layer is hidden.
+    void ShowViewForDrawing(bool on);
+    // The layer stays visible but takes no input; with true the mouse goes
+    // through it to the windows beneath.
+    void TransViewForDrawing(bool clickThrough);
+private:
+    void buildProjectionBars();
+    // Primary screen and its available area.
+    QRect screenGeometry() const;
+    QRect availableScreenGeometry() const;
+    // The status bar's height, 0 while it is hidden.
+    int shownStatusBarHeight() const;
+    // Gives the focus back to the pane the layer took it from.
+    void refocusAfterLayer();
+    // --- end of projection -------------------------------------------------
 
 private:
     void buildScenes();

@@ -90,6 +90,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildScenes();
     buildStatusBar();
     buildToolBars();
+    buildProjectionBars();  // projection: the drawing layer and the floating image list
 
     if (!services.cameras || services.cameras->secondCameraIndex() < 0)
         secondCameraAct->setEnabled(false);

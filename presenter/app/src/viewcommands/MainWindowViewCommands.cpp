@@ -92,7 +92,7 @@ void MainWindow::fullSize()
     if (workMode != kEditMode && currentScene && currentScene->paneToolBar()
         && !currentScene->paneToolBar()->isHidden())
         return;
-    pictor::invokeIfAvailable(this, "ScaleView(double)", Q_ARG(double, 1.0));
+    ScaleView(1.0);
 }
 
 void MainWindow::ZoomValChanged(int value)
@@ -110,7 +110,7 @@ void MainWindow::sceneScaleChanged(const QString &text)
     }
     double scale = 0;
     if (pictor::viewrules::presetScale(text, &scale))
-        pictor::invokeIfAvailable(this, "ScaleView(double)", Q_ARG(double, scale));
+        ScaleView(scale);
 }
 
 void MainWindow::RotateValChanged(int degrees)

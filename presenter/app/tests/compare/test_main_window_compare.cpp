@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGraphicsPixmapItem>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 
@@ -90,11 +89,18 @@ protected:
         window = std::make_unique<MainWindow>(services.services());
         ASSERT_FALSE(window->noCameraStop());
     }
-    void focusPane(int index)
+    // The compare mode's layout of `panes` panes.
+    void comparePanes(int panes)
     {
         window->workMode = 9;
-        window->currentScene = window->paneScenes[index];
-        window->currentView = window->paneViews[index];
+        window->ShowViews(panes);
+    }
+    // Focuses pane index + 1 as its pane button does.
+    void focusPane(int index)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), QStringLiteral("FocusToView%1").arg(index + 1).toLatin1()));
+        ASSERT_EQ(window->currentScene, window->paneScenes[index]);
+        ASSERT_EQ(window->currentView, window->paneViews[index]);
     }
     QList<QWidget *> cameraButtons() const
     {
@@ -126,6 +132,7 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
     for (QWidget *button : cameraButtons())
         button->hide();
 
+    comparePanes(16);
     for (int pane : {3, 1, 15}) {
         focusPane(pane);
         DiagramScene *focused = window->paneScenes[pane];
@@ -154,12 +161,15 @@ TEST_F(CompareCommands, SelectCameraOverWiFiOpensNoCamera)
     ASSERT_TRUE(window->paneScenes[0]->isCamera0Open());
     for (QWidget *button : cameraButtons())
         button->hide();
+    comparePanes(4);
+    window->paneScenes[0]->openCamara0();  // a live pane beside the focused one
+    ASSERT_TRUE(window->paneScenes[0]->isCamera0Open());
     g_iWifiMode = 2;
     focusPane(2);
     window->CompareSelectCamera();
     EXPECT_FALSE(window->paneScenes[2]->isCamera0Open());
     EXPECT_FALSE(window->paneScenes[2]->isCamera1Open());
-    EXPECT_EQ(openCameras(*window), 1);  // the start pane's camera is not touched either
+    EXPECT_EQ(openCameras(*window), 1);  // the other pane keeps its camera
     EXPECT_TRUE(window->paneScenes[0]->isCamera0Open());
     for (QWidget *button : cameraButtons())
         EXPECT_FALSE(button->isHidden()) << button->objectName().toStdString();
@@ -176,6 +186,7 @@ TEST_F(CompareCommands, CaptureWindowComesUpCentredOnce)
     second.resize(640, 480);
     // Another pane is focused; its own (unused) window has another size.
     window->paneScenes[1]->secondCameraWindow().resize(300, 200);
+    comparePanes(2);
     focusPane(1);
 
     window->compareCaptureTimer.start(10);
@@ -206,10 +217,12 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
 {
     build(1);
     DiagramScene *first = window->paneScenes[0];
+    const QString path = savePicture(quarters(300, 200), QStringLiteral("page.png"));
+    comparePanes(3);
+    focusPane(0);
+    first->openCamara0();  // the focused pane shows the camera
     ASSERT_TRUE(first->isCamera0Open());
     const QRectF liveRect = first->sceneRect();
-    const QString path = savePicture(quarters(300, 200), QStringLiteral("page.png"));
-    focusPane(0);
 
     services.prompter.cancelFiles();
     window->CompareSelectImage();
@@ -254,15 +267,8 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
 {
     build(1);
     window->setWindowState(Qt::WindowNoState);
-    auto *container = new QWidget(window.get());
-    auto *layout = new QHBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 2; ++i) {
-        layout->addWidget(window->paneViews[i]);
-        window->paneViews[i]->show();
-    }
-    window->setCentralWidget(container);
     window->resize(1280, 600);
+    comparePanes(2);
     window->show();
 
     focusPane(1);
@@ -282,8 +288,18 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     // The left pane's picture is centred: its four quarters meet there.
     EXPECT_EQ(QColor(shot.pixel(leftCentre - QPoint(20, 20))), QColor(Qt::red));
     EXPECT_EQ(QColor(shot.pixel(leftCentre + QPoint(20, 20))), QColor(Qt::yellow));
-    // The right pane shows the camera's page: not the black of an empty view.
+    // The right pane shows the camera's white page on its desk, not the
+    // black of an empty view.
     const QWidget *rightView = window->paneViews[1]->viewport();
-    const QPoint rightCentre = rightView->mapTo(window.get(), rightView->rect().center());
-    EXPECT_GT(qGray(shot.pixel(rightCentre)), 40);
+    const QRect rightArea(rightView->mapTo(window.get(), QPoint(0, 0)), rightView->size());
+    int page = 0, black = 0;
+    for (int y = rightArea.top(); y <= rightArea.bottom(); y += 2)
+        for (int x = rightArea.left(); x <= rightArea.right(); x += 2) {
+            const int grey = qGray(shot.pixel(x, y));
+            page += grey > 200;
+            black += grey < 10;
+        }
+    const int samples = (rightArea.width() / 2) * (rightArea.height() / 2);
+    EXPECT_GT(page, samples / 20);
+    EXPECT_LT(black, samples / 2);
 }

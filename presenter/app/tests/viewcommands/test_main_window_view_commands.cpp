@@ -1,6 +1,5 @@
 // The view and edit commands on a window whose panes show still pictures
 // (no camera), with an edit pane for the edit-mode commands.
-#include "FakeEditHost.h"
 #include "ItemsTestSupport.h"
 
 #include "pictor/DiagramScene.h"
@@ -8,7 +7,6 @@
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 #include "pictor/ViewCommandRules.h"
-#include "../../src/shell/SlotCalls.h"
 
 #include "capture/VirtualCamera.h"
 
@@ -79,34 +77,34 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->editScene = nullptr;
-            window->editView = nullptr;
-        }
         window.reset();
-        editView.reset();
-        editScene.reset();
         VirtualCamera::resetToDefault();
     }
 
-    // The edit pane with a picture, the window in the edit mode.
+    // The window's edit pane with a picture, the window in the edit mode.
     void buildEditPane(const QImage &picture)
     {
-        editHost.selectChecked = true;
-        editScene = std::make_unique<DiagramScene2>(nullptr, nullptr, &editHost);
-        editView = std::make_unique<QMyView>(editScene.get());
+        editScene = window->editScene;
+        editView = window->editView;
+        ASSERT_NE(editScene, nullptr);
+        ASSERT_NE(editView, nullptr);
         editView->resize(402, 302);
-        window->editScene = editScene.get();
-        window->editView = editView.get();
         window->workMode = 2;
         editScene->switchMode(2);
         editScene->setBackgroundPixmap(QPixmap::fromImage(picture));
         editScene->fitSceneToPicture();
     }
+    // Leaves the edit pane's picture for the next case.
+    void clearEditPane()
+    {
+        editScene->removeAreaRect();
+        editScene->switchMode(4);
+    }
 
     // An area rectangle drawn with the mouse, then placed exactly.
     DiagramItem *selectArea(const QRectF &area)
     {
+        window->selectAreaBtn->setChecked(true);
         editScene->applySelectMode(true);
         SceneMouse mouse(*editScene);
         mouse.drag(QPointF(10, 10), QPointF(60, 60));
@@ -124,10 +122,9 @@ protected:
 
     TempUserFolders folders;
     FakeServices services;
-    editscene_test::FakeEditHost editHost;
     std::unique_ptr<MainWindow> window;
-    std::unique_ptr<DiagramScene2> editScene;
-    std::unique_ptr<QMyView> editView;
+    DiagramScene2 *editScene = nullptr;
+    QMyView *editView = nullptr;
 };
 
 }  // namespace
@@ -236,27 +233,37 @@ TEST_F(ViewCommands, ZoomStepsActOnTheShownViewOrTheEditView)
     // The edit mode zooms the edit view alone.
     buildEditPane(quarters(200, 100));
     const double paneFactor = view->zoomFactor();
+    const double editStart = editView->zoomFactor();
     window->zoomIn();
-    EXPECT_NEAR(editView->zoomFactor(), 1.1, 1e-9);
+    EXPECT_NEAR(editView->zoomFactor(), editStart * 1.1, 1e-9);
+    EXPECT_NEAR(editView->transform().m11(), editStart * 1.1, 1e-9);
     window->zoomOut();
     window->zoomOut();
-    EXPECT_NEAR(editView->zoomFactor(), 1 / 1.1, 1e-9);
+    EXPECT_NEAR(editView->zoomFactor(), editStart / 1.1, 1e-9);
     EXPECT_DOUBLE_EQ(view->zoomFactor(), paneFactor);
 }
 
 TEST_F(ViewCommands, ZoomPresetScalesThePicture)
 {
-    if (!pictor::hasSlot(window.get(), "ScaleView(double)"))
-        GTEST_SKIP() << "the pane area's ScaleView is not in this build";
     DiagramScene *scene = window->currentScene;
     scene->ShowImage(quarters(200, 100));
     window->sceneScaleChanged(QStringLiteral("125%"));
     EXPECT_NEAR(scene->shownItem()->scale(), 1.25, 1e-9);
+    EXPECT_NEAR(window->currentView->zoomFactor(), 1.25, 1e-9);
     EXPECT_EQ(window->zoomSlider->value(), 125);
     window->sceneScaleChanged(QStringLiteral("150%"));
     EXPECT_NEAR(scene->shownItem()->scale(), 1.5, 1e-9);
     window->fullSize();
     EXPECT_NEAR(scene->shownItem()->scale(), 1.0, 1e-9);
+    // "Fit window": 200 x 100 in a 402 x 302 view fits by the width (of the
+    // item, which reaches half a pixel beyond the picture).
+    window->sceneScaleChanged(QStringLiteral("Fit window"));
+    EXPECT_NEAR(scene->shownItem()->scale(), 400.0 / scene->shownItem()->boundingRect().width(), 1e-9);
+    // An empty compare pane (its tool bar up) keeps its scale at 100 per cent.
+    window->sceneScaleChanged(QStringLiteral("150%"));
+    scene->paneToolBar()->show();
+    window->fullSize();
+    EXPECT_NEAR(scene->shownItem()->scale(), 1.5, 1e-9);
 }
 
 TEST_F(ViewCommands, CutKeepsTheSelectionWithinThePicture)
@@ -290,10 +297,7 @@ TEST_F(ViewCommands, CutKeepsTheSelectionWithinThePicture)
         EXPECT_TRUE(window->moveToolAct->isChecked());
         EXPECT_FALSE(area->isVisible());
         EXPECT_TRUE(window->saveAct->isEnabled());
-        window->editScene = nullptr;
-        window->editView = nullptr;
-        editView.reset();
-        editScene.reset();
+        clearEditPane();
     }
 }
 
@@ -345,10 +349,7 @@ TEST_F(ViewCommands, MirrorInTheEditModeChangesOnlyTheEditedPicture)
         EXPECT_EQ(editScene->sceneRect(), QRectF(0, 0, 120, 60));
         EXPECT_EQ(rgb(pane->storedPicture()), paneStored);
         EXPECT_EQ(rgb(pane->pictureItem()->pixmap()), paneShown);
-        window->editScene = nullptr;
-        window->editView = nullptr;
-        editView.reset();
-        editScene.reset();
+        clearEditPane();
     }
 }
 
@@ -463,9 +464,6 @@ TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
         // The pane behind the edit view is not turned.
         EXPECT_DOUBLE_EQ(window->currentScene->shownItem()->rotation(), paneRotation);
 
-        window->editScene = nullptr;
-        window->editView = nullptr;
-        editView.reset();
-        editScene.reset();
+        clearEditPane();
     }
 }

@@ -8,4 +8,4 @@ suite_add_gtest(presenter_viewcommands_tests QT_APP
     ${viewcommands_tests}/test_main_window_view_commands.cpp
   LIBS presenter_testsupport presenter_app capture pictor_resources suite_resources Qt5::Test)
 target_include_directories(presenter_viewcommands_tests PRIVATE
-  ${viewcommands_tests}/../editscene ${viewcommands_tests}/../scene ${viewcommands_tests}/../../../common/tests/items)
+  ${viewcommands_tests}/../../../common/tests/items)
