@@ -123,6 +123,21 @@ public:
     int sceneMode() const { return m_sceneMode; }
     QRect videoArea() const { return m_videoArea; }
     QPixmap storedPicture() const { return m_picture; }
+    // The picture the view and edit commands change (then fitSceneToPicture).
+    void setStoredPicture(const QPixmap &pixmap) { m_picture = pixmap; }
+    // The frame size the scene asks of the camera it shows.
+    void setSceneCameraSize(const QSize &size)
+    {
+        camera1_w = size.width();
+        camera1_h = size.height();
+    }
+    // Closes the document camera and deletes its player (none afterwards).
+    void deleteMainPlayer()
+    {
+        if (m_camera0Open)
+            closeCamara0();
+        releasePlayer(m_player);
+    }
     bool isTwoSided() const { return m_twoSided; }
     QImage page1Image() const { return m_page1; }
     // Adopts an item as the page-area rectangle (the scene owns it).

@@ -14,6 +14,10 @@
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 //   output/MainWindowOutput*.cpp  save as, convert, export, PDF, print, mail, fax
 //   capture/MainWindowCapture.cpp  capture command, captured frames, status bar
+//   panes/MainWindowPanes.cpp    pane layouts, the focused pane, fitting
+//   projection/MainWindowProjection.cpp  floating bars, the drawing layer
+//   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
+//   compare/MainWindowCompare.cpp  a picture, the second camera or the camera into a pane
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
@@ -24,6 +28,7 @@
 #include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
+#include "presenter/TransDockWidget.h"
 
 #include <array>
 #include <functional>
@@ -48,6 +53,8 @@ class QGraphicsItem;
 class QGraphicsTextItem;
 class QComboBox;
 class DiagramScene;
+class DiagramScene2;
+class QSplitter;
 class QGraphicsView;
 class QFontComboBox;
 class QLabel;
@@ -367,10 +374,105 @@ public slots:
     void SaveImageToPDF(QPixmap *picture, QString pdfPath);
     void UpdateStatusbar();
 
-    // Fits the current view to its scene's picture.
+    // View and edit commands (viewcommands/MainWindowViewCommands.cpp).
+    void zoomIn();
+    void zoomOut();
+    void fullSize();
+    void ZoomValChanged(int value);
+    void sceneScaleChanged(const QString &text);
+    void RotateValChanged(int degrees);
+    void turnLeft();
+    void turnRight();
+    void act_MirrorH();
+    void act_MirrorV();
+    void act_Cut();
+    void act_SeletArea();
+    void AddEditSetp(QPixmap step);
+
+    // Compare commands (compare/MainWindowCompare.cpp).
+    void CompareSelectImage();
+    void CompareCaptureImage();
+    void CompareSelectCamera();
+
+    // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
+public:
+    // Number (1..16) of the focused pane; 0: none.
+    int currentPane = 0;
+    // The pane container (first) and the inner splitters of the layout.
+    std::array<QWidget *, 15> paneLayoutWidgets{};
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
+    // Shows or hides the camera controls for the focused pane.
+    void UpdateCameraControls();
+    // Applies a zoom factor to the focused pane, or to the edit view.
+    void ScaleView(double factor);
+public slots:
+    // Rebuilds the views and the pane layout for 0, 1, 2, 3, 4, 8 or 16 panes.
+    void ShowViews(int panes);
+    void FocusToView1();
+    void FocusToView2();
+    void FocusToView3();
+    void FocusToView4();
+    void FocusToView5();
+    void FocusToView6();
+    void FocusToView7();
+    void FocusToView8();
+    void FocusToView9();
+    void FocusToView10();
+    void FocusToView11();
+    void FocusToView12();
+    void FocusToView13();
+    void FocusToView14();
+    void FocusToView15();
+    void FocusToView16();
+    // Makes the pane under a main-window point the focused one (compare mode).
+    void FocusToView(const QPoint &point);
+    // Fits the focused pane's picture into its view.
     void FitToView();
-    // Makes the pane under a window point the current one.
-    void FocusToView(const QPoint &windowPos);
+    void CenterToView();
+    void DelayRefresh();
+private:
+    void focusPane(int pane);
+    QSplitter *paneContainer() const;
+    pictor::QMyView *newPaneView(int index);
+    void deletePaneLayout();
+    // --- end of panes ------------------------------------------------------
+
+    // --- projection (projection/MainWindowProjection.cpp) -------------------
+public:
+    // Holder of layerView, the drawing layer over the screen.
+    TransDockWidget layerDock;
+    // Floating thumbnail list of the projection modes (140 x 594).
+    ImageListWin *projectionImageList = nullptr;
+    // The drawing layer's own input style, saved before its first click-through.
+    bool layerStyleSaved = false;
+    int layerSavedExStyle = 0;
+    // The unfolded geometry of pointerBarDock while it is folded.
+    QRect savedRightBarRect;
+public slots:
+    void ShowProjectionRightBar(bool show);
+    void ShowProjectionLeftBar(bool show);
+    void ShowProjectionBottomBar(bool show);
+    void hideToolbar();
+    void ShowProjectionImageList();
+    void ShowProjectBar();
+    void RightBar_UpDown();
+    void exit_Projection();
+    // On: the drawing layer takes the mouse; off: the layer is hidden.
+    void ShowViewForDrawing(bool on);
+    // The layer stays visible but takes no input; with true the mouse goes
+    // through it to the windows beneath.
+    void TransViewForDrawing(bool clickThrough);
+private:
+    void buildProjectionBars();
+    // Primary screen and its available area.
+    QRect screenGeometry() const;
+    QRect availableScreenGeometry() const;
+    // The status bar's height, 0 while it is hidden.
+    int shownStatusBarHeight() const;
+    // Gives the focus back to the pane the layer took it from.
+    void refocusAfterLayer();
+    // --- end of projection -------------------------------------------------
 
 private:
     void buildScenes();
@@ -388,6 +490,15 @@ private:
     void buildFolderDock();
     void buildOptionsDialog();
     void buildImageList();
+
+    // The view the view commands act on: the edit view in the edit mode.
+    pictor::QMyView *commandView() const;
+    // True while the drawing layer over the desktop is the current scene.
+    bool drawingLayerCurrent() const;
+    // Quarter turn of the picture by -90 or +90 degrees.
+    void quarterTurn(bool left);
+    // Mirrors the edited or the shown picture.
+    void mirrorPicture(bool horizontal);
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.

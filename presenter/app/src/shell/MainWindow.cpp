@@ -91,6 +91,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildStatusBar();
     buildToolBars();
     buildAnnotationTools();
+    buildProjectionBars();  // projection: the drawing layer and the floating image list
 
     if (!services.cameras || services.cameras->secondCameraIndex() < 0)
         secondCameraAct->setEnabled(false);

@@ -1,0 +1,294 @@
+// MainWindow: the picture view and edit commands. Zoom steps, 100 per cent,
+// the zoom presets, the rotation slider and quarter turns change how the
+// picture shows; mirror and crop change the picture, which then counts as
+// modified.
+#include "pictor/MainWindow.h"
+
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/QMyView.h"
+#include "pictor/ViewCommandRules.h"
+#include "shell/SlotCalls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDockWidget>
+#include <QGraphicsItem>
+#include <QImage>
+#include <QSlider>
+#include <QToolButton>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kEditMode = 2;
+
+// The shown item's rotation, 0 without an item.
+double shownRotation(const DiagramScene *scene)
+{
+    const QGraphicsItem *item = scene ? scene->shownItem() : nullptr;
+    return item ? item->rotation() : 0.0;
+}
+
+// Display modes whose content is a picture the quarter turns also rotate.
+bool isPictureContent(int mode)
+{
+    return mode == 1 || mode == 2 || mode == 5;
+}
+
+QPixmap turned(const QPixmap &pixmap, bool left)
+{
+    return pixmap.transformed(QTransform().rotate(left ? -90 : 90), Qt::FastTransformation);
+}
+
+void swapSceneSize(QGraphicsScene *scene)
+{
+    const QRectF rect = scene->sceneRect();
+    scene->setSceneRect(0, 0, rect.height(), rect.width());
+}
+
+}  // namespace
+
+pictor::QMyView *MainWindow::commandView() const
+{
+    return workMode == kEditMode ? editView : currentView;
+}
+
+bool MainWindow::drawingLayerCurrent() const
+{
+    return layerScene && currentScene == layerScene;
+}
+
+void MainWindow::zoomIn()
+{
+    if (drawingLayerCurrent())
+        return;
+    if (workMode == kEditMode) {
+        if (editView)
+            editView->zoom(0, 0, 1.0, QPointF(0, 0), 0);
+    } else if (currentView) {
+        currentView->zoom(0, 0, 1.0, QPointF(0, 0), shownRotation(currentScene));
+    }
+}
+
+void MainWindow::zoomOut()
+{
+    if (drawingLayerCurrent())
+        return;
+    if (workMode == kEditMode) {
+        if (editView)
+            editView->zoom(1, 0, 1.0, QPointF(0, 0), 0);
+    } else if (currentView) {
+        currentView->zoom(1, 0, 1.0, QPointF(0, 0), shownRotation(currentScene));
+    }
+}
+
+void MainWindow::fullSize()
+{
+    if (drawingLayerCurrent())
+        return;
+    if (workMode != kEditMode && currentScene && currentScene->paneToolBar()
+        && !currentScene->paneToolBar()->isHidden())
+        return;
+    ScaleView(1.0);
+}
+
+void MainWindow::ZoomValChanged(int value)
+{
+    if (drawingLayerCurrent() || !currentView)
+        return;
+    currentView->zoom(2, 0, value / 100.0, QPointF(0, 0), shownRotation(currentScene));
+}
+
+void MainWindow::sceneScaleChanged(const QString &text)
+{
+    if (text == pictor::viewrules::fitWindowText()) {
+        FitToView();
+        return;
+    }
+    double scale = 0;
+    if (pictor::viewrules::presetScale(text, &scale))
+        ScaleView(scale);
+}
+
+void MainWindow::RotateValChanged(int degrees)
+{
+    if (drawingLayerCurrent() || !currentScene)
+        return;
+    if (QGraphicsItem *item = currentScene->shownItem())
+        item->setRotation(degrees);
+    FitToView();
+    if (currentView)
+        currentView->zoomTip().showRotation(pictor::viewrules::rotationTip(degrees));
+    if (rotateSlider)
+        rotateSlider->setValue(degrees);
+    currentScene->update();
+}
+
+void MainWindow::quarterTurn(bool left)
+{
+    if (drawingLayerCurrent())
+        return;
+    if (workMode == kEditMode) {
+        if (!editScene)
+            return;
+        switch (editScene->sceneMode()) {
+        case 0:
+        case 6:
+        case 7:
+            swapSceneSize(editScene);
+            FitToView();
+            break;
+        case 1:
+        case 2:
+        case 5: {
+            swapSceneSize(editScene);
+            const QPixmap picture = turned(editScene->backgroundPixmap(), left);
+            editScene->setBackgroundPixmap(picture);
+            editScene->update();
+            FitToView();
+            AddEditSetp(picture);
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+
+    if (!currentScene)
+        return;
+    QGraphicsItem *item = currentScene->shownItem();
+    if (!item || !item->isVisible())
+        return;
+    const double r = left ? pictor::viewrules::turnLeftAngle(item->rotation())
+                          : pictor::viewrules::turnRightAngle(item->rotation());
+    item->setRotation(r);
+    viewRotation = r;
+    FitToView();
+    const int whole = int(std::trunc(r));
+    if (currentView)
+        currentView->zoomTip().showRotation(pictor::viewrules::rotationTip(whole));
+    if (rotateSlider)
+        rotateSlider->setValue(whole);
+    if (isPictureContent(currentScene->sceneMode())) {
+        const QPixmap picture = turned(currentScene->storedPicture(), left);
+        currentScene->setStoredPicture(picture);
+        FitToView();
+        AddEditSetp(picture);
+    }
+}
+
+void MainWindow::turnLeft()
+{
+    quarterTurn(true);
+}
+
+void MainWindow::turnRight()
+{
+    quarterTurn(false);
+}
+
+void MainWindow::mirrorPicture(bool horizontal)
+{
+    QPixmap picture;
+    if (workMode == kEditMode) {
+        if (!editScene)
+            return;
+        picture = QPixmap::fromImage(editScene->backgroundPixmap().toImage().mirrored(horizontal, !horizontal));
+        editScene->setBackgroundPixmap(picture);
+        editScene->fitSceneToPicture();
+    } else {
+        if (!currentScene)
+            return;
+        picture = QPixmap::fromImage(currentScene->storedPicture().toImage().mirrored(horizontal, !horizontal));
+        currentScene->setStoredPicture(picture);
+        currentScene->fitSceneToPicture();
+    }
+    AddEditSetp(picture);
+}
+
+void MainWindow::act_MirrorH()
+{
+    mirrorPicture(true);
+}
+
+void MainWindow::act_MirrorV()
+{
+    mirrorPicture(false);
+}
+
+void MainWindow::act_Cut()
+{
+    if (workMode != kEditMode || !editScene)
+        return;
+    const DiagramItem *area = editScene->areaRect();
+    if (!area || !area->isVisible())
+        return;
+    const QRect cut = pictor::viewrules::cutRect(QRectF(area->pos(), QSizeF(area->itemWidth, area->itemHeight)),
+                                                 editScene->sceneRect().size());
+    // A selection wholly beside the picture leaves nothing to keep.
+    if (cut.isEmpty())
+        return;
+    const QPixmap picture = editScene->backgroundPixmap().copy(cut);
+    editScene->setBackgroundPixmap(picture);
+    editScene->setSceneRect(0, 0, cut.width(), cut.height());
+    editScene->update();
+    FitToView();
+
+    AddEditSetp(picture);
+    editScene->applySelectMode(false);
+    if (selectAreaBtn)
+        selectAreaBtn->setChecked(false);
+    if (moveToolAct)
+        moveToolAct->setChecked(true);
+    pictor::invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
+}
+
+void MainWindow::act_SeletArea()
+{
+    const bool checked = selectAreaBtn && selectAreaBtn->isChecked();
+    if (drawingLayerCurrent()) {
+        if (selectAreaBtn)
+            selectAreaBtn->setChecked(false);
+        return;
+    }
+    if (workMode == kEditMode) {
+        if (editScene)
+            editScene->applySelectMode(checked);
+    } else {
+        if (mouseToolAct) {
+            mouseToolAct->setChecked(true);
+            if (mouseToolAct->isChecked())
+                pictor::invokeIfAvailable(this, "TransViewForDrawing(bool)", Q_ARG(bool, true));
+            else
+                mouseToolAct->setChecked(true);
+        }
+        if (currentScene)
+            currentScene->applySelectMode(checked);
+    }
+    if (moveToolAct) {
+        moveToolAct->setChecked(!checked);
+        if (moveToolAct->isChecked())
+            pictor::invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
+    }
+    if (checked) {
+        if (currentView)
+            currentView->setCursor(Qt::CrossCursor);
+        if (shapeGroup)
+            for (QAbstractButton *button : shapeGroup->buttons())
+                button->setChecked(false);
+    }
+}
+
+void MainWindow::AddEditSetp(QPixmap)
+{
+    if (!currentScene || currentScene->sceneMode() != 2)
+        return;
+    if (saveAct)
+        saveAct->setEnabled(true);
+    if (restoreAct)
+        restoreAct->setEnabled(true);
+}
