@@ -284,8 +284,9 @@ void MainWindow::UpdateCameraControls()
     const bool live = scene
                       && ((scene->isCamera0Open() && scene->currentIndex() == scene->mainIndex())
                           || (scene->isCamera1Open() && scene->currentIndex() == scene->secondIndex()));
+    // A control no bar holds yet would show as a window of its own.
     auto setShown = [](QWidget *widget, bool shown) {
-        if (widget)
+        if (widget && (!shown || widget->parentWidget()))
             widget->setVisible(shown);
     };
     if (!live) {

@@ -10,9 +10,12 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -24,7 +27,7 @@ namespace {
 
 bool isFocusRed(QRgb c)
 {
-    return qAbs(qRed(c) - 186) <= 8 && qGreen(c) <= 8 && qBlue(c) <= 8;
+    return qAbs(qRed(c) - 186) <= 3 && qGreen(c) <= 3 && qBlue(c) <= 3;
 }
 
 bool isDark(QRgb c)
@@ -70,6 +73,9 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 
     MainWindow window(fakes.services());
     ASSERT_FALSE(window.noCameraStop());
+    // No window manager here to maximise it: the whole screen by hand.
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -134,4 +140,70 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     for (const QRect &edge : edges(panes[0]))
         EXPECT_LT(share(second, edge, isFocusRed), 0.1);
     window.close();
+}
+
+// The projection bars over the window, and the drawing layer over them, on
+// the screen (the floating bars are windows of their own: a screen grab).
+TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
+{
+    TempUserFolders folders;
+    // A window manager keeps the bars above the layer.
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QTest::qWait(500);
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    fakes.screen.screen = screen->geometry();
+    fakes.screen.available = screen->availableGeometry();
+
+    MainWindow window(fakes.services());
+    ASSERT_FALSE(window.noCameraStop());
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(screen->availableGeometry());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.workMode = 5;
+    window.ShowProjectionBottomBar(true);
+    window.ShowProjectionRightBar(true);
+    window.ShowProjectionLeftBar(true);
+    QTest::qWait(500);
+
+    const QImage bars = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(bars, QStringLiteral("pictor_projection_bars")).isEmpty());
+    const QRect pointer = window.pointerBarDock.frameGeometry();
+    const QRect tools = window.toolsBarDock.frameGeometry();
+    const QRect status(window.statusBar->mapToGlobal(QPoint(0, 0)), window.statusBar->size());
+    // Side by side, bottoms on the status bar's top edge.
+    EXPECT_EQ(tools.left(), pointer.right() + 1);
+    EXPECT_EQ(pointer.bottom() + 1, status.top());
+    EXPECT_EQ(tools.bottom() + 1, status.top());
+    // The bars' tools are painted there (not the panes' black, not the window's red).
+    auto plain = [](QRgb c) { return (qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30) || c == qRgb(193, 0, 0); };
+    EXPECT_LT(share(bars, pointer.intersected(bars.rect()), plain), 0.9);
+
+    // The drawing layer takes the mouse, then lets it through: still shown.
+    window.ShowViewForDrawing(true);
+    QTest::qWait(300);
+    EXPECT_TRUE(window.layerDock.isVisible());
+    window.TransViewForDrawing(true);
+    QTest::qWait(300);
+    EXPECT_TRUE(window.layerDock.isVisible());
+    EXPECT_TRUE(window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    // Nothing but the window, its bars and the layer is on the screen (no
+    // control popped up as a window of its own).
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            EXPECT_TRUE(top == &window || top == &window.layerDock || top == &window.pointerBarDock
+                        || top == &window.toolsBarDock)
+                << top->objectName().toStdString();
+    const QImage layered = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(layered, QStringLiteral("pictor_projection_layer_click_through")).isEmpty());
+    window.ShowViewForDrawing(false);
+    window.close();
+    wm.terminate();
+    wm.waitForFinished(5000);
 }

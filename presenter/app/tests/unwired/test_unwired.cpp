@@ -45,6 +45,13 @@ TEST(TitleBar, MinimumSizeFollowsTheDocksTitleBarDirection)
     EXPECT_EQ(bar->minimumSizeHint(), QSize(20, 46));
     EXPECT_EQ(bar->sizeHint(), QSize(20, 46));
 
+    // Vertical: the title runs upwards along the left edge.
+    dock.resize(200, 150);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    EXPECT_EQ(bar->width(), 20);
+    EXPECT_FALSE(saveGrab(dock.grab().toImage(), QStringLiteral("pictor_title_bar_vertical")).isEmpty());
+
     TitleBar loose(QStringLiteral("x"), nullptr);
     EXPECT_EQ(loose.minimumSizeHint(), QSize(46, 20));
 }
@@ -78,6 +85,7 @@ TEST(TitleBar, PaintsItsButtonsAndTheyCloseAndToggle)
     // The background colour around the title.
     EXPECT_EQ(image.pixelColor(2, 2), QColor(QStringLiteral("#d1c7b7")));
     ASSERT_FALSE(bar->autoHideRect().isEmpty());
+    EXPECT_FALSE(saveGrab(dock.grab().toImage(), QStringLiteral("pictor_title_bar")).isEmpty());
 
     hover(bar, bar->autoHideRect().center());
     EXPECT_TRUE(bar->autoHideHovered());
@@ -151,6 +159,7 @@ TEST(DefaultWifiDlg, OkWritesTheChosenNetwork)
     EXPECT_EQ(dialog.networkCombo()->itemText(2), QStringLiteral("Café"));
     dialog.show();
     dialog.networkCombo()->setCurrentIndex(1);
+    EXPECT_FALSE(saveGrab(dialog.grab().toImage(), QStringLiteral("pictor_default_wifi_dialog")).isEmpty());
     dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     EXPECT_FALSE(dialog.isVisible());
     const QString text = iniText(path);
