@@ -315,7 +315,13 @@ TEST(PictureWriter, ReplacesAnExistingFileWhole)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(100000, 'x'));
     }
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
     ASSERT_TRUE(picturefile::writePicture(path, bars(16, 8)));
+    EXPECT_EQ(QFile::permissions(path), ownerOnly);  // the replaced file's permissions stay
+    ASSERT_TRUE(picturefile::writePicture(dir.filePath(QStringLiteral("new.png")), bars(16, 8)));
+    EXPECT_TRUE(QFile::permissions(dir.filePath(QStringLiteral("new.png"))) & QFile::ReadOther);
+    QFile::remove(dir.filePath(QStringLiteral("new.png")));
     EXPECT_EQ(identify(path), QStringLiteral("GIF 16 8"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("a.gif")});
 

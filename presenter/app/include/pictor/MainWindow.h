@@ -86,6 +86,8 @@ class MainWindowOcr;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    // Set while a capture runs (the thumbnails read it).
+    Q_PROPERTY(bool captureBusy MEMBER captureBusy)
 
 public:
     explicit MainWindow(const pictor::Services &services);

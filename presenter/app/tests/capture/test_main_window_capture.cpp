@@ -4,14 +4,18 @@
 #include "pictor/CaptureRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "pictor/PictorImageListHost.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include "player/GraphicsItemRenderer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
@@ -197,6 +201,9 @@ TEST_F(WindowCapture, CameraModeWritesEveryFormat)
                 << name.toStdString();
         }
     }
+    // The TGA went straight to its name: the JPEG of the same stem is untouched.
+    EXPECT_EQ(identify(folder + QStringLiteral("/ZArero092653.jpg")),
+              QStringLiteral("JPEG %1 %2").arg(frame.width()).arg(frame.height()));
     // No temporary or stray file: exactly the seven pictures.
     EXPECT_EQ(files().size(), 7) << files().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(fakes.sound.plays(), 7);
@@ -352,6 +359,11 @@ TEST_F(WindowCapture, ScanModePdfAndThePendingJpeg)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_EQ(pdfPageSize(pdf), QStringLiteral("300 x 200 pts"));
+    // The page's JPEG sits in the work folder under "/" (no backslash name).
+    EXPECT_TRUE(QFile::exists(window->tempFolder + QStringLiteral("/tt.jpg")));
+    const QFileInfo work(window->tempFolder);
+    for (const QString &name : QDir(work.absolutePath()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.contains(QLatin1Char('\\'))) << name.toStdString();
 
     window->config.Info19 = true;
     window->config.Info17 = false;
@@ -503,4 +515,47 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     QTest::qWait(300);
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(window->currentFilePath.isEmpty());
+}
+
+// A second-camera picture by the first pane's capture kind: 1 drag and 2
+// clipboard write nothing; 0 saves a "Sec" picture. None changes the current path.
+TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
+{
+    DiagramScene *first = window->paneScenes[0];
+    ASSERT_NE(first, nullptr);
+    window->currentScene = first;
+    window->config.T2 = 2;
+    const QString kept = folder + QStringLiteral("/kept.jpg");
+    window->currentFilePath = kept;
+    const QImage picture = markedPicture(64, 48);
+
+    first->secondCameraWindow().setCameraWindowState(1);
+    window->secondCameraPicture = true;
+    window->OnImageCaptured(picture);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(window->currentFilePath, kept);
+    EXPECT_FALSE(window->secondCameraPicture);
+
+    first->secondCameraWindow().setCameraWindowState(2);
+    window->secondCameraPicture = true;
+    window->OnImageCaptured(picture);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), picture.size());
+
+    first->secondCameraWindow().setCameraWindowState(0);
+    window->secondCameraPicture = true;
+    window->OnImageCaptured(picture);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Sec092653.png")});
+    EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653.png")), QStringLiteral("PNG 64 48"));
+    EXPECT_EQ(window->currentFilePath, kept);
+}
+
+// The thumbnails read the window's capture-busy flag.
+TEST_F(WindowCapture, TheThumbnailsSeeTheCaptureBusyFlag)
+{
+    pictor::PictorImageListHost host(window.get());
+    window->captureBusy = true;
+    EXPECT_TRUE(host.captureBusy());
+    window->captureBusy = false;
+    EXPECT_FALSE(host.captureBusy());
 }
