@@ -1,0 +1,9 @@
+# Screen recording: command lines, log and WAV readers (offscreen), the stop
+# sequence over a stand-in recorder, and real recordings with ffmpeg under xvfb.
+set(screenrecorder_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_screenrecorder_tests QT_APP
+  SOURCES
+    ${screenrecorder_tests}/test_screen_recorder_commands.cpp
+  LIBS presenter_common Qt5::Test)
+target_compile_definitions(presenter_screenrecorder_tests PRIVATE
+  SCREENRECORDER_DATA_DIR="${screenrecorder_tests}/data")
