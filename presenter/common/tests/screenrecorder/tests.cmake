@@ -7,3 +7,6 @@ suite_add_gtest(presenter_screenrecorder_tests QT_APP
   LIBS presenter_common Qt5::Test)
 target_compile_definitions(presenter_screenrecorder_tests PRIVATE
   SCREENRECORDER_DATA_DIR="${screenrecorder_tests}/data")
+suite_add_gtest(presenter_screenrecorder_xvfb_tests QT_APP XVFB TIMEOUT 600
+  SOURCES ${screenrecorder_tests}/test_screen_recording_xvfb.cpp
+  LIBS presenter_common Qt5::Test)
