@@ -11,6 +11,7 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   screenrecord/MainWindowScreenRecord.cpp  screen recording through the outside recorder
 
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
@@ -59,6 +60,7 @@ namespace presenter {
 class OcrDlg;
 }
 class MainWindowOcr;
+class MainWindowScreenRecord;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -214,6 +216,13 @@ public:
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
+    // Screen recording (MainWindowScreenRecord.cpp): the area and files of the
+    // recording, and its own flag (the scene recorder keeps another).
+    QRect recordRect;
+    QString recordFilePath, recordVideoTempPath, recordWavPath;
+    bool screenRecording = false;
+    MainWindowScreenRecord *screenRecord = nullptr;
+    void buildScreenRecord();
 
 signals:
     void OCR_Finish();
@@ -264,6 +273,10 @@ public slots:
     void act_Remove_BK3();
     void act_Auto_proc();
     void DeskewVideo();
+
+    // Starts a recording of the area, or stops the running one.
+    void start_Record(QRect area);
+    void stop_Record();
 
     // Fits the current view to its scene's picture.
     void FitToView();

@@ -80,6 +80,10 @@ RecordSelectDialog::RecordSelectDialog(QWidget *parent) : QDialog(parent), ui(ne
     setAttribute(Qt::WA_TranslucentBackground);
     ui->widget->setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral("QLabel{margin: 0px; border: 0px; background:rgba(0, 66, 0, 0);}"));
+    // Light text on the dark fill.
+    QPalette light = ui->checkBoxRecAudio->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    ui->checkBoxRecAudio->setPalette(light);
     dragMode = pictor::DragNone;
     QMetaObject::connectSlotsByName(this);
     on_pushButton_5_clicked();
@@ -231,7 +235,7 @@ void RecordSelectDialog::mouseReleaseEvent(QMouseEvent *)
 
 void RecordSelectDialog::resizeEvent(QResizeEvent *event)
 {
-    // The button row stays along the bottom edge, with the form's margins.
-    ui->widget->setGeometry(QRect(20, 20, std::max(0, width() - 34), std::max(0, height() - 41)));
+    // The button row stays along the bottom edge, just below the lower grips.
+    ui->widget->setGeometry(QRect(20, 20, std::max(0, width() - 34), std::max(0, height() - 22)));
     QDialog::resizeEvent(event);
 }

@@ -9,3 +9,6 @@ list(APPEND PRESENTER_APP_SOURCES
   ${screenrecord_dir}/RecordAreaBox.cpp
   ${screenrecord_dir}/RecordAreaRules.cpp
   ${screenrecord_dir}/RecordSelectDialog.cpp)
+list(APPEND PRESENTER_APP_SOURCES
+  ${screenrecord_include}/MainWindowScreenRecord.h
+  ${screenrecord_dir}/MainWindowScreenRecord.cpp)

@@ -57,6 +57,10 @@ protected:
         EXPECT_TRUE(rec.start(request));
         EXPECT_TRUE(started.count() == 1 || started.wait(10000));
         EXPECT_EQ(rec.state(), ScreenRecording::State::Recording);
+        // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
+        const QString grabbed = request.withSound ? rec.files().videoTemp : rec.files().final;
+        for (int i = 0; i < 300 && !QFileInfo::exists(grabbed); ++i)
+            QTest::qWait(100);
         QTest::qWait(ms);
         QTimer ticker;
         turnsDuringStop = 0;

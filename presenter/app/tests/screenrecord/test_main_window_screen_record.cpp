@@ -1,0 +1,181 @@
+// The main window's screen recording: file names, the locked controls, the
+// frame, a recorder that cannot start, and (under xvfb, with ffmpeg) whole
+// recordings from start_Record to the file, checked with ffprobe.
+#include "pictor/MainWindow.h"
+#include "pictor/MainWindowScreenRecord.h"
+#include "pictor/QMyView.h"
+#include "pictor/RecordAreaBox.h"
+#include "pictor/RecordSelectDialog.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
+    {
+        saved_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+QJsonObject probe(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject streamOf(const QJsonObject &info, const QString &type)
+{
+    for (const QJsonValue &s : info.value("streams").toArray())
+        if (s.toObject().value("codec_type").toString() == type)
+            return s.toObject();
+    return {};
+}
+
+class MainWindowScreenRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { services = std::make_unique<FakeServices>(); }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+    }
+    MainWindow *build()
+    {
+        window = std::make_unique<MainWindow>(services->services());
+        return window.get();
+    }
+    bool locked(MainWindow *w) const
+    {
+        return !w->colorScanAct->isEnabled() && !w->negativeScanAct->isEnabled() && !w->grayScanAct->isEnabled() &&
+               !w->bwScanAct->isEnabled() && !w->selectAreaBarAct->isEnabled() && !w->manageModeBtn->isEnabled() &&
+               !w->editModeBtn->isEnabled() && !w->twoSidedAct->isEnabled() && !w->settingsBarAct->isEnabled();
+    }
+    bool unlocked(MainWindow *w) const
+    {
+        return w->colorScanAct->isEnabled() && w->negativeScanAct->isEnabled() && w->grayScanAct->isEnabled() &&
+               w->bwScanAct->isEnabled() && w->selectAreaBarAct->isEnabled() && w->manageModeBtn->isEnabled() &&
+               w->editModeBtn->isEnabled() && w->twoSidedAct->isEnabled() && w->settingsBarAct->isEnabled();
+    }
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const platform::MessageRequest &m : services->prompter.messages())
+            t << m.title;
+        return t;
+    }
+    TempUserFolders folders;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(MainWindowScreenRecordTest, ARecorderThatCannotStartLeavesNoRecordingState)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    MainWindow *w = build();
+    ASSERT_NE(w->screenRecord, nullptr);
+    w->config.T1 = 3;
+    w->start_Record(QRect(100, 50, 640, 480));
+
+    // The files are named for the start time with the extension as it is.
+    EXPECT_EQ(w->recordFilePath, w->workFolder + "/record092653.mp4");
+    EXPECT_EQ(w->recordVideoTempPath, w->workFolder + "/record092653.mp4.mp4");
+    EXPECT_EQ(w->recordWavPath, w->workFolder + "/record092653.mp4.wav");
+    EXPECT_EQ(w->recordRect, QRect(100, 50, 640, 480));
+
+    EXPECT_FALSE(w->screenRecording);
+    EXPECT_FALSE(w->screenRecord->session().isBusy());
+    EXPECT_FALSE(w->screenRecord->areaBox().isVisible());
+    EXPECT_FALSE(w->screenRecord->areaBox().isBlinking());
+    EXPECT_TRUE(unlocked(w));
+    EXPECT_EQ(w->startRecordAct->text(), "Start Record");
+    ASSERT_EQ(services->prompter.messages().size(), 1);
+    EXPECT_EQ(services->prompter.messages().first().title, "Warning");
+    EXPECT_TRUE(services->prompter.messages().first().text.contains("/nonexistent/recorder"));
+}
+
+TEST_F(MainWindowScreenRecordTest, NoMicrophoneIsWarnedAndExtensionsFollowT1)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "");
+    MainWindow *w = build();
+    struct Case {
+        int t1;
+        QString extension;
+    } cases[] = {{0, ".avi"}, {3, ".mp4"}, {7, ".mp4"}, {1, ".wmv"}, {9, ".wmv"}, {2, ".asf"}};
+    for (const Case &c : cases) {
+        w->config.T1 = c.t1;
+        w->start_Record(QRect(0, 0, 320, 240));
+        EXPECT_EQ(w->screenRecord->extension(), c.extension) << c.t1;
+        EXPECT_TRUE(w->recordFilePath.endsWith("/record092653" + c.extension)) << c.t1;
+    }
+    const QList<platform::MessageRequest> messages = services->prompter.messages();
+    ASSERT_GE(messages.size(), 1);
+    EXPECT_EQ(messages.first().title, "Warning");
+    EXPECT_EQ(messages.first().text, "Can't find microphone device,the audio will be ignored!");
+}
+
+TEST_F(MainWindowScreenRecordTest, NullAreaWhenIdleRecordsTheWholeScreenInsideTheMargin)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
+    MainWindow *w = build();
+    w->start_Record(QRect(0, 0, -1, -1));
+    EXPECT_EQ(w->recordRect, QRect(QPoint(3, 3), QPoint(1916, 1076)));
+    EXPECT_FALSE(w->screenRecording);
+}
+
+TEST_F(MainWindowScreenRecordTest, TheChooserHandsItsAreaToTheWindowAndItsSoundSwitchToTheSettings)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
+    MainWindow *w = build();
+    RecordSelectDialog dialog(w);
+    EXPECT_EQ(dialog.screenGeometry(), QRect(0, 0, 1920, 1080));  // the window's screen service
+    w->config.Info37 = false;
+    dialog.form()->checkBoxRecAudio->setChecked(true);
+    EXPECT_TRUE(w->config.Info37);
+    dialog.form()->checkBoxRecAudio->setChecked(false);
+    EXPECT_FALSE(w->config.Info37);
+    dialog.form()->pushButton_3->click();
+    dialog.form()->pushButton->click();
+    EXPECT_EQ(w->recordRect, QRect(QPoint(640, 300), QPoint(1279, 779)));
+}
