@@ -10,3 +10,11 @@ target_compile_definitions(presenter_screenrecorder_tests PRIVATE
 suite_add_gtest(presenter_screenrecorder_xvfb_tests QT_APP XVFB TIMEOUT 600
   SOURCES ${screenrecorder_tests}/test_screen_recording_xvfb.cpp
   LIBS presenter_common Qt5::Test)
+add_executable(presenter_fake_recorder ${screenrecorder_tests}/fake_recorder_main.cpp)
+set_target_properties(presenter_fake_recorder PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+suite_add_gtest(presenter_screenrecording_tests QT_APP
+  SOURCES ${screenrecorder_tests}/test_screen_recording.cpp
+  LIBS presenter_common Qt5::Test)
+target_compile_definitions(presenter_screenrecording_tests PRIVATE
+  FAKE_RECORDER="$<TARGET_FILE:presenter_fake_recorder>")
+add_dependencies(presenter_screenrecording_tests presenter_fake_recorder)
