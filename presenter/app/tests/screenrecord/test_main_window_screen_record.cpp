@@ -30,6 +30,24 @@ using namespace pictor_test;
 
 namespace {
 
+// The navigation panel as the recording sees it: its record button and the
+// slot that blinks it.
+class FakeNavigationPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FakeNavigationPanel(QWidget *window) : QWidget(window)
+    {
+        setObjectName("navigationPanel");
+        button = new QPushButton("Record", this);
+        button->setObjectName("btnRecordVideo");
+        button->setCheckable(true);
+    }
+    QPushButton *button;
+    int refreshes = 0;
+public slots:
+    void RefreshRecordBtn() { ++refreshes; }
+};
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:
@@ -179,3 +197,83 @@ TEST_F(MainWindowScreenRecordTest, TheChooserHandsItsAreaToTheWindowAndItsSoundS
     dialog.form()->pushButton->click();
     EXPECT_EQ(w->recordRect, QRect(QPoint(640, 300), QPoint(1279, 779)));
 }
+
+namespace {
+
+// Records through the window with the stand-in recorder in `mode` and waits
+// for the end of the stop.
+void recordWithStandIn(MainWindow *w, FakeNavigationPanel &panel)
+{
+    panel.button->setChecked(true);
+    w->start_Record(QRect(100, 50, 640, 480));
+    ASSERT_TRUE(w->screenRecording);
+    EXPECT_FALSE(panel.button->isChecked());
+    ASSERT_TRUE(waitFor([&] { return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return panel.refreshes > 0; }, 20000));  // the panel's button blinks
+    w->start_Record(QRect(0, 0, -1, -1));
+    EXPECT_FALSE(panel.button->isEnabled());  // no second stop while saving
+    ASSERT_TRUE(waitFor([&] { return !w->screenRecord->session().isBusy(); }, 60000));
+    EXPECT_TRUE(panel.button->isEnabled());
+    EXPECT_EQ(panel.button->text(), "Record");
+    EXPECT_FALSE(panel.button->isChecked());
+}
+
+}  // namespace
+
+TEST_F(MainWindowScreenRecordTest, AFailedJoinReportsTheVideoSavedWithoutSound)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    ScopedEnv mode("FAKE_RECORDER_MODE", "join-fails");
+    MainWindow *w = build();
+    w->config.T1 = 3;
+    w->config.Info37 = true;
+    FakeNavigationPanel panel(w);
+    services->prompter.answerMessage(QMessageBox::Ok);
+    services->prompter.answerMessage(QMessageBox::Cancel);
+    recordWithStandIn(w, panel);
+    const QString file = w->workFolder + "/record092653.mp4";
+    const QList<platform::MessageRequest> messages = services->prompter.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].title, "Warning");
+    EXPECT_TRUE(messages[0].text.contains("saved without sound at " + file));
+    EXPECT_TRUE(messages[0].text.contains(file + ".wav"));
+    EXPECT_EQ(messages[1].title, "Record finished!");
+    EXPECT_EQ(messages[1].text, "Record finished, Open the file now? file saved at " + file);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(file + ".wav"));
+}
+
+TEST_F(MainWindowScreenRecordTest, NoFileMeansNoRecordFinishedQuestion)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    ScopedEnv mode("FAKE_RECORDER_MODE", "no-video");
+    MainWindow *w = build();
+    w->config.Info37 = false;
+    FakeNavigationPanel panel(w);
+    recordWithStandIn(w, panel);
+    const QList<platform::MessageRequest> messages = services->prompter.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, "Warning");
+    EXPECT_TRUE(messages[0].text.startsWith("The recording failed"));
+    EXPECT_TRUE(unlocked(w));
+}
+
+
+TEST_F(MainWindowScreenRecordTest, CloseUnchecksThePanelButtonAndKeepsAHiddenWindowHidden)
+{
+    MainWindow *w = build();
+    FakeNavigationPanel panel(w);
+    panel.button->setChecked(true);
+    RecordSelectDialog dialog(w);
+    dialog.show();
+    w->hide();
+    dialog.form()->pushButton_2->click();
+    EXPECT_FALSE(panel.button->isChecked());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_FALSE(w->screenRecording);  // closing records nothing
+}
+
+#include "test_main_window_screen_record.moc"
