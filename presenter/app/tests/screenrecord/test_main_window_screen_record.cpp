@@ -11,15 +11,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
+#include <QTextCodec>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -70,23 +69,6 @@ private:
     QByteArray saved_;
 };
 
-QJsonObject probe(const QString &file)
-{
-    QProcess p;
-    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QJsonObject streamOf(const QJsonObject &info, const QString &type)
-{
-    for (const QJsonValue &s : info.value("streams").toArray())
-        if (s.toObject().value("codec_type").toString() == type)
-            return s.toObject();
-    return {};
-}
-
 class MainWindowScreenRecordTest : public ::testing::Test {
 protected:
     void SetUp() override { services = std::make_unique<FakeServices>(); }
@@ -132,8 +114,13 @@ TEST_F(MainWindowScreenRecordTest, ARecorderThatCannotStartLeavesNoRecordingStat
     ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
     MainWindow *w = build();
     ASSERT_NE(w->screenRecord, nullptr);
+    // The recorders' logs go to this user's own folder, never the shared one.
+    EXPECT_TRUE(w->screenRecord->session().videoLogPath().startsWith(services->folders.workTempDir() + "/"));
+    EXPECT_TRUE(w->screenRecord->session().soundLogPath().startsWith(services->folders.workTempDir() + "/"));
+    const QByteArray codec = QTextCodec::codecForLocale()->name();
     w->config.T1 = 3;
     w->start_Record(QRect(100, 50, 640, 480));
+    EXPECT_EQ(QTextCodec::codecForLocale()->name(), codec);  // no process-wide codec change
 
     // The files are named for the start time with the extension as it is.
     EXPECT_EQ(w->recordFilePath, w->workFolder + "/record092653.mp4");
@@ -274,6 +261,31 @@ TEST_F(MainWindowScreenRecordTest, CloseUnchecksThePanelButtonAndKeepsAHiddenWin
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(w->isHidden());
     EXPECT_FALSE(w->screenRecording);  // closing records nothing
+}
+
+
+namespace {
+class WheelCatcher : public QObject {
+public:
+    int wheels = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        wheels += event->type() == QEvent::Wheel;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowScreenRecordTest, TheFrameHandsWheelTurnsToTheWindow)
+{
+    MainWindow *w = build();
+    WheelCatcher catcher;
+    w->installEventFilter(&catcher);
+    RecordAreaBox &box = w->screenRecord->areaBox();
+    QWheelEvent wheel(QPointF(5, 5), QPointF(105, 105), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&box, &wheel);
+    EXPECT_EQ(catcher.wheels, 1);
 }
 
 #include "test_main_window_screen_record.moc"

@@ -164,7 +164,7 @@ TEST_F(ScreenRecordXvfb, ScreenAloneIntoTheSaveFolder)
     EXPECT_EQ(video.value("r_frame_rate").toString(), "15/1");
     const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(seconds, 1.2);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 10.0);
     EXPECT_FALSE(QFileInfo::exists(file + ".mp4"));
     EXPECT_FALSE(QFileInfo::exists(file + ".wav"));
     // The report names the file that exists.

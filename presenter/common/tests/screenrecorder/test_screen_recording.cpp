@@ -104,6 +104,7 @@ TEST_F(ScreenRecordingTest, AGrabIgnoringQIsTerminatedThenKilled)
 
 TEST_F(ScreenRecordingTest, SoundLeadsIsCutAndJoined)
 {
+    settings.soundLeadMs = 2000;  // far beyond the 200 ms the cut allows, whatever the start-up delays
     const ScreenRecordResult r = run(true, 400);
     EXPECT_EQ(r.outcome, ScreenRecordResult::Saved) << r.detail.toStdString();
     EXPECT_EQ(readAll(final), "JOINED");
