@@ -9,6 +9,11 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -106,9 +111,27 @@ bool ChildProcess::writeInput(const QByteArray &data)
 {
     if (!isRunning())
         return false;
-    if (process_->write(data) != data.size())
-        return false;
-    return process_->waitForBytesWritten(3000) || process_->bytesToWrite() == 0;
+    // A child that has just ended (not yet noticed) closes its input: the
+    // write must fail, not end this process with SIGPIPE.
+    sigset_t pipeOnly, previous, pending;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    bool written = process_->write(data) == data.size();
+    if (written)
+        written = process_->waitForBytesWritten(3000) || process_->bytesToWrite() == 0;
+    if (!alreadyPending) {
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE)) {
+            const timespec now = {0, 0};
+            sigtimedwait(&pipeOnly, nullptr, &now);
+            written = false;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written;
 }
 
 void ChildProcess::closeInput()

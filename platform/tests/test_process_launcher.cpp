@@ -227,6 +227,18 @@ TEST_F(ProcessLauncherTest, TerminateAndKillDoNotWait)
     EXPECT_FALSE(stubborn->isRunning());
 }
 
+TEST_F(ProcessLauncherTest, WritingToAChildThatJustEndedFailsWithoutKillingUs)
+{
+    ProcessLauncher launcher;
+    auto child = launcher.start(helperPath(), {"streams", "out", "err"});
+    ASSERT_TRUE(child);
+    // The child ends while no event is processed: its handle still says running.
+    QThread::msleep(1500);
+    ASSERT_TRUE(child->isRunning());
+    EXPECT_FALSE(child->writeInput(QByteArray(1 << 16, 'q')));
+    EXPECT_TRUE(child->waitForFinished(20000));
+}
+
 TEST_F(ProcessLauncherTest, EndStopsARunningChild)
 {
     ProcessLauncher launcher;

@@ -122,6 +122,8 @@ private:
     ScreenRecordResult result_;
     // Guards callbacks of an earlier run from reaching a later one.
     int generation_ = 0;
+    // Expires with this object: callbacks a child still holds then do nothing.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace recording

@@ -52,6 +52,7 @@ ScreenRecording::ScreenRecording(platform::ProcessLauncher &launcher, ScreenReco
 ScreenRecording::~ScreenRecording()
 {
     ++generation_;
+    alive_.reset();
     endChildren();
 }
 
@@ -127,7 +128,10 @@ void ScreenRecording::startScreenGrab()
     // A grab that ends by itself (a display it cannot open, a full disk) ends
     // the recording as a stop would.
     const int generation = generation_;
-    video_->onFinished([this, generation] {
+    std::weak_ptr<char> alive = alive_;
+    video_->onFinished([this, generation, alive] {
+        if (alive.expired())
+            return;
         QTimer::singleShot(0, this, [this, generation] {
             if (generation == generation_ && state_ == State::Recording)
                 stop();
@@ -184,7 +188,10 @@ void ScreenRecording::awaitChild(const std::shared_ptr<platform::ChildProcess> &
     auto fired = std::make_shared<bool>(false);
     // The answer always comes from the event loop, never from inside the
     // child's own signal.
-    auto answer = [this, fired, done, generation](bool ended) {
+    std::weak_ptr<char> alive = alive_;
+    auto answer = [this, fired, done, generation, alive](bool ended) {
+        if (alive.expired())
+            return;
         QTimer::singleShot(0, this, [this, fired, done, generation, ended] {
             if (*fired || generation != generation_)
                 return;
@@ -320,6 +327,10 @@ void ScreenRecording::finish(ScreenRecordResult result)
     video_.reset();
     sound_.reset();
     tool_.reset();
+    // Their callbacks hold the waits of this run (and the handles): let go.
+    for (const std::shared_ptr<platform::ChildProcess> &child : *retired)
+        if (child)
+            child->onFinished({});
     QTimer::singleShot(0, this, [retired] { retired->clear(); });
     emit finished(result);
 }
@@ -329,6 +340,8 @@ void ScreenRecording::endChildren()
     for (std::shared_ptr<platform::ChildProcess> *child : {&video_, &sound_, &tool_}) {
         if (*child && (*child)->isRunning())
             (*child)->end(settings_.terminateWaitMs);
+        if (*child)
+            (*child)->onFinished({});
         child->reset();
     }
 }
