@@ -9,6 +9,11 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -106,9 +111,27 @@ bool ChildProcess::writeInput(const QByteArray &data)
 {
     if (!isRunning())
         return false;
-    if (process_->write(data) != data.size())
-        return false;
-    return process_->waitForBytesWritten(3000) || process_->bytesToWrite() == 0;
+    // A child that has just ended (not yet noticed) closes its input: the
+    // write must fail, not end this process with SIGPIPE.
+    sigset_t pipeOnly, previous, pending;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    bool written = process_->write(data) == data.size();
+    if (written)
+        written = process_->waitForBytesWritten(3000) || process_->bytesToWrite() == 0;
+    if (!alreadyPending) {
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE)) {
+            const timespec now = {0, 0};
+            sigtimedwait(&pipeOnly, nullptr, &now);
+            written = false;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written;
 }
 
 void ChildProcess::closeInput()
@@ -131,6 +154,42 @@ bool ChildProcess::end(int graceMs)
         return true;
     process_->kill();
     return process_->waitForFinished(5000);
+}
+
+void ChildProcess::terminate()
+{
+    if (isRunning())
+        process_->terminate();
+}
+
+void ChildProcess::kill()
+{
+    if (isRunning())
+        process_->kill();
+}
+
+void ChildProcess::onFinished(std::function<void()> callback)
+{
+    if (!finished_) {
+        finished_ = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = finished_;
+        QObject::connect(process_.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         process_.get(), [weak] {
+                             if (auto f = weak.lock(); f && *f)
+                                 (*f)();
+                         });
+    }
+    *finished_ = std::move(callback);
+    if (!isRunning()) {
+        std::weak_ptr<std::function<void()>> weak = finished_;
+        QMetaObject::invokeMethod(
+            process_.get(),
+            [weak] {
+                if (auto f = weak.lock(); f && *f)
+                    (*f)();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // ---- ProcessLauncher ----
@@ -161,11 +220,26 @@ QString ProcessLauncher::resolve(const QString &program)
 std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, const QStringList &arguments,
                                                      const QString &workDir, Priority priority)
 {
+    return start(program, arguments, ChildChannels(), workDir, priority);
+}
+
+std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, const QStringList &arguments,
+                                                     const ChildChannels &channels, const QString &workDir,
+                                                     Priority priority)
+{
     const QString path = resolve(program);
     if (path.isEmpty())
         return nullptr;
     auto process = std::make_unique<PrioritisedProcess>(niceValue(priority));
-    process->setProcessChannelMode(QProcess::MergedChannels);
+    if (channels.standardOutputFile.isEmpty() && channels.standardErrorFile.isEmpty()) {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+    } else {
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        if (!channels.standardOutputFile.isEmpty())
+            process->setStandardOutputFile(channels.standardOutputFile);
+        if (!channels.standardErrorFile.isEmpty())
+            process->setStandardErrorFile(channels.standardErrorFile);
+    }
     process->setWorkingDirectory(workFolder(workDir));
     process->setProgram(path);
     process->setArguments(arguments);

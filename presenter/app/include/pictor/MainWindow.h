@@ -18,6 +18,7 @@
 //   projection/MainWindowProjection.cpp  floating bars, the drawing layer
 //   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
 //   compare/MainWindowCompare.cpp  a picture, the second camera or the camera into a pane
+//   screenrecord/MainWindowScreenRecord.cpp  screen recording through the outside recorder
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
@@ -83,6 +84,7 @@ namespace presenter {
 class OcrDlg;
 }
 class MainWindowOcr;
+class MainWindowScreenRecord;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -260,6 +262,13 @@ public:
     // --- Annotation tools (annotation/) ---------------------------------------
     // The keyboard started while a text is selected.
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
+    // Screen recording (MainWindowScreenRecord.cpp): the area and files of the
+    // recording, and its own flag (the scene recorder keeps another).
+    QRect recordRect;
+    QString recordFilePath, recordVideoTempPath, recordWavPath;
+    bool screenRecording = false;
+    MainWindowScreenRecord *screenRecord = nullptr;
+    void buildScreenRecord();
 
 signals:
     void OCR_Finish();
@@ -430,6 +439,11 @@ public slots:
     // Makes the pane under a main-window point the focused one (compare mode).
     void FocusToView(const QPoint &point);
     // Fits the focused pane's picture into its view.
+    // Starts a recording of the area, or stops the running one.
+    void start_Record(QRect area);
+    void stop_Record();
+
+    // Fits the current view to its scene's picture.
     void FitToView();
     void CenterToView();
     void DelayRefresh();

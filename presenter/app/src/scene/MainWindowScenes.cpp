@@ -155,8 +155,8 @@ public:
         const QList<QGraphicsView *> views = scene->views();
         w.currentView = views.isEmpty() ? nullptr : qobject_cast<pictor::QMyView *>(views.first());
     }
-    // The recorder of the scenes is not part of this window: nothing records.
-    bool isRecording(const DiagramScene *) const override { return false; }
+    // The mark shows while the screen recorder runs.
+    bool isRecording(const DiagramScene *) const override { return w.screenRecording; }
     void showRecordMark(bool flash) override
     {
         if (!w.startRecordAct)

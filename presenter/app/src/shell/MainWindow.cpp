@@ -115,6 +115,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     }
     buildOptionsDialog();
     buildOcr();
+    buildScreenRecord();
 
     // Start maximised, as the projection camera mode leaves the window; that
     // mode also hides the side bar's dock, which no mode has placed yet, and

@@ -1,0 +1,222 @@
+// Whole screen recordings through the main window on the test's X display
+// with Debian's ffmpeg, checked with ffprobe, and a look at the chooser.
+#include "pictor/MainWindow.h"
+#include "pictor/MainWindowScreenRecord.h"
+#include "pictor/QMyView.h"
+#include "pictor/RecordAreaBox.h"
+#include "pictor/RecordSelectDialog.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
+    {
+        saved_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+QJsonObject probe(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject streamOf(const QJsonObject &info, const QString &type)
+{
+    for (const QJsonValue &s : info.value("streams").toArray())
+        if (s.toObject().value("codec_type").toString() == type)
+            return s.toObject();
+    return {};
+}
+
+class ScreenRecordXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services = std::make_unique<FakeServices>();
+        services->screen.screen = QGuiApplication::primaryScreen()->geometry();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+    }
+    MainWindow *build()
+    {
+        window = std::make_unique<MainWindow>(services->services());
+        return window.get();
+    }
+    // Records `area` for about two seconds through start_Record and waits
+    // for the report; counts the event-loop turns while saving.
+    void recordThroughTheWindow(MainWindow *w, const QRect &area)
+    {
+        services->prompter.answerMessage(QMessageBox::Cancel);  // "Record finished!"
+        w->start_Record(area);
+        ASSERT_TRUE(w->screenRecording);
+        EXPECT_TRUE(w->screenRecord->areaBox().isVisible());
+        EXPECT_EQ(w->screenRecord->areaBox().geometry(), area.adjusted(-3, -3, 3, 3));
+        EXPECT_TRUE(w->screenRecord->areaBox().isBlinking());
+        EXPECT_FALSE(w->colorScanAct->isEnabled());
+        EXPECT_FALSE(w->manageModeBtn->isEnabled());
+        EXPECT_EQ(w->startRecordAct->text(), "Stop Record");
+        ASSERT_TRUE(waitFor([&] {
+            return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording;
+        }, 10000));
+        // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
+        const QString grabbed = w->screenRecord->session().recordsSound() ? w->recordVideoTempPath : w->recordFilePath;
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(grabbed); }, 30000));
+        QTest::qWait(2200);
+        // The dashed frame around the area, as the desktop shows it.
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        saveGrab(shot, "record_area_box");
+        // Dashes of red or blue just outside the left edge; the area itself stays clear of them.
+        int dashes = 0, inside = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor edge = shot.pixelColor(area.left() - 3, y);
+            dashes += edge.red() > 150 || edge.blue() > 150;
+            const QColor in = shot.pixelColor(area.left() + 1, y);
+            inside += in.red() > 150 || in.blue() > 150;
+        }
+        EXPECT_GT(dashes, area.height() / 4);
+        EXPECT_EQ(inside, 0);
+
+        QTimer ticker;
+        int turns = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+        ticker.start(5);
+        w->start_Record(QRect(0, 0, -1, -1));  // the navigation panel's stop
+        EXPECT_FALSE(w->screenRecording);
+        EXPECT_TRUE(w->screenRecord->session().isBusy());  // still saving, the call returned
+        EXPECT_FALSE(w->paneViews[0]->zoomTip().isHidden());
+        EXPECT_EQ(w->paneViews[0]->zoomTip().label()->text(), "Saving video file... Please wait! don't do any thing!");
+        // A second press while saving starts nothing.
+        w->start_Record(QRect(0, 0, 100, 100));
+        EXPECT_FALSE(w->screenRecording);
+        ASSERT_TRUE(waitFor([&] { return !w->screenRecord->session().isBusy(); }, 120000));
+        ticker.stop();
+        EXPECT_GT(turns, 0);  // the window kept running its event loop
+        EXPECT_TRUE(w->paneViews[0]->zoomTip().isHidden());
+        EXPECT_FALSE(w->screenRecord->areaBox().isVisible());
+        EXPECT_TRUE(w->colorScanAct->isEnabled());
+        EXPECT_TRUE(w->manageModeBtn->isEnabled());
+        EXPECT_EQ(w->startRecordAct->text(), "Start Record");
+    }
+    TempUserFolders folders;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(ScreenRecordXvfb, ScreenAloneIntoTheSaveFolder)
+{
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    MainWindow *w = build();
+    w->config.T1 = 3;
+    w->config.Info37 = false;
+    recordThroughTheWindow(w, QRect(100, 50, 320, 240));
+    const QString file = w->workFolder + "/record092653.mp4";
+    EXPECT_EQ(w->recordFilePath, file);
+    const QJsonObject info = probe(file);
+    const QJsonObject video = streamOf(info, "video");
+    EXPECT_EQ(video.value("codec_name").toString(), "h264");
+    EXPECT_EQ(video.value("width").toInt(), 320);
+    EXPECT_EQ(video.value("height").toInt(), 240);
+    EXPECT_EQ(video.value("r_frame_rate").toString(), "15/1");
+    const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
+    EXPECT_GT(seconds, 1.2);
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_FALSE(QFileInfo::exists(file + ".mp4"));
+    EXPECT_FALSE(QFileInfo::exists(file + ".wav"));
+    // The report names the file that exists.
+    const QList<platform::MessageRequest> messages = services->prompter.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().title, "Record finished!");
+    EXPECT_EQ(messages.last().text, "Record finished, Open the file now? file saved at " + file);
+    EXPECT_EQ(messages.last().buttonTexts.value(QMessageBox::Open), "Open File");
+    EXPECT_EQ(messages.last().buttonTexts.value(QMessageBox::Apply), "Open Folder");
+}
+
+TEST_F(ScreenRecordXvfb, WithSoundTheJoinGivesAnMp4WithAudio)
+{
+    ScopedEnv format("SUITE_RECORDER_SOUND_FORMAT", "alsa");
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    MainWindow *w = build();
+    w->config.T1 = 3;
+    w->config.Info37 = true;
+    recordThroughTheWindow(w, QRect(40, 40, 640, 480));
+    const QString file = w->workFolder + "/record092653.mp4";
+    const QJsonObject info = probe(file);
+    EXPECT_EQ(streamOf(info, "video").value("width").toInt(), 640);
+    EXPECT_EQ(streamOf(info, "video").value("height").toInt(), 480);
+    EXPECT_EQ(streamOf(info, "audio").value("codec_name").toString(), "aac");
+    EXPECT_FALSE(QFileInfo::exists(file + ".mp4"));  // temporaries gone after the join
+    EXPECT_FALSE(QFileInfo::exists(file + ".wav"));
+    ASSERT_FALSE(services->prompter.messages().isEmpty());
+    EXPECT_EQ(services->prompter.messages().last().title, "Record finished!");
+}
+
+TEST_F(ScreenRecordXvfb, ChooserScreenshot)
+{
+    MainWindow *w = build();
+    RecordSelectDialog dialog(w);
+    dialog.setRecAudio(true);
+    dialog.form()->pushButton_3->click();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_FALSE(saveGrab(shot, "record_select_dialog").isEmpty());
+    const QRect g = dialog.geometry();
+    // Inside: the dark translucent fill; outside: the desktop as it was.
+    const QColor inside = shot.pixelColor(g.center().x(), g.top() + 60);
+    EXPECT_LT(inside.lightness(), 120);
+    EXPECT_TRUE(dialog.form()->pushButton->isVisible());
+    const QRect record = QRect(dialog.form()->pushButton->mapTo(&dialog, QPoint(0, 0)),
+                               dialog.form()->pushButton->size());
+    // The button row lies along the bottom edge, below the lower grips.
+    EXPECT_GT(record.top(), g.height() - 60);
+    EXPECT_LE(record.bottom(), g.height() - 1);
+    const int gripBottom = g.height() - dialog.form()->pushButton->height() - 1;
+    EXPECT_GE(record.top() + 1, gripBottom);
+    dialog.close();
+}

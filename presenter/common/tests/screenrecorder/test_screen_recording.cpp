@@ -1,0 +1,206 @@
+// The start and stop sequence of one recording over a stand-in recorder that
+// can ignore "q" or SIGTERM, fail its cut or join, or write no video.
+#include "presenter/ScreenRecording.h"
+
+#include "platform/ProcessLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace recording;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ScreenRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings.program = QStringLiteral(FAKE_RECORDER);
+        settings.display = ":0";
+        settings.logFolder = dir.filePath("logs");
+        settings.soundFormat = "alsa";
+        settings.soundDevice = "null";
+        settings.soundLeadMs = 300;
+        settings.quitWaitMs = 5000;
+        settings.terminateWaitMs = 5000;
+        settings.killWaitMs = 5000;
+        QDir().mkpath(dir.filePath("save"));
+        calls = dir.filePath("calls.txt");
+        qputenv("FAKE_RECORDER_CALLS", QFile::encodeName(calls));
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAKE_RECORDER_CALLS");
+        qunsetenv("FAKE_RECORDER_MODE");
+    }
+    void mode(const char *m) { qputenv("FAKE_RECORDER_MODE", m); }
+
+    // Records `ms` after the screen grab began, then stops and waits for the result.
+    ScreenRecordResult run(bool withSound, int ms = 300)
+    {
+        ScreenRecording rec(launcher, settings);
+        QSignalSpy started(&rec, &ScreenRecording::started);
+        QSignalSpy finished(&rec, &ScreenRecording::finished);
+        EXPECT_TRUE(rec.start({QRect(100, 50, 640, 480), final, ".mp4", withSound}));
+        EXPECT_TRUE(started.count() == 1 || started.wait(10000));
+        QTest::qWait(ms);
+        rec.stop();
+        EXPECT_TRUE(finished.count() == 1 || finished.wait(60000));
+        EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
+        return finished.isEmpty() ? ScreenRecordResult() : finished.first().first().value<ScreenRecordResult>();
+    }
+
+    QStringList callLines() const { return QString::fromUtf8(readAll(calls)).split('\n', Qt::SkipEmptyParts); }
+    QStringList savedFiles() const { return QDir(dir.filePath("save")).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    platform::ProcessLauncher launcher;
+    ScreenRecorderSettings settings;
+    QString calls;
+    QString final = dir.filePath("save/record092653.mp4");
+};
+
+TEST_F(ScreenRecordingTest, ScreenAloneStopsOnQ)
+{
+    const ScreenRecordResult r = run(false);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
+    EXPECT_EQ(r.file, final);
+    EXPECT_EQ(readAll(final), "FAKEVIDEO");
+    EXPECT_GT(r.videoStartMs, 0u);
+    EXPECT_TRUE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("quit"));
+    ASSERT_EQ(callLines().size(), 1);  // no cut, no join
+    EXPECT_TRUE(callLines().first().contains("x11grab\t-framerate\t15\t-video_size\t640x480\t-i\t:0+100,50"));
+}
+
+TEST_F(ScreenRecordingTest, AGrabIgnoringQIsTerminatedThenKilled)
+{
+    settings.quitWaitMs = 300;
+    mode("ignore-q");
+    ScreenRecordResult r = run(false);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
+    EXPECT_TRUE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("terminated"));
+
+    settings.terminateWaitMs = 300;
+    mode("ignore-q,ignore-term");
+    r = run(false);  // ends by kill: the waits are bounded
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);  // the file the grab had written
+    EXPECT_FALSE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("terminated"));
+    for (const auto &child : launcher.children())
+        EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(ScreenRecordingTest, SoundLeadsIsCutAndJoined)
+{
+    settings.soundLeadMs = 2000;  // far beyond the 200 ms the cut allows, whatever the start-up delays
+    const ScreenRecordResult r = run(true, 400);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved) << r.detail.toStdString();
+    EXPECT_EQ(readAll(final), "JOINED");
+    EXPECT_LT(r.offsetMs, -200);  // the sound began first
+    EXPECT_TRUE(r.soundCut);
+    const QStringList lines = callLines();
+    ASSERT_EQ(lines.size(), 4);  // sound grab, screen grab, cut, join
+    EXPECT_TRUE(lines[0].contains("-f\talsa\t-i\tnull"));
+    EXPECT_TRUE(lines[1].endsWith(final + ".mp4"));
+    const QStringList cut = lines[2].split('\t');
+    const int ss = cut.indexOf("-ss");
+    ASSERT_GE(ss, 0);
+    EXPECT_NEAR(cut[ss + 1].toDouble() * 1000.0, double(-r.offsetMs), 1.0);
+    EXPECT_EQ(cut.last(), final + ".wav.wav");
+    EXPECT_EQ(lines[3], "-y\t-i\t" + final + ".wav\t-i\t" + final + ".mp4\t-c:v\tcopy\t-c:a\taac\t-shortest\t" + final);
+    EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4"});  // temporaries deleted after the join
+}
+
+TEST_F(ScreenRecordingTest, AFailedCutKeepsTheSoundAsRecorded)
+{
+    mode("cut-fails");
+    const ScreenRecordResult r = run(true);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
+    EXPECT_FALSE(r.soundCut);
+    EXPECT_EQ(readAll(final), "JOINED");
+    EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4"});
+}
+
+TEST_F(ScreenRecordingTest, AFailedJoinKeepsTheVideoAloneAndTheSound)
+{
+    for (const char *failure : {"join-fails", "join-hangs"}) {
+        SCOPED_TRACE(failure);
+        mode(failure);
+        settings.toolTimeoutMs = 1000;
+        const ScreenRecordResult r = run(true);
+        EXPECT_EQ(r.outcome, ScreenRecordResult::SavedWithoutSound);
+        EXPECT_EQ(r.file, final);
+        EXPECT_EQ(readAll(final), "FAKEVIDEO");  // the video alone, not the broken join
+        EXPECT_EQ(r.keptSound, final + ".wav");
+        EXPECT_TRUE(QFileInfo::exists(final + ".wav"));
+        EXPECT_FALSE(r.detail.isEmpty());
+        QFile::remove(final);
+        QFile::remove(final + ".wav");
+    }
+}
+
+TEST_F(ScreenRecordingTest, NoVideoIsAFailureThatKeepsTheSound)
+{
+    mode("no-video");
+    ScreenRecordResult r = run(true);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Failed);
+    EXPECT_TRUE(r.file.isEmpty());
+    EXPECT_EQ(r.keptSound, final + ".wav");
+    EXPECT_FALSE(QFileInfo::exists(final));
+
+    r = run(false);
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Failed);
+    EXPECT_FALSE(r.detail.isEmpty());
+}
+
+TEST_F(ScreenRecordingTest, StopDuringTheSoundLeadCancels)
+{
+    settings.soundLeadMs = 60000;
+    ScreenRecording rec(launcher, settings);
+    QSignalSpy started(&rec, &ScreenRecording::started);
+    QSignalSpy finished(&rec, &ScreenRecording::finished);
+    ASSERT_TRUE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", true}));
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Starting);
+    rec.stop();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().first().value<ScreenRecordResult>().outcome, ScreenRecordResult::Cancelled);
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_TRUE(savedFiles().isEmpty());
+    EXPECT_TRUE(launcher.children().isEmpty() || !launcher.children().first()->isRunning());
+}
+
+TEST_F(ScreenRecordingTest, RefusedStarts)
+{
+    ScreenRecording rec(launcher, settings);
+    QSignalSpy failed(&rec, &ScreenRecording::startFailed);
+    settings.program = dir.filePath("no-recorder");
+    rec.setSettings(settings);
+    EXPECT_FALSE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", false}));
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
+    EXPECT_FALSE(rec.start({QRect(), final, ".mp4", false}));
+    EXPECT_EQ(failed.count(), 2);
+
+    settings.program = QStringLiteral(FAKE_RECORDER);
+    rec.setSettings(settings);
+    ASSERT_TRUE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", false}));
+    EXPECT_FALSE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", false}));  // one at a time
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Recording);
+    QSignalSpy finished(&rec, &ScreenRecording::finished);
+    rec.stop();
+    EXPECT_TRUE(finished.wait(30000));
+}
+
+}  // namespace

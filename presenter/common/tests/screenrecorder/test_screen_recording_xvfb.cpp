@@ -1,0 +1,177 @@
+// Real recordings with Debian's ffmpeg on the test's X display, checked with
+// ffprobe: screen only, with sound from the ALSA null device, and a grab that
+// has to be terminated.
+#include "presenter/ScreenRecording.h"
+
+#include "platform/ProcessLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace recording;
+
+namespace {
+
+QJsonObject probe(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject streamOf(const QJsonObject &info, const QString &type)
+{
+    for (const QJsonValue &s : info.value("streams").toArray())
+        if (s.toObject().value("codec_type").toString() == type)
+            return s.toObject();
+    return {};
+}
+
+class ScreenRecordingXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariable("DISPLAY").isEmpty());
+        settings.logFolder = dir.filePath("logs");
+        QDir().mkpath(dir.filePath("save"));
+    }
+
+    // Records for `ms`, stops, and returns the result; counts the event-loop
+    // turns while the stop runs.
+    ScreenRecordResult record(ScreenRecording &rec, const ScreenRecordRequest &request, int ms)
+    {
+        QSignalSpy started(&rec, &ScreenRecording::started);
+        QSignalSpy finished(&rec, &ScreenRecording::finished);
+        EXPECT_TRUE(rec.start(request));
+        EXPECT_TRUE(started.count() == 1 || started.wait(10000));
+        EXPECT_EQ(rec.state(), ScreenRecording::State::Recording);
+        // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
+        const QString grabbed = request.withSound ? rec.files().videoTemp : rec.files().final;
+        for (int i = 0; i < 300 && !QFileInfo::exists(grabbed); ++i)
+            QTest::qWait(100);
+        QTest::qWait(ms);
+        QTimer ticker;
+        turnsDuringStop = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [this] { ++turnsDuringStop; });
+        ticker.start(5);
+        rec.stop();
+        EXPECT_EQ(rec.state(), ScreenRecording::State::Stopping);  // stop() returned before the recorder ended
+        EXPECT_TRUE(finished.wait(60000));
+        ticker.stop();
+        EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
+        return finished.isEmpty() ? ScreenRecordResult() : finished.first().first().value<ScreenRecordResult>();
+    }
+
+    QStringList savedFiles() const
+    {
+        return QDir(dir.filePath("save")).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    platform::ProcessLauncher launcher;
+    ScreenRecorderSettings settings;
+    int turnsDuringStop = 0;
+};
+
+TEST_F(ScreenRecordingXvfb, ScreenAloneToMp4)
+{
+    ScreenRecording rec(launcher, settings);
+    const QString final = dir.filePath("save/record120000.mp4");
+    const ScreenRecordResult result = record(rec, {QRect(100, 50, 320, 240), final, ".mp4", false}, 2500);
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
+    EXPECT_EQ(result.file, final);
+    EXPECT_GT(result.videoStartMs, 0u);
+    EXPECT_GT(turnsDuringStop, 0);  // the event loop ran while the recorder finished
+    // It stopped on "q", not by a signal.
+    QFile log(rec.videoLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("received signal"));
+
+    const QJsonObject info = probe(final);
+    const QJsonObject video = streamOf(info, "video");
+    EXPECT_EQ(video.value("codec_name").toString(), "h264");
+    EXPECT_EQ(video.value("width").toInt(), 320);
+    EXPECT_EQ(video.value("height").toInt(), 240);
+    EXPECT_EQ(video.value("r_frame_rate").toString(), "15/1");
+    EXPECT_TRUE(streamOf(info, "audio").isEmpty());
+    const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(savedFiles(), QStringList{"record120000.mp4"});  // nothing else left behind
+}
+
+TEST_F(ScreenRecordingXvfb, WithSoundFromTheAlsaNullDevice)
+{
+    settings.soundFormat = "alsa";
+    settings.soundDevice = "null";
+    ScreenRecording rec(launcher, settings);
+    const QString final = dir.filePath("save/record120001.mp4");
+    QSignalSpy started(&rec, &ScreenRecording::started);
+    QSignalSpy finished(&rec, &ScreenRecording::finished);
+    ASSERT_TRUE(rec.start({QRect(0, 0, 640, 480), final, ".mp4", true}));
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Starting);  // the sound grab leads
+    ASSERT_TRUE(started.wait(10000));
+    EXPECT_TRUE(rec.recordsSound());
+    // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
+    for (int i = 0; i < 300 && !QFileInfo::exists(final + ".mp4"); ++i)
+        QTest::qWait(100);
+    QTest::qWait(2500);
+    // The sound grab writes its WAV, the screen grab the video beside it.
+    EXPECT_TRUE(QFileInfo::exists(final + ".wav"));
+    EXPECT_TRUE(QFileInfo::exists(final + ".mp4"));
+    rec.stop();
+    ASSERT_TRUE(finished.wait(120000));
+    const ScreenRecordResult result = finished.first().first().value<ScreenRecordResult>();
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
+    EXPECT_GT(result.soundStartMs, 0u);
+    // The sound began about a second before the video and lost that head.
+    EXPECT_LT(result.offsetMs, 0);
+    EXPECT_EQ(result.soundCut, result.offsetMs < -200);
+
+    const QJsonObject info = probe(final);
+    EXPECT_EQ(streamOf(info, "video").value("codec_name").toString(), "h264");
+    EXPECT_EQ(streamOf(info, "video").value("width").toInt(), 640);
+    EXPECT_EQ(streamOf(info, "audio").value("codec_name").toString(), "aac");
+    EXPECT_EQ(savedFiles(), QStringList{"record120001.mp4"});  // temporaries gone after the join
+}
+
+TEST_F(ScreenRecordingXvfb, AGrabEndedByTerminateStillLeavesAValidFile)
+{
+    settings.quitWaitMs = 0;  // no time for "q": terminate at once
+    ScreenRecording rec(launcher, settings);
+    const QString final = dir.filePath("save/record120002.mp4");
+    const ScreenRecordResult result = record(rec, {QRect(10, 10, 200, 160), final, ".mp4", false}, 2000);
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
+    const QJsonObject video = streamOf(probe(final), "video");
+    EXPECT_EQ(video.value("codec_name").toString(), "h264");
+    EXPECT_EQ(video.value("width").toInt(), 200);
+    EXPECT_EQ(video.value("height").toInt(), 160);
+}
+
+TEST_F(ScreenRecordingXvfb, AGrabThatCannotOpenTheDisplayEndsWithoutAFile)
+{
+    settings.display = ":9999";
+    ScreenRecording rec(launcher, settings);
+    QSignalSpy finished(&rec, &ScreenRecording::finished);
+    const QString final = dir.filePath("save/record120003.mp4");
+    ASSERT_TRUE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", false}));
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(finished.first().first().value<ScreenRecordResult>().outcome, ScreenRecordResult::Failed);
+    EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
+    EXPECT_FALSE(QFileInfo::exists(final));
+}
+
+}  // namespace
