@@ -11,6 +11,7 @@
 //   imagelist/MainWindowImageList.cpp  the docked image list
 //   scene/MainWindowScenes.cpp   the live scenes, their views, the camera pane
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
+//   navigation/MainWindowNavigation.cpp  the navigation panel
 
 #include "pictor/LiveSceneHost.h"
 #include "pictor/LiveSceneRules.h"
@@ -47,9 +48,11 @@ class OptionDlg;
 class QSettingDock;
 class ImageListHost;
 class ImageListWin;
+class NavigationDialog;
 
 namespace pictor {
 class MainWindowDockHost;
+class NavigationHost;
 class QMyView;
 class VideoSettingDialog;
 class ViewHost;
@@ -214,6 +217,8 @@ public:
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
+    // The floating navigation panel ("navigationPanel"); null without a camera.
+    NavigationDialog *navigationPanel = nullptr;
 
 signals:
     void OCR_Finish();
@@ -286,6 +291,9 @@ private:
     void buildFolderDock();
     void buildOptionsDialog();
     void buildImageList();
+    void buildNavigationPanel();
+    void destroyNavigationPanel();
+    std::shared_ptr<pictor::NavigationHost> navigationHost;
 
     // Connects `signal` of `sender` to the slot when this window has it, else
     // notes the slot as pending.
