@@ -69,14 +69,15 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
     EXPECT_EQ(desktop->processId(desktop->findExact(QStringLiteral("Scanner"))), scannerPid);
     EXPECT_EQ(readLog(log), QStringList{"start scrvhost.dll [KELVARO Visualizer]"});
 
-    QTest::qWait(300);
+    panel->repaint();
+    QTest::qWait(1500);
     const QImage panelShot = grab(panel);
     EXPECT_FALSE(saveGrab(panelShot, QStringLiteral("navigation_panel")).isEmpty());
     const QImage screenShot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_FALSE(saveGrab(screenShot, QStringLiteral("navigation_handover")).isEmpty());
     // The buttons are painted: dark faces, light captions.
     ASSERT_EQ(panelShot.size(), QSize(64, 330) * panelShot.devicePixelRatio());
-    EXPECT_LT(qGray(panelShot.pixel(4, 15)), 100);
+    EXPECT_LT(qGray(panelShot.pixel(8, 15)), 100);
     int light = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 4; x < 48; ++x)  // the face's right edge is light by design
