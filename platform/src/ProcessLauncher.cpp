@@ -133,6 +133,42 @@ bool ChildProcess::end(int graceMs)
     return process_->waitForFinished(5000);
 }
 
+void ChildProcess::terminate()
+{
+    if (isRunning())
+        process_->terminate();
+}
+
+void ChildProcess::kill()
+{
+    if (isRunning())
+        process_->kill();
+}
+
+void ChildProcess::onFinished(std::function<void()> callback)
+{
+    if (!finished_) {
+        finished_ = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = finished_;
+        QObject::connect(process_.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         process_.get(), [weak] {
+                             if (auto f = weak.lock(); f && *f)
+                                 (*f)();
+                         });
+    }
+    *finished_ = std::move(callback);
+    if (!isRunning()) {
+        std::weak_ptr<std::function<void()>> weak = finished_;
+        QMetaObject::invokeMethod(
+            process_.get(),
+            [weak] {
+                if (auto f = weak.lock(); f && *f)
+                    (*f)();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 // ---- ProcessLauncher ----
 
 ProcessLauncher::ProcessLauncher() = default;
@@ -161,11 +197,26 @@ QString ProcessLauncher::resolve(const QString &program)
 std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, const QStringList &arguments,
                                                      const QString &workDir, Priority priority)
 {
+    return start(program, arguments, ChildChannels(), workDir, priority);
+}
+
+std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, const QStringList &arguments,
+                                                     const ChildChannels &channels, const QString &workDir,
+                                                     Priority priority)
+{
     const QString path = resolve(program);
     if (path.isEmpty())
         return nullptr;
     auto process = std::make_unique<PrioritisedProcess>(niceValue(priority));
-    process->setProcessChannelMode(QProcess::MergedChannels);
+    if (channels.standardOutputFile.isEmpty() && channels.standardErrorFile.isEmpty()) {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+    } else {
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        if (!channels.standardOutputFile.isEmpty())
+            process->setStandardOutputFile(channels.standardOutputFile);
+        if (!channels.standardErrorFile.isEmpty())
+            process->setStandardErrorFile(channels.standardErrorFile);
+    }
     process->setWorkingDirectory(workFolder(workDir));
     process->setProgram(path);
     process->setArguments(arguments);

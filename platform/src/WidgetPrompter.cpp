@@ -24,6 +24,9 @@ QMessageBox::StandardButton WidgetPrompter::ask(const MessageRequest &request)
 {
     // As QMessageBox's static functions do.
     QMessageBox box(boxIcon(request.icon), request.title, request.text, request.buttons, request.parent);
+    for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it)
+        if (QAbstractButton *button = box.button(it.key()))
+            button->setText(it.value());
     if (request.defaultButton != QMessageBox::NoButton)
         if (QPushButton *button = qobject_cast<QPushButton *>(box.button(request.defaultButton)))
             box.setDefaultButton(button);

@@ -2,6 +2,8 @@
 //   args                      print working folder, nice value and arguments
 //   stdin-quit                wait for a line "q" on stdin, print "bye", exit 3
 //   sleep <ms>                sleep, exit 0
+//   streams <out> <err>       print <out> on stdout and <err> on stderr, exit 0
+//   stubborn                  ignore SIGTERM, print "ready", sleep until killed
 //   reg-write <ini> <value>   store SCRIVO_lang in the user store at <ini>
 //   reg-read <ini>            print SCRIVO_lang from the user store at <ini>
 //   claim <key> <size> <payload>  claim a segment, print "claimed"/"refused", then hold it until killed
@@ -25,6 +27,8 @@
 #include <QCloseEvent>
 
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <iostream>
@@ -139,6 +143,17 @@ int main(int argc, char **argv)
                 return 3;
             }
         return 1;
+    }
+    if (command == QLatin1String("streams")) {
+        out(arg(2));
+        std::fputs((arg(3) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return 0;
+    }
+    if (command == QLatin1String("stubborn")) {
+        ::signal(SIGTERM, SIG_IGN);
+        out(QStringLiteral("ready"));
+        for (;;)
+            QThread::sleep(1);
     }
     if (command == QLatin1String("sleep")) {
         QThread::msleep(static_cast<unsigned long>(arg(2).toInt()));

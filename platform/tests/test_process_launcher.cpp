@@ -153,6 +153,80 @@ TEST_F(ProcessLauncherTest, StopsARecorderThroughItsInput)
     EXPECT_FALSE(child->writeInput("q\n"));
 }
 
+TEST_F(ProcessLauncherTest, ChannelsGoToFiles)
+{
+    ProcessLauncher launcher;
+    const QString outFile = env_.path("out.txt");
+    const QString errFile = env_.path("err.txt");
+    // Only the error channel to a file: the output stays readable.
+    {
+        auto child = launcher.start(helperPath(), {"streams", "to-out", "to-err"}, ChildChannels{{}, errFile});
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(child->waitForFinished(20000));
+        EXPECT_EQ(child->readOutput().trimmed(), "to-out");
+        QFile err(errFile);
+        ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+        EXPECT_EQ(err.readAll().trimmed(), "to-err");
+    }
+    // Both to files; an earlier file is replaced, not appended to.
+    auto child = launcher.start(helperPath(), {"streams", "second-out", "second-err"},
+                                ChildChannels{outFile, errFile});
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(child->waitForFinished(20000));
+    QFile out(outFile), err(errFile);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll().trimmed(), "second-out");
+    EXPECT_EQ(err.readAll().trimmed(), "second-err");
+}
+
+TEST_F(ProcessLauncherTest, FinishCallbackRunsOnTheEventLoop)
+{
+    ProcessLauncher launcher;
+    auto child = launcher.start(helperPath(), {"sleep", "300"});
+    ASSERT_TRUE(child);
+    int calls = 0;
+    child->onFinished([&calls] { ++calls; });
+    QElapsedTimer timer;
+    timer.start();
+    while (calls == 0 && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(child->isRunning());
+    // A callback set after the end still runs, once, from the event loop.
+    int late = 0;
+    child->onFinished([&late] { ++late; });
+    EXPECT_EQ(late, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(late, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(ProcessLauncherTest, TerminateAndKillDoNotWait)
+{
+    ProcessLauncher launcher;
+    auto polite = launcher.start(helperPath(), {"sleep", "60000"});
+    ASSERT_TRUE(polite);
+    polite->terminate();
+    EXPECT_TRUE(polite->waitForFinished(20000));
+    EXPECT_TRUE(polite->crashed());
+
+    // A child that ignores SIGTERM ends only by kill.
+    auto stubborn = launcher.start(helperPath(), {"stubborn"});
+    ASSERT_TRUE(stubborn);
+    ASSERT_TRUE(stubborn->waitForFinished(0) == false);
+    QElapsedTimer ready;
+    ready.start();
+    while (!stubborn->readOutput().contains("ready") && ready.elapsed() < 20000)
+        QThread::msleep(20);
+    stubborn->terminate();
+    EXPECT_FALSE(stubborn->waitForFinished(500));
+    stubborn->kill();
+    EXPECT_TRUE(stubborn->waitForFinished(20000));
+    EXPECT_FALSE(stubborn->isRunning());
+}
+
 TEST_F(ProcessLauncherTest, EndStopsARunningChild)
 {
     ProcessLauncher launcher;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -46,10 +47,25 @@ public:
     // Asks the child to stop (SIGTERM), waits up to `graceMs`, then kills it.
     // True once it has ended.
     bool end(int graceMs = 3000);
+    // Without waiting: asks the child to stop (SIGTERM), or kills it (SIGKILL).
+    void terminate();
+    void kill();
+    // Runs `callback` on this thread's event loop when the child ends (at
+    // once, queued, when it has ended already). One callback; a new one
+    // replaces it.
+    void onFinished(std::function<void()> callback);
 
 private:
     std::unique_ptr<QProcess> process_;
     QString program_;
+    std::shared_ptr<std::function<void()>> finished_;
+};
+
+// Where a child's output goes. Empty names: both channels merged and kept for
+// readOutput(). A file name sends that channel to the file (replaced).
+struct ChildChannels {
+    QString standardOutputFile;
+    QString standardErrorFile;
 };
 
 class ProcessLauncher {
@@ -65,6 +81,11 @@ public:
     // Null when the program cannot be found or started.
     std::shared_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
                                         const QString &workDir = QString(), Priority priority = Priority::Normal);
+
+    // The same with the child's output sent to files.
+    std::shared_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
+                                        const ChildChannels &channels, const QString &workDir = QString(),
+                                        Priority priority = Priority::Normal);
 
     // Starts a program that outlives this one (not tracked). The new pid goes
     // to *pid. False when the program cannot be found or started.

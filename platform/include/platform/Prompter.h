@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct MessageRequest {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Texts shown on some of the buttons instead of the standard ones.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
 };
 
 enum class FileDialogKind { OpenFile, OpenFiles, SaveFile, Directory };
