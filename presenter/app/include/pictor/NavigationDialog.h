@@ -111,6 +111,8 @@ public:
     // The screen-recording area chooser (parent: the main window); null when
     // this build has none.
     virtual QDialog *createRecordAreaDialog() = 0;
+    // Sets the chooser's sound switch.
+    virtual void setRecordAreaAudio(QDialog *dialog, bool on) = 0;
 };
 
 // Outside actions the panel takes, replaceable in tests.

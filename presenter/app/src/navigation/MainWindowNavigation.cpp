@@ -3,6 +3,7 @@
 
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
+#include "pictor/RecordSelectDialog.h"
 #include "shell/SlotCalls.h"
 
 #include "platform/Prompter.h"
@@ -123,7 +124,17 @@ public:
     {
         return w.currentScene ? w.currentScene->secondCameraWindow().size() : QSize();
     }
-    QDialog *createRecordAreaDialog() override { return nullptr; }
+    QDialog *createRecordAreaDialog() override
+    {
+        auto *chooser = new RecordSelectDialog(&w);
+        chooser->setScreenSource([this] { return screenGeometry(); });
+        return chooser;
+    }
+    void setRecordAreaAudio(QDialog *dialog, bool on) override
+    {
+        if (auto *chooser = qobject_cast<RecordSelectDialog *>(dialog))
+            chooser->setRecAudio(on);
+    }
 
 private:
     MainWindow &w;

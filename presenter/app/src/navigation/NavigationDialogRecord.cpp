@@ -2,8 +2,6 @@
 // over the desktop.
 #include "pictor/NavigationDialog.h"
 
-#include "shell/SlotCalls.h"
-
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
 
@@ -26,7 +24,7 @@ void NavigationDialog::on_btnRecordVideo_clicked()
 {
     QDialog *dialog = recordDialog();
     if (dialog)
-        pictor::invokeIfAvailable(dialog, "setRecAudio(bool)", Q_ARG(bool, host_->recordAudio()));
+        host_->setRecordAreaAudio(dialog, host_->recordAudio());
     if (host_->isRecording()) {
         QWidget *window = host_->mainWindow();
         const bool hidden = window && window->isHidden();

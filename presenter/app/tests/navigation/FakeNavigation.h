@@ -126,6 +126,10 @@ public:
         ++recordDialogsMade;
         return withRecordDialog ? new QDialog : nullptr;
     }
+    void setRecordAreaAudio(QDialog *dialog, bool on) override
+    {
+        calls << QStringLiteral("audio %1 %2").arg(dialog != nullptr).arg(on);
+    }
 
     QWidget window;
     QWidget secondWindow;

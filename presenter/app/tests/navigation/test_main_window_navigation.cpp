@@ -1,9 +1,12 @@
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
+#include "pictor/RecordSelectDialog.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -85,4 +88,26 @@ TEST_F(MainWindowNavigationTest, ThePanelHidesAndReturnsTheWindowAndFindsNoPrese
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(p->getUi()->btnVisualizor->isChecked());
     EXPECT_FALSE(p->getUi()->btnDesktop->isChecked());
+}
+
+TEST_F(MainWindowNavigationTest, TheRecordButtonOpensTheAreaChooserWithTheSoundSwitchFromTheSettings)
+{
+    window = std::make_unique<MainWindow>(services->services());
+    NavigationDialog *p = panel();
+    ASSERT_TRUE(p);
+    auto *chooser = qobject_cast<RecordSelectDialog *>(p->recordDialog());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->parentWidget(), window.get());
+    for (bool audio : {false, true}) {
+        window->config.Info37 = audio;
+        bool wasShown = false;
+        QTimer::singleShot(0, chooser, [&] {
+            wasShown = chooser->isVisible();
+            chooser->reject();
+        });
+        p->getUi()->btnRecordVideo->click();
+        EXPECT_TRUE(wasShown);
+        EXPECT_EQ(chooser->form()->checkBoxRecAudio->isChecked(), audio);
+    }
+    EXPECT_EQ(p->recordDialog(), chooser);
 }

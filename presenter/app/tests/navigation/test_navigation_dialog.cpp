@@ -464,12 +464,15 @@ TEST_F(PanelTest, RecordButtonStopsARunningRecordingWithTheMainWindowShown)
     build();
     host.recording = true;
     host.window.hide();
+    host.audio = false;
     ui()->btnRecordVideo->click();
-    EXPECT_EQ(host.calls, QStringList{"start_Record 0 0 -1 -1 hidden=0"});
+    EXPECT_EQ(host.calls, (QStringList{"audio 1 0", "start_Record 0 0 -1 -1 hidden=0"}));
     EXPECT_TRUE(host.window.isHidden());
     EXPECT_EQ(host.recordDialogsMade, 1);
+    host.audio = true;
     ui()->btnRecordVideo->click();
     EXPECT_EQ(host.recordDialogsMade, 1);  // made once
+    EXPECT_EQ(host.calls.value(2), QStringLiteral("audio 1 1"));
 }
 
 TEST_F(PanelTest, RecordButtonWithoutAnAreaChooserStaysUnchecked)
