@@ -2,6 +2,8 @@
 
 #include "pictor/NavigationDialog.h"
 
+#include "pictor_testsupport/PictorTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -160,6 +162,10 @@ TEST_F(PanelTest, SizeFromTheScreenAndTheShownButtonsBeforeAnyShow)
         // Shown, every visible button has the same height: 30 or 60 pixels.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         EXPECT_EQ(ui()->btnDesktop->height(), c.size.height() / 11);
+        EXPECT_EQ(ui()->btnExit->geometry().bottom(), c.size.height() - 1);
+        EXPECT_FALSE(pictor_test::saveGrab(pictor_test::grab(panel.get()),
+                                           QStringLiteral("navigation_panel_%1").arg(c.width))
+                         .isEmpty());
         panel.reset();
     }
 }
