@@ -6,6 +6,7 @@
 
 #include "platform/DesktopWindows.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,8 +57,9 @@ public:
     int closeWait() const { return closeWaitMs_; }
 
     // Asks the running child to close: its window titled "Scanner" when it has
-    // one, else every window of its process; then waits for its end. True
-    // when no child runs afterwards (also when none ran).
+    // one, else every window of its process; then waits, bounded, for its end,
+    // asking windows that appear meanwhile too. True when no child runs
+    // afterwards (also when none ran).
     bool closePrevious();
 
     // Closes the previous child, then starts <folder>/<fileName> with the one
@@ -69,6 +71,10 @@ public:
     HelperProcess *process() const { return process_.get(); }
 
 private:
+    static constexpr int kPollMs = 100;
+    // Sends the close requests not sent yet.
+    void askToClose(qint64 childPid, QSet<platform::WindowId> &asked);
+
     platform::DesktopWindows *desktop_;
     std::unique_ptr<HelperProcess> process_;
     int closeWaitMs_ = 8000;

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 namespace pictor {
 
@@ -65,34 +66,47 @@ HelperHandover::HelperHandover(platform::DesktopWindows *desktop, std::unique_pt
 {
 }
 
+void HelperHandover::askToClose(qint64 childPid, QSet<platform::WindowId> &asked)
+{
+    // Only our own child's windows are asked: a foreign window that happens
+    // to be titled "Scanner" is left alone.
+    const QList<platform::WindowId> own = desktop_->windowsOfPid(childPid);
+    for (platform::WindowId id : own)
+        if (desktop_->title(id) == QLatin1String("Scanner")) {
+            if (!asked.contains(id)) {
+                qDebug() << "send Scanner WM_CLOSE";
+                desktop_->requestClose(id);
+                asked.insert(id);
+            }
+            return;
+        }
+    for (platform::WindowId id : own)
+        if (!asked.contains(id)) {
+            desktop_->requestClose(id);
+            asked.insert(id);
+        }
+}
+
 bool HelperHandover::closePrevious()
 {
     if (!isRunning())
         return true;
     const qint64 childPid = process_->pid();
     qDebug() << "Close3thApp " << childPid;
-    if (desktop_ && desktop_->isSupported()) {
-        // Only our own child's windows are asked: a foreign window that happens
-        // to be titled "Scanner" is left alone.
-        const QList<platform::WindowId> own = desktop_->windowsOfPid(childPid);
-        platform::WindowId scanner = 0;
-        for (platform::WindowId id : own)
-            if (desktop_->title(id) == QLatin1String("Scanner")) {
-                scanner = id;
-                break;
-            }
-        if (scanner) {
-            qDebug() << "send Scanner WM_CLOSE";
-            desktop_->requestClose(scanner);
-        } else {
-            for (platform::WindowId id : own)
-                desktop_->requestClose(id);
+    if (!desktop_ || !desktop_->isSupported())
+        return process_->waitForEnd(0);  // nothing can be asked to close here
+    // Windows that appear meanwhile (a child still starting) are asked too.
+    QSet<platform::WindowId> asked;
+    QDeadlineTimer deadline(closeWaitMs_);
+    for (;;) {
+        askToClose(childPid, asked);
+        if (process_->waitForEnd(int(qBound<qint64>(0, deadline.remainingTime(), kPollMs))))
+            return true;
+        if (deadline.hasExpired()) {
+            qDebug() << "Close3thApp: the program" << childPid << "is still running";
+            return false;
         }
     }
-    const bool ended = process_->waitForEnd(closeWaitMs_);
-    if (!ended)
-        qDebug() << "Close3thApp: the program" << childPid << "is still running";
-    return ended;
 }
 
 HelperHandover::StartResult HelperHandover::start(const QString &folder, const QString &fileName,

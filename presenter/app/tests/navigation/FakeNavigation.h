@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace navigation_test {
@@ -32,14 +33,24 @@ public:
         programs << program;
         argumentLists << arguments;
         log_ << QStringLiteral("start %1").arg(program.section(QLatin1Char('/'), -1));
-        desktop_.addWindow(windowTitle, pid_, refuseCloses);
+        if (!windowless)
+            desktop_.addWindow(windowTitle, pid_, refuseCloses);
         return true;
     }
-    bool isRunning() const override { return running_ && !desktop_.windowsOfPid(pid_).isEmpty(); }
+    // Runs while it has a window (a windowless child runs until it gets one
+    // and that one is closed).
+    bool isRunning() const override
+    {
+        return running_ && (!desktop_.windowsOfPid(pid_).isEmpty() || (windowless && !hadWindow_));
+    }
     qint64 pid() const override { return pid_; }
     bool waitForEnd(int timeoutMs) override
     {
         waits << timeoutMs;
+        if (onWait)
+            onWait();
+        if (!desktop_.windowsOfPid(pid_).isEmpty())
+            hadWindow_ = true;
         if (isRunning())
             return false;
         if (running_)
@@ -51,6 +62,8 @@ public:
     QString windowTitle = QStringLiteral("Scanner");
     int refuseCloses = 0;
     bool failStart = false;
+    bool windowless = false;
+    std::function<void()> onWait;
     qint64 nextPid = 4242;
     QStringList programs;
     QList<QStringList> argumentLists;
@@ -60,6 +73,7 @@ private:
     platform::FakeDesktopWindows &desktop_;
     QStringList &log_;
     bool running_ = false;
+    bool hadWindow_ = false;
     qint64 pid_ = 0;
 };
 

@@ -21,6 +21,7 @@ protected:
         auto owned = std::make_unique<FakeHelperProcess>(desktop, log);
         child = owned.get();
         handover = std::make_unique<pictor::HelperHandover>(&desktop, std::move(owned));
+        handover->setCloseWait(300);
         makeProgram(QStringLiteral("scrvhost.dll"));
         makeProgram(QStringLiteral("qzmkhost.dll"));
     }
@@ -62,17 +63,31 @@ TEST_F(HandoverTest, ThePreviousChildIsClosedAndHasEndedBeforeTheNextStarts)
     EXPECT_EQ(log, (QStringList{"start qzmkhost.dll", QStringLiteral("end %1").arg(first), "start scrvhost.dll"}));
     EXPECT_FALSE(desktop.has(second));
     EXPECT_EQ(desktop.log().filter(QStringLiteral("close")).size(), 2);
-    EXPECT_EQ(child->waits, QList<int>{handover->closeWait()});
+    ASSERT_FALSE(child->waits.isEmpty());
+    for (int wait : child->waits)
+        EXPECT_LE(wait, handover->closeWait());
 }
 
-TEST_F(HandoverTest, TheScannerWindowAloneIsAskedWhenTheChildHasOne)
+TEST_F(HandoverTest, TheScannerWindowIsAskedOnceAndAloneWhileItIsThere)
+{
+    child->refuseCloses = 1000;  // the user is answering its save question
+    ASSERT_EQ(handover->start(dir.path(), QStringLiteral("scrvhost.dll"), QStringLiteral("T")), Result::Started);
+    const platform::WindowId scanner = desktop.findExact(QStringLiteral("Scanner"));
+    const platform::WindowId other = desktop.addWindow(QStringLiteral("Colour adjustment"), child->pid());
+    EXPECT_FALSE(handover->closePrevious());
+    EXPECT_GT(child->waits.size(), 1);  // it was polled, but asked only once
+    EXPECT_EQ(desktop.log(), QStringList{QStringLiteral("close %1").arg(scanner)});
+    EXPECT_EQ(desktop.window(other).closeRequests, 0);
+}
+
+TEST_F(HandoverTest, OnceTheScannerWindowIsGoneTheChildsOtherWindowsAreAsked)
 {
     ASSERT_EQ(handover->start(dir.path(), QStringLiteral("scrvhost.dll"), QStringLiteral("T")), Result::Started);
     const platform::WindowId scanner = desktop.findExact(QStringLiteral("Scanner"));
     const platform::WindowId other = desktop.addWindow(QStringLiteral("Colour adjustment"), child->pid());
-    EXPECT_FALSE(handover->closePrevious());  // its other window keeps it running
-    EXPECT_EQ(desktop.log(), QStringList{QStringLiteral("close %1").arg(scanner)});
-    EXPECT_TRUE(desktop.has(other));
+    EXPECT_TRUE(handover->closePrevious());
+    EXPECT_EQ(desktop.log(), (QStringList{QStringLiteral("close %1").arg(scanner), QStringLiteral("close %1").arg(other)}));
+    EXPECT_FALSE(handover->isRunning());
 }
 
 TEST_F(HandoverTest, AForeignScannerWindowIsLeftAlone)
@@ -108,6 +123,33 @@ TEST_F(HandoverTest, MissingOrFailingProgramsAreReported)
     child->failStart = true;
     EXPECT_EQ(handover->start(dir.path(), QStringLiteral("scrvhost.dll"), QStringLiteral("T")), Result::FailedToStart);
     EXPECT_TRUE(child->programs.isEmpty());
+}
+
+TEST_F(HandoverTest, AWindowThatAppearsWhileWaitingIsAskedToo)
+{
+    child->windowless = true;
+    ASSERT_EQ(handover->start(dir.path(), QStringLiteral("scrvhost.dll"), QStringLiteral("T")), Result::Started);
+    platform::WindowId late = 0;
+    child->onWait = [&] {
+        if (!late)
+            late = desktop.addWindow(QStringLiteral("Scanner"), child->pid());
+    };
+    EXPECT_TRUE(handover->closePrevious());
+    EXPECT_EQ(desktop.log(), QStringList{QStringLiteral("close %1").arg(late)});
+    EXPECT_FALSE(handover->isRunning());
+}
+
+TEST_F(HandoverTest, WithoutWindowServicesNothingIsAskedAndNothingWaited)
+{
+    auto owned = std::make_unique<FakeHelperProcess>(desktop, log);
+    FakeHelperProcess *blindChild = owned.get();
+    pictor::HelperHandover blind(nullptr, std::move(owned));
+    ASSERT_EQ(blind.start(dir.path(), QStringLiteral("scrvhost.dll"), QStringLiteral("T")), Result::Started);
+    EXPECT_FALSE(blind.closePrevious());
+    EXPECT_EQ(blindChild->waits, QList<int>{0});
+    EXPECT_TRUE(desktop.log().isEmpty());
+    EXPECT_EQ(blind.start(dir.path(), QStringLiteral("qzmkhost.dll"), QStringLiteral("T")),
+              Result::PreviousStillRunning);
 }
 
 TEST_F(HandoverTest, ClosingWithoutAChildDoesNothing)

@@ -53,6 +53,7 @@ protected:
             return wifiResult;
         };
         panel = std::make_unique<NavigationDialog>(nullptr, &host, tools);
+        panel->handover().setCloseWait(300);
         return panel.get();
     }
     void TearDown() override { panel.reset(); }
