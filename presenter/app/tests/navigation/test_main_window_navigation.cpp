@@ -76,7 +76,7 @@ TEST_F(MainWindowNavigationTest, NoCameraMeansNoPanel)
     EXPECT_EQ(panel(), nullptr);
 }
 
-TEST_F(MainWindowNavigationTest, ThePanelHidesAndReturnsTheWindowAndFindsNoPresentationProgram)
+TEST_F(MainWindowNavigationTest, DesktopAndPresenterButtonsReachTheWindow)
 {
     window = std::make_unique<MainWindow>(services->services());
     window->show();
