@@ -19,6 +19,7 @@
 //   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
 //   compare/MainWindowCompare.cpp  a picture, the second camera or the camera into a pane
 //   screenrecord/MainWindowScreenRecord.cpp  screen recording through the outside recorder
+//   navigation/MainWindowNavigation.cpp  the navigation panel
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
@@ -71,9 +72,11 @@ class QSettingDock;
 class ImageListHost;
 class ImageListWin;
 class ImageThumbnail;
+class NavigationDialog;
 
 namespace pictor {
 class MainWindowDockHost;
+class NavigationHost;
 class QShutterWin;
 class QMyView;
 class VideoSettingDialog;
@@ -269,6 +272,8 @@ public:
     bool screenRecording = false;
     MainWindowScreenRecord *screenRecord = nullptr;
     void buildScreenRecord();
+    // The floating navigation panel ("navigationPanel"); null without a camera.
+    NavigationDialog *navigationPanel = nullptr;
 
 signals:
     void OCR_Finish();
@@ -506,6 +511,9 @@ private:
     void buildFolderDock();
     void buildOptionsDialog();
     void buildImageList();
+    void buildNavigationPanel();
+    void destroyNavigationPanel();
+    std::shared_ptr<pictor::NavigationHost> navigationHost;
 
     // The view the view commands act on: the edit view in the edit mode.
     pictor::QMyView *commandView() const;

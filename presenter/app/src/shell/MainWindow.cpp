@@ -129,6 +129,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     loadCameraControlsFromConfig();
     resetCameraSettings = false;
     showCameraPane();
+    buildNavigationPanel();
 }
 
 MainWindow::~MainWindow()
@@ -136,6 +137,7 @@ MainWindow::~MainWindow()
     qDebug() << "destroy MainWindow";
     config.Info5 = tipDialog.tipsShown();
     tipDialog.close();
+    destroyNavigationPanel();
     // The list and its thumbnails go before the window state they read.
     delete imageListDock;
     imageListDock = nullptr;
