@@ -3,6 +3,7 @@
 #include "pictor/MainWindow.h"
 
 #include "pictor/DiagramScene.h"
+#include "pictor/EditSceneHost.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/QMyView.h"
 #include "pictor/ViewHost.h"
@@ -20,6 +21,7 @@
 #include <QWheelEvent>
 #include <QEvent>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,7 +36,7 @@ void uncheck(QAbstractButton *button)
         button->setChecked(false);
 }
 
-class MainWindowSceneHost : public pictor::LiveSceneHost {
+class MainWindowSceneHost : public pictor::EditSceneHost {
 public:
     explicit MainWindowSceneHost(MainWindow &window) : w(window) {}
 
@@ -171,6 +173,27 @@ public:
         invokeIfAvailable(&w, "DoOCR()");
     }
     void endAreaRedefinition() override { invokeIfAvailable(&w, "act_SeletArea()"); }
+
+    // What the edit-mode scene asks beyond that.
+    void enableCameraActions() override
+    {
+        for (QAction *a : {w.colorScanAct, w.grayScanAct, w.bwScanAct, w.negativeScanAct, w.startRecordAct,
+                           w.twoSidedAct})
+            if (a)
+                a->setEnabled(true);
+        if (w.secondCameraAct && w.services.cameras && w.services.cameras->secondCameraIndex() >= 0)
+            w.secondCameraAct->setEnabled(true);
+    }
+    bool timedScanRunning() const override { return w.timedScanTimer.isActive(); }
+    // The window hands the edit scene no camera, so it never paints the
+    // timed-scan prompt that reads this count.
+    int timedScanTaken() const override { return 0; }
+    void showTimedScanPrompt(const QString &text) override
+    {
+        if (w.playBarLabel)
+            w.playBarLabel->setText(text);
+    }
+    bool currentSceneRecording() const override { return false; }
 
 private:
     MainWindow &w;
