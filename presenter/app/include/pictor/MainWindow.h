@@ -337,6 +337,8 @@ public:
 private:
     // --- Work modes (modes/) ----------------------------------------------
     void buildEditPane();
+    // Before the hosts the edit pane calls back into.
+    void destroyEditPane();
     // The pane layout of `panes` panes (0: pane 1 alone, no central widget).
     void showPaneLayout(int panes);
     // Makes `widget` the central widget without deleting the one before.

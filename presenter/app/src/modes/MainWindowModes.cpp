@@ -38,6 +38,14 @@ void MainWindow::buildEditPane()
     editView->hide();
 }
 
+void MainWindow::destroyEditPane()
+{
+    delete editView;
+    editView = nullptr;
+    delete editScene;
+    editScene = nullptr;
+}
+
 void MainWindow::placeCentralWidget(QWidget *widget)
 {
     // Views and containers live on between modes: the window keeps the one

@@ -273,12 +273,15 @@ void MainWindow::applyDrawingSet()
 
 void MainWindow::sizeStatusBarForScreen()
 {
-    for (QWidget *child : statusBar->findChildren<QWidget *>()) {
+    for (QWidget *child : statusBar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->metaObject()->className() == QByteArray("QToolButton")) {
             child->setFixedSize(64, 64);
         } else if (auto *combo = qobject_cast<QComboBox *>(child)) {
             combo->setFixedSize(164, 36);
-            combo->setStyleSheet(combo->styleSheet() + QStringLiteral("font-size : 24px"));
+            // Once: a second copy would break the style sheet.
+            const QString large = QStringLiteral("font-size : 24px");
+            if (!combo->styleSheet().contains(large))
+                combo->setStyleSheet(combo->styleSheet() + large);
         } else if (qobject_cast<QSlider *>(child)) {
             child->setFixedSize(128, 40);
         }

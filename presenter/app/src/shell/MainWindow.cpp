@@ -144,6 +144,7 @@ MainWindow::~MainWindow()
     // The list and its thumbnails go before the window state they read.
     delete imageListDock;
     imageListDock = nullptr;
+    destroyEditPane();
     destroyScenes();
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,
