@@ -15,4 +15,25 @@ bool setClickThrough(QWidget *widget, bool on)
     return true;
 }
 
+int inputStyle(const QWidget *widget)
+{
+    return widget ? int(widget->windowFlags()) : 0;
+}
+
+int clickThroughStyle(int style)
+{
+    return int(Qt::WindowFlags(style) | Qt::WindowTransparentForInput);
+}
+
+bool setInputStyle(QWidget *widget, int style)
+{
+    if (!widget)
+        return false;
+    const bool wasVisible = widget->isVisible();
+    widget->setWindowFlags(Qt::WindowFlags(style));
+    if (wasVisible)
+        widget->show();
+    return true;
+}
+
 }  // namespace platform

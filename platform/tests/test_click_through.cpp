@@ -23,3 +23,27 @@ TEST(ClickThrough, TogglesInputTransparencyAndKeepsTheWindowShown)
     EXPECT_FALSE(hidden.isVisible());
     EXPECT_FALSE(platform::setClickThrough(nullptr, true));
 }
+
+TEST(ClickThrough, AStyleSavedBeforeClickThroughComesBackWhole)
+{
+    QWidget layer;
+    layer.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    layer.show();
+    const int saved = platform::inputStyle(&layer);
+    ASSERT_TRUE(platform::setInputStyle(&layer, platform::clickThroughStyle(saved)));
+    EXPECT_TRUE(layer.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(layer.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(layer.isVisible());
+    // A second switch starts from the saved style, not the click-through one.
+    ASSERT_TRUE(platform::setInputStyle(&layer, platform::clickThroughStyle(saved)));
+    ASSERT_TRUE(platform::setInputStyle(&layer, saved));
+    EXPECT_EQ(platform::inputStyle(&layer), saved);
+    EXPECT_FALSE(layer.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(layer.isVisible());
+
+    QWidget hidden;
+    ASSERT_TRUE(platform::setInputStyle(&hidden, platform::clickThroughStyle(platform::inputStyle(&hidden))));
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_FALSE(platform::setInputStyle(nullptr, 0));
+    EXPECT_EQ(platform::inputStyle(nullptr), 0);
+}

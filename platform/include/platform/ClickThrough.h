@@ -9,4 +9,13 @@ namespace platform {
 // (changing window flags hides it). False for a null widget.
 bool setClickThrough(QWidget *widget, bool on);
 
+// The window's input style (its window flags as an int), to be given back
+// later with setInputStyle; 0 for a null widget.
+int inputStyle(const QWidget *widget);
+// `style` with mouse input passing through the window.
+int clickThroughStyle(int style);
+// Gives the window an input style; a visible window is shown again. False
+// for a null widget.
+bool setInputStyle(QWidget *widget, int style);
+
 }  // namespace platform

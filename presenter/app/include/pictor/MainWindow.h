@@ -13,6 +13,8 @@
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 //   modes/MainWindowModes*.cpp   work modes, the bars of each mode, two-sided scan
 //   events/MainWindowEvents.cpp  window events, small slots, the save question
+//   panes/MainWindowPanes.cpp    pane layouts, the focused pane, fitting
+//   projection/MainWindowProjection.cpp  floating bars, the drawing layer
 
 #include "pictor/EditSceneHost.h"
 #include "pictor/LiveSceneRules.h"
@@ -21,6 +23,7 @@
 #include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
+#include "presenter/TransDockWidget.h"
 
 #include <array>
 #include <memory>
@@ -37,6 +40,7 @@ class QCheckBox;
 class QComboBox;
 class DiagramScene;
 class DiagramScene2;
+class QSplitter;
 class QGraphicsView;
 class QFontComboBox;
 class QLabel;
@@ -221,11 +225,6 @@ public:
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
 
-    // --- Work modes (modes/) and window events (events/) ------------------
-    // The edit-mode scene and its view.
-    DiagramScene2 *editScene = nullptr;
-    pictor::QMyView *editView = nullptr;
-
 signals:
     void OCR_Finish();
 
@@ -311,10 +310,85 @@ public slots:
     // name (with or without ".exe"); true, whether one was found or not.
     bool KillProcess(QString imageName);
 
-    // Fits the current view to its scene's picture.
+    // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
+public:
+    // Number (1..16) of the focused pane; 0: none.
+    int currentPane = 0;
+    // The pane container (first) and the inner splitters of the layout.
+    std::array<QWidget *, 15> paneLayoutWidgets{};
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
+    // Shows or hides the camera controls for the focused pane.
+    void UpdateCameraControls();
+    // Applies a zoom factor to the focused pane, or to the edit view.
+    void ScaleView(double factor);
+public slots:
+    // Rebuilds the views and the pane layout for 0, 1, 2, 3, 4, 8 or 16 panes.
+    void ShowViews(int panes);
+    void FocusToView1();
+    void FocusToView2();
+    void FocusToView3();
+    void FocusToView4();
+    void FocusToView5();
+    void FocusToView6();
+    void FocusToView7();
+    void FocusToView8();
+    void FocusToView9();
+    void FocusToView10();
+    void FocusToView11();
+    void FocusToView12();
+    void FocusToView13();
+    void FocusToView14();
+    void FocusToView15();
+    void FocusToView16();
+    // Makes the pane under a main-window point the focused one (compare mode).
+    void FocusToView(const QPoint &point);
+    // Fits the focused pane's picture into its view.
     void FitToView();
-    // Makes the pane under a window point the current one.
-    void FocusToView(const QPoint &windowPos);
+    void CenterToView();
+    void DelayRefresh();
+private:
+    void focusPane(int pane);
+    QSplitter *paneContainer() const;
+    pictor::QMyView *newPaneView(int index);
+    void deletePaneLayout();
+    // --- end of panes ------------------------------------------------------
+
+    // --- projection (projection/MainWindowProjection.cpp) -------------------
+public:
+    // Holder of layerView, the drawing layer over the screen.
+    TransDockWidget layerDock;
+    // Floating thumbnail list of the projection modes (140 x 594).
+    ImageListWin *projectionImageList = nullptr;
+    // The drawing layer's own input style, saved before its first click-through.
+    bool layerStyleSaved = false;
+    int layerSavedExStyle = 0;
+    // The unfolded geometry of pointerBarDock while it is folded.
+    QRect savedRightBarRect;
+public slots:
+    void ShowProjectionRightBar(bool show);
+    void ShowProjectionLeftBar(bool show);
+    void ShowProjectionBottomBar(bool show);
+    void hideToolbar();
+    void ShowProjectionImageList();
+    void ShowProjectBar();
+    void RightBar_UpDown();
+    void exit_Projection();
+    // On: the drawing layer takes the mouse; off: the layer is hidden.
+    void ShowViewForDrawing(bool on);
+    // The layer stays visible but takes no input; with true the mouse goes
+    // through it to the windows beneath.
+    void TransViewForDrawing(bool clickThrough);
+private:
+    void buildProjectionBars();
+    // Primary screen and its available area.
+    QRect screenGeometry() const;
+    QRect availableScreenGeometry() const;
+    // The status bar's height, 0 while it is hidden.
+    int shownStatusBarHeight() const;
+    // Gives the focus back to the pane the layer took it from.
+    void refocusAfterLayer();
+    // --- end of projection -------------------------------------------------
 
 protected:
     // --- Window events (events/) -------------------------------------------
@@ -336,11 +410,6 @@ public:
 
 private:
     // --- Work modes (modes/) ----------------------------------------------
-    void buildEditPane();
-    // Before the hosts the edit pane calls back into.
-    void destroyEditPane();
-    // The pane layout of `panes` panes (0: pane 1 alone, no central widget).
-    void showPaneLayout(int panes);
     // Makes `widget` the central widget without deleting the one before.
     void placeCentralWidget(QWidget *widget);
     // Docks the image list on the right (scan, edit) or at the bottom (manage).

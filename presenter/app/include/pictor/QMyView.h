@@ -55,6 +55,8 @@ public:
     void zoom(int mode, int anchor, double factor, QPointF centre, double rotation);
 
     double zoomFactor() const { return zoomFactor_; }
+    // The factor the main window's fit and scale commands applied.
+    void setZoomFactor(double factor) { zoomFactor_ = factor; }
     ZoomTipDialog &zoomTip() { return zoomTip_; }
 
     // Ends any running pinch (the pinch state is shared by all views).

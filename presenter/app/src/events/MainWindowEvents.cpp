@@ -88,10 +88,9 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     const int sb = statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
     pointerBarDock.move(0, height() - pointerBarDock.height() - sb);
     toolsBarDock.move(pointerBarDock.width(), height() - toolsBarDock.height() - sb);
-    if (auto *list = findChild<QWidget *>(QStringLiteral("projectionImageList")))
-        list->move(pointerBarDock.width(), height() - list->height() - sb);
-    if (auto *layer = findChild<QWidget *>(QStringLiteral("layerDock")))
-        layer->setGeometry(QRect(pos(), QSize(width(), height() - (statusBar ? statusBar->height() : 0))));
+    if (projectionImageList)
+        projectionImageList->move(pointerBarDock.width(), height() - projectionImageList->height() - sb);
+    layerDock.setGeometry(QRect(pos(), QSize(width(), height() - (statusBar ? statusBar->height() : 0))));
     pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
 }
 

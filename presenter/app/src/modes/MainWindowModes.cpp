@@ -26,26 +26,6 @@
 using pictor::invokeIfAvailable;
 
 
-void MainWindow::buildEditPane()
-{
-    editScene = new DiagramScene2(itemMenu, this, sceneHost.get());
-    editScene->setObjectName(QStringLiteral("editScene"));
-    connectIfAvailable(editScene, SIGNAL(itemInserted(DiagramItem *)), "itemInserted(DiagramItem*)");
-    connectIfAvailable(editScene, SIGNAL(textInserted(QGraphicsTextItem *)), "textInserted(QGraphicsTextItem*)");
-    connectIfAvailable(editScene, SIGNAL(itemSelected(QGraphicsItem *)), "itemSelected(QGraphicsItem*)");
-    editView = new pictor::QMyView(editScene, this, viewHost.get());
-    editView->setObjectName(QStringLiteral("editView"));
-    editView->hide();
-}
-
-void MainWindow::destroyEditPane()
-{
-    delete editView;
-    editView = nullptr;
-    delete editScene;
-    editScene = nullptr;
-}
-
 void MainWindow::placeCentralWidget(QWidget *widget)
 {
     // Views and containers live on between modes: the window keeps the one
@@ -62,28 +42,6 @@ void MainWindow::placeCentralWidget(QWidget *widget)
         setCentralWidget(widget);
         widget->show();
     }
-}
-
-void MainWindow::showPaneLayout(int panes)
-{
-    if (invokeIfAvailable(this, "ShowViews(int)", Q_ARG(int, panes)))
-        return;
-    // Without the pane layouts only pane 1 exists: alone in a container for
-    // the projection and compare modes, else the caller places it.
-    currentScene = paneScenes[0];
-    currentView = paneViews[0];
-    if (panes == 0)
-        return;
-    auto *container = findChild<QWidget *>(QStringLiteral("paneContainer"), Qt::FindDirectChildrenOnly);
-    if (!container) {
-        container = new QWidget(this);
-        container->setObjectName(QStringLiteral("paneContainer"));
-        auto *layout = new QVBoxLayout(container);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    container->layout()->addWidget(paneViews[0]);
-    paneViews[0]->show();
-    placeCentralWidget(container);
 }
 
 void MainWindow::dockImageListRight()
@@ -115,7 +73,7 @@ void MainWindow::EnterScanMode()
 
     workMode = pictor::ScanMode;
     switchToolbars();
-    showPaneLayout(0);
+    ShowViews(0);
     placeCentralWidget(currentView);
     dockImageListRight();
     currentView->setDragMode(QGraphicsView::NoDrag);
@@ -160,7 +118,7 @@ void MainWindow::EnterManageMode()
 
     workMode = pictor::ManageMode;
     switchToolbars();
-    showPaneLayout(0);
+    ShowViews(0);
     placeCentralWidget(currentView);
     folderDock->setMinimumWidth(200);
     folderDock->setMaximumWidth(200);
@@ -191,7 +149,7 @@ void MainWindow::EnterManageMode()
         imageListDock->SelectFirstImage();
     }
 
-    invokeIfAvailable(this, "ShowProjectionLeftBar(bool)", Q_ARG(bool, false));
+    ShowProjectionLeftBar(false);
     pointerBar->hide();
     pointerBarDock.hide();
 
@@ -215,7 +173,7 @@ void MainWindow::EnterEditMode()
 
     workMode = pictor::EditMode;
     switchToolbars();
-    showPaneLayout(0);
+    ShowViews(0);
     editView->show();
     placeCentralWidget(editView);
     dockImageListRight();
@@ -242,9 +200,9 @@ void MainWindow::EnterDesktopMode()
     currentScene->switchMode(pictor::DesktopMode);
     pointerBar->hide();
     pointerBarDock.hide();
-    invokeIfAvailable(this, "ShowProjectionLeftBar(bool)", Q_ARG(bool, false));
+    ShowProjectionLeftBar(false);
     hide();
-    invokeIfAvailable(this, "ShowViewForDrawing(bool)", Q_ARG(bool, false));
+    ShowViewForDrawing(false);
 }
 
 void MainWindow::EnterPPT()
@@ -254,10 +212,10 @@ void MainWindow::EnterPPT()
     currentScene = paneScenes[0];
     currentView = paneViews[0];
     currentScene->switchMode(pictor::PresentationMode);
-    invokeIfAvailable(this, "ShowProjectionRightBar(bool)", Q_ARG(bool, true));
-    invokeIfAvailable(this, "ShowProjectionLeftBar(bool)", Q_ARG(bool, false));
+    ShowProjectionRightBar(true);
+    ShowProjectionLeftBar(false);
     hide();
-    invokeIfAvailable(this, "ShowViewForDrawing(bool)", Q_ARG(bool, false));
+    ShowViewForDrawing(false);
 }
 
 void MainWindow::Enter_CompareMode()
@@ -268,9 +226,9 @@ void MainWindow::Enter_CompareMode()
         return;
     workMode = pictor::CompareMode;
     switchToolbars();
-    showPaneLayout(2);
+    ShowViews(2);
     compare2Btn->setChecked(true);
-    invokeIfAvailable(this, "FocusToView1()");
+    FocusToView1();
 
     removeDockWidget(folderDock);
     removeDockWidget(imageListDock);
@@ -278,14 +236,14 @@ void MainWindow::Enter_CompareMode()
     currentView->setBackgroundRole(QPalette::Light);
 
     showFramelessMaximized();
-    invokeIfAvailable(this, "ShowProjectionRightBar(bool)", Q_ARG(bool, true));
+    ShowProjectionRightBar(true);
 }
 
 void MainWindow::enterComparePanes(int panes)
 {
-    showPaneLayout(panes);
-    invokeIfAvailable(this, "FocusToView1()");
-    invokeIfAvailable(this, "ShowViewForDrawing(bool)", Q_ARG(bool, false));
+    ShowViews(panes);
+    FocusToView1();
+    ShowViewForDrawing(false);
 }
 
 void MainWindow::Enter_CompareMode_1() { enterComparePanes(1); }
@@ -308,7 +266,7 @@ void MainWindow::Enter_Projection_cameraMode()
 
     workMode = pictor::CameraMode;
     switchToolbars();
-    showPaneLayout(1);
+    ShowViews(1);
     currentScene = paneScenes[0];
     currentView = paneViews[0];
     removeDockWidget(folderDock);
@@ -326,13 +284,13 @@ void MainWindow::Enter_Projection_cameraMode()
 
     currentView->setBackgroundRole(QPalette::Light);
     showFramelessMaximized();
-    invokeIfAvailable(this, "ShowProjectionRightBar(bool)", Q_ARG(bool, true));
+    ShowProjectionRightBar(true);
 
     // A camera the listing lacks (the window was handed another camera
     // source) is not opened: the scene would only warn.
     if (currentScene->mainIndex() >= 0)
         currentScene->switchMode(pictor::CameraMode);
-    invokeIfAvailable(this, "FocusToView1()");
+    FocusToView1();
 
     const int product = services.cameras ? services.cameras->productId() : 0;
     invokeIfAvailable(this, pictor::startTurnsRight(product) ? "turnRight()" : "turnLeft()");

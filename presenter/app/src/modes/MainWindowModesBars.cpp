@@ -124,8 +124,8 @@ void MainWindow::switchToolbars()
 
     lockBtn->setChecked(false);
     fontBarDock.hide();
-    if (auto *list = findChild<QWidget *>(QStringLiteral("projectionImageList")))
-        list->hide();
+    if (projectionImageList)
+        projectionImageList->hide();
     imageListBtn->setChecked(false);
 
     DiagramScene *first = paneScenes[0];
@@ -240,14 +240,14 @@ void MainWindow::applyModeBars(int mode)
         switchCameraBtn->hide();
         modeBar->show();
         topBar->show();
-        invokeIfAvailable(this, "ShowProjectionLeftBar(bool)", Q_ARG(bool, false));
+        ShowProjectionLeftBar(false);
         pointerBar->hide();
         pointerBarDock.hide();
         return;
     }
     if (mode == pictor::CompareMode || mode == pictor::WhiteboardMode || mode == pictor::PictureMode
         || mode == pictor::CameraMode) {
-        invokeIfAvailable(this, "ShowProjectionBottomBar(bool)", Q_ARG(bool, true));
+        ShowProjectionBottomBar(true);
         sideBarDock.hide();
         projectBarTimer.start(500);
     } else {

@@ -3,6 +3,7 @@
 #include "pictor/MainWindow.h"
 
 #include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
 #include "pictor/EditSceneHost.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/QMyView.h"
@@ -174,19 +175,18 @@ public:
     }
     void endAreaRedefinition() override { invokeIfAvailable(&w, "act_SeletArea()"); }
 
-    // What the edit-mode scene asks beyond that.
+    // What the edit pane's scene asks beyond a live scene's requests. Pictor
+    // opens no camera in it, so its frame pump never runs these.
     void enableCameraActions() override
     {
-        for (QAction *a : {w.colorScanAct, w.grayScanAct, w.bwScanAct, w.negativeScanAct, w.startRecordAct,
-                           w.twoSidedAct})
-            if (a)
-                a->setEnabled(true);
-        if (w.secondCameraAct && w.services.cameras && w.services.cameras->secondCameraIndex() >= 0)
-            w.secondCameraAct->setEnabled(true);
+        for (QAction *action : {w.colorScanAct, w.negativeScanAct, w.grayScanAct, w.bwScanAct, w.startRecordAct,
+                                w.twoSidedAct, w.secondCameraAct})
+            if (action)
+                action->setEnabled(true);
     }
     bool timedScanRunning() const override { return w.timedScanTimer.isActive(); }
-    // The window hands the edit scene no camera, so it never paints the
-    // timed-scan prompt that reads this count.
+    // The window's timed capture counts its own pictures; this pane never
+    // takes part in it.
     int timedScanTaken() const override { return 0; }
     void showTimedScanPrompt(const QString &text) override
     {
@@ -241,21 +241,6 @@ private:
     MainWindow &w;
 };
 
-// Refits the pane's picture whenever its view changes size.
-class FitOnResize : public QObject {
-public:
-    FitOnResize(MainWindow *window, QObject *parent) : QObject(parent), window_(window) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(window_, "FitToView", Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    MainWindow *window_;
-};
-
 }  // namespace
 
 void MainWindow::buildScenes()
@@ -269,21 +254,22 @@ void MainWindow::buildScenes()
     }
     layerScene = new DiagramScene(itemMenu, this, sceneHost.get(), cameraInventory);
     layerScene->setObjectName(QStringLiteral("layerScene"));
-    for (DiagramScene *scene : paneScenes) {
+    editScene = new DiagramScene2(itemMenu, this, static_cast<pictor::EditSceneHost *>(sceneHost.get()));
+    editScene->setObjectName(QStringLiteral("editScene"));
+    QList<AnnotatingScene *> annotating;
+    for (DiagramScene *scene : paneScenes)
+        annotating << scene;
+    annotating << layerScene << editScene;
+    for (AnnotatingScene *scene : annotating) {
         connectIfAvailable(scene, SIGNAL(itemInserted(DiagramItem *)), "itemInserted(DiagramItem*)");
         connectIfAvailable(scene, SIGNAL(textInserted(QGraphicsTextItem *)), "textInserted(QGraphicsTextItem*)");
         connectIfAvailable(scene, SIGNAL(itemSelected(QGraphicsItem *)), "itemSelected(QGraphicsItem*)");
     }
-    for (size_t i = 0; i < paneViews.size(); ++i) {
-        paneViews[i] = new pictor::QMyView(paneScenes[i], this, viewHost.get());
-        paneViews[i]->setObjectName(QStringLiteral("paneView%1").arg(i + 1));
-        paneViews[i]->setAlignment(Qt::AlignCenter);
-        paneViews[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        paneViews[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        paneViews[i]->setBackgroundBrush(Qt::black);
-        paneViews[i]->viewport()->installEventFilter(new FitOnResize(this, paneViews[i]));
-        paneViews[i]->hide();
-    }
+    for (size_t i = 0; i < paneViews.size(); ++i)
+        paneViews[i] = newPaneView(int(i));
+    editView = new pictor::QMyView(editScene, this, viewHost.get());
+    editView->setObjectName(QStringLiteral("editView"));
+    editView->hide();
     layerView = new pictor::QMyView(layerScene, nullptr, viewHost.get());
     layerView->setObjectName(QStringLiteral("layerView"));
     layerView->setStyleSheet(QStringLiteral("QWidget{margin: 0px; border: 0px; background:rgba(0, 66, 0, 1%);}"));
@@ -295,10 +281,8 @@ void MainWindow::buildScenes()
 void MainWindow::destroyScenes()
 {
     // The views go first: they call back into the window while they end.
-    for (pictor::QMyView *&view : paneViews) {
-        delete view;
-        view = nullptr;
-    }
+    takeCentralWidget();
+    deletePaneLayout();
     currentView = nullptr;
     delete layerView;
     layerView = nullptr;
@@ -308,18 +292,14 @@ void MainWindow::destroyScenes()
     }
     delete layerScene;
     layerScene = nullptr;
+    delete editScene;
+    editScene = nullptr;
     currentScene = nullptr;
 }
 
 void MainWindow::showCameraPane()
 {
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("paneContainer"));
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(paneViews[0]);
-    paneViews[0]->show();
-    setCentralWidget(pane);
+    ShowViews(1);
     currentScene = paneScenes[0];
     currentView = paneViews[0];
     workMode = 6;
@@ -328,30 +308,4 @@ void MainWindow::showCameraPane()
     if (currentScene->mainIndex() >= 0)
         currentScene->switchMode(6);
     FitToView();
-}
-
-void MainWindow::FitToView()
-{
-    if (!currentView || !currentScene)
-        return;
-    QGraphicsItem *item = currentScene->shownItem();
-    const QRectF target = item && item->isVisible() ? item->sceneBoundingRect() : currentScene->sceneRect();
-    if (target.isEmpty())
-        return;
-    currentView->fitInView(target, Qt::KeepAspectRatio);
-}
-
-void MainWindow::FocusToView(const QPoint &windowPos)
-{
-    for (size_t i = 0; i < paneViews.size(); ++i) {
-        pictor::QMyView *view = paneViews[i];
-        if (!view || !view->isVisible())
-            continue;
-        const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());
-        if (area.contains(windowPos)) {
-            currentView = view;
-            currentScene = paneScenes[i];
-            return;
-        }
-    }
 }

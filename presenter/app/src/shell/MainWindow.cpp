@@ -90,9 +90,9 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildActions();
     buildMenus();
     buildScenes();
-    buildEditPane();
     buildStatusBar();
     buildToolBars();
+    buildProjectionBars();  // projection: the drawing layer and the floating image list
 
     if (!services.cameras || services.cameras->secondCameraIndex() < 0)
         secondCameraAct->setEnabled(false);
@@ -144,7 +144,6 @@ MainWindow::~MainWindow()
     // The list and its thumbnails go before the window state they read.
     delete imageListDock;
     imageListDock = nullptr;
-    destroyEditPane();
     destroyScenes();
     // Free-standing controls that no bar has taken yet.
     const std::initializer_list<QWidget *> loose = {rightBarToggleBtn, zoomInBtn,   zoomOutBtn,        deskewBtn,    turnRightBtn,

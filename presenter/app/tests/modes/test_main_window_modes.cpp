@@ -189,9 +189,16 @@ QList<ModeCase> modeCases()
                           kToolsSet, kPointerSet,    kProjectionStatus, kProjectionShown, kProjectionHidden,
                           {},        {"switchCameraBtn"}, false, false};
     }
-    // From the scan mode: the top bar keeps the scan mode's entries.
-    cases << ModeCase{0,         6,           kScanTop,          {"restoreAct"},   kFontSet,
-                      kToolsSet, kPointerSet, kProjectionStatus, kProjectionShown, kProjectionHidden,
+    // From the scan mode: the top bar keeps the scan mode's entries. The
+    // camera mode then focuses pane 1, which shows no live camera here: the
+    // focus hides the camera controls again.
+    const QStringList cameraControls = {"videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn",
+                                        "deskewBtn",   "lockBtn",      "captureBtn"};
+    QStringList cameraShown = kProjectionShown;
+    for (const QString &name : cameraControls)
+        cameraShown.removeAll(name);
+    cases << ModeCase{0,         6,           kScanTop,          {"restoreAct"}, kFontSet,
+                      kToolsSet, kPointerSet, kProjectionStatus, cameraShown,    kProjectionHidden + cameraControls,
                       {},        {"switchCameraBtn"}, false, false};
     QStringList compareStatus = {"imageListBtn", "spacerWidgetA", "compareImageBtn", "compareCaptureBtn",
                                  "compareCameraBtn", "gapLabelA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo",

@@ -1,0 +1,54 @@
+#include "pictor/BarPlacement.h"
+
+namespace pictor {
+namespace bars {
+
+bool overDesktop(int workMode)
+{
+    return workMode == 10 || workMode == 11;
+}
+
+int taskBarHeight(const QRect &screen, const QRect &available)
+{
+    return screen.height() - available.height();
+}
+
+int barTop(int workMode, const QRect &screen, const QRect &available, int windowHeight, int dockHeight,
+           int statusBar)
+{
+    if (overDesktop(workMode))
+        return screen.height() - dockHeight - taskBarHeight(screen, available);
+    return windowHeight - dockHeight - statusBar;
+}
+
+QRect layerGeometry(int workMode, const QRect &screen, const QRect &available, const QRect &window,
+                    int statusBarHeight)
+{
+    if (overDesktop(workMode))
+        return QRect(0, 0, screen.width(), screen.height() - taskBarHeight(screen, available));
+    return QRect(window.topLeft(), QSize(window.width(), window.height() - statusBarHeight));
+}
+
+int foldLine(const QRect &available)
+{
+    return available.bottom() - available.top();
+}
+
+bool isFolded(const QRect &dock, const QRect &available)
+{
+    return dock.top() == foldLine(available) - (kFoldedHeight - 1);
+}
+
+QRect foldedRect(const QRect &dock, const QRect &available)
+{
+    const int line = foldLine(available);
+    return QRect(QPoint(dock.left(), line - (kFoldedHeight - 1)), QPoint(dock.right(), line));
+}
+
+QPoint imageListPos(int pointerBarWidth, int windowHeight, int listHeight, int statusBar)
+{
+    return QPoint(pointerBarWidth, windowHeight - listHeight - statusBar);
+}
+
+}  // namespace bars
+}  // namespace pictor

@@ -1,0 +1,368 @@
+// MainWindow: the floating bars of the projection modes (the pointer bar, the
+// tools bar, the status bar, the floating image list) and the drawing layer.
+#include "pictor/MainWindow.h"
+
+#include "pictor/BarPlacement.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/PictorImageListHost.h"
+#include "pictor/QMyView.h"
+
+#include "presenter/ImageListWin.h"
+
+#include "platform/ClickThrough.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGraphicsItem>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kLayerViewStyle = QStringLiteral("QWidget{margin: 0px; border: 0px; background:rgba(0, 66, 0, 1%);}");
+
+// Frameless and above the other windows; a window the new flags hid is
+// shown again.
+void putOnTop(QWidget *widget)
+{
+    if (!widget)
+        return;
+    const Qt::WindowFlags flags = widget->windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (flags == widget->windowFlags())
+        return;
+    const bool wasVisible = widget->isVisible();
+    widget->setWindowFlags(flags);
+    if (wasVisible)
+        widget->show();
+}
+
+void setShown(QWidget *widget, bool shown)
+{
+    if (widget)
+        widget->setVisible(shown);
+}
+
+void setChecked(QAction *action, bool checked)
+{
+    if (action)
+        action->setChecked(checked);
+}
+
+void uncheckAll(QButtonGroup *group)
+{
+    if (!group)
+        return;
+    const bool exclusive = group->exclusive();
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(exclusive);
+}
+
+void enableItems(QGraphicsScene *scene, bool enabled)
+{
+    if (!scene)
+        return;
+    for (QGraphicsItem *item : scene->items())
+        item->setEnabled(enabled);
+}
+
+}  // namespace
+
+void MainWindow::buildProjectionBars()
+{
+    // The drawing layer: a frameless floating dock around layerView.
+    layerDock.setObjectName(QStringLiteral("layerDock"));
+    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    layerDock.hide();
+    layerDock.setWidget(layerView);
+    layerDock.setParent(this, Qt::FramelessWindowHint);
+    layerDock.setFloating(true);
+    layerDock.setAllowedAreas(Qt::NoDockWidgetArea);
+    layerDock.setTitleBarWidget(new QWidget(this));
+    layerDock.setStyleSheet(QStringLiteral("QWidget{margin: 0px; border: 0px;  background:rgba(56, 0, 0, 0%);}"));
+    layerStyleSaved = false;
+
+    projectionImageList = new ImageListWin(imageListHost.get(), imagelist::Variant::Pictor, this);
+    projectionImageList->setObjectName(QStringLiteral("projectionImageList"));
+    projectionImageList->setTitleBarWidget(new QWidget(this));
+    projectionImageList->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    projectionImageList->SetSpan(true);
+    projectionImageList->setAllowedAreas(Qt::NoDockWidgetArea);
+    projectionImageList->setFloating(true);
+    projectionImageList->setFixedSize(140, pictor::bars::kBarHeight);
+    projectionImageList->SetLayoutMode(0);
+    projectionImageList->LoadImages();
+    projectionImageList->hide();
+}
+
+QRect MainWindow::screenGeometry() const
+{
+    if (services.screen)
+        return services.screen->geometry();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+QRect MainWindow::availableScreenGeometry() const
+{
+    if (services.screen)
+        return services.screen->availableGeometry();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int MainWindow::shownStatusBarHeight() const
+{
+    return statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
+}
+
+void MainWindow::ShowProjectionRightBar(bool show)
+{
+    if (!show) {
+        setShown(pointerBar, false);
+        pointerBarDock.hide();
+        return;
+    }
+    setShown(pointerBar, true);
+    pointerBarDock.show();
+    pointerBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
+                                       pointerBarDock.height(), shownStatusBarHeight());
+    pointerBarDock.move(0, y);
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    putOnTop(&pointerBarDock);
+}
+
+void MainWindow::ShowProjectionLeftBar(bool show)
+{
+    if (!show) {
+        setShown(toolsBar, false);
+        toolsBarDock.hide();
+        if (extensionAct) {
+            extensionAct->setIcon(QIcon(QStringLiteral(":/images/Extension.png")));
+            extensionAct->setText(tr("Extension"));
+        }
+        return;
+    }
+    setShown(toolsBar, true);
+    toolsBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
+                                       toolsBarDock.height(), shownStatusBarHeight());
+    toolsBarDock.move(pointerBarDock.width(), y);
+    toolsBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    toolsBarDock.setWindowFlags(toolsBarDock.windowFlags() | Qt::WindowStaysOnTopHint);
+    toolsBarDock.show();
+    if (extensionAct) {
+        extensionAct->setIcon(QIcon(QStringLiteral(":/images/Contraction.png")));
+        extensionAct->setText(tr("Contraction"));
+    }
+    if (projectionImageList)
+        projectionImageList->hide();
+    if (imageListBtn)
+        imageListBtn->setChecked(false);
+}
+
+void MainWindow::hideToolbar()
+{
+    // Each branch sets the icon and text of extensionAct.
+    ShowProjectionLeftBar(toolsBarDock.isHidden());
+}
+
+void MainWindow::ShowProjectionBottomBar(bool show)
+{
+    if (!statusBar)
+        return;
+    if (!show) {
+        statusBar->hide();
+        return;
+    }
+    statusBar->show();
+    setShown(statusInfoLabel, false);
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             exposureSlider, autoExposureCheck, exposureValueLabel, exposureLabel, autoLabel, brightnessSlider,
+             contrastSlider, saturationSlider, sharpnessSlider, gainSlider, brightnessIcon, contrastIcon,
+             saturationIcon, sharpnessIcon, gainIcon, defaultBtn, focusBtn})
+        setShown(widget, true);
+}
+
+void MainWindow::ShowProjectionImageList()
+{
+    if (!projectionImageList)
+        return;
+    if (projectionImageList->isVisible()) {
+        projectionImageList->hide();
+        return;
+    }
+    ShowViewForDrawing(false);
+    projectionImageList->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    projectionImageList->move(pictor::bars::imageListPos(pointerBarDock.width(), height(),
+                                                         projectionImageList->height(), shownStatusBarHeight()));
+    projectionImageList->show();
+    projectionImageList->LoadImages();
+    ShowProjectionLeftBar(false);
+    setChecked(moveToolAct, false);
+}
+
+void MainWindow::ShowProjectBar()
+{
+    ShowProjectionRightBar(true);
+    putOnTop(findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    projectBarTimer.stop();
+}
+
+void MainWindow::RightBar_UpDown()
+{
+    const QRect available = availableScreenGeometry();
+    if (pictor::bars::isFolded(pointerBarDock.geometry(), available)) {
+        if (rightBarToggleBtn)
+            rightBarToggleBtn->setIcon(QIcon(QStringLiteral(":/images/down.png")));
+        pointerBarDock.setFixedHeight(savedRightBarRect.height());
+        pointerBarDock.setGeometry(savedRightBarRect);
+        return;
+    }
+    savedRightBarRect = pointerBarDock.geometry();
+    const QRect folded = pictor::bars::foldedRect(savedRightBarRect, available);
+    pointerBarDock.setFixedHeight(pictor::bars::kFoldedHeight);
+    pointerBarDock.setGeometry(folded);
+    if (rightBarToggleBtn)
+        rightBarToggleBtn->setIcon(QIcon(QStringLiteral(":/images/up.png")));
+}
+
+void MainWindow::exit_Projection()
+{
+    fontBarDock.hide();
+    close();
+}
+
+void MainWindow::refocusAfterLayer()
+{
+    if (currentPane >= 1 && currentPane <= 16)
+        focusPane(currentPane);
+    // No pane to go back to (or the mode focuses none): the first pane,
+    // without a border change. The commands never act on the layer then.
+    if (currentPane < 1 || currentPane > 16 || currentScene == layerScene) {
+        currentScene = paneScenes[0];
+        currentView = paneViews[0];
+    }
+}
+
+void MainWindow::ShowViewForDrawing(bool on)
+{
+    for (QToolButton *button : {compareCameraBtn, compareImageBtn, compareCaptureBtn})
+        if (button)
+            button->setEnabled(!on);
+    if (!layerScene)
+        return;
+
+    if (!on) {
+        layerScene->clearSelection();
+        setChecked(moveToolAct, false);
+        layerDock.hide();
+        if (layerView)
+            layerView->setAttribute(Qt::WA_TranslucentBackground);
+        layerDock.setAttribute(Qt::WA_TranslucentBackground);
+        layerScene->setMode(AnnotatingScene::MoveMode);
+        enableItems(layerScene, false);
+        if (layerView)
+            layerView->setCursor(Qt::ArrowCursor);
+        uncheckAll(shapeGroup);
+        setChecked(mouseToolAct, true);
+        refocusAfterLayer();
+        return;
+    }
+
+    // A new view each time; the items live in the scene.
+    if (currentView == layerView)
+        currentView = nullptr;
+    delete layerView;
+    layerView = new pictor::QMyView(layerScene, nullptr, viewHost.get());
+    layerView->setObjectName(QStringLiteral("layerView"));
+    layerView->setStyleSheet(kLayerViewStyle);
+    layerView->setWindowFlags(layerView->windowFlags() | Qt::FramelessWindowHint);
+    layerDock.setWidget(layerView);
+
+    const int statusHeight = statusBar ? statusBar->height() : 0;
+    layerDock.setGeometry(pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
+                                                      QRect(pos(), size()), statusHeight));
+    layerDock.show();
+    layerScene->setSceneRect(0, 0, layerView->width(), layerView->height());
+
+    const auto found = std::find(paneScenes.begin(), paneScenes.end(), currentScene);
+    currentPane = found == paneScenes.end() ? 0 : int(found - paneScenes.begin()) + 1;
+    currentScene = layerScene;
+    currentView = layerView;
+    layerScene->setInputBlocked(false);
+
+    for (pictor::QMyView *view : paneViews)
+        if (view)
+            view->setStyleSheet(QStringLiteral("border: 0px"));
+
+    layerDock.setAttribute(Qt::WA_TranslucentBackground, false);
+    layerView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    layerDock.setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (layerStyleSaved)
+        platform::setInputStyle(&layerDock, layerSavedExStyle);
+
+    enableItems(layerScene, true);
+
+    if (projectionImageList)
+        projectionImageList->hide();
+    if (imageListBtn)
+        imageListBtn->setChecked(false);
+    setChecked(mouseToolAct, false);
+    layerDock.activateWindow();
+
+    DiagramScene *first = paneScenes[0];
+    if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().windowState() != 0)
+        first->closeCurrentCamera();
+
+    if (auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"))) {
+        panel->show();
+        putOnTop(panel);
+    }
+    setShown(pointerBar, true);
+    pointerBarDock.show();
+    putOnTop(&pointerBarDock);
+}
+
+void MainWindow::TransViewForDrawing(bool clickThrough)
+{
+    if (!layerScene)
+        return;
+    layerScene->clearSelection();
+    setChecked(moveToolAct, false);
+    layerScene->setInputBlocked(true);
+    if (layerView)
+        layerView->setAttribute(Qt::WA_TranslucentBackground);
+
+    if (clickThrough) {
+        // Saved once: taking input again gives back the style from before
+        // the first click-through.
+        if (!layerStyleSaved) {
+            layerSavedExStyle = platform::inputStyle(&layerDock);
+            layerStyleSaved = true;
+        }
+        platform::setInputStyle(&layerDock, platform::clickThroughStyle(layerSavedExStyle));
+    }
+
+    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    enableItems(layerScene, false);
+    if (layerView)
+        layerView->setCursor(Qt::ArrowCursor);
+    uncheckAll(shapeGroup);
+    setChecked(mouseToolAct, true);
+
+    refocusAfterLayer();
+    if (currentView) {
+        currentView->activateWindow();
+        currentView->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,209 @@
+// The 16-pane compare layout on a real X display (xvfb), grabbed into
+// build*/screenshots/: sixteen dark panes between 2-pixel handles, the
+// focused one framed in red.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
+#include "shell/SlotCalls.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+bool isFocusRed(QRgb c)
+{
+    return qAbs(qRed(c) - 186) <= 3 && qGreen(c) <= 3 && qBlue(c) <= 3;
+}
+
+bool isDark(QRgb c)
+{
+    return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
+}
+
+// The view's rectangle in the window.
+QRect inWindow(const QWidget *view, const QWidget *window)
+{
+    return QRect(view->mapTo(window, QPoint(0, 0)), view->size());
+}
+
+// Share of the rectangle's pixels that pass `test`.
+template <typename Test>
+double share(const QImage &image, const QRect &area, Test test)
+{
+    int hits = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++all)
+            hits += test(image.pixel(x, y)) ? 1 : 0;
+    return all ? double(hits) / all : 0.0;
+}
+
+// The frame of a rectangle, one pixel wide.
+QVector<QRect> edges(const QRect &r)
+{
+    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+}
+
+}  // namespace
+
+TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
+    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    MainWindow window(fakes.services());
+    ASSERT_FALSE(window.noCameraStop());
+    // No window manager here to maximise it: the whole screen by hand.
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The compare mode's own slots where the window has them.
+    if (pictor::invokeIfAvailable(&window, "Enter_CompareMode()")) {
+        window.compare16Btn->setChecked(true);
+        ASSERT_TRUE(pictor::invokeIfAvailable(&window, "Enter_CompareMode_16()"));
+    } else {
+        window.workMode = 9;
+        window.compare16Btn->setChecked(true);
+        window.ShowViews(16);
+        window.FocusToView1();
+    }
+    window.mouseToolAct->setChecked(true);
+    QTest::qWait(500);
+    ASSERT_EQ(window.workMode, 9);
+    ASSERT_EQ(window.currentPane, 1);
+
+    QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_compare_16_pane1")).isEmpty());
+
+    auto *container = qobject_cast<QSplitter *>(window.paneLayoutWidgets[0]);
+    ASSERT_NE(container, nullptr);
+    QVector<QRect> panes;
+    for (pictor::QMyView *view : window.paneViews) {
+        ASSERT_TRUE(view->isVisible());
+        panes << inWindow(view, &window);
+    }
+    // Sixteen panes of one size, 2 pixels apart, four by four.
+    for (const QRect &pane : panes) {
+        EXPECT_NEAR(pane.width(), panes[0].width(), 1);
+        EXPECT_NEAR(pane.height(), panes[0].height(), 1);
+    }
+    EXPECT_EQ(panes[2].left() - panes[0].right() - 1, 2);   // pane 3 right of pane 1
+    EXPECT_EQ(panes[1].top() - panes[0].bottom() - 1, 2);   // pane 2 below pane 1
+    EXPECT_EQ(panes[8].left() - panes[2].right() - 1, 2);   // pane 9 right of pane 3
+    EXPECT_EQ(panes[4].top() - panes[1].bottom() - 1, 2);   // pane 5 below pane 2
+
+    // The focused pane is framed in red; the others are not; the panes are dark.
+    for (const QRect &edge : edges(panes[0]))
+        EXPECT_GT(share(first, edge, isFocusRed), 0.9);
+    for (int p : {2, 5, 11, 16})
+        for (const QRect &edge : edges(panes[p - 1]))
+            EXPECT_LT(share(first, edge, isFocusRed), 0.1) << p;
+    for (int p = 1; p <= 16; ++p) {
+        const QRect corner(panes[p - 1].topLeft() + QPoint(4, 4), QSize(20, 20));
+        EXPECT_GT(share(first, corner, isDark), 0.9) << p;
+    }
+    // The handles between the panes are not the panes' dark background.
+    const QRect handle(panes[0].right() + 1, panes[0].top() + 30, 2, 40);
+    EXPECT_LT(share(first, handle, isDark), 0.5);
+
+    // Focus moves to pane 7 (row 3, column 2): its frame is red, pane 1's no longer.
+    window.FocusToView(container->mapTo(&window, container->mapFromGlobal(
+                                                     window.paneViews[6]->mapToGlobal(QPoint(30, 30)))));
+    QTest::qWait(300);
+    EXPECT_EQ(window.currentPane, 7);
+    QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_compare_16_pane7")).isEmpty());
+    for (const QRect &edge : edges(panes[6]))
+        EXPECT_GT(share(second, edge, isFocusRed), 0.9);
+    for (const QRect &edge : edges(panes[0]))
+        EXPECT_LT(share(second, edge, isFocusRed), 0.1);
+    window.close();
+}
+
+// The projection bars over the window, and the drawing layer over them, on
+// the screen (the floating bars are windows of their own: a screen grab).
+TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
+{
+    TempUserFolders folders;
+    // A window manager keeps the bars above the layer.
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QTest::qWait(500);
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    fakes.screen.screen = screen->geometry();
+    fakes.screen.available = screen->availableGeometry();
+
+    MainWindow window(fakes.services());
+    ASSERT_FALSE(window.noCameraStop());
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(screen->availableGeometry());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.workMode = 5;
+    window.ShowProjectionBottomBar(true);
+    window.ShowProjectionRightBar(true);
+    window.ShowProjectionLeftBar(true);
+    QTest::qWait(500);
+
+    const QImage bars = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(bars, QStringLiteral("pictor_projection_bars")).isEmpty());
+    const QRect pointer = window.pointerBarDock.frameGeometry();
+    const QRect tools = window.toolsBarDock.frameGeometry();
+    const QRect status(window.statusBar->mapToGlobal(QPoint(0, 0)), window.statusBar->size());
+    // Side by side, bottoms on the status bar's top edge.
+    EXPECT_EQ(tools.left(), pointer.right() + 1);
+    EXPECT_EQ(pointer.bottom() + 1, status.top());
+    EXPECT_EQ(tools.bottom() + 1, status.top());
+    // The bars' tools are painted there (not the panes' black, not the window's red).
+    auto plain = [](QRgb c) { return (qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30) || c == qRgb(193, 0, 0); };
+    EXPECT_LT(share(bars, pointer.intersected(bars.rect()), plain), 0.9);
+
+    // The drawing layer takes the mouse, then lets it through: still shown.
+    window.ShowViewForDrawing(true);
+    QTest::qWait(300);
+    EXPECT_TRUE(window.layerDock.isVisible());
+    window.TransViewForDrawing(true);
+    QTest::qWait(300);
+    EXPECT_TRUE(window.layerDock.isVisible());
+    EXPECT_TRUE(window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    // Nothing but the window, its bars and the layer is on the screen (no
+    // control popped up as a window of its own).
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            EXPECT_TRUE(top == &window || top == &window.layerDock || top == &window.pointerBarDock
+                        || top == &window.toolsBarDock)
+                << top->objectName().toStdString();
+    const QImage layered = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(saveGrab(layered, QStringLiteral("pictor_projection_layer_click_through")).isEmpty());
+    window.ShowViewForDrawing(false);
+    window.close();
+    wm.terminate();
+    wm.waitForFinished(5000);
+}

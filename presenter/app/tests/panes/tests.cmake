@@ -1,0 +1,12 @@
+# Panes: the layout tables, picking, fitting; the window's layouts and focus.
+set(panes_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(presenter_panes_tests QT_APP
+  SOURCES ${panes_tests}/test_pane_layout.cpp ${panes_tests}/test_main_window_panes.cpp
+  LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Test)
+
+# The 16-pane compare layout on a real X display.
+suite_add_gtest(presenter_panes_screen_tests QT_APP XVFB TIMEOUT 300
+  SOURCES ${panes_tests}/test_panes_screen.cpp
+  LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)
+# The screen test reaches the window's other areas through shell/SlotCalls.h.
+target_include_directories(presenter_panes_screen_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)

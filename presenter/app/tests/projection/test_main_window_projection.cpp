@@ -1,0 +1,320 @@
+// The floating bars of the projection modes and the drawing layer's states.
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "presenter/ImageListWin.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsRectItem>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+class ProjectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services = std::make_unique<FakeServices>();  // 1920 x 1080, 40-pixel task bar
+        window = std::make_unique<MainWindow>(services->services());
+        ASSERT_FALSE(window->noCameraStop());
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+    }
+    int statusHeight() const { return window->statusBar->isHidden() ? 0 : window->statusBar->height(); }
+
+    TempUserFolders folders;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ProjectionTest, DesktopModeBarsStandOnTheTaskBar)
+{
+    window->workMode = 10;
+    window->ShowProjectionRightBar(true);
+    EXPECT_TRUE(window->pointerBarDock.isVisible());
+    EXPECT_EQ(window->pointerBarDock.pos(), QPoint(0, 446));
+    EXPECT_EQ(window->pointerBarDock.height(), 594);
+    EXPECT_TRUE(window->pointerBarDock.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->pointerBarDock.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->pointerBarDock.testAttribute(Qt::WA_TranslucentBackground));
+
+    window->imageListBtn->setChecked(true);
+    window->ShowProjectionLeftBar(true);
+    EXPECT_TRUE(window->toolsBarDock.isVisible());
+    EXPECT_EQ(window->toolsBarDock.pos(), QPoint(window->pointerBarDock.width(), 446));
+    EXPECT_GT(window->pointerBarDock.width(), 0);
+    EXPECT_EQ(window->toolsBarDock.height(), 594);
+    EXPECT_TRUE(window->toolsBarDock.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Contraction"));
+    EXPECT_EQ(iconImage(window->extensionAct->icon()), iconImage(QIcon(QStringLiteral(":/images/Contraction.png"))));
+    EXPECT_FALSE(window->projectionImageList->isVisible());
+    EXPECT_FALSE(window->imageListBtn->isChecked());
+}
+
+TEST_F(ProjectionTest, ProjectionModeBarsStandOnTheWindowsBottomEdge)
+{
+    for (int mode : {4, 5, 6, 9}) {
+        SCOPED_TRACE(mode);
+        window->workMode = mode;
+        window->ShowProjectionBottomBar(true);
+        window->ShowProjectionRightBar(true);
+        window->ShowProjectionLeftBar(true);
+        ASSERT_GT(statusHeight(), 0);
+        EXPECT_EQ(window->pointerBarDock.y(), 800 - 594 - statusHeight());
+        EXPECT_EQ(window->toolsBarDock.y(), 800 - 594 - statusHeight());
+
+        window->ShowProjectionBottomBar(false);
+        window->ShowProjectionRightBar(true);
+        window->ShowProjectionLeftBar(true);
+        EXPECT_EQ(window->pointerBarDock.y(), 800 - 594);
+        EXPECT_EQ(window->toolsBarDock.y(), 800 - 594);
+    }
+    window->ShowProjectionRightBar(false);
+    window->ShowProjectionLeftBar(false);
+    EXPECT_FALSE(window->pointerBarDock.isVisible());
+    EXPECT_FALSE(window->toolsBarDock.isVisible());
+    EXPECT_TRUE(window->pointerBar->isHidden());
+    EXPECT_TRUE(window->toolsBar->isHidden());
+    EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Extension"));
+}
+
+TEST_F(ProjectionTest, ExtensionTogglesTheToolsBar)
+{
+    window->workMode = 5;
+    window->ShowProjectionLeftBar(false);
+    window->hideToolbar();
+    EXPECT_TRUE(window->toolsBarDock.isVisible());
+    EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Contraction"));
+    window->hideToolbar();
+    EXPECT_FALSE(window->toolsBarDock.isVisible());
+    EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Extension"));
+    EXPECT_EQ(iconImage(window->extensionAct->icon()), iconImage(QIcon(QStringLiteral(":/images/Extension.png"))));
+}
+
+TEST_F(ProjectionTest, BottomBarShowsTheCameraPanelInPlaceOfTheInfoLabel)
+{
+    window->ShowProjectionBottomBar(false);
+    EXPECT_TRUE(window->statusBar->isHidden());
+    window->statusInfoLabel->show();
+    window->ShowProjectionBottomBar(true);
+    EXPECT_FALSE(window->statusBar->isHidden());
+    EXPECT_TRUE(window->statusInfoLabel->isHidden());
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             window->exposureSlider, window->autoExposureCheck, window->exposureValueLabel, window->exposureLabel,
+             window->autoLabel, window->brightnessSlider, window->contrastSlider, window->saturationSlider,
+             window->sharpnessSlider, window->gainSlider, window->brightnessIcon, window->contrastIcon,
+             window->saturationIcon, window->sharpnessIcon, window->gainIcon, window->defaultBtn, window->focusBtn})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+}
+
+TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
+{
+    window->workMode = 5;
+    window->ShowProjectionRightBar(true);
+    const QRect unfolded = window->pointerBarDock.geometry();
+    const QImage up = iconImage(QIcon(QStringLiteral(":/images/up.png")));
+    const QImage down = iconImage(QIcon(QStringLiteral(":/images/down.png")));
+    ASSERT_NE(up, down);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->RightBar_UpDown();
+        const QRect folded = window->pointerBarDock.geometry();
+        EXPECT_EQ(folded.top(), 1039 - 31);
+        EXPECT_EQ(folded.height(), 32);
+        EXPECT_EQ(folded.left(), unfolded.left());
+        EXPECT_EQ(folded.width(), unfolded.width());
+        EXPECT_EQ(window->pointerBarDock.minimumHeight(), 32);
+        EXPECT_EQ(window->pointerBarDock.maximumHeight(), 32);
+        EXPECT_EQ(iconImage(window->rightBarToggleBtn->icon()), up);
+
+        window->RightBar_UpDown();
+        EXPECT_EQ(window->pointerBarDock.geometry(), unfolded);
+        EXPECT_EQ(window->pointerBarDock.minimumHeight(), 594);
+        EXPECT_EQ(window->pointerBarDock.maximumHeight(), 594);
+        EXPECT_EQ(iconImage(window->rightBarToggleBtn->icon()), down);
+    }
+}
+
+TEST_F(ProjectionTest, ImageListToggles)
+{
+    window->workMode = 5;
+    window->ShowProjectionRightBar(true);
+    window->ShowProjectionLeftBar(true);
+    window->moveToolAct->setChecked(true);
+    window->ShowProjectionImageList();
+    ImageListWin *list = window->projectionImageList;
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->size(), QSize(140, 594));
+    EXPECT_EQ(list->pos(), QPoint(window->pointerBarDock.width(), 800 - 594 - statusHeight()));
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(window->toolsBarDock.isVisible());
+    EXPECT_FALSE(window->moveToolAct->isChecked());
+    EXPECT_FALSE(window->layerDock.isVisible());
+
+    window->ShowProjectionImageList();
+    EXPECT_FALSE(list->isVisible());
+    window->ShowProjectionImageList();
+    EXPECT_TRUE(list->isVisible());
+}
+
+TEST_F(ProjectionTest, ProjectBarRunsOncePerStart)
+{
+    window->workMode = 6;
+    window->ShowProjectionRightBar(false);
+    window->projectBarTimer.start(500);
+    window->ShowProjectBar();
+    EXPECT_TRUE(window->pointerBarDock.isVisible());
+    EXPECT_FALSE(window->projectBarTimer.isActive());
+}
+
+TEST_F(ProjectionTest, ExitHidesTheFontBarAndClosesTheWindow)
+{
+    window->fontBarDock.show();
+    window->exit_Projection();
+    EXPECT_FALSE(window->fontBarDock.isVisible());
+    EXPECT_FALSE(window->isVisible());
+}
+
+class DrawingLayerTest : public ProjectionTest {
+protected:
+    void SetUp() override
+    {
+        ProjectionTest::SetUp();
+        window->workMode = 5;
+        window->ShowViews(1);
+        window->FocusToView1();
+        item = new QGraphicsRectItem(0, 0, 40, 40);
+        window->layerScene->addItem(item);
+    }
+    QGraphicsRectItem *item = nullptr;
+};
+
+TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
+{
+    // Hidden.
+    window->ShowViewForDrawing(false);
+    EXPECT_FALSE(window->layerDock.isVisible());
+    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+    EXPECT_EQ(window->currentView, window->paneViews[0]);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(window->mouseToolAct->isChecked());
+    EXPECT_EQ(window->layerScene->mode(), AnnotatingScene::MoveMode);
+    const int before = int(window->layerDock.windowFlags());
+    EXPECT_FALSE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+
+    // Taking input.
+    window->ellipseBtn->setChecked(true);
+    window->ShowViewForDrawing(true);
+    EXPECT_TRUE(window->layerDock.isVisible());
+    EXPECT_EQ(window->layerDock.widget(), window->layerView);
+    EXPECT_EQ(window->currentScene, window->layerScene);
+    EXPECT_EQ(window->currentView, window->layerView);
+    EXPECT_EQ(window->currentPane, 1);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(window->layerScene->inputBlocked());
+    EXPECT_FALSE(window->mouseToolAct->isChecked());
+    EXPECT_TRUE(window->ellipseBtn->isChecked());
+    EXPECT_FALSE(window->compareCameraBtn->isEnabled());
+    EXPECT_FALSE(window->compareImageBtn->isEnabled());
+    EXPECT_FALSE(window->compareCaptureBtn->isEnabled());
+    EXPECT_EQ(window->layerDock.geometry(),
+              QRect(window->pos(), QSize(1280, 800 - window->statusBar->height())));
+    EXPECT_EQ(window->layerScene->sceneRect(),
+              QRectF(0, 0, window->layerView->width(), window->layerView->height()));
+    EXPECT_TRUE(window->pointerBarDock.isVisible());
+
+    // Click-through, twice.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->TransViewForDrawing(true);
+        EXPECT_TRUE(window->layerDock.isVisible());
+        EXPECT_TRUE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+        EXPECT_TRUE(window->layerStyleSaved);
+        EXPECT_EQ(window->layerSavedExStyle, before);
+        EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+        EXPECT_EQ(window->currentView, window->paneViews[0]);
+        EXPECT_EQ(window->currentPane, 1);
+        EXPECT_FALSE(item->isEnabled());
+        EXPECT_TRUE(window->layerScene->inputBlocked());
+        EXPECT_TRUE(window->mouseToolAct->isChecked());
+        EXPECT_FALSE(window->ellipseBtn->isChecked());
+    }
+
+    // Taking input again: the style from before the first click-through.
+    window->ShowViewForDrawing(true);
+    EXPECT_TRUE(window->layerDock.isVisible());
+    EXPECT_EQ(int(window->layerDock.windowFlags()), before);
+    EXPECT_EQ(window->currentScene, window->layerScene);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(window->layerScene->inputBlocked());
+    EXPECT_FALSE(window->mouseToolAct->isChecked());
+
+    window->ShowViewForDrawing(false);
+    EXPECT_FALSE(window->layerDock.isVisible());
+    EXPECT_TRUE(window->compareCameraBtn->isEnabled());
+    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+}
+
+TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
+{
+    window->workMode = 9;
+    window->ShowViews(4);
+    window->FocusToView3();
+    window->ShowViewForDrawing(true);
+    EXPECT_EQ(window->currentPane, 3);
+    for (pictor::QMyView *view : window->paneViews)
+        EXPECT_EQ(view->styleSheet(), QStringLiteral("border: 0px"));
+    window->ShowViewForDrawing(false);
+    EXPECT_EQ(window->currentScene, window->paneScenes[2]);
+    EXPECT_EQ(window->paneViews[2]->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
+
+    // Taking input twice forgets the pane: pane 1 comes back without a frame.
+    window->ShowViewForDrawing(true);
+    window->ShowViewForDrawing(true);
+    EXPECT_EQ(window->currentPane, 0);
+    window->ShowViewForDrawing(false);
+    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+    EXPECT_EQ(window->currentView, window->paneViews[0]);
+    for (pictor::QMyView *view : window->paneViews)
+        EXPECT_EQ(view->styleSheet(), QStringLiteral("border: 0px"));
+}
+
+TEST_F(DrawingLayerTest, OverTheDesktopTheLayerCoversTheScreenAboveTheTaskBar)
+{
+    window->workMode = 10;
+    window->ShowViewForDrawing(true);
+    EXPECT_EQ(window->layerDock.geometry(), QRect(0, 0, 1920, 1040));
+    window->ShowViewForDrawing(false);
+}
+
+}  // namespace
