@@ -254,21 +254,31 @@ TEST_F(EventsTest, LeftReleaseFocusesThePaneUnderIt)
     MainWindow *w = build();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    pictor::QMyView *pane = w->paneViews[0];
-    ASSERT_TRUE(pane->isVisible());
-    const QPoint inPane = pane->mapTo(w, pane->rect().center());
+    w->Enter_CompareMode();
+    w->Enter_CompareMode_4();
+    w->mouseToolAct->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->currentPane, 1);
+    pictor::QMyView *pane3 = w->paneViews[2];
+    ASSERT_TRUE(pane3 && pane3->isVisible());
+    const QPoint inPane = pane3->mapTo(w, pane3->rect().center());
     const auto release = [&](Qt::MouseButton button) {
         QMouseEvent event(QEvent::MouseButtonRelease, inPane, w->mapToGlobal(inPane), button, Qt::NoButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(w, &event);
     };
-    w->currentScene = w->paneScenes[1];
-    w->currentView = w->paneViews[1];
     release(Qt::RightButton);
-    EXPECT_EQ(w->currentView, w->paneViews[1]);
+    EXPECT_EQ(w->currentPane, 1);
     release(Qt::LeftButton);
-    EXPECT_EQ(w->currentView, pane);
-    EXPECT_EQ(w->currentScene, w->paneScenes[0]);
+    EXPECT_EQ(w->currentPane, 3);
+    EXPECT_EQ(w->currentView, pane3);
+    EXPECT_EQ(w->currentScene, w->paneScenes[2]);
+    EXPECT_EQ(pane3->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
+
+    // Released on the pane's own view: the view hands it to the window.
+    pictor::QMyView *pane2 = w->paneViews[1];
+    QTest::mouseRelease(pane2->viewport(), Qt::LeftButton, Qt::NoModifier, pane2->viewport()->rect().center());
+    EXPECT_EQ(w->currentPane, 2);
 }
 
 TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
@@ -276,6 +286,8 @@ TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
     MainWindow *w = build();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // A picture in pane 1 (an empty compare pane would not zoom).
+    w->DisplayImage(picture(QStringLiteral("p.png"), Qt::red));
     pictor::QMyView *pane = w->paneViews[0];
     const auto wheel = [&](const QPoint &windowPos) {
         QWheelEvent event(windowPos, w->mapToGlobal(windowPos), QPoint(), QPoint(0, 120), Qt::NoButton,

@@ -236,10 +236,11 @@ QList<ModeCase> modeCases()
                           kToolsSet,
                           kPointerSet,
                           {},
-                          // Shown again after the removals, as in every mode.
-                          {"outputSizeCombo", "lockBtn", "captureBtn"},
+                          {},
+                          // The camera controls that the removals show again go with the focus on
+                          // pane 1, which shows no live camera here.
                           {"zoomInBtn", "zoomSlider", "compare1Btn", "gapLabelA", "deskewBtn", "statusInfoLabel",
-                           "pipBtn", "switchCameraBtn"},
+                           "pipBtn", "switchCameraBtn", "outputSizeCombo", "lockBtn", "captureBtn"},
                           {},
                           {"switchCameraBtn"},
                           false,
@@ -398,7 +399,7 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     MainWindow *w = build();
     EXPECT_EQ(w->workMode, 6);
     EXPECT_TRUE(w->videoModeAct->isChecked());
-    EXPECT_TRUE(w->compare2Btn->isChecked());  // the compare mode ran first
+    EXPECT_EQ(w->currentPane, 1);
     EXPECT_TRUE(w->modeBar->isHidden());
     EXPECT_EQ(entryNames(w->pointerBar), kPointerSet);
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -641,7 +642,8 @@ TEST_F(ModesTest, DesktopAndPresentationModesHideTheWindowAndUsePaneOne)
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(w->currentScene, w->paneScenes[0]);
         EXPECT_EQ(w->currentView, w->paneViews[0]);
-        EXPECT_TRUE(w->pointerBarDock.isHidden());
+        // The presentation program keeps the drawing tools at hand.
+        EXPECT_EQ(w->pointerBarDock.isHidden(), mode == 10);
         // No guard: a second call rebuilds the bars.
         auto *marker = new QAction(w);
         marker->setObjectName(QStringLiteral("marker"));
