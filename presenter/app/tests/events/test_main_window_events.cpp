@@ -8,6 +8,8 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
+#include "presenter/ImageListWin.h"
+
 #include "platform/ProcessLauncher.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -364,4 +367,27 @@ TEST_F(EventsTest, RunElevatedStartsWithAnArgumentListAndThePriority)
     EXPECT_FALSE(sleeper->isRunning());
 
     EXPECT_EQ(w->RunElevated(QStringLiteral("no-such-program-here"), {}, 0x20), nullptr);
+}
+
+TEST_F(EventsTest, ResizePlacesTheFloatingBarsAboveTheStatusBar)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (bool statusShown : {true, false}) {
+        SCOPED_TRACE(statusShown);
+        w->statusBar->setVisible(statusShown);
+        QResizeEvent event(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &event);
+        const int sb = statusShown ? w->statusBar->height() : 0;
+        EXPECT_EQ(w->pointerBarDock.pos(), QPoint(0, w->height() - w->pointerBarDock.height() - sb));
+        EXPECT_EQ(w->toolsBarDock.pos(),
+                  QPoint(w->pointerBarDock.width(), w->height() - w->toolsBarDock.height() - sb));
+        ASSERT_NE(w->projectionImageList, nullptr);
+        EXPECT_EQ(w->projectionImageList->pos(),
+                  QPoint(w->pointerBarDock.width(), w->height() - w->projectionImageList->height() - sb));
+        EXPECT_EQ(w->layerDock.geometry(),
+                  QRect(w->pos(), QSize(w->width(), w->height() - w->statusBar->height())));
+        EXPECT_TRUE(w->pointerBarDock.testAttribute(Qt::WA_TranslucentBackground));
+    }
 }

@@ -9,6 +9,8 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include <QGuiApplication>
+#include <QProcess>
+#include <QLabel>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -38,6 +40,11 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
 {
     TempUserFolders folders;
     qputenv("SUITE_CAMERA", "virtual");
+    // A window manager maximises the window.
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QTest::qWait(500);
     pictor::CaptureCameraSource camera;
     ASSERT_EQ(camera.documentCameraIndex(), 0);
     FakeServices fakes;
@@ -52,9 +59,16 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     // The delayed second opening shows the live picture and the status bar.
     ASSERT_TRUE(waitFor([&] { return !w.openCameraTimer.isActive(); }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 10000));
-    QTest::qWait(1500);  // a few frames
-
-    const QImage shot = grab(&w).convertToFormat(QImage::Format_RGB32);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(waitFor([&] { return w.width() >= available.width() - 2; }, 10000));
+    // Until the camera's picture shows in the middle of the pane.
+    QImage shot;
+    const auto pictureShown = [&] {
+        shot = grab(&w).convertToFormat(QImage::Format_RGB32);
+        const QRect p(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+        return distinctColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
+    };
+    EXPECT_TRUE(waitFor(pictureShown, 15000));
     EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_mode6")).isEmpty());
 
     EXPECT_FALSE(w.modeBar->isVisible());
@@ -91,4 +105,6 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     }
     EXPECT_FALSE(w.statusInfoLabel->isVisible());
     w.close();
+    wm.terminate();
+    wm.waitForFinished(5000);
 }
