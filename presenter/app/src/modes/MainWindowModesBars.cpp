@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDebug>
 #include <QFontComboBox>
 #include <QHash>
@@ -127,6 +128,13 @@ void MainWindow::switchToolbars()
     if (projectionImageList)
         projectionImageList->hide();
     imageListBtn->setChecked(false);
+
+    // The empty compare panes' floating tool bars belong to the compare mode
+    // (it shows them again when it builds its layout).
+    if (workMode != pictor::CompareMode)
+        for (DiagramScene *scene : paneScenes)
+            if (scene->paneToolBar())
+                scene->paneToolBar()->hide();
 
     DiagramScene *first = paneScenes[0];
     if (first->secondCameraWindow().isVisible() && first->secondCameraWindow().cameraWindowState() != 0)
