@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -409,6 +410,14 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     EXPECT_TRUE(w->openCameraTimer.isActive());
     EXPECT_EQ(w->openCameraTimer.interval(), 100);
     EXPECT_EQ(w->currentScene, w->paneScenes[0]);
+    // The compare mode's empty-pane tool bars do not stay behind.
+    for (DiagramScene *scene : w->paneScenes)
+        EXPECT_TRUE(scene->paneToolBar()->isHidden()) << scene->objectName().toStdString();
+    w->Enter_CompareMode();
+    EXPECT_FALSE(w->paneScenes[1]->paneToolBar()->isHidden());
+    w->EnterScanMode();
+    for (DiagramScene *scene : w->paneScenes)
+        EXPECT_TRUE(scene->paneToolBar()->isHidden()) << scene->objectName().toStdString();
 }
 
 TEST_F(ModesTest, ScanModeRunsOnceAndPictureModeEveryTime)
