@@ -103,6 +103,12 @@ public:
     bool isCamera0Open() const { return m_camera0Open; }
     bool isCamera1Open() const { return m_camera1Open; }
     QSize sceneCameraSize() const { return QSize(camera1_w, camera1_h); }
+    // The size the scene asks of its camera when it opens it next.
+    void setSceneCameraSize(const QSize &size)
+    {
+        camera1_w = size.width();
+        camera1_h = size.height();
+    }
     QSize windowCameraSize() const { return QSize(camera2_w, camera2_h); }
     const pictor::FormatLists &mainFormats() const { return m_mainFormats; }
     const pictor::FormatLists &secondFormats() const { return m_secondFormats; }

@@ -14,6 +14,8 @@
 //   aftercapture/MainWindowAfterCapture.cpp  deskew, frame and background commands
 //   output/MainWindowOutput*.cpp  save as, convert, export, PDF, print, mail, fax
 //   capture/MainWindowCapture.cpp  capture command, captured frames, status bar
+//   modes/MainWindowModes*.cpp   work modes, the bars of each mode, two-sided scan
+//   events/MainWindowEvents.cpp  window events, small slots, the save question
 //   panes/MainWindowPanes.cpp    pane layouts, the focused pane, fitting
 //   projection/MainWindowProjection.cpp  floating bars, the drawing layer
 //   viewcommands/MainWindowViewCommands.cpp  zoom, rotation, mirror, crop, area selection
@@ -23,6 +25,7 @@
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
+#include "pictor/EditSceneHost.h"
 #include "pictor/LiveSceneRules.h"
 #include "pictor/OnScreenKeyboard.h"
 #include "pictor/Services.h"
@@ -85,6 +88,9 @@ class ViewHost;
 
 namespace presenter {
 class OcrDlg;
+}
+namespace platform {
+class ChildProcess;
 }
 class MainWindowOcr;
 class MainWindowScreenRecord;
@@ -409,6 +415,40 @@ public slots:
     void CompareSelectImage();
     void CompareCaptureImage();
     void CompareSelectCamera();
+    // --- Work modes (modes/) ----------------------------------------------
+    void EnterScanMode();
+    void EnterManageMode();
+    void EnterEditMode();
+    void EnterDesktopMode();
+    void EnterPPT();
+    void Enter_CompareMode();
+    void Enter_CompareMode_1();
+    void Enter_CompareMode_2();
+    void Enter_CompareMode_3();
+    void Enter_CompareMode_4();
+    void Enter_CompareMode_8();
+    void Enter_CompareMode_16();
+    void Enter_Projection_whiteBoardMode();
+    void Enter_Projection_pictureMode();
+    void Enter_Projection_cameraMode();
+    void switchToolbars();
+    void twoSidedMode();
+    void DoubleOpenCam0();
+
+    // --- Window events and small slots (events/) ---------------------------
+    void closeme();
+    void act_Fullscreen();
+    void SetBtnStatus();
+    void DisplayImage(QString path);
+    void ResetOutputsizeCombo();
+    // False when the user cancelled the question about an edited picture.
+    bool act_Save();
+    // Writes the picture over `path` (temporary file, then replace); a failed
+    // write is shown and returns false, leaving the old file as it was.
+    bool SaveImage(QString path, QPixmap *picture);
+    // Ends the still-running recorder programs this window started under that
+    // name (with or without ".exe"); true, whether one was found or not.
+    bool KillProcess(QString imageName);
 
     // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
 public:
@@ -495,12 +535,49 @@ private:
     void refocusAfterLayer();
     // --- end of projection -------------------------------------------------
 
+protected:
+    // --- Window events (events/) -------------------------------------------
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+public:
+    // Started programs of the screen recorder (events/): from the program
+    // folder, with an argument list, never elevated; null when it failed.
+    std::shared_ptr<platform::ChildProcess> RunElevated(const QString &file, const QStringList &arguments,
+                                                        quint32 priorityClass);
+
 private:
+    // --- Work modes (modes/) ----------------------------------------------
+    // Makes `widget` the central widget without deleting the one before.
+    void placeCentralWidget(QWidget *widget);
+    // Docks the image list on the right (scan, edit) or at the bottom (manage).
+    void dockImageListRight();
+    void applyModeBars(int mode);
+    void applyDrawingSet();
+    void sizeStatusBarForScreen();
+    void placeNavigationPanel();
+    void loadScanCameraControls();
+    void restoreSavedWindowFlags();
+    void showFramelessMaximized();
+    void enterComparePanes(int panes);
+    // The members the mode tables name ("|" and unknown names give null).
+    QObject *modeEntry(const QString &name);
+    QList<QObject *> modeEntries(const QStringList &names);
+    // True until the constructor has finished: the window is not shown yet.
+    bool constructing = true;
+
     void buildScenes();
     void destroyScenes();
     // The first pane alone, showing the document camera (work mode 6).
     void showCameraPane();
-    std::unique_ptr<pictor::LiveSceneHost> sceneHost;
+    std::unique_ptr<pictor::EditSceneHost> sceneHost;
     std::unique_ptr<pictor::ViewHost> viewHost;
 
     void buildActions();

@@ -207,6 +207,8 @@ void MainWindow::SwitchVideoSetting()
         videoSettingPanel->hide();
         return;
     }
+    // Placed by the size it will show with (its rows may need more).
+    videoSettingPanel->resize(videoSettingPanel->size().expandedTo(videoSettingPanel->minimumSizeHint()));
     const QPoint button = videoSetBtn->mapToGlobal(QPoint(0, 0));
     const QPoint bar = statusBar->mapToGlobal(QPoint(0, 0));
     videoSettingPanel->move(pictor::videoPanelPosition(button.x(), bar.y(), videoSettingPanel->height()));

@@ -142,9 +142,11 @@ void PictorImageListHost::act_Remove_box(QPixmap *picture)
 bool PictorImageListHost::SaveImage(const QString &path, QPixmap *picture)
 {
     if (has("SaveImage(QString,QPixmap*)")) {
-        QMetaObject::invokeMethod(window, "SaveImage", Qt::DirectConnection, Q_ARG(QString, path),
-                                  Q_ARG(QPixmap *, picture));
-        return true;
+        // The window's writer shows its own failure.
+        bool saved = false;
+        QMetaObject::invokeMethod(window, "SaveImage", Qt::DirectConnection, Q_RETURN_ARG(bool, saved),
+                                  Q_ARG(QString, path), Q_ARG(QPixmap *, picture));
+        return saved;
     }
     if (picture && writePictureFile(path, picture->toImage(), window->config.Info4))
         return true;

@@ -1,6 +1,7 @@
 // MainWindow: construction and teardown.
 #include "pictor/MainWindow.h"
 
+#include "pictor/DiagramScene.h"
 #include "pictor/Startup.h"
 
 #include "presenter/ImageListHost.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QGraphicsItem>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QLabel>
@@ -104,6 +106,7 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     outputSizeCombo->setObjectName(QStringLiteral("outputSizeCombo"));
     outputSizeCombo->setCurrentIndex(0);
     outputSizeCombo->hide();  // the work-mode switch places it in the status bar
+    ResetOutputsizeCombo();
 
     if (!services.cameras || services.cameras->documentCameraIndex() < 0) {
         const QMessageBox::StandardButton answer = prompterOf(services).warning(
@@ -117,19 +120,23 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     buildOcr();
     buildScreenRecord();
 
-    // Start maximised, as the projection camera mode leaves the window; that
-    // mode also hides the side bar's dock, which no mode has placed yet, and
-    // takes the image list out of the window.
-    setWindowState(windowState() | Qt::WindowMaximized);
-    sideBarDock.hide();
-    removeDockWidget(imageListDock);
+    // The first visible mode is the projection camera mode, frameless and
+    // maximised (main shows the window).
+    workMode = 2;
+    Enter_CompareMode();
+    Enter_Projection_cameraMode();
+    // The delayed second opening shows the live picture.
+    if (QGraphicsItem *item = currentScene->shownItem())
+        if (currentScene->mainIndex() >= 0)
+            item->hide();
 
     if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
         ResetVideoParam();
     loadCameraControlsFromConfig();
     resetCameraSettings = false;
-    showCameraPane();
     buildNavigationPanel();
+    openCameraTimer.start(100);
+    constructing = false;
 }
 
 MainWindow::~MainWindow()

@@ -297,6 +297,10 @@ void MainWindow::buildCameraPanel()
     gapLabelB = new QLabel(QStringLiteral("  "));
     gapLabelC = new QLabel(QStringLiteral("  "));
     gapLabelD = new QLabel(QStringLiteral("  "));
+    gapLabelA->setObjectName(QStringLiteral("gapLabelA"));
+    gapLabelB->setObjectName(QStringLiteral("gapLabelB"));
+    gapLabelC->setObjectName(QStringLiteral("gapLabelC"));
+    gapLabelD->setObjectName(QStringLiteral("gapLabelD"));
 
     // Every camera control stays hidden until a work mode shows it.
     for (QWidget *w : std::initializer_list<QWidget *>{brightnessIcon, contrastIcon, saturationIcon, sharpnessIcon,

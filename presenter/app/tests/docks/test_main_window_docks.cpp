@@ -61,7 +61,9 @@ TEST_F(MainWindowDocksTest, FolderDockOnTheRightWithoutTitleBar)
     MainWindow *w = build();
     ASSERT_NE(w->folderDock, nullptr);
     EXPECT_EQ(w->folderDock->parent(), w);
-    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::RightDockWidgetArea);
+    // Built on the right; the start (projection camera) mode takes it out of
+    // the window, and the manage mode puts it back there.
+    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::NoDockWidgetArea);
     EXPECT_EQ(w->folderDock->allowedAreas(), Qt::RightDockWidgetArea);
     EXPECT_EQ(w->folderDock->minimumWidth(), 200);
     EXPECT_FALSE(w->folderDock->isFloating());

@@ -98,7 +98,8 @@ const ExpectedAction kActions[] = {
     {"deleteItemAct", "&Delete", "delete.png", "Delete", false, false},
     {"exitAct", "E&xit", "exit.png", "QUIT", false, false},
     {"aboutAct", "A&bout", "about.png", "Ctrl+B", false, false},
-    {"moveToolAct", "Move", "drag.png", "Ctrl+M", true, false},
+    // The start shows the (empty) picture list, which selects the move tool.
+    {"moveToolAct", "Move", "drag.png", "Ctrl+M", true, true},
     {"mouseToolAct", "Back", "mouse.png", "", true, true},
     {"extensionAct", "Extension", "Extension.png", "", false, false},
     {"folderAct", "Folder", "folder.png", "", false, false},
@@ -148,7 +149,8 @@ const ExpectedButton kButtons[] = {
     {"underlineBtn", "underline.png", "", "Underline", "Ctrl+U", true, "", kDef},
     {"zoomInBtn", "zoomout.png", "Zoom In", "Zoom In", "", false, "panel", kDef},
     {"zoomOutBtn", "zoomin.png", "Zoom Out", "Zoom Out", "", false, "panel", kDef},
-    {"deskewBtn", "deskew2.png", "Deskew", "Deskew", "", false, "", kDef},
+    // The start mode gives it the bar button look.
+    {"deskewBtn", "deskew2.png", "Deskew", "Deskew", "", false, "panel", kDef},
     {"turnRightBtn", "rr.png", "Turn Right", "Turn Right", "", false, "panel", kDef},
     {"turnLeftBtn", "rl.png", "Turn Left", "Turn Left", "", false, "panel", kDef},
     {"fitViewBtn", "FitView.png", "Fit View", "Fit View", "", false, "panel", kDef},
@@ -307,15 +309,14 @@ TEST_F(MainWindowTest, MenusHoldTheirEntries)
 TEST_F(MainWindowTest, ToolBarContentsAndSettings)
 {
     MainWindow *w = build();
+    // The start goes through the projection camera mode, which fills the
+    // floating bars with its drawing set.
     EXPECT_EQ(entryNames(w->toolsBar->actions()),
-              QStringList({"lineColorBtn", "fillColorBtn", "lineSizeBtn", "eraseSizeBtn", "transparencyBtn", "|",
-                           "zoomInBtn", "zoomOutBtn", "fitViewBtn", "fullSizeBtn", "fullScreenBtn", "turnLeftBtn",
-                           "turnRightBtn", "selectAreaBtn", "|", "settingsBtn", "aboutAct", "extensionAct",
-                           "exitAct"}));
+              QStringList({"lineColorBtn", "fillColorBtn", "lineSizeBtn", "transparencyBtn", "|"}));
     EXPECT_EQ(entryNames(w->pointerBar->actions()),
               QStringList({"ellipseBtn", "rectBtn", "triangleBtn", "freeHandBtn", "textBtn", "eraserBtn",
-                           "deleteItemAct", "clearBtn", "|", "whiteboardModeAct", "pictureModeAct", "videoModeAct",
-                           "|", "secondCameraAct", "|", "saveToPictureAct", "|", "moveToolAct"}));
+                           "eraseSizeBtn", "deleteItemAct", "clearBtn", "moveToolAct", "|", "mouseToolAct", "|",
+                           "saveToPictureAct", "folderAct", "extensionAct"}));
     EXPECT_EQ(entryNames(w->fontBar->actions()),
               QStringList({"fontCombo", "fontSizeCombo", "textColorBtn", "boldBtn", "italicBtn", "underlineBtn"}));
     EXPECT_EQ(entryNames(w->editBar->actions()), QStringList({"deleteItemAct", "bringToFrontAct", "sendToBackAct"}));
@@ -324,7 +325,7 @@ TEST_F(MainWindowTest, ToolBarContentsAndSettings)
     EXPECT_EQ(entryNames(w->modeBar->actions()),
               QStringList({"scanModeBtn", "manageModeBtn", "editModeBtn", "projectionModeBtn"}));
     EXPECT_TRUE(w->topBar->actions().isEmpty());
-    EXPECT_TRUE(w->sideBar->actions().isEmpty());
+    EXPECT_EQ(entryNames(w->sideBar->actions()), QStringList({"restoreAct"}));
 
     EXPECT_EQ(w->editBar->windowTitle(), QStringLiteral("Edit"));
     EXPECT_EQ(w->pointerBar->windowTitle(), QStringLiteral("Pointer type"));
@@ -379,11 +380,11 @@ TEST_F(MainWindowTest, ToolBarContentsAndSettings)
     EXPECT_FALSE(w->sideBarDock.isVisibleTo(w));  // hidden by the start mode
     EXPECT_FALSE(w->fontBarDock.isVisibleTo(w));
     EXPECT_FALSE(w->toolsBarDock.isVisibleTo(w));
-    EXPECT_FALSE(w->pointerBarDock.isVisibleTo(w));
+    EXPECT_TRUE(w->pointerBarDock.isVisibleTo(w));  // the projection modes' right bar
     EXPECT_FALSE(w->editBar->isVisibleTo(w));
     EXPECT_FALSE(w->playBar->isVisibleTo(w));
-    EXPECT_TRUE(w->modeBar->isVisibleTo(w));
-    EXPECT_TRUE(w->topBar->isVisibleTo(w));
+    EXPECT_FALSE(w->modeBar->isVisibleTo(w));  // hidden in the projection modes
+    EXPECT_FALSE(w->topBar->isVisibleTo(w));
 }
 
 TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
@@ -538,7 +539,15 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
     for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible() && !child->objectName().isEmpty())
             visible << child->objectName();
-    EXPECT_EQ(visible, QStringList({"statusInfoLabel"}));
+    // The projection camera mode's bar; pane 1 shows no live camera here, so
+    // its camera controls stay hidden.
+    visible.sort();
+    QStringList expected = {"spacerWidgetA", "zoomOutBtn", "zoomSlider",   "zoomInBtn",   "fitViewBtn",
+                            "fullSizeBtn",   "turnLeftBtn", "rotateSlider", "turnRightBtn", "gapLabelA",
+                            "selectAreaBtn", "gapLabelB",  "fullScreenBtn", "spacerWidgetB"};
+    expected.sort();
+    EXPECT_EQ(visible, expected);
+    EXPECT_FALSE(w->statusInfoLabel->isVisible());
     EXPECT_EQ(w->videoSetBtn->parentWidget(), bar);
     EXPECT_EQ(w->pipBtn->parentWidget(), bar);
     EXPECT_LT(w->statusInfoLabel->x(), 5);

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
+#include <QSlider>
 #include <QStatusBar>
 #include <QLabel>
 #include <QPushButton>
@@ -32,9 +34,10 @@ struct Shot {
     bool maximised = false;
     QRect modeBar, topBar, statusBar, scanButton, cameraPane;
     QRgb windowColour = 0;
-    bool editButtonShown = false;
+    bool barsHidden = false;
     bool sideDockOverBars = false;
-    bool statusLabelOnly = false;
+    bool projectionControls = false;
+    QRect captureButton;
 };
 
 }  // namespace
@@ -73,8 +76,7 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
                            && w->frameGeometry().height() >= available.height() - 2;
         if (!ready || ++readyTicks < 5)
             return;
-        shot.editButtonShown = w->editModeBtn->isVisible() && w->editModeBtn->parentWidget() == w->modeBar
-                               && w->modeBar->rect().contains(w->editModeBtn->geometry());
+        shot.barsHidden = !w->modeBar->isVisible() && !w->topBar->isVisible();
         shot.sideDockOverBars = w->sideBarDock.isVisible() && w->sideBarDock.geometry().intersects(w->modeBar->geometry());
         shot.image = grab(w);
         shot.geometry = w->frameGeometry();
@@ -87,8 +89,11 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         shot.windowColour = w->palette().color(QPalette::Window).rgb();
         if (w->currentView && w->currentView->isVisible())
             shot.cameraPane = QRect(w->currentView->mapTo(w, QPoint(0, 0)), w->currentView->size());
-        shot.statusLabelOnly =
-            w->statusInfoLabel->isVisible() && !w->videoSetBtn->isVisible() && !w->pipBtn->isVisible();
+        // The projection camera mode's status bar on a live camera.
+        shot.projectionControls = !w->statusInfoLabel->isVisible() && w->captureBtn->isVisible()
+                                  && w->zoomSlider->isVisible() && w->lockBtn->isVisible()
+                                  && w->captureBtn->parentWidget() == w->statusBar;
+        shot.captureButton = QRect(w->captureBtn->mapTo(w, QPoint(0, 0)), w->captureBtn->size());
         w->close();
     });
     poll.start(100);
@@ -105,31 +110,29 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
     EXPECT_GE(shot.geometry.width(), shot.available.width() - 2);
     EXPECT_GE(shot.geometry.height(), shot.available.height() - 2);
 
-    // Mode bar at the top left, the (empty) top bar right of it.
-    EXPECT_LE(shot.modeBar.top(), 2);
-    EXPECT_LE(shot.modeBar.left(), 2);
-    EXPECT_GE(shot.topBar.left(), shot.modeBar.right());
-    EXPECT_EQ(shot.scanButton.height(), 52);
-    EXPECT_GE(shot.modeBar.height(), 52);
+    // The program starts in the projection camera mode: no mode or top bar.
+    EXPECT_TRUE(shot.barsHidden);
     // The status bar spans the bottom edge.
     EXPECT_EQ(shot.statusBar.bottom(), img.height() - 1);
     EXPECT_EQ(shot.statusBar.left(), 0);
     EXPECT_EQ(shot.statusBar.width(), img.width());
-    EXPECT_TRUE(shot.statusLabelOnly);
-    EXPECT_TRUE(shot.editButtonShown);  // not pushed into the bar's overflow
+    EXPECT_TRUE(shot.projectionControls);
     EXPECT_FALSE(shot.sideDockOverBars);
 
-    // Pixels: the Scan button shows the mode bar's dark face.
-    int dark = 0;
-    const QRect scanRect = shot.scanButton.intersected(img.rect());
-    for (int y = scanRect.top(); y <= scanRect.bottom(); ++y)
-        for (int x = scanRect.left(); x <= scanRect.right(); ++x)
-            dark += qGray(img.pixel(x, y)) < 100;
-    EXPECT_GT(dark, scanRect.width() * scanRect.height() / 2);
-    // Between the bars only the live camera pane shows (no stray widget), and
-    // the status bar has its own face.
+    // Pixels: the capture button inside the status bar is drawn (its picture
+    // has more than a flat face).
+    QSet<QRgb> colours;
+    const QRect captureRect = shot.captureButton.intersected(img.rect());
+    ASSERT_FALSE(captureRect.isEmpty());
+    EXPECT_TRUE(shot.statusBar.contains(captureRect.center()));
+    for (int y = captureRect.top(); y <= captureRect.bottom(); ++y)
+        for (int x = captureRect.left(); x <= captureRect.right(); ++x)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 4);
+    // Above the status bar only the live camera pane shows (no stray widget),
+    // and the status bar has its own face.
     ASSERT_FALSE(shot.cameraPane.isEmpty());
-    EXPECT_EQ(shot.cameraPane.top(), shot.modeBar.bottom() + 1);
+    EXPECT_EQ(shot.cameraPane.top(), 0);
     EXPECT_EQ(shot.cameraPane.bottom(), shot.statusBar.top() - 1);
     EXPECT_EQ(shot.cameraPane.left(), 0);
     EXPECT_EQ(shot.cameraPane.width(), img.width());

@@ -1,0 +1,243 @@
+// MainWindow: the window events, the close path, the small slots (full
+// screen, showing a picture file, the output-size list), the save question,
+// and the helpers that start and end the screen recorder's programs.
+#include "pictor/MainWindow.h"
+
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/ModeTables.h"
+#include "pictor/QMyView.h"
+#include "pictor/WindowRules.h"
+#include "shell/SlotCalls.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/PictureFile.h"
+
+#include "platform/ProcessLauncher.h"
+#include "platform/Prompter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using pictor::invokeIfAvailable;
+
+namespace {
+
+platform::Prompter &prompterOf(const pictor::Services &services)
+{
+    return services.prompter ? *services.prompter : platform::prompter();
+}
+
+}  // namespace
+
+// --- Events -----------------------------------------------------------------
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FocusToView(mapFromGlobal(event->globalPos()));
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MainWindow::wheelEvent(QWheelEvent *event)
+{
+    if (currentScene == layerScene)
+        return;
+    // A view that ignores the wheel hands it back to its parents: once is enough.
+    static bool forwarding = false;
+    if (forwarding)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    for (pictor::QMyView *view : paneViews) {
+        if (!view || !view->isVisible())
+            continue;
+        if (!QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(global))
+            continue;
+        forwarding = true;
+        QCoreApplication::sendEvent(view->viewport(), event);
+        forwarding = false;
+        return;
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    if (imageListDock)
+        QCoreApplication::sendEvent(imageListDock, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (workMode != pictor::CompareMode && workMode != pictor::CameraMode)
+        FitToView();
+    const int sb = statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
+    pointerBarDock.move(0, height() - pointerBarDock.height() - sb);
+    toolsBarDock.move(pointerBarDock.width(), height() - toolsBarDock.height() - sb);
+    if (projectionImageList)
+        projectionImageList->move(pointerBarDock.width(), height() - projectionImageList->height() - sb);
+    layerDock.setGeometry(QRect(pos(), QSize(width(), height() - (statusBar ? statusBar->height() : 0))));
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!act_Save()) {
+        event->ignore();
+        return;
+    }
+    sideBarDock.hide();
+    QCoreApplication::quit();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *) {}
+
+void MainWindow::dropEvent(QDropEvent *) {}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            sideBarDock.hide();
+        else
+            sideBarDock.show();
+    }
+    QWidget::changeEvent(event);
+}
+
+// --- Small slots ------------------------------------------------------------
+
+void MainWindow::closeme()
+{
+    close();
+}
+
+void MainWindow::SetBtnStatus() {}
+
+void MainWindow::act_Fullscreen()
+{
+    if (!isFullScreen()) {
+        showFullScreen();
+        return;
+    }
+    QRect available;
+    if (services.screen)
+        available = services.screen->availableGeometry();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    resize(available.size());
+}
+
+void MainWindow::DisplayImage(QString path)
+{
+    saveAct->setEnabled(false);
+    restoreAct->setEnabled(false);
+    currentFilePath = path;
+    currentFileName = pictor::fileNameOfPath(path);
+    const bool edit = workMode == pictor::EditMode;
+    if (edit)
+        editScene->showPicture(path);
+    else
+        currentScene->showPicture(path);
+    if (workMode != pictor::ScanMode)
+        FitToView();
+    invokeIfAvailable(this, "UpdateStatusbar()");
+    if (edit)
+        editScene->applySelectMode(false);
+    else
+        currentScene->applySelectMode(false);
+    selectAreaBtn->setChecked(false);
+    moveToolAct->setChecked(true);
+    invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
+    invokeIfAvailable(this, "deleteAllItem()");
+}
+
+void MainWindow::ResetOutputsizeCombo()
+{
+    DiagramScene *first = paneScenes[0];
+    outputSizeCombo->clear();
+    const pictor::OutputSizeChoice choice =
+        pictor::outputSizeChoice(first->mainFormats(), first->secondFormats(),
+                                 first->currentIndex() == first->mainIndex(), config.Info34, config.Info23);
+    for (const QString &item : choice.items)
+        outputSizeCombo->addItem(QIcon(), item);
+    config.Info23 = choice.index;
+    outputSizeCombo->setCurrentIndex(config.Info23);
+    if (choice.hasSize)
+        first->setSceneCameraSize(choice.size);
+}
+
+// --- The save question and the picture writer ----------------------------------
+
+bool MainWindow::act_Save()
+{
+    if (currentFilePath.isEmpty() || workMode != pictor::EditMode || !saveAct->isEnabled())
+        return true;
+    editScene->clearSelection();
+    const QMessageBox::StandardButton answer = prompterOf(services).question(
+        this, tr("Warnning"),
+        tr("Image was modified! Save the image? ") + QStringLiteral(" \n' ") + currentFileName + QStringLiteral(" '"),
+        QMessageBox::Save | QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    // The edited picture is the edit scene's; a failed write keeps the mode
+    // and the edits, so nothing is lost.
+    QPixmap picture = editScene->backgroundPixmap();
+    if (!SaveImage(currentFilePath, &picture))
+        return false;
+    imageListDock->ReloadCurrentThumbnail();
+    DisplayImage(currentFilePath);
+    invokeIfAvailable(this, "UpdateStatusbar()");
+    return true;
+}
+
+bool MainWindow::SaveImage(QString path, QPixmap *picture)
+{
+    if (currentScene)
+        currentScene->clearSelection();
+    // The old file stays until the new one is complete.
+    if (picture && !picture->isNull() && writePictureFile(path, picture->toImage(), config.Info4))
+        return true;
+    prompterOf(services).warning(this, tr("Warning"), tr("Can't save the file '%1'.").arg(path));
+    return false;
+}
+
+// --- The recorder's programs --------------------------------------------------
+
+bool MainWindow::KillProcess(QString imageName)
+{
+    if (services.launcher)
+        pictor::KillProcess(*services.launcher, imageName);
+    return true;
+}
+
+std::shared_ptr<platform::ChildProcess> MainWindow::RunElevated(const QString &file, const QStringList &arguments,
+                                                                quint32 priorityClass)
+{
+    if (!services.launcher || file.isEmpty()) {
+        qDebug() << "RunElevated: no launcher for" << file;
+        return nullptr;
+    }
+    // From the program folder (then the search path), never elevated.
+    std::shared_ptr<platform::ChildProcess> child =
+        services.launcher->start(file, arguments, QString(), platform::priorityFromClass(priorityClass));
+    if (!child)
+        qDebug() << "RunElevated: could not start" << file;
+    return child;
+}

@@ -1,0 +1,401 @@
+// MainWindow: the work modes and the slots that enter them, the two-sided
+// scan switch and the delayed second opening of the document camera.
+#include "pictor/MainWindow.h"
+
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/ModeTables.h"
+#include "pictor/QMyView.h"
+#include "shell/SlotCalls.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/QSettingDock.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDebug>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using pictor::invokeIfAvailable;
+
+
+void MainWindow::placeCentralWidget(QWidget *widget)
+{
+    // Views and containers live on between modes: the window keeps the one
+    // it takes out (hidden) instead of letting the main window delete it.
+    QWidget *old = centralWidget();
+    if (old == widget)
+        return;
+    if (old) {
+        takeCentralWidget();
+        old->setParent(this);
+        old->hide();
+    }
+    if (widget) {
+        setCentralWidget(widget);
+        widget->show();
+    }
+}
+
+void MainWindow::dockImageListRight()
+{
+    removeDockWidget(folderDock);
+    removeDockWidget(imageListDock);
+    imageListDock->SetSpan(true);
+    imageListDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    imageListDock->setFloating(false);
+    imageListDock->setFixedWidth(200);
+    imageListDock->setMinimumHeight(-1);
+    imageListDock->setMaximumHeight(10000);
+    imageListDock->SetLayoutMode(0);
+    addDockWidget(Qt::RightDockWidgetArea, imageListDock);
+    imageListDock->show();
+}
+
+void MainWindow::EnterScanMode()
+{
+    scanModeBtn->setChecked(false);
+    if (!act_Save())
+        return;
+    scanModeBtn->setChecked(true);
+    manageModeBtn->setChecked(false);
+    editModeBtn->setChecked(false);
+    projectionModeBtn->setChecked(false);
+    if (workMode == pictor::ScanMode)
+        return;
+
+    workMode = pictor::ScanMode;
+    switchToolbars();
+    ShowViews(0);
+    placeCentralWidget(currentView);
+    dockImageListRight();
+    currentView->setDragMode(QGraphicsView::NoDrag);
+
+    if (workFolder != saveFolder) {
+        workFolder = saveFolder;
+        folderDock->PostionToWorkDir();
+        imageListDock->LoadImages();
+        imageListDock->SelectFirstImage();
+    }
+    currentScene->switchMode(pictor::ScanMode);
+    currentView->setBackgroundRole(QPalette::Midlight);
+
+    if (config.Info5 && !tipDialog.knowCheck->isChecked()) {
+        tipDialog.setWindowIcon(QIcon(QStringLiteral(":/images/") + QStringLiteral("logo_KELVARO_ICO.png")));
+        tipDialog.setWindowFlags(Qt::WindowStaysOnTopHint);
+        const QPoint bar = statusBar->pos();
+        tipDialog.move(bar.x(), bar.y() - tipDialog.height() - 20);
+        tipDialog.setVisible(true);
+        tipDialog.showNormal();
+        tipDialog.show();
+    }
+
+    // Exposure, brightness, contrast and saturation from the settings.
+    loadScanCameraControls();
+    if (resetCameraSettings || (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1))
+        ResetVideoParam();
+    resetCameraSettings = false;
+}
+
+void MainWindow::EnterManageMode()
+{
+    manageModeBtn->setChecked(false);
+    if (!act_Save())
+        return;
+    manageModeBtn->setChecked(true);
+    scanModeBtn->setChecked(false);
+    editModeBtn->setChecked(false);
+    projectionModeBtn->setChecked(false);
+    if (workMode == pictor::ManageMode)
+        return;
+
+    workMode = pictor::ManageMode;
+    switchToolbars();
+    ShowViews(0);
+    placeCentralWidget(currentView);
+    folderDock->setMinimumWidth(200);
+    folderDock->setMaximumWidth(200);
+
+    removeDockWidget(folderDock);
+    removeDockWidget(imageListDock);
+    imageListDock->SetSpan(false);
+    imageListDock->setAllowedAreas(Qt::BottomDockWidgetArea);
+    imageListDock->setFloating(false);
+    imageListDock->setMinimumWidth(-1);
+    imageListDock->setMaximumWidth(10000);
+    imageListDock->setFixedHeight(136);
+    addDockWidget(Qt::BottomDockWidgetArea, imageListDock);
+    addDockWidget(Qt::RightDockWidgetArea, folderDock);
+    imageListDock->SetLayoutMode(1);
+    imageListDock->show();
+    folderDock->show();
+
+    currentScene->switchMode(pictor::ManageMode);
+    imageListDock->ReselectCurrentImage();
+    const bool empty = imageListDock->thumbnails.isEmpty();
+    if (empty)
+        DisplayImage(QString());
+    currentView->setBackgroundRole(QPalette::Dark);
+    if (empty) {
+        folderDock->PostionToWorkDir();
+        imageListDock->LoadImages();
+        imageListDock->SelectFirstImage();
+    }
+
+    ShowProjectionLeftBar(false);
+    pointerBar->hide();
+    pointerBarDock.hide();
+
+    restoreSavedWindowFlags();
+    if (constructing)
+        setWindowState(Qt::WindowMinimized);
+    else
+        showMinimized();
+    FitToView();
+}
+
+void MainWindow::EnterEditMode()
+{
+    editModeBtn->setChecked(false);
+    manageModeBtn->setChecked(false);
+    scanModeBtn->setChecked(false);
+    editModeBtn->setChecked(true);
+    projectionModeBtn->setChecked(false);
+    if (workMode == pictor::EditMode)
+        return;
+
+    workMode = pictor::EditMode;
+    switchToolbars();
+    ShowViews(0);
+    editView->show();
+    placeCentralWidget(editView);
+    dockImageListRight();
+    currentView->setDragMode(QGraphicsView::NoDrag);
+
+    editScene->switchMode(pictor::EditMode);
+    currentScene->switchMode(pictor::EditMode);
+    imageListDock->ReselectCurrentImage();
+    if (imageListDock->thumbnails.isEmpty())
+        DisplayImage(QString());
+
+    imageListDock->resize(imageListDock->size());
+    imageListDock->move(imageListDock->pos());
+    editView->setBackgroundRole(QPalette::Shadow);
+    currentView->setBackgroundRole(QPalette::Shadow);
+}
+
+void MainWindow::EnterDesktopMode()
+{
+    workMode = pictor::DesktopMode;
+    switchToolbars();
+    currentScene = paneScenes[0];
+    currentView = paneViews[0];
+    currentScene->switchMode(pictor::DesktopMode);
+    pointerBar->hide();
+    pointerBarDock.hide();
+    ShowProjectionLeftBar(false);
+    hide();
+    ShowViewForDrawing(false);
+}
+
+void MainWindow::EnterPPT()
+{
+    workMode = pictor::PresentationMode;
+    switchToolbars();
+    currentScene = paneScenes[0];
+    currentView = paneViews[0];
+    currentScene->switchMode(pictor::PresentationMode);
+    ShowProjectionRightBar(true);
+    ShowProjectionLeftBar(false);
+    hide();
+    ShowViewForDrawing(false);
+}
+
+void MainWindow::Enter_CompareMode()
+{
+    if (!act_Save())
+        return;
+    if (workMode == pictor::CompareMode)
+        return;
+    workMode = pictor::CompareMode;
+    switchToolbars();
+    ShowViews(2);
+    compare2Btn->setChecked(true);
+    FocusToView1();
+
+    removeDockWidget(folderDock);
+    removeDockWidget(imageListDock);
+    currentScene->switchMode(pictor::CompareMode);
+    currentView->setBackgroundRole(QPalette::Light);
+
+    showFramelessMaximized();
+    ShowProjectionRightBar(true);
+}
+
+void MainWindow::enterComparePanes(int panes)
+{
+    ShowViews(panes);
+    FocusToView1();
+    ShowViewForDrawing(false);
+}
+
+void MainWindow::Enter_CompareMode_1() { enterComparePanes(1); }
+void MainWindow::Enter_CompareMode_2() { enterComparePanes(2); }
+void MainWindow::Enter_CompareMode_3() { enterComparePanes(3); }
+void MainWindow::Enter_CompareMode_4() { enterComparePanes(4); }
+void MainWindow::Enter_CompareMode_8() { enterComparePanes(8); }
+void MainWindow::Enter_CompareMode_16() { enterComparePanes(16); }
+
+void MainWindow::Enter_Projection_cameraMode()
+{
+    projectionModeBtn->setChecked(false);
+    if (!act_Save())
+        return;
+    whiteboardModeAct->setChecked(false);
+    pictureModeAct->setChecked(false);
+    videoModeAct->setChecked(true);
+    if (workMode == pictor::CameraMode)
+        return;
+
+    workMode = pictor::CameraMode;
+    switchToolbars();
+    ShowViews(1);
+    currentScene = paneScenes[0];
+    currentView = paneViews[0];
+    removeDockWidget(folderDock);
+    removeDockWidget(imageListDock);
+
+    DiagramScene *first = paneScenes[0];
+    if (first->currentIndex() == first->mainIndex())
+        first->closeCamara0();
+    else
+        first->closeCamara1();
+    for (size_t i = 1; i < paneScenes.size(); ++i) {
+        paneScenes[i]->closeCamara0();
+        paneScenes[i]->closeCamara1();
+    }
+
+    currentView->setBackgroundRole(QPalette::Light);
+    showFramelessMaximized();
+    ShowProjectionRightBar(true);
+
+    // A camera the listing lacks (the window was handed another camera
+    // source) is not opened: the scene would only warn.
+    if (currentScene->mainIndex() >= 0)
+        currentScene->switchMode(pictor::CameraMode);
+    FocusToView1();
+
+    const int product = services.cameras ? services.cameras->productId() : 0;
+    invokeIfAvailable(this, pictor::startTurnsRight(product) ? "turnRight()" : "turnLeft()");
+    FitToView();
+}
+
+void MainWindow::Enter_Projection_pictureMode()
+{
+    whiteboardModeAct->setChecked(false);
+    pictureModeAct->setChecked(true);
+    videoModeAct->setChecked(false);
+    workMode = pictor::PictureMode;
+    switchToolbars();
+    currentScene->switchMode(pictor::PictureMode);
+}
+
+void MainWindow::Enter_Projection_whiteBoardMode()
+{
+    whiteboardModeAct->setChecked(true);
+    pictureModeAct->setChecked(false);
+    videoModeAct->setChecked(false);
+    if (workMode == pictor::WhiteboardMode)
+        return;
+    workMode = pictor::WhiteboardMode;
+    switchToolbars();
+    currentScene->switchMode(pictor::WhiteboardMode);
+}
+
+void MainWindow::twoSidedMode()
+{
+    const bool on = twoSidedAct->isChecked();
+    if (on)
+        currentScene->startTwoSidedScan();
+    else
+        currentScene->endTwoSidedScan();
+    for (QObject *control : modeEntries(pictor::twoSidedControls())) {
+        if (auto *action = qobject_cast<QAction *>(control))
+            action->setEnabled(!on);
+        else if (auto *widget = qobject_cast<QWidget *>(control))
+            widget->setEnabled(!on);
+    }
+    if (on && selectAreaBtn->isChecked()) {
+        selectAreaBtn->setChecked(false);
+        invokeIfAvailable(this, "act_SeletArea()");
+    }
+}
+
+void MainWindow::DoubleOpenCam0()
+{
+    // A camera the listing lacks is never opened (the scene would only warn).
+    if (currentScene->mainIndex() < 0) {
+        openCameraTimer.stop();
+        return;
+    }
+    if (currentScene->isCamera0Open()) {
+        currentScene->closeCamara0();
+        return;
+    }
+    qDebug() << "DoubleOpenCam0-1";
+    openCameraTimer.stop();
+    currentScene->openCamara0(false);
+    if (auto *renderer = currentScene->rendererItem())
+        renderer->show();
+    statusBar->show();
+    if (services.screen && pictor::isLargeScreen(services.screen->geometry().width()))
+        placeNavigationPanel();
+}
+
+void MainWindow::loadScanCameraControls()
+{
+    if (!services.cameras)
+        return;
+    using Cam = pictor::CameraSource;
+    constexpr long kExposure = 4, kBrightness = 0, kContrast = 1, kSaturation = 3;
+    constexpr long kFlagAuto = 1, kFlagManual = 2;
+    if (loadCameraControl(exposureSlider, Cam::CameraControl, kExposure, config.Info25))
+        services.cameras->set(Cam::CameraControl, kExposure, config.Info25, config.Info24 ? kFlagAuto : kFlagManual);
+    const struct {
+        long prop;
+        QSlider *slider;
+        int stored;
+    } settings[] = {{kBrightness, brightnessSlider, config.Info27},
+                    {kContrast, contrastSlider, config.Info28},
+                    {kSaturation, saturationSlider, config.Info29}};
+    for (const auto &s : settings)
+        if (loadCameraControl(s.slider, Cam::VideoProcAmp, s.prop, s.stored))
+            services.cameras->set(Cam::VideoProcAmp, s.prop, s.stored, kFlagManual);
+}
+
+void MainWindow::restoreSavedWindowFlags()
+{
+    // Changing the flags hides a shown window: show it again.
+    const bool wasVisible = isVisible();
+    setWindowFlags(savedWindowFlags);
+    if (wasVisible && !constructing)
+        show();
+}
+
+void MainWindow::showFramelessMaximized()
+{
+    const bool wasVisible = isVisible();
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // While the constructor runs the window is not shown yet: main shows it.
+    if (constructing && !wasVisible)
+        setWindowState(Qt::WindowMaximized);
+    else
+        showMaximized();
+}

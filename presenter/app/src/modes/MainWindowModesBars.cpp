@@ -1,0 +1,306 @@
+// MainWindow: the bars and the status bar of each work mode (switchToolbars).
+#include "pictor/MainWindow.h"
+
+#include "pictor/ActionTables.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/ModeTables.h"
+#include "shell/SlotCalls.h"
+
+#include "presenter/ImageListWin.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDebug>
+#include <QFontComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using pictor::invokeIfAvailable;
+
+namespace {
+
+const char *const kNoBorderImage =
+    "QToolButton,QToolButton:hover,QToolButton:pressed,QToolButton:checked {border-image: url();} ";
+
+void fillBar(QToolBar *bar, const QList<QObject *> &entries)
+{
+    for (QObject *entry : entries) {
+        if (!entry)
+            bar->addSeparator();
+        else if (auto *action = qobject_cast<QAction *>(entry))
+            bar->addAction(action);
+    }
+}
+
+void forEachWidget(const QList<QObject *> &entries, const std::function<void(QWidget *)> &apply)
+{
+    for (QObject *entry : entries)
+        if (auto *widget = qobject_cast<QWidget *>(entry))
+            apply(widget);
+}
+
+void setEntriesEnabled(const QList<QObject *> &entries, bool on)
+{
+    for (QObject *entry : entries) {
+        if (auto *action = qobject_cast<QAction *>(entry))
+            action->setEnabled(on);
+        else if (auto *widget = qobject_cast<QWidget *>(entry))
+            widget->setEnabled(on);
+    }
+}
+
+}  // namespace
+
+QObject *MainWindow::modeEntry(const QString &name)
+{
+    const QHash<QString, QObject *> entries = {
+        // Actions.
+        {"colorScanAct", colorScanAct}, {"grayScanAct", grayScanAct}, {"bwScanAct", bwScanAct},
+        {"negativeScanAct", negativeScanAct}, {"secondCameraAct", secondCameraAct}, {"aboutAct", aboutAct},
+        {"startRecordAct", startRecordAct}, {"twoSidedAct", twoSidedAct}, {"restoreAct", restoreAct},
+        {"saveAct", saveAct}, {"saveAsAct", saveAsAct}, {"exportAct", exportAct}, {"printAct", printAct},
+        {"deskewAct", deskewAct}, {"removeFrameAct", removeFrameAct}, {"cropAct", cropAct},
+        {"removeBkg1Act", removeBkg1Act}, {"removeBkg2Act", removeBkg2Act}, {"autoProcessAct", autoProcessAct},
+        {"moveToolAct", moveToolAct}, {"deleteItemAct", deleteItemAct}, {"mirrorHAct", mirrorHAct},
+        {"mirrorVAct", mirrorVAct}, {"mouseToolAct", mouseToolAct}, {"saveToPictureAct", saveToPictureAct},
+        {"folderAct", folderAct}, {"extensionAct", extensionAct},
+        // Bar entries of the free-standing controls.
+        {"fontComboBarAct", fontComboBarAct}, {"fontSizeBarAct", fontSizeBarAct},
+        {"textColorBarAct", textColorBarAct}, {"boldBarAct", boldBarAct}, {"italicBarAct", italicBarAct},
+        {"underlineBarAct", underlineBarAct}, {"lineColorBarAct", lineColorBarAct},
+        {"fillColorBarAct", fillColorBarAct}, {"lineSizeBarAct", lineSizeBarAct},
+        {"eraseSizeBarAct", eraseSizeBarAct}, {"transparencyBarAct", transparencyBarAct},
+        {"zoomInBarAct", zoomInBarAct}, {"zoomOutBarAct", zoomOutBarAct}, {"fitViewBarAct", fitViewBarAct},
+        {"fullSizeBarAct", fullSizeBarAct}, {"fullScreenBarAct", fullScreenBarAct},
+        {"turnLeftBarAct", turnLeftBarAct}, {"turnRightBarAct", turnRightBarAct},
+        {"settingsBarAct", settingsBarAct}, {"selectAreaBarAct", selectAreaBarAct},
+        {"ellipseBarAct", ellipseBarAct}, {"rectBarAct", rectBarAct}, {"triangleBarAct", triangleBarAct},
+        {"freeHandBarAct", freeHandBarAct}, {"textBarAct", textBarAct}, {"eraserBarAct", eraserBarAct},
+        {"clearBarAct", clearBarAct},
+        // Widgets.
+        {"fontCombo", fontCombo}, {"fontSizeCombo", fontSizeCombo}, {"textColorBtn", textColorBtn},
+        {"boldBtn", boldBtn}, {"italicBtn", italicBtn}, {"underlineBtn", underlineBtn},
+        {"lineColorBtn", lineColorBtn}, {"fillColorBtn", fillColorBtn}, {"lineSizeBtn", lineSizeBtn},
+        {"transparencyBtn", transparencyBtn}, {"imageListBtn", imageListBtn},
+        {"compareCaptureBtn", compareCaptureBtn}, {"compareImageBtn", compareImageBtn},
+        {"compareCameraBtn", compareCameraBtn}, {"zoomInBtn", zoomInBtn}, {"zoomSlider", zoomSlider},
+        {"zoomOutBtn", zoomOutBtn}, {"fitViewBtn", fitViewBtn}, {"fullSizeBtn", fullSizeBtn},
+        {"fullScreenBtn", fullScreenBtn}, {"turnLeftBtn", turnLeftBtn}, {"rotateSlider", rotateSlider},
+        {"turnRightBtn", turnRightBtn}, {"compare1Btn", compare1Btn}, {"compare2Btn", compare2Btn},
+        {"compare3Btn", compare3Btn}, {"compare4Btn", compare4Btn}, {"compare8Btn", compare8Btn},
+        {"compare16Btn", compare16Btn}, {"highSpeedBtn", highSpeedBtn}, {"outputSizeCombo", outputSizeCombo},
+        {"highDefinitionBtn", highDefinitionBtn}, {"lockBtn", lockBtn}, {"captureBtn", captureBtn},
+        {"spacerWidgetA", spacerWidgetA}, {"spacerWidgetB", spacerWidgetB}, {"gapLabelA", gapLabelA},
+        {"gapLabelB", gapLabelB}, {"gapLabelC", gapLabelC}, {"gapLabelD", gapLabelD}, {"deskewBtn", deskewBtn},
+        {"statusInfoLabel", statusInfoLabel}, {"videoSetBtn", videoSetBtn}, {"selectAreaBtn", selectAreaBtn},
+        {"pipBtn", pipBtn}, {"switchCameraBtn", switchCameraBtn}, {"manageModeBtn", manageModeBtn},
+        {"editModeBtn", editModeBtn},
+    };
+    return entries.value(name, nullptr);
+}
+
+QList<QObject *> MainWindow::modeEntries(const QStringList &names)
+{
+    QList<QObject *> entries;
+    for (const QString &name : names) {
+        QObject *entry = name == QLatin1String("|") ? nullptr : modeEntry(name);
+        if (name != QLatin1String("|") && !entry) {
+            qWarning() << "work modes: no control" << name;
+            continue;
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
+void MainWindow::switchToolbars()
+{
+    invokeIfAvailable(this, "deleteAllItem()");
+
+    lockBtn->setChecked(false);
+    fontBarDock.hide();
+    if (projectionImageList)
+        projectionImageList->hide();
+    imageListBtn->setChecked(false);
+
+    // The empty compare panes' floating tool bars belong to the compare mode
+    // (it shows them again when it builds its layout).
+    if (workMode != pictor::CompareMode)
+        for (DiagramScene *scene : paneScenes)
+            if (scene->paneToolBar())
+                scene->paneToolBar()->hide();
+
+    DiagramScene *first = paneScenes[0];
+    if (first->secondCameraWindow().isVisible() && first->secondCameraWindow().cameraWindowState() != 0)
+        first->closeCurrentCamera();
+    for (DiagramScene *scene : paneScenes)
+        if (QGraphicsItem *item = scene->shownItem())
+            item->setRotation(0);
+
+    selectAreaBtn->setChecked(false);
+    secondCameraAct->setChecked(false);
+    pipBtn->setChecked(false);
+    switchCameraBtn->setEnabled(false);
+
+    forEachWidget(modeEntries(pictor::statusBarRemovals()), [this](QWidget *w) { statusBar->removeWidget(w); });
+    outputSizeCombo->show();
+    lockBtn->show();
+    captureBtn->show();
+
+    qDebug() << "switchToolbars workMode=" << workMode;
+
+    for (QToolButton *button : {deskewBtn, turnRightBtn, turnLeftBtn, zoomInBtn, zoomOutBtn, fitViewBtn, fullSizeBtn,
+                                fullScreenBtn})
+        button->setStyleSheet(pictor::panelStyle());
+
+    applyModeBars(workMode);
+
+    if (services.screen && pictor::isLargeScreen(services.screen->geometry().width())) {
+        sizeStatusBarForScreen();
+        placeNavigationPanel();
+    }
+    if (auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"))) {
+        const bool wasVisible = panel->isVisible();
+        panel->setWindowFlags(panel->windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        if (wasVisible)
+            panel->show();
+    }
+}
+
+void MainWindow::applyModeBars(int mode)
+{
+    const pictor::ModeBars *bars = pictor::modeBars(mode);
+    if (!bars)
+        return;
+
+    if (bars->drawingSet) {
+        applyDrawingSet();
+    } else {
+        restoreSavedWindowFlags();
+        statusBar->show();
+        for (QToolBar *bar : {topBar, sideBar, toolsBar, pointerBar, fontBar})
+            bar->clear();
+        fillBar(topBar, modeEntries(bars->topBar));
+        fillBar(sideBar, modeEntries(bars->sideBar));
+    }
+
+    for (QObject *entry : modeEntries(bars->statusBar)) {
+        auto *widget = qobject_cast<QWidget *>(entry);
+        if (!widget)
+            continue;
+        statusBar->addWidget(widget);
+        if (bars->visibleOnAdd.contains(widget->objectName()))
+            widget->setVisible(true);
+    }
+    forEachWidget(modeEntries(bars->shown), [](QWidget *w) { w->show(); });
+    forEachWidget(modeEntries(bars->hidden), [](QWidget *w) { w->hide(); });
+    setEntriesEnabled(modeEntries(bars->enabled), true);
+    setEntriesEnabled(modeEntries(bars->disabled), false);
+
+    const QStringList views = pictor::viewButtons();
+    switch (mode) {
+    case pictor::ScanMode:
+        colorScanAct->setIcon(QIcon(QStringLiteral(":/images/scan.png")));
+        grayScanAct->setIcon(QIcon(QStringLiteral(":/images/scanGray.png")));
+        bwScanAct->setIcon(QIcon(QStringLiteral(":/images/scanBW.png")));
+        negativeScanAct->setIcon(QIcon(QStringLiteral(":/images/scanInvert.png")));
+        forEachWidget(modeEntries(views), [this](QWidget *w) {
+            auto *button = static_cast<QToolButton *>(w);
+            button->setToolButtonStyle(button == fullScreenBtn ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+            button->setStyleSheet(QLatin1String(kNoBorderImage));
+        });
+        break;
+    case pictor::EditMode:
+        forEachWidget(modeEntries(views), [](QWidget *w) {
+            static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            w->setStyleSheet(QLatin1String(kNoBorderImage));
+        });
+        break;
+    case pictor::WhiteboardMode:
+    case pictor::PictureMode:
+    case pictor::CameraMode:
+        selectAreaBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        selectAreaBtn->setStyleSheet(pictor::panelStyle());
+        forEachWidget(modeEntries(views + QStringList{"deskewBtn"}),
+                      [](QWidget *w) { static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly); });
+        break;
+    case pictor::CompareMode:
+        forEachWidget(modeEntries(views),
+                      [](QWidget *w) { static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly); });
+        break;
+    default:
+        break;
+    }
+
+    if (mode == pictor::ScanMode || mode == pictor::EditMode) {
+        imageListDock->setTitleBarWidget(new QWidget(this));
+        sideBarDock.show();
+        sideBar->show();
+    }
+    if (!bars->drawingSet) {
+        pipBtn->hide();
+        switchCameraBtn->hide();
+        modeBar->show();
+        topBar->show();
+        ShowProjectionLeftBar(false);
+        pointerBar->hide();
+        pointerBarDock.hide();
+        return;
+    }
+    if (mode == pictor::CompareMode || mode == pictor::WhiteboardMode || mode == pictor::PictureMode
+        || mode == pictor::CameraMode) {
+        ShowProjectionBottomBar(true);
+        sideBarDock.hide();
+        projectBarTimer.start(500);
+    } else {
+        sideBarDock.hide();
+    }
+}
+
+void MainWindow::applyDrawingSet()
+{
+    modeBar->hide();
+    topBar->hide();
+    sideBar->clear();
+    sideBar->addAction(restoreAct);
+    toolsBar->clear();
+    pointerBar->clear();
+    fontBar->clear();
+    fillBar(fontBar, modeEntries(pictor::drawingSetFontBar()));
+    fillBar(toolsBar, modeEntries(pictor::drawingSetToolsBar()));
+    fillBar(pointerBar, modeEntries(pictor::drawingSetPointerBar()));
+    saveToPictureAct->setIconText(tr("Capture to Picture"));
+    saveToPictureAct->setEnabled(true);
+}
+
+void MainWindow::sizeStatusBarForScreen()
+{
+    for (QWidget *child : statusBar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->metaObject()->className() == QByteArray("QToolButton")) {
+            child->setFixedSize(64, 64);
+        } else if (auto *combo = qobject_cast<QComboBox *>(child)) {
+            combo->setFixedSize(164, 36);
+            // Once: a second copy would break the style sheet.
+            const QString large = QStringLiteral("font-size : 24px");
+            if (!combo->styleSheet().contains(large))
+                combo->setStyleSheet(combo->styleSheet() + large);
+        } else if (qobject_cast<QSlider *>(child)) {
+            child->setFixedSize(128, 40);
+        }
+    }
+}
+
+void MainWindow::placeNavigationPanel()
+{
+    auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"));
+    if (!panel || !services.screen)
+        return;
+    const QRect available = services.screen->availableGeometry();
+    panel->move(available.width() - panel->width(), available.height() - panel->height() - 30);
+}

@@ -1,0 +1,393 @@
+// The main window's events and small slots: showing a picture file, the
+// output-size list, the save question and the picture writer, the close path,
+// release and wheel over the panes, minimising, full screen, started programs.
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include "presenter/ImageListWin.h"
+
+#include "platform/ProcessLauncher.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class EventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { services = std::make_unique<FakeServices>(); }
+    MainWindow *build()
+    {
+        pictor::Services s = services->services();
+        s.launcher = &launcher;
+        window = std::make_unique<MainWindow>(s);
+        return window.get();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        services.reset();
+    }
+    QString picture(const QString &name, const QColor &colour, const QSize &size = QSize(64, 48))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    // Edit mode with `path` shown and an unsaved edit.
+    void editWithChanges(MainWindow *w, const QString &path)
+    {
+        w->EnterEditMode();
+        w->DisplayImage(path);
+        w->saveAct->setEnabled(true);
+    }
+
+    TempUserFolders folders;
+    QTemporaryDir dir;
+    platform::ProcessLauncher launcher;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(EventsTest, DisplayImageNamesTheFileAndResetsTheTools)
+{
+    MainWindow *w = build();
+    const struct {
+        const char *path, *name;
+    } cases[] = {{"d:/pictures/a.jpg", "a.jpg"}, {"a.jpg", "a.jpg"}, {"", ""}, {"/home/u/", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        w->saveAct->setEnabled(true);
+        w->restoreAct->setEnabled(true);
+        w->selectAreaBtn->setChecked(true);
+        w->moveToolAct->setChecked(false);
+        w->DisplayImage(QLatin1String(c.path));
+        EXPECT_EQ(w->currentFilePath, QLatin1String(c.path));
+        EXPECT_EQ(w->currentFileName, QLatin1String(c.name));
+        EXPECT_FALSE(w->saveAct->isEnabled());
+        EXPECT_FALSE(w->restoreAct->isEnabled());
+        EXPECT_FALSE(w->selectAreaBtn->isChecked());
+        EXPECT_TRUE(w->moveToolAct->isChecked());
+    }
+}
+
+TEST_F(EventsTest, DisplayImageShowsThePictureInTheCurrentPaneOrTheEditScene)
+{
+    MainWindow *w = build();
+    const QString red = picture(QStringLiteral("red.png"), Qt::red, QSize(80, 50));
+    w->EnterScanMode();
+    w->DisplayImage(red);
+    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().size(), QSize(80, 50));
+    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(w->currentScene->pictureItem()->isVisible());
+
+    const QString blue = picture(QStringLiteral("blue.png"), Qt::blue, QSize(30, 20));
+    w->EnterEditMode();
+    w->DisplayImage(blue);
+    EXPECT_EQ(w->editScene->backgroundPixmap().size(), QSize(30, 20));
+    EXPECT_EQ(w->editScene->backgroundPixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().size(), QSize(80, 50));  // untouched
+
+    // An empty path clears the edit scene's picture.
+    w->DisplayImage(QString());
+    EXPECT_TRUE(w->editScene->backgroundPixmap().isNull());
+}
+
+TEST_F(EventsTest, OutputSizeComboWithoutSizesLeavesTheCameraAlone)
+{
+    MainWindow *w = build();
+    const QSize before = w->paneScenes[0]->sceneCameraSize();
+    w->config.Info23 = 3;
+    w->outputSizeCombo->addItem(QStringLiteral("stale"));
+    w->ResetOutputsizeCombo();
+    EXPECT_EQ(w->outputSizeCombo->count(), 0);  // the pane's camera lists nothing here
+    EXPECT_EQ(w->config.Info23, 0);
+    EXPECT_EQ(w->paneScenes[0]->sceneCameraSize(), before);
+}
+
+TEST_F(EventsTest, SaveWritesTheEditedPictureOverTheFile)
+{
+    MainWindow *w = build();
+    const QString path = picture(QStringLiteral("page.png"), Qt::white);
+    editWithChanges(w, path);
+    QPixmap edited(64, 48);
+    edited.fill(Qt::green);
+    w->editScene->setBackgroundPixmap(edited);
+
+    services->prompter.answerMessage(QMessageBox::Save);
+    EXPECT_TRUE(w->act_Save());
+    const QImage written(path);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_FALSE(w->saveAct->isEnabled());  // shown again, unchanged
+    EXPECT_EQ(w->currentFilePath, path);
+
+    // Nothing left to save: no question.
+    const int asked = services->prompter.messages().size();
+    EXPECT_TRUE(w->act_Save());
+    EXPECT_EQ(services->prompter.messages().size(), asked);
+}
+
+TEST_F(EventsTest, DiscardWritesNothingAndCancelRefuses)
+{
+    MainWindow *w = build();
+    const QString path = picture(QStringLiteral("page.png"), Qt::white);
+    editWithChanges(w, path);
+    QPixmap edited(64, 48);
+    edited.fill(Qt::black);
+    w->editScene->setBackgroundPixmap(edited);
+
+    services->prompter.answerMessage(QMessageBox::Cancel);
+    EXPECT_FALSE(w->act_Save());
+    services->prompter.answerMessage(QMessageBox::Discard);
+    EXPECT_TRUE(w->act_Save());
+    EXPECT_EQ(QImage(path).pixelColor(3, 3), QColor(Qt::white));
+
+    // Outside the edit mode nothing is asked.
+    w->Enter_Projection_pictureMode();
+    w->currentFilePath = path;
+    w->saveAct->setEnabled(true);
+    const int asked = services->prompter.messages().size();
+    EXPECT_TRUE(w->act_Save());
+    EXPECT_EQ(services->prompter.messages().size(), asked);
+}
+
+TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
+{
+    MainWindow *w = build();
+    // A format no writer knows: the write fails after the question.
+    const QString path = dir.filePath(QStringLiteral("page.xyz"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    editWithChanges(w, path);
+    QPixmap edited(64, 48);
+    edited.fill(Qt::green);
+    w->editScene->setBackgroundPixmap(edited);
+
+    services->prompter.answerMessage(QMessageBox::Save);
+    w->EnterScanMode();
+    EXPECT_EQ(w->workMode, 2);  // the edits stay
+    EXPECT_TRUE(w->saveAct->isEnabled());
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    const platform::MessageRequest shown = services->prompter.messages().last();
+    EXPECT_EQ(shown.icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(shown.text.contains(path));
+
+    // The writer alone: false, old file kept, no stray temporary file.
+    EXPECT_FALSE(w->SaveImage(path, &edited));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"page.xyz"}));
+    EXPECT_FALSE(w->SaveImage(dir.filePath(QStringLiteral("p.png")), nullptr));
+    const QString jpg = dir.filePath(QStringLiteral("p.jpg"));
+    EXPECT_TRUE(w->SaveImage(jpg, &edited));
+    EXPECT_EQ(QImage(jpg).size(), QSize(64, 48));
+}
+
+TEST_F(EventsTest, ClosingAsksAndQuitsOrRefuses)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    editWithChanges(w, picture(QStringLiteral("page.png"), Qt::white));
+
+    // Cancel: the close is refused and the program's loop goes on.
+    services->prompter.answerMessage(QMessageBox::Cancel);
+    QTimer::singleShot(0, w, [w] {
+        w->close();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->workMode, 2);
+
+    // Discard: the loop ends.
+    services->prompter.answerMessage(QMessageBox::Discard);
+    QTimer::singleShot(0, w, [w] {
+        w->close();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(w->sideBarDock.isHidden());
+}
+
+TEST_F(EventsTest, ClosemeEndsTheLoopWithoutAnEdit)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTimer::singleShot(0, w, [w] {
+        w->closeme();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
+}
+
+TEST_F(EventsTest, LeftReleaseFocusesThePaneUnderIt)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->Enter_CompareMode();
+    w->Enter_CompareMode_4();
+    w->mouseToolAct->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->currentPane, 1);
+    pictor::QMyView *pane3 = w->paneViews[2];
+    ASSERT_TRUE(pane3 && pane3->isVisible());
+    const QPoint inPane = pane3->mapTo(w, pane3->rect().center());
+    const auto release = [&](Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonRelease, inPane, w->mapToGlobal(inPane), button, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    release(Qt::RightButton);
+    EXPECT_EQ(w->currentPane, 1);
+    release(Qt::LeftButton);
+    EXPECT_EQ(w->currentPane, 3);
+    EXPECT_EQ(w->currentView, pane3);
+    EXPECT_EQ(w->currentScene, w->paneScenes[2]);
+    EXPECT_EQ(pane3->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
+
+    // Released on the pane's own view: the view hands it to the window.
+    pictor::QMyView *pane2 = w->paneViews[1];
+    QTest::mouseRelease(pane2->viewport(), Qt::LeftButton, Qt::NoModifier, pane2->viewport()->rect().center());
+    EXPECT_EQ(w->currentPane, 2);
+}
+
+TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // A picture in pane 1 (an empty compare pane would not zoom).
+    w->DisplayImage(picture(QStringLiteral("p.png"), Qt::red));
+    pictor::QMyView *pane = w->paneViews[0];
+    const auto wheel = [&](const QPoint &windowPos) {
+        QWheelEvent event(windowPos, w->mapToGlobal(windowPos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const double before = pane->zoomFactor();
+    // Over the status bar: outside every pane.
+    wheel(w->statusBar->mapTo(w, w->statusBar->rect().center()));
+    EXPECT_EQ(pane->zoomFactor(), before);
+    // While the drawing layer is current nothing zooms.
+    w->currentScene = w->layerScene;
+    wheel(pane->mapTo(w, pane->rect().center()));
+    EXPECT_EQ(pane->zoomFactor(), before);
+    w->currentScene = w->paneScenes[0];
+    wheel(pane->mapTo(w, pane->rect().center()));
+    EXPECT_NE(pane->zoomFactor(), before);
+}
+
+TEST_F(EventsTest, MinimisingHidesTheSideBarDockAndRestoringShowsIt)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (int mode : {0, 6}) {
+        if (mode == 0)
+            w->EnterScanMode();
+        else
+            w->Enter_Projection_cameraMode();
+        w->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(w->sideBarDock.isHidden()) << mode;
+        w->setWindowState(Qt::WindowNoState);
+        EXPECT_FALSE(w->sideBarDock.isHidden()) << mode;
+    }
+}
+
+TEST_F(EventsTest, FullScreenTogglesOnceThenOnlyResizes)
+{
+    services->screen.available = QRect(0, 0, 1600, 900);
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->act_Fullscreen();
+    EXPECT_TRUE(w->isFullScreen());
+    // On a full-screen window it only resizes (what the window system then
+    // makes of the state is its own).
+    w->act_Fullscreen();
+    EXPECT_EQ(w->size(), QSize(1600, 900));
+}
+
+TEST_F(EventsTest, RunElevatedStartsWithAnArgumentListAndThePriority)
+{
+    MainWindow *w = build();
+    // The arguments reach the program as they are: no shell sees them.
+    auto echo = w->RunElevated(QStringLiteral("echo"), {QStringLiteral("a b"), QStringLiteral(";ls"),
+                                                       QStringLiteral("$HOME")},
+                               0x20);
+    ASSERT_TRUE(echo);
+    ASSERT_TRUE(echo->waitForFinished(5000));
+    EXPECT_EQ(echo->readOutput(), QByteArray("a b ;ls $HOME\n"));
+
+    // Idle priority class: the lowest scheduling priority.
+    auto sleeper = w->RunElevated(QStringLiteral("sleep"), {QStringLiteral("30")}, 0x40);
+    ASSERT_TRUE(sleeper);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(sleeper->pid()));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    ASSERT_GT(fields.size(), 17);
+    EXPECT_EQ(fields[16].toInt(), 19);  // nice
+
+    // The recorder's names end only what this window started.
+    EXPECT_TRUE(w->KillProcess(QStringLiteral("sleep.exe")));
+    EXPECT_FALSE(sleeper->isRunning());
+
+    EXPECT_EQ(w->RunElevated(QStringLiteral("no-such-program-here"), {}, 0x20), nullptr);
+}
+
+TEST_F(EventsTest, ResizePlacesTheFloatingBarsAboveTheStatusBar)
+{
+    MainWindow *w = build();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (bool statusShown : {true, false}) {
+        SCOPED_TRACE(statusShown);
+        w->statusBar->setVisible(statusShown);
+        QResizeEvent event(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &event);
+        const int sb = statusShown ? w->statusBar->height() : 0;
+        EXPECT_EQ(w->pointerBarDock.pos(), QPoint(0, w->height() - w->pointerBarDock.height() - sb));
+        EXPECT_EQ(w->toolsBarDock.pos(),
+                  QPoint(w->pointerBarDock.width(), w->height() - w->toolsBarDock.height() - sb));
+        ASSERT_NE(w->projectionImageList, nullptr);
+        EXPECT_EQ(w->projectionImageList->pos(),
+                  QPoint(w->pointerBarDock.width(), w->height() - w->projectionImageList->height() - sb));
+        EXPECT_EQ(w->layerDock.geometry(),
+                  QRect(w->pos(), QSize(w->width(), w->height() - w->statusBar->height())));
+        EXPECT_TRUE(w->pointerBarDock.testAttribute(Qt::WA_TranslucentBackground));
+    }
+}

@@ -1,0 +1,110 @@
+// The projection camera mode on a real X display (xvfb) on the virtual
+// camera: the live pane fills the window above the status bar, which holds
+// the camera and view controls; the mode and top bars are gone.
+#include "pictor/CaptureCameraSource.h"
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+int distinctColours(const QImage &image, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2)
+            colours.insert(image.pixel(x, y) & 0xf0f0f0);
+    return colours.size();
+}
+
+}  // namespace
+
+TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
+{
+    TempUserFolders folders;
+    qputenv("SUITE_CAMERA", "virtual");
+    // A window manager maximises the window.
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QTest::qWait(500);
+    pictor::CaptureCameraSource camera;
+    ASSERT_EQ(camera.documentCameraIndex(), 0);
+    FakeServices fakes;
+    fakes.cameraOverride = &camera;
+    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
+    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    MainWindow w(fakes.services());
+    ASSERT_EQ(w.workMode, 6);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The delayed second opening shows the live picture and the status bar.
+    ASSERT_TRUE(waitFor([&] { return !w.openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 10000));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(waitFor([&] { return w.width() >= available.width() - 2; }, 10000));
+    // Until the camera's picture shows in the middle of the pane.
+    QImage shot;
+    const auto pictureShown = [&] {
+        shot = grab(&w).convertToFormat(QImage::Format_RGB32);
+        const QRect p(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+        return distinctColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
+    };
+    EXPECT_TRUE(waitFor(pictureShown, 15000));
+    EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_mode6")).isEmpty());
+
+    EXPECT_FALSE(w.modeBar->isVisible());
+    EXPECT_FALSE(w.topBar->isVisible());
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    const QRect bar(w.statusBar->mapTo(&w, QPoint(0, 0)), w.statusBar->size());
+    EXPECT_EQ(bar.bottom(), shot.height() - 1);
+    EXPECT_EQ(bar.width(), shot.width());
+
+    // The pane fills everything above the status bar.
+    const QRect pane(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+    EXPECT_EQ(pane.top(), 0);
+    EXPECT_EQ(pane.left(), 0);
+    EXPECT_EQ(pane.width(), shot.width());
+    EXPECT_EQ(pane.bottom(), bar.top() - 1);
+    // The virtual camera's picture shows in it.
+    EXPECT_GT(distinctColours(shot, pane.adjusted(pane.width() / 4, pane.height() / 4, -pane.width() / 4,
+                                                  -pane.height() / 4)),
+              8);
+
+    // The controls sit inside the status bar, left to right in the mode's order.
+    QList<QWidget *> order = {w.videoSetBtn, w.zoomOutBtn, w.zoomSlider, w.zoomInBtn,    w.fitViewBtn,
+                              w.turnLeftBtn, w.rotateSlider, w.turnRightBtn, w.lockBtn, w.captureBtn,
+                              w.fullScreenBtn};
+    int lastX = -1;
+    for (QWidget *control : order) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(control->isVisible());
+        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(bar.contains(r.center()));
+        EXPECT_GT(r.left(), lastX);
+        lastX = r.left();
+        EXPECT_GT(distinctColours(shot, r), 2);  // drawn, not a blank patch
+    }
+    EXPECT_FALSE(w.statusInfoLabel->isVisible());
+    w.close();
+    wm.terminate();
+    wm.waitForFinished(5000);
+}
