@@ -131,12 +131,6 @@ public:
     QPixmap storedPicture() const { return m_picture; }
     // The picture the view and edit commands change (then fitSceneToPicture).
     void setStoredPicture(const QPixmap &pixmap) { m_picture = pixmap; }
-    // The frame size the scene asks of the camera it shows.
-    void setSceneCameraSize(const QSize &size)
-    {
-        camera1_w = size.width();
-        camera1_h = size.height();
-    }
     // Closes the document camera and deletes its player (none afterwards).
     void deleteMainPlayer()
     {

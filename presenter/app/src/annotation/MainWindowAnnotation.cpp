@@ -94,11 +94,13 @@ void clearUserItems(AnnotatingScene *scene, bool withAreaRect)
 
 DiagramScene2 *MainWindow::toolEditScene() const
 {
-    return findChild<DiagramScene2 *>();
+    return editScene;
 }
 
 QGraphicsView *MainWindow::toolEditView() const
 {
+    if (editView)
+        return editView;
     DiagramScene2 *scene = toolEditScene();
     if (!scene)
         return nullptr;

@@ -115,6 +115,8 @@ void DiagramScene::showComparePicture(const QString &path)
     const QRectF bounds = m_pictureItem->boundingRect();
     setSceneRect(0, 0, bounds.width(), bounds.height());
     m_pictureItem->setRotation(0);
+    // The closed camera's video item would cover the picture.
+    m_renderer->hide();
     m_pictureItem->show();
     m_shownItem = m_pictureItem;
     m_paneDock->hide();

@@ -98,10 +98,9 @@ protected:
     // The edit scene and its view, as the work modes make them.
     DiagramScene2 *addEditScene()
     {
-        auto *edit = new DiagramScene2(window->itemMenu, window.get(), nullptr);
-        editView = new pictor::QMyView(edit, window.get(), &viewHost);
+        editView = window->editView;
         viewHost.mode = 2;
-        return edit;
+        return window->editScene;
     }
     TempUserFolders folders;
     std::unique_ptr<FakeServices> services;
