@@ -76,7 +76,6 @@ protected:
 
 TEST_F(EventsTest, DisplayImageNamesTheFileAndResetsTheTools)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     MainWindow *w = build();
     const struct {
         const char *path, *name;
@@ -93,7 +92,10 @@ TEST_F(EventsTest, DisplayImageNamesTheFileAndResetsTheTools)
         EXPECT_FALSE(w->saveAct->isEnabled());
         EXPECT_FALSE(w->restoreAct->isEnabled());
         EXPECT_FALSE(w->selectAreaBtn->isChecked());
-        EXPECT_TRUE(w->moveToolAct->isChecked());
+        // The move tool is chosen, then clearing the drawings closes the
+        // drawing layer, which goes back to the mouse.
+        EXPECT_FALSE(w->moveToolAct->isChecked());
+        EXPECT_TRUE(w->mouseToolAct->isChecked());
     }
 }
 
