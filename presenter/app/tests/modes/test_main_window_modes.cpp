@@ -275,7 +275,6 @@ protected:
 
 TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     for (const ModeCase &c : modeCases()) {
         SCOPED_TRACE(QStringLiteral("mode %1 from %2").arg(c.mode).arg(c.from).toStdString());
         MainWindow *w = build();
@@ -303,9 +302,14 @@ TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
             ASSERT_NE(widget, nullptr) << name.toStdString();
             EXPECT_EQ(widget->parentWidget(), w->statusBar) << name.toStdString();
         }
+        // The whiteboard and picture modes show no live camera: the focused
+        // pane's camera rule hides its controls after the bars are built.
+        const QStringList cameraControls{"highSpeedBtn", "highDefinitionBtn", "videoSetBtn", "outputSizeCombo",
+                                         "deskewBtn",    "lockBtn",           "captureBtn"};
+        const bool noLiveCamera = c.mode == 4 || c.mode == 5;
         for (const QString &name : c.shown) {
             ASSERT_NE(named(name), nullptr) << name.toStdString();
-            EXPECT_FALSE(named(name)->isHidden()) << name.toStdString();
+            EXPECT_EQ(named(name)->isHidden(), noLiveCamera && cameraControls.contains(name)) << name.toStdString();
         }
         for (const QString &name : c.hidden) {
             ASSERT_NE(named(name), nullptr) << name.toStdString();
@@ -566,7 +570,6 @@ TEST_F(ModesTest, LeavingAFramelessModeKeepsTheWindowShown)
 
 TEST_F(ModesTest, LargeScreensGetLargeStatusBarControls)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     const struct {
         int width;
         bool large;
@@ -576,8 +579,9 @@ TEST_F(ModesTest, LargeScreensGetLargeStatusBarControls)
         services->screen.screen = QRect(0, 0, c.width, 2160);
         services->screen.available = QRect(0, 0, c.width, 2100);
         MainWindow *w = build();
-        auto *panel = new QDialog(w);
-        panel->setObjectName(QStringLiteral("navigationPanel"));
+        // The window's own navigation panel, moved away from its place.
+        auto *panel = w->findChild<QWidget *>(QStringLiteral("navigationPanel"));
+        ASSERT_NE(panel, nullptr);
         panel->resize(300, 200);
         panel->move(5, 5);
         w->Enter_CompareMode();
