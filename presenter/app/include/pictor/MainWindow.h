@@ -648,6 +648,8 @@ private:
     void tryCameraFrame();
     void captureScanPicture();
     bool startTimedScan();
+    // Ends a running timed scan: timer stopped, play bar swapped back for the bars.
+    void endTimedScan();
     // Writes a captured picture (format by the name; PDF through the PDF
     // writer); shows a failure; true when the file is complete.
     bool writeCapture(const QString &path, const QImage &picture, int quality);

@@ -217,12 +217,5 @@ void MainWindow::act_Stop()
 {
     if (!timedScanRunning)
         return;
-    timedScanTimer.stop();
-    timedScanRunning = false;
-    if (playBar)
-        playBar->hide();
-    if (topBar)
-        topBar->show();
-    if (modeBar)
-        modeBar->show();
+    endTimedScan();
 }

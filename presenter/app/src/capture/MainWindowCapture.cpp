@@ -127,16 +127,20 @@ void MainWindow::act_ColorInvert()
 void MainWindow::TimerScan()
 {
     snapToPic();
-    if (timedScanRunning && timedScanCount >= config.Info14) {
-        timedScanTimer.stop();
-        timedScanRunning = false;
-        if (playBar)
-            playBar->hide();
-        if (topBar)
-            topBar->show();
-        if (modeBar)
-            modeBar->show();
-    }
+    if (timedScanRunning && timedScanCount >= config.Info14)
+        endTimedScan();
+}
+
+void MainWindow::endTimedScan()
+{
+    timedScanTimer.stop();
+    timedScanRunning = false;
+    if (playBar)
+        playBar->hide();
+    if (topBar)
+        topBar->show();
+    if (modeBar)
+        modeBar->show();
 }
 
 bool MainWindow::startTimedScan()
