@@ -340,6 +340,12 @@ void MainWindow::twoSidedMode()
 
 void MainWindow::DoubleOpenCam0()
 {
+    // The delayed reopening belongs to the camera mode's start: a mode chosen
+    // in the meantime keeps its own panes.
+    if (workMode != pictor::CameraMode) {
+        openCameraTimer.stop();
+        return;
+    }
     // A camera the listing lacks is never opened (the scene would only warn).
     if (currentScene->mainIndex() < 0) {
         openCameraTimer.stop();

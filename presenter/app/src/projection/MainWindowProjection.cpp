@@ -132,12 +132,14 @@ void MainWindow::ShowProjectionRightBar(bool show)
         return;
     }
     setShown(pointerBar, true);
+    // Translucent before its native window exists: set later, X11 keeps the
+    // opaque visual and the bar shows black.
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
     pointerBarDock.show();
     pointerBarDock.setFixedHeight(pictor::bars::kBarHeight);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        pointerBarDock.height(), shownStatusBarHeight());
     pointerBarDock.move(0, y);
-    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
     putOnTop(&pointerBarDock);
 }
 

@@ -499,7 +499,9 @@ TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
 // more times 200 ms apart and gives up without a file.
 TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
+    // The start's own steps (the camera opens on a timer) are over first.
+    ASSERT_FALSE(waitForFrame().isEmpty());
+    QTest::qWait(300);
     window->workMode = 9;
     window->currentScene = window->paneScenes[1];  // a pane without a camera
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();

@@ -265,7 +265,6 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
 // Two panes side by side: a picture on the left, the camera on the right.
 TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     build(1);
     window->setWindowState(Qt::WindowNoState);
     window->resize(1280, 600);

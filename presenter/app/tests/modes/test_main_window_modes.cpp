@@ -1,6 +1,7 @@
 // The work modes of Pictor's main window: the bars and the status bar of each
 // mode, the guards of the mode slots, the docks of the manage mode, the large
 // screen sizes and the two-sided scan switch.
+#include "pictor/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
@@ -423,6 +424,27 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     w->EnterScanMode();
     for (DiagramScene *scene : w->paneScenes)
         EXPECT_TRUE(scene->paneToolBar()->isHidden()) << scene->objectName().toStdString();
+}
+
+// The camera mode's delayed reopening does not reach into a mode the user
+// chose before it ran: the compare pane's camera stays as the mode left it.
+TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
+{
+    qputenv("SUITE_CAMERA", "virtual");
+    pictor::CaptureCameraSource camera;
+    services->cameraOverride = &camera;
+    MainWindow *w = build();
+    ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);
+    ASSERT_TRUE(w->openCameraTimer.isActive());
+    w->Enter_CompareMode();
+    ASSERT_EQ(w->workMode, 9);
+    const bool open = w->paneScenes[0]->isCamera0Open();
+    w->DoubleOpenCam0();  // the timer's next tick
+    EXPECT_FALSE(w->openCameraTimer.isActive());
+    EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
+    QTest::qWait(300);
+    EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
+    window.reset();  // before the camera listing it uses
 }
 
 TEST_F(ModesTest, ScanModeRunsOnceAndPictureModeEveryTime)

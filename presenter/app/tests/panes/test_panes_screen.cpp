@@ -4,6 +4,7 @@
 #include "pictor/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "shell/SlotCalls.h"
 
@@ -17,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -63,7 +65,6 @@ QVector<QRect> edges(const QRect &r)
 
 TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     TempUserFolders folders;
     qputenv("SUITE_CAMERA", "virtual");
     pictor::CaptureCameraSource camera;
@@ -147,7 +148,6 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 // the screen (the floating bars are windows of their own: a screen grab).
 TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     TempUserFolders folders;
     // A window manager keeps the bars above the layer.
     QProcess wm;
@@ -164,11 +164,12 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
 
     MainWindow window(fakes.services());
     ASSERT_FALSE(window.noCameraStop());
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(screen->availableGeometry());
+    // Shown as main shows it (a frameless window set to the screen's size
+    // would be raised above the bars as a full-screen one).
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.workMode = 5;
+    window.Enter_Projection_pictureMode();
+    ASSERT_EQ(window.workMode, 5);
     window.ShowProjectionBottomBar(true);
     window.ShowProjectionRightBar(true);
     window.ShowProjectionLeftBar(true);
@@ -198,9 +199,9 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     // Nothing but the window, its bars and the layer is on the screen (no
     // control popped up as a window of its own).
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible())
+        if (top->isVisible() && !top->graphicsProxyWidget())  // pane tool bars live in the scenes
             EXPECT_TRUE(top == &window || top == &window.layerDock || top == &window.pointerBarDock
-                        || top == &window.toolsBarDock)
+                        || top == &window.toolsBarDock || top == window.navigationPanel)
                 << top->objectName().toStdString();
     const QImage layered = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(layered, QStringLiteral("pictor_projection_layer_click_through")).isEmpty());

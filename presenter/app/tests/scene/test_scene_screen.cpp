@@ -56,7 +56,6 @@ double brightShare(const QImage &image, const QRect &area)
 
 TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     TempUserFolders folders;
     qputenv("SUITE_CAMERA", "virtual");
     // The page drifts and turns a little from frame to frame.
@@ -79,13 +78,13 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
     ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 20000));
 
-    // A magenta rectangle drawn over the middle of the page.
+    // A small magenta rectangle drawn on the page.
     auto *shape = new DiagramItem(DiagramItem::Rect, window.itemMenu);
     shape->fillColor = QColor(255, 0, 255);
     shape->lineColor = QColor(255, 0, 255);
     scene->addItem(shape);
     shape->setZValue(10);
-    shape->renderShape(QRectF(1000, 800, 500, 300));
+    shape->renderShape(QRectF(1100, 850, 240, 150));
     window.FitToView();
     QTest::qWait(300);
 

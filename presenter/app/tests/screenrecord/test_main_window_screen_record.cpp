@@ -3,6 +3,7 @@
 // recordings from start_Record to the file, checked with ffprobe.
 #include "pictor/MainWindow.h"
 #include "pictor/MainWindowScreenRecord.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/RecordAreaBox.h"
 #include "pictor/RecordSelectDialog.h"
@@ -29,22 +30,15 @@ using namespace pictor_test;
 
 namespace {
 
-// The navigation panel as the recording sees it: its record button and the
-// slot that blinks it.
-class FakeNavigationPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit FakeNavigationPanel(QWidget *window) : QWidget(window)
+// The window's own navigation panel as the recording sees it: its record
+// button, whose caption blinks while the recording runs.
+struct PanelProbe {
+    explicit PanelProbe(MainWindow *w)
+        : button(w->navigationPanel ? w->navigationPanel->getUi()->btnRecordVideo : nullptr)
     {
-        setObjectName("navigationPanel");
-        button = new QPushButton("Record", this);
-        button->setObjectName("btnRecordVideo");
-        button->setCheckable(true);
     }
+    bool blinked() const { return button->text() != QStringLiteral("Record"); }
     QPushButton *button;
-    int refreshes = 0;
-public slots:
-    void RefreshRecordBtn() { ++refreshes; }
 };
 
 // Sets an environment variable for the life of the object.
@@ -189,14 +183,15 @@ namespace {
 
 // Records through the window with the stand-in recorder in `mode` and waits
 // for the end of the stop.
-void recordWithStandIn(MainWindow *w, FakeNavigationPanel &panel)
+void recordWithStandIn(MainWindow *w, PanelProbe &panel)
 {
+    ASSERT_NE(panel.button, nullptr);
     panel.button->setChecked(true);
     w->start_Record(QRect(100, 50, 640, 480));
     ASSERT_TRUE(w->screenRecording);
     EXPECT_FALSE(panel.button->isChecked());
     ASSERT_TRUE(waitFor([&] { return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return panel.refreshes > 0; }, 20000));  // the panel's button blinks
+    ASSERT_TRUE(waitFor([&] { return panel.blinked(); }, 20000));  // the panel's button blinks
     w->start_Record(QRect(0, 0, -1, -1));
     EXPECT_FALSE(panel.button->isEnabled());  // no second stop while saving
     ASSERT_TRUE(waitFor([&] { return !w->screenRecord->session().isBusy(); }, 60000));
@@ -209,14 +204,14 @@ void recordWithStandIn(MainWindow *w, FakeNavigationPanel &panel)
 
 TEST_F(MainWindowScreenRecordTest, AFailedJoinReportsTheVideoSavedWithoutSound)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
     ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
     ScopedEnv mode("FAKE_RECORDER_MODE", "join-fails");
     MainWindow *w = build();
     w->config.T1 = 3;
     w->config.Info37 = true;
-    FakeNavigationPanel panel(w);
+    PanelProbe panel(w);
+    ASSERT_NE(panel.button, nullptr);
     services->prompter.answerMessage(QMessageBox::Ok);
     services->prompter.answerMessage(QMessageBox::Cancel);
     recordWithStandIn(w, panel);
@@ -234,13 +229,13 @@ TEST_F(MainWindowScreenRecordTest, AFailedJoinReportsTheVideoSavedWithoutSound)
 
 TEST_F(MainWindowScreenRecordTest, NoFileMeansNoRecordFinishedQuestion)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
     ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
     ScopedEnv mode("FAKE_RECORDER_MODE", "no-video");
     MainWindow *w = build();
     w->config.Info37 = false;
-    FakeNavigationPanel panel(w);
+    PanelProbe panel(w);
+    ASSERT_NE(panel.button, nullptr);
     recordWithStandIn(w, panel);
     const QList<platform::MessageRequest> messages = services->prompter.messages();
     ASSERT_EQ(messages.size(), 1);
@@ -252,9 +247,9 @@ TEST_F(MainWindowScreenRecordTest, NoFileMeansNoRecordFinishedQuestion)
 
 TEST_F(MainWindowScreenRecordTest, CloseUnchecksThePanelButtonAndKeepsAHiddenWindowHidden)
 {
-    GTEST_SKIP() << "Pending: fails since the work modes, panes and commands were joined; to be mended";
     MainWindow *w = build();
-    FakeNavigationPanel panel(w);
+    PanelProbe panel(w);
+    ASSERT_NE(panel.button, nullptr);
     panel.button->setChecked(true);
     RecordSelectDialog dialog(w);
     dialog.show();
@@ -291,4 +286,3 @@ TEST_F(MainWindowScreenRecordTest, TheFrameHandsWheelTurnsToTheWindow)
     EXPECT_EQ(catcher.wheels, 1);
 }
 
-#include "test_main_window_screen_record.moc"
