@@ -171,6 +171,25 @@ TEST_F(PanelTest, SizeFromTheScreenAndTheShownButtonsBeforeAnyShow)
     }
 }
 
+// Under the suite's style sheet every shown caption fits its 64-pixel button.
+TEST_F(PanelTest, CaptionsFitTheButtonsUnderTheSuiteStyle)
+{
+    QFile style(QStringLiteral(":main.qss"));
+    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    host.screen = QRect(0, 0, 1920, 1080);
+    build();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    for (QPushButton *b : ui()->buttons()) {
+        if (b->isHidden())
+            continue;
+        EXPECT_EQ(b->width(), 64);
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(PanelTest, EachModeSlotLeavesExactlyItsButtonChecked)
 {
     makeProgram(QStringLiteral("scrvhost.dll"));
