@@ -575,8 +575,6 @@ private:
 
     void buildScenes();
     void destroyScenes();
-    // The first pane alone, showing the document camera (work mode 6).
-    void showCameraPane();
     std::unique_ptr<pictor::EditSceneHost> sceneHost;
     std::unique_ptr<pictor::ViewHost> viewHost;
 

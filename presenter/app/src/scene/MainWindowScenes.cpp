@@ -296,16 +296,3 @@ void MainWindow::destroyScenes()
     editScene = nullptr;
     currentScene = nullptr;
 }
-
-void MainWindow::showCameraPane()
-{
-    ShowViews(1);
-    currentScene = paneScenes[0];
-    currentView = paneViews[0];
-    workMode = 6;
-    // A camera the listing lacks (the window was handed another camera
-    // source) is not opened: the scene would only warn.
-    if (currentScene->mainIndex() >= 0)
-        currentScene->switchMode(6);
-    FitToView();
-}
