@@ -8,6 +8,7 @@
 #include "pictor/MainWindowViews.h"
 #include "pictor/QMyView.h"
 #include "pictor/QShutterWin.h"
+#include "pictor/WindowRules.h"
 #include "shell/SlotCalls.h"
 
 #include "presenter/AppConfig.h"
@@ -532,12 +533,7 @@ void MainWindow::UpdateStatusbar()
     QString text;
     const QFileInfo info(currentFilePath);
     if (!currentFilePath.isEmpty() && info.isFile()) {
-        QString size;
-        // The size text comes from the window's events area when it has it.
-        if (!pictor::hasSlot(this, "FileSizeString(qint64)") ||
-            !QMetaObject::invokeMethod(this, "FileSizeString", Qt::DirectConnection, Q_RETURN_ARG(QString, size),
-                                       Q_ARG(qint64, info.size())))
-            size = QString::number(info.size()) + QStringLiteral("Bytes");
+        const QString size = pictor::FileSizeString(info.size());
         QSizeF pixels;
         if (workMode == 2 && currentScene)
             pixels = currentScene->storedPicture().size();

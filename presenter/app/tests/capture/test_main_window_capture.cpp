@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
+#include "pictor/WindowRules.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
@@ -448,14 +449,26 @@ TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
     window->UpdateStatusbar();
     EXPECT_EQ(window->statusInfoLabel->text(), QStringLiteral("No images !      "));
 
-    scanModeWith(markedPicture(64, 48));
+    // Noise, so that the JPEG passes a thousand bytes.
+    QImage noisy(160, 120, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.setPixel(x, y, qRgb(seed >> 24, seed >> 16 & 0xff, seed >> 8 & 0xff));
+        }
+    scanModeWith(noisy);
     window->config.T2 = 0;
     window->snapToPic();
     const QString text = window->statusInfoLabel->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("File Name: Image092653.jpg      File Size: "))) << text.toStdString();
     const QRectF video = window->currentScene->shownItem()->boundingRect();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("   %1 X %2 Pixels      ").arg(video.width()).arg(video.height())))
-        << text.toStdString();
+    // The size as the window's byte-count rule writes it ("1.23KB").
+    const QString size = pictor::FileSizeString(QFileInfo(folder + QStringLiteral("/Image092653.jpg")).size());
+    EXPECT_TRUE(size.endsWith(QStringLiteral("KB"))) << size.toStdString();
+    EXPECT_EQ(text, QStringLiteral("File Name: Image092653.jpg      File Size: %1   %2 X %3 Pixels      ")
+                        .arg(size)
+                        .arg(video.width())
+                        .arg(video.height()));
 
     window->config.T2 = 6;
     scanModeWith(markedPicture(64, 48));
