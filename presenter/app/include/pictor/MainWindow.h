@@ -338,7 +338,10 @@ public slots:
     void bringToFront();
     void sendToBack();
     void deleteItem();
-    void deleteAllItem();
+    // Virtual, as are DisplayImage, SaveImageToPDF and the drawing layer's
+    // ShowViewForDrawing and TransViewForDrawing: a window made for a test
+    // may stand in for them.
+    virtual void deleteAllItem();
     void textInserted(QGraphicsTextItem *item);
     void itemInserted(DiagramItem *item);
     void itemSelected(QGraphicsItem *item);
@@ -393,7 +396,7 @@ public slots:
     void act_ColorGray();
     void act_ColorBW();
     void TimerScan();
-    void SaveImageToPDF(QPixmap *picture, QString pdfPath);
+    virtual void SaveImageToPDF(QPixmap *picture, QString pdfPath);
     void UpdateStatusbar();
 
     // View and edit commands (viewcommands/MainWindowViewCommands.cpp).
@@ -439,7 +442,7 @@ public slots:
     void closeme();
     void act_Fullscreen();
     void SetBtnStatus();
-    void DisplayImage(QString path);
+    virtual void DisplayImage(QString path);
     void ResetOutputsizeCombo();
     // False when the user cancelled the question about an edited picture.
     bool act_Save();
@@ -520,10 +523,10 @@ public slots:
     void RightBar_UpDown();
     void exit_Projection();
     // On: the drawing layer takes the mouse; off: the layer is hidden.
-    void ShowViewForDrawing(bool on);
+    virtual void ShowViewForDrawing(bool on);
     // The layer stays visible but takes no input; with true the mouse goes
     // through it to the windows beneath.
-    void TransViewForDrawing(bool clickThrough);
+    virtual void TransViewForDrawing(bool clickThrough);
 private:
     void buildProjectionBars();
     // Primary screen and its available area.
