@@ -641,7 +641,7 @@ private:
     QGraphicsView *workingView() const;
     void leaveSelectArea();
     void showDrawingLayer(bool on);
-    void connectAnnotationSignals(QObject *scene);
+    void connectAnnotationSignals(AnnotatingScene *scene);
     void forEachToolScene(const std::function<void(AnnotatingScene *)> &apply);
 
     // Capture steps (MainWindowCapture.cpp).

@@ -9,7 +9,6 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/OnScreenKeyboard.h"
 #include "pictor/QMyView.h"
-#include "shell/SlotCalls.h"
 
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
@@ -138,19 +137,17 @@ void MainWindow::leaveSelectArea()
 
 void MainWindow::showDrawingLayer(bool on)
 {
-    pictor::invokeIfAvailable(this, "ShowViewForDrawing(bool)", Q_ARG(bool, on));
+    ShowViewForDrawing(on);
 }
 
-void MainWindow::connectAnnotationSignals(QObject *scene)
+void MainWindow::connectAnnotationSignals(AnnotatingScene *scene)
 {
     if (!scene)
         return;
-    connect(scene, SIGNAL(itemInserted(DiagramItem *)), this, SLOT(itemInserted(DiagramItem *)),
-            Qt::UniqueConnection);
-    connect(scene, SIGNAL(textInserted(QGraphicsTextItem *)), this, SLOT(textInserted(QGraphicsTextItem *)),
-            Qt::UniqueConnection);
-    connect(scene, SIGNAL(itemSelected(QGraphicsItem *)), this, SLOT(itemSelected(QGraphicsItem *)),
-            Qt::UniqueConnection);
+    // Unique: the scenes made with the panes are connected already.
+    connect(scene, &AnnotatingScene::itemInserted, this, &MainWindow::itemInserted, Qt::UniqueConnection);
+    connect(scene, &AnnotatingScene::textInserted, this, &MainWindow::textInserted, Qt::UniqueConnection);
+    connect(scene, &AnnotatingScene::itemSelected, this, &MainWindow::itemSelected, Qt::UniqueConnection);
 }
 
 void MainWindow::buildAnnotationTools()
@@ -227,7 +224,7 @@ void MainWindow::setToMouse()
     if (!mouseToolAct)
         return;
     if (mouseToolAct->isChecked())
-        pictor::invokeIfAvailable(this, "TransViewForDrawing(bool)", Q_ARG(bool, true));
+        TransViewForDrawing(true);
     else
         mouseToolAct->setChecked(true);
 }

@@ -6,9 +6,9 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/EditSceneHost.h"
 #include "pictor/LiveSceneHost.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/ViewHost.h"
-#include "shell/SlotCalls.h"
 
 #include "presenter/AppConfig.h"
 
@@ -28,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using pictor::invokeIfAvailable;
 
 void uncheck(QAbstractButton *button)
 {
@@ -63,16 +61,13 @@ public:
             w.statusBar->setVisible(visible);
     }
     QMenu *itemMenu() const override { return w.itemMenu; }
-    void AddEditSetp(const QPixmap &picture) override
-    {
-        invokeIfAvailable(&w, "AddEditSetp(QPixmap)", Q_ARG(QPixmap, picture));
-    }
-    void setToMove() override { invokeIfAvailable(&w, "setToMove()"); }
+    void AddEditSetp(const QPixmap &picture) override { w.AddEditSetp(picture); }
+    void setToMove() override { w.setToMove(); }
     QList<QWidget *> keptOnTopWindows() const override
     {
         QList<QWidget *> windows;
-        if (auto *panel = w.findChild<QWidget *>(QStringLiteral("navigationPanel")))
-            windows << panel;
+        if (w.navigationPanel)
+            windows << w.navigationPanel;
         // Only as a floating window: a docked bar is no window of its own.
         if (w.pointerBarDock.isFloating())
             windows << &w.pointerBarDock;
@@ -142,12 +137,9 @@ public:
         if (w.compareCaptureBtn)
             emit w.compareCaptureBtn->clicked(false);
     }
-    void compareSelectCamera() override { invokeIfAvailable(&w, "CompareSelectCamera()"); }
-    void deleteAllItem() override { invokeIfAvailable(&w, "deleteAllItem()"); }
-    void imageCaptured(const QImage &image) override
-    {
-        invokeIfAvailable(&w, "OnImageCaptured(QImage)", Q_ARG(QImage, image));
-    }
+    void compareSelectCamera() override { w.CompareSelectCamera(); }
+    void deleteAllItem() override { w.deleteAllItem(); }
+    void imageCaptured(const QImage &image) override { w.OnImageCaptured(image); }
     DiagramScene *firstPaneScene() override { return w.paneScenes[0]; }
     void makeCurrentScene(DiagramScene *scene) override
     {
@@ -171,9 +163,9 @@ public:
     void nameByText(bool barcode) override
     {
         (barcode ? w.barcodeAsFileName : w.ocrAsFileName) = true;
-        invokeIfAvailable(&w, "DoOCR()");
+        w.DoOCR();
     }
-    void endAreaRedefinition() override { invokeIfAvailable(&w, "act_SeletArea()"); }
+    void endAreaRedefinition() override { w.act_SeletArea(); }
 
     // What the edit pane's scene asks beyond a live scene's requests. Pictor
     // opens no camera in it, so its frame pump never runs these.
@@ -261,9 +253,9 @@ void MainWindow::buildScenes()
         annotating << scene;
     annotating << layerScene << editScene;
     for (AnnotatingScene *scene : annotating) {
-        connectIfAvailable(scene, SIGNAL(itemInserted(DiagramItem *)), "itemInserted(DiagramItem*)");
-        connectIfAvailable(scene, SIGNAL(textInserted(QGraphicsTextItem *)), "textInserted(QGraphicsTextItem*)");
-        connectIfAvailable(scene, SIGNAL(itemSelected(QGraphicsItem *)), "itemSelected(QGraphicsItem*)");
+        connect(scene, &AnnotatingScene::itemInserted, this, &MainWindow::itemInserted);
+        connect(scene, &AnnotatingScene::textInserted, this, &MainWindow::textInserted);
+        connect(scene, &AnnotatingScene::itemSelected, this, &MainWindow::itemSelected);
     }
     for (size_t i = 0; i < paneViews.size(); ++i)
         paneViews[i] = newPaneView(int(i));
