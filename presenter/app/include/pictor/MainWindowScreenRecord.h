@@ -11,6 +11,7 @@
 #include <memory>
 
 class MainWindow;
+class NavigationDialog;
 class RecordAreaBox;
 class QAbstractButton;
 
@@ -41,7 +42,7 @@ private:
     void finishStop(const recording::ScreenRecordResult &result);
     void restoreAfterFailedStart(const QString &reason);
     void reportResult(const recording::ScreenRecordResult &result);
-    QWidget *navigationPanel() const;
+    NavigationDialog *navigationPanel() const;
     QAbstractButton *panelRecordButton() const;
 
     MainWindow &w;

@@ -5,7 +5,7 @@
 
 #include "pictor/CameraSettingsRules.h"
 #include "pictor/DiagramScene.h"
-#include "shell/SlotCalls.h"
+#include "pictor/NavigationDialog.h"
 
 #include "platform/Prompter.h"
 
@@ -48,7 +48,7 @@ bool MainWindow::inDrawingLayer() const
 
 QAbstractButton *MainWindow::navigationButton(const char *name) const
 {
-    auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"));
+    QWidget *panel = navigationPanel;
     return panel ? panel->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
 }
 
@@ -75,7 +75,7 @@ void MainWindow::chooseResolutionList(bool highDefinition)
         config.Info34 = highDefinition;
         button->setChecked(true);
         setChecked(highDefinition ? highSpeedBtn : highDefinitionBtn, false);
-        pictor::invokeIfAvailable(this, "ResetOutputsizeCombo()");
+        ResetOutputsizeCombo();
         break;
     case pictor::ResolutionStep::Refuse:
         button->setChecked(false);
@@ -165,7 +165,7 @@ void MainWindow::switchCamera()
     if (layerScene)
         layerScene->setCurrentIndex(device);
     config.Info23 = 0;
-    pictor::invokeIfAvailable(this, "ResetOutputsizeCombo()");
+    ResetOutputsizeCombo();
     if (device == scene->mainIndex())
         scene->openCamara1();
     else

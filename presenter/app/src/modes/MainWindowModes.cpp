@@ -6,7 +6,6 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/ModeTables.h"
 #include "pictor/QMyView.h"
-#include "shell/SlotCalls.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
@@ -22,9 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using pictor::invokeIfAvailable;
-
 
 void MainWindow::placeCentralWidget(QWidget *widget)
 {
@@ -293,7 +289,10 @@ void MainWindow::Enter_Projection_cameraMode()
     FocusToView1();
 
     const int product = services.cameras ? services.cameras->productId() : 0;
-    invokeIfAvailable(this, pictor::startTurnsRight(product) ? "turnRight()" : "turnLeft()");
+    if (pictor::startTurnsRight(product))
+        turnRight();
+    else
+        turnLeft();
     FitToView();
 }
 
@@ -334,7 +333,7 @@ void MainWindow::twoSidedMode()
     }
     if (on && selectAreaBtn->isChecked()) {
         selectAreaBtn->setChecked(false);
-        invokeIfAvailable(this, "act_SeletArea()");
+        act_SeletArea();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "pictor/ActionTables.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/ModeTables.h"
-#include "shell/SlotCalls.h"
+#include "pictor/NavigationDialog.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -20,8 +20,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-
-using pictor::invokeIfAvailable;
 
 namespace {
 
@@ -121,7 +119,7 @@ QList<QObject *> MainWindow::modeEntries(const QStringList &names)
 
 void MainWindow::switchToolbars()
 {
-    invokeIfAvailable(this, "deleteAllItem()");
+    deleteAllItem();
 
     lockBtn->setChecked(false);
     fontBarDock.hide();
@@ -165,7 +163,7 @@ void MainWindow::switchToolbars()
         sizeStatusBarForScreen();
         placeNavigationPanel();
     }
-    if (auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"))) {
+    if (QWidget *panel = navigationPanel) {
         const bool wasVisible = panel->isVisible();
         panel->setWindowFlags(panel->windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
         if (wasVisible)
@@ -298,7 +296,7 @@ void MainWindow::sizeStatusBarForScreen()
 
 void MainWindow::placeNavigationPanel()
 {
-    auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"));
+    QWidget *panel = navigationPanel;
     if (!panel || !services.screen)
         return;
     const QRect available = services.screen->availableGeometry();

@@ -4,7 +4,6 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/RecordSelectDialog.h"
-#include "shell/SlotCalls.h"
 
 #include "platform/Prompter.h"
 
@@ -15,8 +14,6 @@
 #include <QToolButton>
 
 namespace {
-
-using pictor::invokeIfAvailable;
 
 class MainWindowNavigationHost : public pictor::NavigationHost {
 public:
@@ -47,16 +44,13 @@ public:
         return screen ? screen->availableGeometry() : QRect();
     }
 
-    void enterDesktopMode() override { invokeIfAvailable(&w, "EnterDesktopMode()"); }
-    void enterProjectionCameraMode() override { invokeIfAvailable(&w, "Enter_Projection_cameraMode()"); }
-    void enterPresentationMode() override { invokeIfAvailable(&w, "EnterPPT()"); }
-    void enterCompareMode() override { invokeIfAvailable(&w, "Enter_CompareMode()"); }
-    void showViewForDrawing(bool show) override
-    {
-        invokeIfAvailable(&w, "ShowViewForDrawing(bool)", Q_ARG(bool, show));
-    }
-    void pipSwitch() override { invokeIfAvailable(&w, "PIP_switch()"); }
-    void startRecord(const QRect &area) override { invokeIfAvailable(&w, "start_Record(QRect)", Q_ARG(QRect, area)); }
+    void enterDesktopMode() override { w.EnterDesktopMode(); }
+    void enterProjectionCameraMode() override { w.Enter_Projection_cameraMode(); }
+    void enterPresentationMode() override { w.EnterPPT(); }
+    void enterCompareMode() override { w.Enter_CompareMode(); }
+    void showViewForDrawing(bool show) override { w.ShowViewForDrawing(show); }
+    void pipSwitch() override { w.PIP_switch(); }
+    void startRecord(const QRect &area) override { w.start_Record(area); }
     void openSettings() override { w.act_Settings(); }
     void about() override { w.about(); }
     bool closeMainWindow() override { return w.close(); }

@@ -4,6 +4,7 @@
 
 #include "pictor/BarPlacement.h"
 #include "pictor/DiagramScene.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/PictorImageListHost.h"
 #include "pictor/QMyView.h"
 
@@ -216,7 +217,7 @@ void MainWindow::ShowProjectionImageList()
 void MainWindow::ShowProjectBar()
 {
     ShowProjectionRightBar(true);
-    putOnTop(findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    putOnTop(navigationPanel);
     projectBarTimer.stop();
 }
 
@@ -326,9 +327,9 @@ void MainWindow::ShowViewForDrawing(bool on)
     if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().windowState() != 0)
         first->closeCurrentCamera();
 
-    if (auto *panel = findChild<QWidget *>(QStringLiteral("navigationPanel"))) {
-        panel->show();
-        putOnTop(panel);
+    if (navigationPanel) {
+        navigationPanel->show();
+        putOnTop(navigationPanel);
     }
     setShown(pointerBar, true);
     pointerBarDock.show();

@@ -4,10 +4,10 @@
 #include "pictor/MainWindowScreenRecord.h"
 
 #include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/RecordAreaBox.h"
 #include "pictor/RecordAreaRules.h"
-#include "shell/SlotCalls.h"
 
 #include "platform/FileManager.h"
 #include "platform/ProcessLauncher.h"
@@ -72,7 +72,8 @@ MainWindowScreenRecord::MainWindowScreenRecord(MainWindow &window) : QObject(&wi
             &MainWindowScreenRecord::restoreAfterFailedStart);
     connect(session_.get(), &recording::ScreenRecording::finished, this, &MainWindowScreenRecord::finishStop);
     connect(&panelTimer_, &QTimer::timeout, this, [this] {
-        pictor::invokeIfAvailable(navigationPanel(), "RefreshRecordBtn()");
+        if (NavigationDialog *panel = navigationPanel())
+            panel->RefreshRecordBtn();
     });
 }
 
@@ -85,9 +86,9 @@ QString MainWindowScreenRecord::soundInputName() const
     return QAudioDeviceInfo::defaultInputDevice().deviceName();
 }
 
-QWidget *MainWindowScreenRecord::navigationPanel() const
+NavigationDialog *MainWindowScreenRecord::navigationPanel() const
 {
-    return w.findChild<QWidget *>(QStringLiteral("navigationPanel"));
+    return w.navigationPanel;
 }
 
 QAbstractButton *MainWindowScreenRecord::panelRecordButton() const
@@ -126,7 +127,7 @@ void MainWindowScreenRecord::start(const QRect &requested)
     setControlsEnabled(false);
     if (w.selectAreaBtn && w.selectAreaBtn->isChecked()) {
         w.selectAreaBtn->setChecked(false);
-        pictor::invokeIfAvailable(&w, "act_SeletArea()");
+        w.act_SeletArea();
     }
 
     extension_ = recording::recordExtensionFor(w.config.T1, extension_);
@@ -215,8 +216,8 @@ void MainWindowScreenRecord::finishStop(const recording::ScreenRecordResult &res
         view->zoomTip().hide();
     if (button)
         button->setEnabled(true);
-    pictor::invokeIfAvailable(&w, "ShowProjectionBottomBar(bool)", Q_ARG(bool, true));
-    pictor::invokeIfAvailable(&w, "ShowProjectionRightBar(bool)", Q_ARG(bool, true));
+    w.ShowProjectionBottomBar(true);
+    w.ShowProjectionRightBar(true);
     if (QWidget *panel = navigationPanel())
         panel->show();
     reportResult(result);
