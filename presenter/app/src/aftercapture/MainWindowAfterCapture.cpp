@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QDebug>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -115,7 +114,5 @@ void MainWindow::DeskewVideo()
     }
     if (frame.isNull())
         return;  // the request stays pending for the next captured frame
-    const QByteArray handler = QMetaObject::normalizedSignature("OnImageCaptured(QImage)");
-    if (metaObject()->indexOfMethod(handler.constData()) >= 0)
-        QMetaObject::invokeMethod(this, "OnImageCaptured", Qt::DirectConnection, Q_ARG(QImage, frame.toImage()));
+    OnImageCaptured(frame.toImage());
 }

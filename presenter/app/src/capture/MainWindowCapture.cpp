@@ -9,7 +9,6 @@
 #include "pictor/QMyView.h"
 #include "pictor/QShutterWin.h"
 #include "pictor/WindowRules.h"
-#include "shell/SlotCalls.h"
 
 #include "presenter/AppConfig.h"
 #include "presenter/DiagramItem.h"

@@ -8,7 +8,6 @@
 #include "pictor/ModeTables.h"
 #include "pictor/QMyView.h"
 #include "pictor/WindowRules.h"
-#include "shell/SlotCalls.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/PictureFile.h"
@@ -27,8 +26,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
-
-using pictor::invokeIfAvailable;
 
 namespace {
 
@@ -155,15 +152,15 @@ void MainWindow::DisplayImage(QString path)
         currentScene->showPicture(path);
     if (workMode != pictor::ScanMode)
         FitToView();
-    invokeIfAvailable(this, "UpdateStatusbar()");
+    UpdateStatusbar();
     if (edit)
         editScene->applySelectMode(false);
     else
         currentScene->applySelectMode(false);
     selectAreaBtn->setChecked(false);
     moveToolAct->setChecked(true);
-    invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
-    invokeIfAvailable(this, "deleteAllItem()");
+    setMoveMode(true);
+    deleteAllItem();
 }
 
 void MainWindow::ResetOutputsizeCombo()
@@ -203,7 +200,7 @@ bool MainWindow::act_Save()
         return false;
     imageListDock->ReloadCurrentThumbnail();
     DisplayImage(currentFilePath);
-    invokeIfAvailable(this, "UpdateStatusbar()");
+    UpdateStatusbar();
     return true;
 }
 

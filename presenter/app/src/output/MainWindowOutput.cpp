@@ -7,7 +7,6 @@
 #include "pictor/OutputRules.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/PictureFile.h"
-#include "shell/SlotCalls.h"
 
 #include <platform/FileManager.h>
 
@@ -84,7 +83,7 @@ void MainWindow::act_Reset()
 {
     if (imageListDock)
         imageListDock->ReselectCurrentImage();
-    pictor::invokeIfAvailable(this, "deleteAllItem()");
+    deleteAllItem();
 }
 
 void MainWindow::act_Printsetup() {}

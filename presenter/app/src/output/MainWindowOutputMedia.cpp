@@ -10,7 +10,6 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 #include "presenter/PictureFile.h"
-#include "shell/SlotCalls.h"
 
 #include <imaging/PdfExport.h>
 
@@ -96,11 +95,7 @@ void MainWindow::act_ToPDF()
         return;
     QPixmap picture = currentPicture(*this);
     const FileStamp before = FileStamp::of(name);
-    if (!pictor::invokeIfAvailable(this, "SaveImageToPDF(QPixmap*,QString)", Q_ARG(QPixmap *, &picture),
-                                   Q_ARG(QString, name))) {
-        pictor::outputWarning(*this, pictor::fileNotWrittenText(name));
-        return;
-    }
+    SaveImageToPDF(&picture, name);
     // The PDF writer shows its own failures; only a new file is opened.
     if (FileStamp::of(name).rewrittenSince(before))
         QDesktopServices::openUrl(QUrl::fromLocalFile(name));

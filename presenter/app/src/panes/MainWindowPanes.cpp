@@ -5,7 +5,6 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/PaneLayout.h"
 #include "pictor/QMyView.h"
-#include "shell/SlotCalls.h"
 
 #include "player/GraphicsItemRenderer.h"
 
@@ -39,7 +38,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(window_, "FitToView", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(window_, &MainWindow::FitToView, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
@@ -360,11 +359,8 @@ void MainWindow::ScaleView(double factor)
         const QTransform old = editView->transform();
         editView->setTransform(QTransform::fromTranslate(old.dx(), old.dy()));
         editView->scale(factor, factor);
-        if (eraserBtn && eraserBtn->isChecked() && pictor::hasSlot(this, "EraseCursor()")) {
-            QCursor cursor;
-            QMetaObject::invokeMethod(this, "EraseCursor", Qt::DirectConnection, Q_RETURN_ARG(QCursor, cursor));
-            editView->setCursor(cursor);
-        }
+        if (eraserBtn && eraserBtn->isChecked())
+            editView->setCursor(EraseCursor());
         return;
     }
     if (!currentView)

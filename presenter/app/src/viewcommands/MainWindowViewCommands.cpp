@@ -8,7 +8,6 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/QMyView.h"
 #include "pictor/ViewCommandRules.h"
-#include "shell/SlotCalls.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -244,7 +243,7 @@ void MainWindow::act_Cut()
         selectAreaBtn->setChecked(false);
     if (moveToolAct)
         moveToolAct->setChecked(true);
-    pictor::invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
+    setMoveMode(true);
 }
 
 void MainWindow::act_SeletArea()
@@ -262,7 +261,7 @@ void MainWindow::act_SeletArea()
         if (mouseToolAct) {
             mouseToolAct->setChecked(true);
             if (mouseToolAct->isChecked())
-                pictor::invokeIfAvailable(this, "TransViewForDrawing(bool)", Q_ARG(bool, true));
+                TransViewForDrawing(true);
             else
                 mouseToolAct->setChecked(true);
         }
@@ -272,7 +271,7 @@ void MainWindow::act_SeletArea()
     if (moveToolAct) {
         moveToolAct->setChecked(!checked);
         if (moveToolAct->isChecked())
-            pictor::invokeIfAvailable(this, "setMoveMode(bool)", Q_ARG(bool, true));
+            setMoveMode(true);
     }
     if (checked) {
         if (currentView)
