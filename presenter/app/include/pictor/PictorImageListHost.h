@@ -1,8 +1,6 @@
 #pragma once
-// The image list's view of Pictor's main window. Window slots that later
-// commands bring (DisplayImage, act_Save, the after-capture steps, ...) are
-// called by name when the window has them; until then the list gets the
-// neutral answer (nothing shown, leaving allowed, picture unchanged).
+// The image list's view of Pictor's main window: each request goes to the
+// window's own member of that name.
 
 #include "presenter/ImageListHost.h"
 
@@ -34,15 +32,11 @@ public:
     void act_Deskew(QPixmap *picture) override;
     void act_Remove_BK2(QPixmap *picture) override;
     void act_Remove_box(QPixmap *picture) override;
-    // The window's SaveImage when it has one, else a safe write of the file
-    // (a failure is shown).
     bool SaveImage(const QString &path, QPixmap *picture) override;
     bool SaveImageToPDF(QPixmap *picture, const QString &pdfPath) override;
     platform::Prompter &prompter() override;
 
 private:
-    // Whether the window has the slot or method `signature`.
-    bool has(const char *signature) const;
     MainWindow *window;
 };
 

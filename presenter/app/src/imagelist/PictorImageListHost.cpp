@@ -2,25 +2,15 @@
 
 #include "pictor/MainWindow.h"
 
-#include "presenter/PictureFile.h"
-
 #include "platform/Prompter.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QPushButton>
 
 namespace pictor {
 
 PictorImageListHost::PictorImageListHost(MainWindow *w) : window(w) {}
-
-bool PictorImageListHost::has(const char *signature) const
-{
-    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
-    return window->metaObject()->indexOfMethod(normalized.constData()) >= 0;
-}
 
 QString PictorImageListHost::workFolder() const
 {
@@ -45,14 +35,12 @@ void PictorImageListHost::setCurrentPicture(const QString &path, const QString &
 
 void PictorImageListHost::DisplayImage(const QString &path)
 {
-    if (has("DisplayImage(QString)"))
-        QMetaObject::invokeMethod(window, "DisplayImage", Qt::DirectConnection, Q_ARG(QString, path));
+    window->DisplayImage(path);
 }
 
 void PictorImageListHost::UpdateStatusbar()
 {
-    if (has("UpdateStatusbar()"))
-        QMetaObject::invokeMethod(window, "UpdateStatusbar", Qt::DirectConnection);
+    window->UpdateStatusbar();
 }
 
 void PictorImageListHost::enableEditMode()
@@ -68,28 +56,22 @@ QDockWidget *PictorImageListHost::sideBarDock()
 
 bool PictorImageListHost::act_Save()
 {
-    bool mayLeave = true;
-    if (has("act_Save()"))
-        QMetaObject::invokeMethod(window, "act_Save", Qt::DirectConnection, Q_RETURN_ARG(bool, mayLeave));
-    return mayLeave;
+    return window->act_Save();
 }
 
 void PictorImageListHost::act_ToPDF()
 {
-    if (has("act_ToPDF()"))
-        QMetaObject::invokeMethod(window, "act_ToPDF", Qt::DirectConnection);
+    window->act_ToPDF();
 }
 
 void PictorImageListHost::act_SelectedToPDF()
 {
-    if (has("act_SelectedToPDF()"))
-        QMetaObject::invokeMethod(window, "act_SelectedToPDF", Qt::DirectConnection);
+    window->act_SelectedToPDF();
 }
 
 bool PictorImageListHost::captureBusy() const
 {
-    // The capture commands publish their busy flag as a property.
-    return window->property("captureBusy").toBool();
+    return window->captureBusy;
 }
 
 bool PictorImageListHost::recording() const
@@ -99,8 +81,7 @@ bool PictorImageListHost::recording() const
 
 void PictorImageListHost::EnterEditMode()
 {
-    if (has("EnterEditMode()"))
-        QMetaObject::invokeMethod(window, "EnterEditMode", Qt::DirectConnection);
+    window->EnterEditMode();
 }
 
 bool PictorImageListHost::twoSidedChecked() const
@@ -112,8 +93,7 @@ void PictorImageListHost::leaveTwoSided()
 {
     if (window->twoSidedAct)
         window->twoSidedAct->setChecked(false);
-    if (has("twoSidedMode()"))
-        QMetaObject::invokeMethod(window, "twoSidedMode", Qt::DirectConnection);
+    window->twoSidedMode();
 }
 
 AfterCaptureSettings PictorImageListHost::afterCaptureSettings() const
@@ -123,44 +103,29 @@ AfterCaptureSettings PictorImageListHost::afterCaptureSettings() const
 
 void PictorImageListHost::act_Deskew(QPixmap *picture)
 {
-    if (has("act_Deskew(QPixmap*)"))
-        QMetaObject::invokeMethod(window, "act_Deskew", Qt::DirectConnection, Q_ARG(QPixmap *, picture));
+    window->act_Deskew(picture);
 }
 
 void PictorImageListHost::act_Remove_BK2(QPixmap *picture)
 {
-    if (has("act_Remove_BK2(QPixmap*)"))
-        QMetaObject::invokeMethod(window, "act_Remove_BK2", Qt::DirectConnection, Q_ARG(QPixmap *, picture));
+    window->act_Remove_BK2(picture);
 }
 
 void PictorImageListHost::act_Remove_box(QPixmap *picture)
 {
-    if (has("act_Remove_box(QPixmap*)"))
-        QMetaObject::invokeMethod(window, "act_Remove_box", Qt::DirectConnection, Q_ARG(QPixmap *, picture));
+    window->act_Remove_box(picture);
 }
 
 bool PictorImageListHost::SaveImage(const QString &path, QPixmap *picture)
 {
-    if (has("SaveImage(QString,QPixmap*)")) {
-        // The window's writer shows its own failure.
-        bool saved = false;
-        QMetaObject::invokeMethod(window, "SaveImage", Qt::DirectConnection, Q_RETURN_ARG(bool, saved),
-                                  Q_ARG(QString, path), Q_ARG(QPixmap *, picture));
-        return saved;
-    }
-    if (picture && writePictureFile(path, picture->toImage(), window->config.Info4))
-        return true;
-    prompter().warning(window, QCoreApplication::translate("MainWindow", "Warning"),
-                       QCoreApplication::translate("MainWindow", "Can't save the file '%1'.").arg(path));
-    return false;
+    // The window's writer shows its own failure.
+    return window->SaveImage(path, picture);
 }
 
 bool PictorImageListHost::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)
 {
-    if (!has("SaveImageToPDF(QPixmap*,QString)"))
-        return false;
-    QMetaObject::invokeMethod(window, "SaveImageToPDF", Qt::DirectConnection, Q_ARG(QPixmap *, picture),
-                              Q_ARG(QString, pdfPath));
+    // The PDF writer shows its own failure.
+    window->SaveImageToPDF(picture, pdfPath);
     return true;
 }
 
