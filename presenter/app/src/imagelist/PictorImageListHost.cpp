@@ -76,7 +76,8 @@ bool PictorImageListHost::captureBusy() const
 
 bool PictorImageListHost::recording() const
 {
-    return window->property("recording").toBool();
+    // Pictor's scenes record only through the window's screen recorder.
+    return window->screenRecording;
 }
 
 void PictorImageListHost::EnterEditMode()
