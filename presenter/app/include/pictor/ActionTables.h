@@ -9,7 +9,12 @@
 
 #include <vector>
 
+class MainWindow;
+
 namespace pictor {
+
+// What a control runs on the main window.
+using WindowCommand = void (*)(MainWindow &window);
 
 enum class ShortcutKind { None, Text, StandardQuit };
 
@@ -21,7 +26,7 @@ struct ActionSpec {
     const char *shortcut;  // translated text, for ShortcutKind::Text
     bool checkable;
     bool checked;
-    const char *slot;      // MainWindow slot signature the trigger runs
+    WindowCommand run;     // what triggered() runs
 };
 
 // The 47 actions in the order of creation.
@@ -42,7 +47,7 @@ struct ButtonSpec {
     ButtonLook look;
     int compareCount;      // for ButtonLook::Compare: 1, 2, 3, 4, 8 or 16
     ButtonStyle style;
-    const char *slot;      // clicked() runs it
+    WindowCommand run;     // what clicked() runs
 };
 
 // The 28 free-standing buttons in the order of creation.

@@ -107,9 +107,9 @@ public:
     // True when construction stopped because there is no document camera
     // (after the warning); such a window is never shown.
     bool noCameraStop() const { return noCamera; }
-    // Slot signatures that the tables name but this window does not have yet;
-    // their controls stay unconnected.
-    QStringList unconnectedSlots() const { return pendingSlots; }
+    // Slot signatures whose controls stay unconnected: none, every control is
+    // connected to its slot at compile time.
+    QStringList unconnectedSlots() const { return {}; }
 
     QIcon paintColourSwatch(const QColor &colour);
     QIcon paintColourButtonIcon(const QString &file, const QColor &colour);
@@ -117,10 +117,12 @@ public:
     QIcon paintLineSizeIcon(int width);
     QIcon paintEraserSizeIcon(int size);
 
-    QMenu *buildColourMenu(const char *slot, const QColor &current, bool withTransparent);
-    QMenu *buildTransparencyMenu(const char *slot, double current);
-    QMenu *buildLineSizeMenu(const char *slot, double current);
-    QMenu *buildEraserSizeMenu(const char *slot, double current);
+    // The slot an entry of the style menus runs.
+    using EntrySlot = void (MainWindow::*)();
+    QMenu *buildColourMenu(EntrySlot slot, const QColor &current, bool withTransparent);
+    QMenu *buildTransparencyMenu(EntrySlot slot, double current);
+    QMenu *buildLineSizeMenu(EntrySlot slot, double current);
+    QMenu *buildEraserSizeMenu(EntrySlot slot, double current);
 
     HelpTipDlg tipDialog;
     AppConfig config;
@@ -602,10 +604,6 @@ private:
     // Mirrors the edited or the shown picture.
     void mirrorPicture(bool horizontal);
 
-    // Connects `signal` of `sender` to the slot when this window has it, else
-    // notes the slot as pending.
-    void connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
-                            Qt::ConnectionType type = Qt::AutoConnection);
     // Entry slot work shared by the six menu buttons: the sending entry
     // becomes the current one, then the menu's checked default.
     void takeSenderAsCurrent(QAction *&current, QToolButton *button);
@@ -661,6 +659,5 @@ private:
     pictor::MainWindowDockHost *dockHost = nullptr;
     bool noCamera = false;
     bool afterCaptureBusy = false;
-    QStringList pendingSlots;
     std::unique_ptr<ImageListHost> imageListHost;
 };

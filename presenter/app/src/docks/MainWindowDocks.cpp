@@ -14,7 +14,6 @@
 #include "platform/RegistryStore.h"
 
 #include <QComboBox>
-#include <QMetaObject>
 
 namespace pictor {
 
@@ -121,8 +120,8 @@ void MainWindow::buildOptionsDialog()
     optionsDialog = new OptionDlg(*dockHost, this);
     optionsDialog->setObjectName(QStringLiteral("optionsDialog"));
     if (outputSizeCombo && outputSizeCombo->count() > 0)
-        connect(outputSizeCombo, SIGNAL(currentIndexChanged(int)), optionsDialog->settingsPanel,
-                SLOT(ResolutionChanged(int)));
+        connect(outputSizeCombo, qOverload<int>(&QComboBox::currentIndexChanged), optionsDialog->settingsPanel,
+                &SystemSetting::ResolutionChanged);
 }
 
 void MainWindow::about()

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QGraphicsItem>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -47,12 +46,12 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     snapShortcutAct->setObjectName(QStringLiteral("snapShortcutAct"));
     snapShortcutAct->setShortcut(QKeySequence(tr("Ctrl+Alt+Shift+P")));
     addAction(snapShortcutAct);
-    connectIfAvailable(snapShortcutAct, SIGNAL(triggered()), "snapToPic()", Qt::QueuedConnection);
+    connect(snapShortcutAct, &QAction::triggered, this, &MainWindow::snapToPic, Qt::QueuedConnection);
     closeShortcutAct = new QAction(this);
     closeShortcutAct->setObjectName(QStringLiteral("closeShortcutAct"));
     closeShortcutAct->setShortcut(QKeySequence(tr("Ctrl+1")));
     addAction(closeShortcutAct);
-    connectIfAvailable(closeShortcutAct, SIGNAL(triggered()), "closeme()", Qt::QueuedConnection);
+    connect(closeShortcutAct, &QAction::triggered, this, &MainWindow::closeme, Qt::QueuedConnection);
 
     if (services.screen)
         screenRect = services.screen->geometry();
@@ -66,13 +65,13 @@ MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config
     setUnifiedTitleAndToolBarOnMac(true);
 
     scanCallbackTimer.setSingleShot(true);
-    connectIfAvailable(&scanCallbackTimer, SIGNAL(timeout()), "CallbackScan()");
-    connectIfAvailable(&openCameraTimer, SIGNAL(timeout()), "DoubleOpenCam0()");
-    connectIfAvailable(&compareImageTimer, SIGNAL(timeout()), "CompareSelectImage()");
-    connectIfAvailable(&compareCaptureTimer, SIGNAL(timeout()), "CompareCaptureImage()");
-    connectIfAvailable(&timedScanTimer, SIGNAL(timeout()), "TimerScan()");
-    connectIfAvailable(&projectBarTimer, SIGNAL(timeout()), "ShowProjectBar()");
-    connectIfAvailable(&refreshTimer, SIGNAL(timeout()), "DelayRefresh()");
+    connect(&scanCallbackTimer, &QTimer::timeout, this, &MainWindow::CallbackScan);
+    connect(&openCameraTimer, &QTimer::timeout, this, &MainWindow::DoubleOpenCam0);
+    connect(&compareImageTimer, &QTimer::timeout, this, &MainWindow::CompareSelectImage);
+    connect(&compareCaptureTimer, &QTimer::timeout, this, &MainWindow::CompareCaptureImage);
+    connect(&timedScanTimer, &QTimer::timeout, this, &MainWindow::TimerScan);
+    connect(&projectBarTimer, &QTimer::timeout, this, &MainWindow::ShowProjectBar);
+    connect(&refreshTimer, &QTimer::timeout, this, &MainWindow::DelayRefresh);
 
     // Scratch folder of this user (never the shared /tmp).
     const QString workTemp = services.folders ? services.folders->workTempDir() : platform::workTempDir();
@@ -162,20 +161,6 @@ MainWindow::~MainWindow()
             delete w;
     if (GetMainWindow() == this)
         SetMainWindow(nullptr);
-}
-
-void MainWindow::connectIfAvailable(QObject *sender, const char *signal, const char *slotSignature,
-                                    Qt::ConnectionType type)
-{
-    const QByteArray normalized = QMetaObject::normalizedSignature(slotSignature);
-    if (metaObject()->indexOfSlot(normalized.constData()) < 0) {
-        const QString name = QString::fromLatin1(normalized);
-        if (!pendingSlots.contains(name))
-            pendingSlots << name;
-        return;
-    }
-    const QByteArray slot = QByteArray::number(QSLOT_CODE) + normalized;
-    connect(sender, signal, this, slot.constData(), type);
 }
 
 void MainWindow::CreateSaveDir()

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QHash>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -118,18 +117,7 @@ void MainWindow::buildActions()
         action->setCheckable(spec.checkable);
         action->setChecked(spec.checked);
         this->*actionMembers().value(QString::fromLatin1(spec.member)) = action;
-
-        const QByteArray slot = QMetaObject::normalizedSignature(spec.slot);
-        if (slot == "start_Record(QRect)") {
-            // Runs the recording slot with an empty rectangle, as the navigation panel does.
-            if (metaObject()->indexOfSlot(slot.constData()) >= 0)
-                connect(action, &QAction::triggered, this,
-                        [this] { QMetaObject::invokeMethod(this, "start_Record", Q_ARG(QRect, QRect())); });
-            else if (!pendingSlots.contains(QString::fromLatin1(slot)))
-                pendingSlots << QString::fromLatin1(slot);
-            continue;
-        }
-        connectIfAvailable(action, SIGNAL(triggered()), spec.slot);
+        connect(action, &QAction::triggered, this, [this, run = spec.run] { run(*this); });
     }
 
     const QString panel = pictor::panelStyle();
@@ -161,20 +149,20 @@ void MainWindow::buildActions()
             button->setStyleSheet(panel);
         else if (spec.look == pictor::ButtonLook::Compare)
             button->setStyleSheet(pictor::compareStyle(spec.compareCount));
-        connectIfAvailable(button, SIGNAL(clicked()), spec.slot);
+        connect(button, &QAbstractButton::clicked, this, [this, run = spec.run] { run(*this); });
     }
 
     zoomSlider = new QSlider(Qt::Horizontal);
     zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     zoomSlider->setRange(1, 1500);
     zoomSlider->setFixedWidth(64);
-    connectIfAvailable(zoomSlider, SIGNAL(sliderMoved(int)), "ZoomValChanged(int)");
+    connect(zoomSlider, &QSlider::sliderMoved, this, &MainWindow::ZoomValChanged);
 
     rotateSlider = new QSlider(Qt::Horizontal);
     rotateSlider->setObjectName(QStringLiteral("rotateSlider"));
     rotateSlider->setRange(0, 360);
     rotateSlider->setFixedWidth(64);
-    connectIfAvailable(rotateSlider, SIGNAL(sliderMoved(int)), "RotateValChanged(int)");
+    connect(rotateSlider, &QSlider::sliderMoved, this, &MainWindow::RotateValChanged);
 
     playBarLabel = new QLabel;
     playBarLabel->setObjectName(QStringLiteral("playBarLabel"));

@@ -31,14 +31,14 @@ void MainWindow::buildMenus()
 
 namespace {
 
-QAction *addEntry(QMenu *menu, QObject *owner, const QString &text, const QVariant &data, const QIcon &icon,
-                  bool current, const char *slot)
+QAction *addEntry(QMenu *menu, MainWindow *owner, const QString &text, const QVariant &data, const QIcon &icon,
+                  bool current, MainWindow::EntrySlot slot)
 {
     auto *action = new QAction(text, owner);
     action->setData(data);
     action->setIcon(icon);
     action->setCheckable(true);
-    QObject::connect(action, SIGNAL(triggered()), owner, slot);
+    QObject::connect(action, &QAction::triggered, owner, slot);
     menu->addAction(action);
     if (current) {
         action->setChecked(true);
@@ -49,7 +49,7 @@ QAction *addEntry(QMenu *menu, QObject *owner, const QString &text, const QVaria
 
 }  // namespace
 
-QMenu *MainWindow::buildColourMenu(const char *slot, const QColor &current, bool withTransparent)
+QMenu *MainWindow::buildColourMenu(EntrySlot slot, const QColor &current, bool withTransparent)
 {
     auto *menu = new QMenu(this);
     for (const pictor::ColourEntry &entry : pictor::colourEntries(withTransparent))
@@ -58,7 +58,7 @@ QMenu *MainWindow::buildColourMenu(const char *slot, const QColor &current, bool
     return menu;
 }
 
-QMenu *MainWindow::buildTransparencyMenu(const char *slot, double current)
+QMenu *MainWindow::buildTransparencyMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
     for (const pictor::ValueEntry &entry : pictor::transparencyEntries())
@@ -67,7 +67,7 @@ QMenu *MainWindow::buildTransparencyMenu(const char *slot, double current)
     return menu;
 }
 
-QMenu *MainWindow::buildLineSizeMenu(const char *slot, double current)
+QMenu *MainWindow::buildLineSizeMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
     for (const pictor::ValueEntry &entry : pictor::lineSizeEntries())
@@ -76,7 +76,7 @@ QMenu *MainWindow::buildLineSizeMenu(const char *slot, double current)
     return menu;
 }
 
-QMenu *MainWindow::buildEraserSizeMenu(const char *slot, double current)
+QMenu *MainWindow::buildEraserSizeMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
     for (const pictor::ValueEntry &entry : pictor::eraserSizeEntries())

@@ -56,15 +56,15 @@ void MainWindow::buildStatusBar()
 
     videoSetBtn = iconOnlyButton("videoSetBtn", tr("Video Set"), pictor::panelStyle());
     videoSetBtn->setIcon(QIcon(QStringLiteral(":/images/videoset.png")));
-    connect(videoSetBtn, SIGNAL(clicked()), this, SLOT(SwitchVideoSetting()));
+    connect(videoSetBtn, &QToolButton::clicked, this, &MainWindow::SwitchVideoSetting);
 
     exposureSlider = cameraSlider(this, "exposureSlider", QString());
     exposureSlider->setEnabled(!config.Info24);
-    connect(exposureSlider, SIGNAL(valueChanged(int)), this, SLOT(ExposureValChanged(int)));
+    connect(exposureSlider, &QSlider::valueChanged, this, &MainWindow::ExposureValChanged);
     autoExposureCheck = new QCheckBox;
     autoExposureCheck->setObjectName(QStringLiteral("autoExposureCheck"));
     autoExposureCheck->setChecked(config.Info24);
-    connect(autoExposureCheck, SIGNAL(stateChanged(int)), this, SLOT(ExposureChanged(int)));
+    connect(autoExposureCheck, &QCheckBox::stateChanged, this, &MainWindow::ExposureChanged);
 
     statusInfoLabel = new QLabel;
     statusInfoLabel->setObjectName(QStringLiteral("statusInfoLabel"));
@@ -80,15 +80,15 @@ void MainWindow::buildStatusBar()
     autoLabel->setObjectName(QStringLiteral("autoLabel"));
 
     brightnessSlider = cameraSlider(this, "brightnessSlider", tr("Brightness"));
-    connect(brightnessSlider, SIGNAL(valueChanged(int)), this, SLOT(BrightnessValChanged(int)));
+    connect(brightnessSlider, &QSlider::valueChanged, this, &MainWindow::BrightnessValChanged);
     contrastSlider = cameraSlider(this, "contrastSlider", tr("Contrast"));
-    connect(contrastSlider, SIGNAL(valueChanged(int)), this, SLOT(ContrastValChanged(int)));
+    connect(contrastSlider, &QSlider::valueChanged, this, &MainWindow::ContrastValChanged);
     saturationSlider = cameraSlider(this, "saturationSlider", tr("Saturation"));
-    connect(saturationSlider, SIGNAL(valueChanged(int)), this, SLOT(SaturationValChanged(int)));
+    connect(saturationSlider, &QSlider::valueChanged, this, &MainWindow::SaturationValChanged);
     sharpnessSlider = cameraSlider(this, "sharpnessSlider", tr("Sharpness"));
-    connect(sharpnessSlider, SIGNAL(valueChanged(int)), this, SLOT(SharpnessValChanged(int)));
+    connect(sharpnessSlider, &QSlider::valueChanged, this, &MainWindow::SharpnessValChanged);
     gainSlider = cameraSlider(this, "gainSlider", tr("Gain"));
-    connect(gainSlider, SIGNAL(valueChanged(int)), this, SLOT(GainValChanged(int)));
+    connect(gainSlider, &QSlider::valueChanged, this, &MainWindow::GainValChanged);
 
     brightnessIcon = pictureLabel("brightnessIcon", QStringLiteral(":/images/brightness.png"));
     contrastIcon = pictureLabel("contrastIcon", QStringLiteral(":/images/contrast.png"));
@@ -97,9 +97,9 @@ void MainWindow::buildStatusBar()
     gainIcon = pictureLabel("gainIcon", QStringLiteral(":/images/gain.png"));
 
     defaultBtn = iconOnlyButton("defaultBtn", tr("Default"), pictor::defaultButtonStyle());
-    connect(defaultBtn, SIGNAL(clicked()), this, SLOT(ResetVideoParam()));
+    connect(defaultBtn, &QToolButton::clicked, this, &MainWindow::ResetVideoParam);
     focusBtn = iconOnlyButton("focusBtn", tr("Focus"), pictor::focusButtonStyle());
-    connectIfAvailable(focusBtn, SIGNAL(clicked()), "CameraFocus()");
+    connect(focusBtn, &QToolButton::clicked, this, &MainWindow::CameraFocus);
 
     // Mode bar, play bar and top bar: mode bar, play bar, top bar from the left.
     modeBar = new QToolBar(this);
@@ -140,10 +140,10 @@ void MainWindow::buildStatusBar()
         b->setFont(modeFont);
         b->setFixedHeight(52);
     }
-    connectIfAvailable(scanModeBtn, SIGNAL(clicked()), "EnterScanMode()");
-    connectIfAvailable(manageModeBtn, SIGNAL(clicked()), "EnterManageMode()");
-    connectIfAvailable(editModeBtn, SIGNAL(clicked()), "EnterEditMode()");
-    connectIfAvailable(projectionModeBtn, SIGNAL(clicked()), "Enter_Projection_cameraMode()");
+    connect(scanModeBtn, &QPushButton::clicked, this, &MainWindow::EnterScanMode);
+    connect(manageModeBtn, &QPushButton::clicked, this, &MainWindow::EnterManageMode);
+    connect(editModeBtn, &QPushButton::clicked, this, &MainWindow::EnterEditMode);
+    connect(projectionModeBtn, &QPushButton::clicked, this, &MainWindow::Enter_Projection_cameraMode);
     scanModeBarAct = modeBar->addWidget(scanModeBtn);
     manageModeBarAct = modeBar->addWidget(manageModeBtn);
     editModeBarAct = modeBar->addWidget(editModeBtn);

@@ -68,7 +68,7 @@ void MainWindow::buildToolBars()
     fontCombo = new QFontComboBox;
     fontCombo->setObjectName(QStringLiteral("fontCombo"));
     fontCombo->setIconSize(QSize(32, 32));
-    connectIfAvailable(fontCombo, SIGNAL(currentFontChanged(QFont)), "currentFontChanged(QFont)");
+    connect(fontCombo, &QFontComboBox::currentFontChanged, this, &MainWindow::currentFontChanged);
     fontSizeCombo = new QComboBox;
     fontSizeCombo->setObjectName(QStringLiteral("fontSizeCombo"));
     fontSizeCombo->setEditable(true);
@@ -77,36 +77,38 @@ void MainWindow::buildToolBars()
         fontSizeCombo->addItem(size);
     fontSizeCombo->setValidator(new QIntValidator(2, 64, fontSizeCombo));
     fontSizeCombo->setEditText(QString::number(config.textPointSize));
-    connectIfAvailable(fontSizeCombo, SIGNAL(currentIndexChanged(QString)), "fontSizeChanged(QString)");
+    // The size chosen from the list, as its text.
+    connect(fontSizeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { fontSizeChanged(fontSizeCombo->itemText(index)); });
 
     // Menu buttons.
     textColorBtn = menuButton("textColorBtn",
                               paintColourButtonIcon(QStringLiteral(":/images/textpointer3.png"), config.textColor),
-                              tr("Text Color"), buildColourMenu(SLOT(textColorChanged()), config.textColor, false));
+                              tr("Text Color"), buildColourMenu(&MainWindow::textColorChanged, config.textColor, false));
     fillColorBtn = menuButton("fillColorBtn",
                               paintColourButtonIcon(QStringLiteral(":/images/floodfill.png"), config.fillColor),
-                              tr("Fill Color"), buildColourMenu(SLOT(itemColorChanged()), config.fillColor, true));
+                              tr("Fill Color"), buildColourMenu(&MainWindow::itemColorChanged, config.fillColor, true));
     lineColorBtn = menuButton("lineColorBtn",
                               paintColourButtonIcon(QStringLiteral(":/images/linecolor.png"), config.lineColor),
-                              tr("Line Color"), buildColourMenu(SLOT(lineColorChanged()), config.lineColor, true));
+                              tr("Line Color"), buildColourMenu(&MainWindow::lineColorChanged, config.lineColor, true));
     transparencyBtn = menuButton("transparencyBtn", QIcon(QStringLiteral(":/images/trans.png")), tr("Transparent"),
-                                 buildTransparencyMenu(SLOT(transparentChanged()), double(config.Info32)));
+                                 buildTransparencyMenu(&MainWindow::transparentChanged, double(config.Info32)));
     lineSizeBtn = menuButton("lineSizeBtn", QIcon(QStringLiteral(":/images/lineSize.png")), tr("Line Size"),
-                             buildLineSizeMenu(SLOT(lineSizeChanged()), double(config.Info26)));
+                             buildLineSizeMenu(&MainWindow::lineSizeChanged, double(config.Info26)));
     eraseSizeBtn = menuButton("eraseSizeBtn", QIcon(QStringLiteral(":/images/eraserSize.png")), tr("Erase Size"),
-                              buildEraserSizeMenu(SLOT(eraseSizeChanged()), double(config.Info33)));
+                              buildEraserSizeMenu(&MainWindow::eraseSizeChanged, double(config.Info33)));
     textColorAct = textColorBtn->menu()->defaultAction();
     fillColorAct = fillColorBtn->menu()->defaultAction();
     lineColorAct = lineColorBtn->menu()->defaultAction();
     transparencyAct = transparencyBtn->menu()->defaultAction();
     lineSizeAct = lineSizeBtn->menu()->defaultAction();
     eraseSizeAct = eraseSizeBtn->menu()->defaultAction();
-    connect(textColorBtn, SIGNAL(clicked()), this, SLOT(textButtonTriggered()));
-    connect(fillColorBtn, SIGNAL(clicked()), this, SLOT(fillButtonTriggered()));
-    connect(lineColorBtn, SIGNAL(clicked()), this, SLOT(lineButtonTriggered()));
-    connect(transparencyBtn, SIGNAL(clicked()), this, SLOT(transparentTriggered()));
-    connect(lineSizeBtn, SIGNAL(clicked()), this, SLOT(lineSizeTriggered()));
-    connect(eraseSizeBtn, SIGNAL(clicked()), this, SLOT(eraseSizeTriggered()));
+    connect(textColorBtn, &QToolButton::clicked, this, &MainWindow::textButtonTriggered);
+    connect(fillColorBtn, &QToolButton::clicked, this, &MainWindow::fillButtonTriggered);
+    connect(lineColorBtn, &QToolButton::clicked, this, &MainWindow::lineButtonTriggered);
+    connect(transparencyBtn, &QToolButton::clicked, this, &MainWindow::transparentTriggered);
+    connect(lineSizeBtn, &QToolButton::clicked, this, &MainWindow::lineSizeTriggered);
+    connect(eraseSizeBtn, &QToolButton::clicked, this, &MainWindow::eraseSizeTriggered);
 
     // Drawing tools.
     shapeGroup = new QButtonGroup(this);
@@ -125,8 +127,8 @@ void MainWindow::buildToolBars()
     shapeGroup->addButton(freeHandBtn, 105);
     shapeGroup->addButton(textBtn, 0);
     shapeGroup->addButton(eraserBtn, 1);
-    connectIfAvailable(shapeGroup, SIGNAL(buttonClicked(int)), "buttonGroupClicked(int)");
-    connectIfAvailable(clearBtn, SIGNAL(clicked()), "deleteAllItem()");
+    connect(shapeGroup, &QButtonGroup::idClicked, this, &MainWindow::buttonGroupClicked);
+    connect(clearBtn, &QToolButton::clicked, this, &MainWindow::deleteAllItem);
 
     pointerGroup = new QButtonGroup(this);
     pointerGroup->setObjectName(QStringLiteral("pointerGroup"));
@@ -140,7 +142,7 @@ void MainWindow::buildToolBars()
     linePointerButton->hide();
     pointerGroup->addButton(pointerButton, 3);
     pointerGroup->addButton(linePointerButton, 1);
-    connectIfAvailable(pointerGroup, SIGNAL(buttonClicked(int)), "pointerGroupClicked(int)");
+    connect(pointerGroup, &QButtonGroup::idClicked, this, &MainWindow::pointerGroupClicked);
 
     // Font bar in its floating dock.
     fontBar = new QToolBar(tr("Font"));
@@ -272,7 +274,7 @@ void MainWindow::buildCameraPanel()
     pipBtn->setCheckable(true);
     pipBtn->setToolTip(tr("2Camera"));
     pipBtn->setStyleSheet(pictor::secondCameraStyle());
-    connectIfAvailable(pipBtn, SIGNAL(clicked()), "PIP_switch()");
+    connect(pipBtn, &QToolButton::clicked, this, &MainWindow::PIP_switch);
     statusBar->addWidget(pipBtn);
     pipBtn->hide();
 
@@ -283,7 +285,7 @@ void MainWindow::buildCameraPanel()
     switchCameraBtn->setToolTip(tr("Switch Camera"));
     switchCameraBtn->setStyleSheet(pictor::switchCameraStyle());
     switchCameraBtn->hide();
-    connectIfAvailable(switchCameraBtn, SIGNAL(clicked()), "switchCamera()");
+    connect(switchCameraBtn, &QToolButton::clicked, this, &MainWindow::switchCamera);
 
     spacerWidgetA = new QWidget(this);
     spacerWidgetA->setObjectName(QStringLiteral("spacerWidgetA"));
