@@ -37,7 +37,7 @@ defaultWifiDlg::defaultWifiDlg(QWidget *parent, Qt::WindowFlags flags, pictor::N
     ok->setObjectName(QStringLiteral("okButton"));
     buttons->addWidget(ok);
     layout->addLayout(buttons);
-    connect(ok, SIGNAL(clicked()), this, SLOT(onClose()));
+    connect(ok, &QPushButton::clicked, this, &defaultWifiDlg::onClose);
     setWindowTitle(tr("set default wifi"));
 
     std::unique_ptr<pictor::NetworkListProvider> system;

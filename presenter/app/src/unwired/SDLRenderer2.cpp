@@ -7,7 +7,7 @@
 SDLRenderer2::SDLRenderer2(int id, QWidget *parent) : QWidget(parent), m_id(id)
 {
     // Queued when the picture comes from another thread.
-    connect(this, SIGNAL(repaintMe()), this, SLOT(repaint_wnd()));
+    connect(this, &SDLRenderer2::repaintMe, this, &SDLRenderer2::repaint_wnd);
 }
 
 SDLRenderer2::~SDLRenderer2() = default;
