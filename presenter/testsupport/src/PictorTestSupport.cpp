@@ -49,6 +49,20 @@ QString TempUserFolders::configFolder() const
     return dir_.path() + QStringLiteral("/config/") + QLatin1String(platform::kSuiteFolderName);
 }
 
+ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (had_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
 QString TempFolders::settingsFile(const QString &name) const
 {
     return platform::configFile(name);

@@ -39,6 +39,21 @@ private:
     QMap<QByteArray, QByteArray> saved_;
 };
 
+// Sets an environment variable for the life of the object, then restores it
+// (or unsets it when it was not set).
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
+};
+
 class FixedClock : public pictor::Clock {
 public:
     QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
