@@ -6,7 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
@@ -251,25 +251,10 @@ QList<ModeCase> modeCases()
     return cases;
 }
 
-class ModesTest : public ::testing::Test {
+class ModesTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     QWidget *named(const QString &name) { return window->findChild<QWidget *>(name); }
     QObject *object(const QString &name) { return window->findChild<QObject *>(name); }
-
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

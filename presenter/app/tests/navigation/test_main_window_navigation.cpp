@@ -2,7 +2,7 @@
 #include "pictor/NavigationDialog.h"
 #include "pictor/RecordSelectDialog.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -17,21 +17,12 @@ using namespace pictor_test;
 
 namespace {
 
-class MainWindowNavigationTest : public ::testing::Test {
+class MainWindowNavigationTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     NavigationDialog *panel()
     {
         return qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
