@@ -7,9 +7,10 @@
 #include "pictor/QMyView.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
@@ -24,14 +25,10 @@ using namespace pictor_test;
 
 namespace {
 
-int distinctColours(const QImage &image, const QRect &area)
+// Colours over every other pixel of `area`, to four bits a channel.
+int coarseColours(const QImage &image, const QRect &area)
 {
-    QSet<QRgb> colours;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y) & 0xf0f0f0);
-    return colours.size();
+    return distinctColours(image, area, 2, 0xf0f0f0);
 }
 
 }  // namespace
@@ -39,20 +36,14 @@ int distinctColours(const QImage &image, const QRect &area)
 TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
     // A window manager maximises the window.
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    QTest::qWait(500);
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
-    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    live.usePrimaryScreen();
 
-    MainWindow w(fakes.services());
+    MainWindow w(live.services());
     ASSERT_EQ(w.workMode, 6);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -66,7 +57,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     const auto pictureShown = [&] {
         shot = grab(&w).convertToFormat(QImage::Format_RGB32);
         const QRect p(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
-        return distinctColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
+        return coarseColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
     };
     EXPECT_TRUE(waitFor(pictureShown, 15000));
     EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_mode6")).isEmpty());
@@ -85,7 +76,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     EXPECT_EQ(pane.width(), shot.width());
     EXPECT_EQ(pane.bottom(), bar.top() - 1);
     // The virtual camera's picture shows in it.
-    EXPECT_GT(distinctColours(shot, pane.adjusted(pane.width() / 4, pane.height() / 4, -pane.width() / 4,
+    EXPECT_GT(coarseColours(shot, pane.adjusted(pane.width() / 4, pane.height() / 4, -pane.width() / 4,
                                                   -pane.height() / 4)),
               8);
 
@@ -101,10 +92,9 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
         EXPECT_TRUE(bar.contains(r.center()));
         EXPECT_GT(r.left(), lastX);
         lastX = r.left();
-        EXPECT_GT(distinctColours(shot, r), 2);  // drawn, not a blank patch
+        EXPECT_GT(coarseColours(shot, r), 2);  // drawn, not a blank patch
     }
     EXPECT_FALSE(w.statusInfoLabel->isVisible());
     w.close();
-    wm.terminate();
-    wm.waitForFinished(5000);
+    wm.stop();
 }

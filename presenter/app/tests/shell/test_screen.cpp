@@ -6,12 +6,12 @@
 #include "pictor/Startup.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScreen>
-#include <QSet>
 #include <QSlider>
 #include <QStatusBar>
 #include <QLabel>
@@ -45,18 +45,12 @@ struct Shot {
 TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    QTest::qWait(500);
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
 
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
-    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    live.usePrimaryScreen();
 
     Shot shot;
     // Polls without blocking: the pass may process events (splash, exposure)
@@ -97,9 +91,8 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         w->close();
     });
     poll.start(100);
-    EXPECT_EQ(pictor::runPictorPasses(fakes.services()), 0);
-    wm.terminate();
-    wm.waitForFinished(5000);
+    EXPECT_EQ(pictor::runPictorPasses(live.services()), 0);
+    wm.stop();
 
     ASSERT_FALSE(shot.image.isNull());
     const QString saved = saveGrab(shot.image, QStringLiteral("pictor_main_window"));
@@ -121,14 +114,10 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
 
     // Pixels: the capture button inside the status bar is drawn (its picture
     // has more than a flat face).
-    QSet<QRgb> colours;
     const QRect captureRect = shot.captureButton.intersected(img.rect());
     ASSERT_FALSE(captureRect.isEmpty());
     EXPECT_TRUE(shot.statusBar.contains(captureRect.center()));
-    for (int y = captureRect.top(); y <= captureRect.bottom(); ++y)
-        for (int x = captureRect.left(); x <= captureRect.right(); ++x)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 4);
+    EXPECT_GT(distinctColours(img, captureRect), 4);
     // Above the status bar only the live camera pane shows (no stray widget),
     // and the status bar has its own face.
     ASSERT_FALSE(shot.cameraPane.isEmpty());
