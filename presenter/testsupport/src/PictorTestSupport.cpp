@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QTest>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <sys/stat.h>
 
@@ -191,6 +192,25 @@ QStringList WarningCollector::connectionWarnings() const
             || w.contains(QLatin1String("QObject::connect")))
             out << w;
     return out;
+}
+
+QStringList entryNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("|");
+        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
+            names << wa->defaultWidget()->objectName();
+        else
+            names << a->objectName();
+    }
+    return names;
+}
+
+QStringList entryNames(const QWidget *bar)
+{
+    return entryNames(bar->actions());
 }
 
 bool trigger(QWidget *window, const QString &objectName)

@@ -46,20 +46,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-QStringList entryNames(const QToolBar *bar)
-{
-    QStringList names;
-    for (QAction *a : bar->actions()) {
-        if (a->isSeparator())
-            names << QStringLiteral("|");
-        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
-            names << wa->defaultWidget()->objectName();
-        else
-            names << a->objectName();
-    }
-    return names;
-}
-
 // Widgets of the status bar's layout, left to right, each once.
 void collectLayout(QLayout *layout, QStringList &out)
 {

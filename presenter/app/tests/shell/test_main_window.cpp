@@ -50,20 +50,6 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(QSize(36, 36)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QStringList entryNames(const QList<QAction *> &actions)
-{
-    QStringList names;
-    for (QAction *a : actions) {
-        if (a->isSeparator())
-            names << QStringLiteral("|");
-        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
-            names << wa->defaultWidget()->objectName();
-        else
-            names << a->objectName();
-    }
-    return names;
-}
-
 struct ExpectedAction {
     const char *name, *text, *icon, *shortcut;
     bool checkable, checked;

@@ -20,6 +20,7 @@
 #include <memory>
 
 class MainWindow;
+class QAction;
 class QWidget;
 
 namespace pictor_test {
@@ -126,6 +127,12 @@ public:
     // Warnings about connections to missing slots or signals.
     QStringList connectionWarnings() const;
 };
+
+// The object names of menu or bar entries in order: "|" for a separator, the
+// widget's name for a widget entry, else the action's.
+QStringList entryNames(const QList<QAction *> &actions);
+// The same for the entries of a bar (or any widget's actions).
+QStringList entryNames(const QWidget *bar);
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
