@@ -213,6 +213,11 @@ QStringList entryNames(const QWidget *bar)
     return entryNames(bar->actions());
 }
 
+QRect inWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
 bool trigger(QWidget *window, const QString &objectName)
 {
     if (!window)

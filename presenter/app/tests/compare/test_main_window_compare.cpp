@@ -266,7 +266,7 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     // The right pane shows the camera's white page on its desk, not the
     // black of an empty view.
     const QWidget *rightView = window->paneViews[1]->viewport();
-    const QRect rightArea(rightView->mapTo(window.get(), QPoint(0, 0)), rightView->size());
+    const QRect rightArea = inWindow(rightView, window.get());
     int page = 0, black = 0;
     for (int y = rightArea.top(); y <= rightArea.bottom(); y += 2)
         for (int x = rightArea.left(); x <= rightArea.right(); x += 2) {

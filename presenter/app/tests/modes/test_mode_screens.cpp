@@ -56,7 +56,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     QImage shot;
     const auto pictureShown = [&] {
         shot = grab(&w).convertToFormat(QImage::Format_RGB32);
-        const QRect p(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+        const QRect p = inWindow(w.currentView, &w);
         return coarseColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
     };
     EXPECT_TRUE(waitFor(pictureShown, 15000));
@@ -65,12 +65,12 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     EXPECT_FALSE(w.modeBar->isVisible());
     EXPECT_FALSE(w.topBar->isVisible());
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
-    const QRect bar(w.statusBar->mapTo(&w, QPoint(0, 0)), w.statusBar->size());
+    const QRect bar = inWindow(w.statusBar, &w);
     EXPECT_EQ(bar.bottom(), shot.height() - 1);
     EXPECT_EQ(bar.width(), shot.width());
 
     // The pane fills everything above the status bar.
-    const QRect pane(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+    const QRect pane = inWindow(w.currentView, &w);
     EXPECT_EQ(pane.top(), 0);
     EXPECT_EQ(pane.left(), 0);
     EXPECT_EQ(pane.width(), shot.width());
@@ -88,7 +88,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     for (QWidget *control : order) {
         SCOPED_TRACE(control->objectName().toStdString());
         ASSERT_TRUE(control->isVisible());
-        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        const QRect r = inWindow(control, &w);
         EXPECT_TRUE(bar.contains(r.center()));
         EXPECT_GT(r.left(), lastX);
         lastX = r.left();

@@ -41,7 +41,7 @@ TEST_F(MainWindowNavigationTest, TheWindowShowsThePanelInTheBottomRightCorner)
     for (const Case &c : cases) {
         services->screen.screen = c.screen;
         services->screen.available = c.available;
-        window = std::make_unique<MainWindow>(services->services());
+        build();
         NavigationDialog *p = panel();
         ASSERT_TRUE(p);
         EXPECT_EQ(p->parentWidget(), window.get());
@@ -63,13 +63,13 @@ TEST_F(MainWindowNavigationTest, NoCameraMeansNoPanel)
 {
     services->camera.documentIndex = -1;
     services->prompter.answerMessage(QMessageBox::Ok);
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     EXPECT_EQ(panel(), nullptr);
 }
 
 TEST_F(MainWindowNavigationTest, DesktopAndPresenterButtonsReachTheWindow)
 {
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     window->show();
     NavigationDialog *p = panel();
     ASSERT_TRUE(p);
@@ -83,7 +83,7 @@ TEST_F(MainWindowNavigationTest, DesktopAndPresenterButtonsReachTheWindow)
 
 TEST_F(MainWindowNavigationTest, TheRecordButtonOpensTheAreaChooserWithTheSoundSwitchFromTheSettings)
 {
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     NavigationDialog *p = panel();
     ASSERT_TRUE(p);
     auto *chooser = qobject_cast<RecordSelectDialog *>(p->recordDialog());

@@ -38,12 +38,6 @@ bool isDark(QRgb c)
     return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
 }
 
-// The view's rectangle in the window.
-QRect inWindow(const QWidget *view, const QWidget *window)
-{
-    return QRect(view->mapTo(window, QPoint(0, 0)), view->size());
-}
-
 // The frame of a rectangle, one pixel wide.
 QVector<QRect> edges(const QRect &r)
 {

@@ -71,7 +71,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 
     QGraphicsView *view = window.currentView;
     ASSERT_NE(view, nullptr);
-    const QRect viewArea(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QRect viewArea = inWindow(view, &window);
     const QRect shapeArea = view->mapFromScene(shape->sceneBoundingRect()).boundingRect().translated(viewArea.topLeft());
 
     const uint64_t framesBefore = renderer->framesReceived();

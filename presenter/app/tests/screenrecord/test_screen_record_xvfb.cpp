@@ -177,8 +177,7 @@ TEST_F(ScreenRecordXvfb, ChooserScreenshot)
     const QColor inside = shot.pixelColor(g.center().x(), g.top() + 60);
     EXPECT_LT(inside.lightness(), 120);
     EXPECT_TRUE(dialog.form()->pushButton->isVisible());
-    const QRect record = QRect(dialog.form()->pushButton->mapTo(&dialog, QPoint(0, 0)),
-                               dialog.form()->pushButton->size());
+    const QRect record = inWindow(dialog.form()->pushButton, &dialog);
     // The button row lies along the bottom edge, below the lower grips.
     EXPECT_GT(record.top(), g.height() - 60);
     EXPECT_LE(record.bottom(), g.height() - 1);

@@ -79,15 +79,15 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         shot.modeBar = w->modeBar->geometry();
         shot.topBar = w->topBar->geometry();
         shot.statusBar = w->statusBar->geometry();
-        shot.scanButton = QRect(w->scanModeBtn->mapTo(w, QPoint(0, 0)), w->scanModeBtn->size());
+        shot.scanButton = inWindow(w->scanModeBtn, w);
         shot.windowColour = w->palette().color(QPalette::Window).rgb();
         if (w->currentView && w->currentView->isVisible())
-            shot.cameraPane = QRect(w->currentView->mapTo(w, QPoint(0, 0)), w->currentView->size());
+            shot.cameraPane = inWindow(w->currentView, w);
         // The projection camera mode's status bar on a live camera.
         shot.projectionControls = !w->statusInfoLabel->isVisible() && w->captureBtn->isVisible()
                                   && w->zoomSlider->isVisible() && w->lockBtn->isVisible()
                                   && w->captureBtn->parentWidget() == w->statusBar;
-        shot.captureButton = QRect(w->captureBtn->mapTo(w, QPoint(0, 0)), w->captureBtn->size());
+        shot.captureButton = inWindow(w->captureBtn, w);
         w->close();
     });
     poll.start(100);

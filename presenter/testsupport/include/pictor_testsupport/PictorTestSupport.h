@@ -11,6 +11,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QImage>
+#include <QRect>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -133,6 +134,9 @@ public:
 QStringList entryNames(const QList<QAction *> &actions);
 // The same for the entries of a bar (or any widget's actions).
 QStringList entryNames(const QWidget *bar);
+
+// The widget's rectangle in `window`'s coordinates.
+QRect inWindow(const QWidget *widget, const QWidget *window);
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
