@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QTest>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <sys/stat.h>
 
@@ -47,6 +48,20 @@ TempUserFolders::~TempUserFolders()
 QString TempUserFolders::configFolder() const
 {
     return dir_.path() + QStringLiteral("/config/") + QLatin1String(platform::kSuiteFolderName);
+}
+
+ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (had_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
 }
 
 QString TempFolders::settingsFile(const QString &name) const
@@ -177,6 +192,30 @@ QStringList WarningCollector::connectionWarnings() const
             || w.contains(QLatin1String("QObject::connect")))
             out << w;
     return out;
+}
+
+QStringList entryNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("|");
+        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
+            names << wa->defaultWidget()->objectName();
+        else
+            names << a->objectName();
+    }
+    return names;
+}
+
+QStringList entryNames(const QWidget *bar)
+{
+    return entryNames(bar->actions());
+}
+
+QRect inWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
 bool trigger(QWidget *window, const QString &objectName)

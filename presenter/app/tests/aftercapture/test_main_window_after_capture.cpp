@@ -2,7 +2,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QColor>
@@ -17,11 +17,12 @@ using namespace pictor_test;
 
 namespace {
 
-struct WindowAfterCaptureTest : ::testing::Test {
-    TempUserFolders folders;
-    FakeServices services;
-    std::unique_ptr<MainWindow> window;
-    void SetUp() override { window = std::make_unique<MainWindow>(services.services()); }
+struct WindowAfterCaptureTest : WindowTest {
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        build();
+    }
 };
 
 // Text-like bars on white, turned by `degrees`, on a dark desk.

@@ -10,6 +10,8 @@
 #include "presenter/DiagramTextItem.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -25,13 +27,10 @@ using namespace pictor_test;
 TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
     {
-        MainWindow w(fakes.services());
+        MainWindow w(live.services());
         w.keyboard = std::make_unique<pictor::OnScreenKeyboard>(QString());  // none on the test display
         w.setWindowState(Qt::WindowNoState);
         w.setGeometry(40, 40, 1000, 700);
@@ -68,11 +67,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         const QRect dock = w.fontBarDock.frameGeometry();
         ASSERT_TRUE(screen.rect().contains(dock.center()));
         const QImage dockPixels = screen.copy(dock);
-        QSet<QRgb> colours;
-        for (int y = 0; y < dockPixels.height(); y += 2)
-            for (int x = 0; x < dockPixels.width(); x += 2)
-                colours.insert(dockPixels.pixel(x, y));
-        EXPECT_GT(colours.size(), 8);
+        EXPECT_GT(distinctColours(dockPixels, dockPixels.rect(), 2), 8);
 
         text->setSelected(false);
         EXPECT_FALSE(w.fontBarDock.isVisible());

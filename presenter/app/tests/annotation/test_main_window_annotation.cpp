@@ -11,7 +11,7 @@
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "platform/RegistryStore.h"
 
@@ -73,17 +73,11 @@ QAction *entryWith(QToolButton *button, const QVariant &value)
     return nullptr;
 }
 
-class MainWindowAnnotationTest : public ::testing::Test {
+class MainWindowAnnotationTest : public WindowTestOf<RecordingWindow> {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     RecordingWindow *build()
     {
-        window = std::make_unique<RecordingWindow>(services->services());
+        WindowTestOf::build();
         starts = 0;
         window->keyboard = std::make_unique<pictor::OnScreenKeyboard>(
             QStringLiteral("keyboard"),
@@ -102,9 +96,6 @@ protected:
         viewHost.mode = 2;
         return window->editScene;
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<RecordingWindow> window;
     FakeViewHost viewHost;
     pictor::QMyView *editView = nullptr;
     int starts = 0;

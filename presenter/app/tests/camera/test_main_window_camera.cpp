@@ -13,7 +13,7 @@
 #include "player/AVPlayer.h"
 #include "player/GraphicsItemRenderer.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,23 +68,22 @@ void configureCamera(std::vector<capture::StreamCaps> capabilities = {})
     VirtualCamera::configure({c});
 }
 
-class MainWindowCameraTest : public ::testing::Test {
+class MainWindowCameraTest : public WindowTest {
 protected:
     static void SetUpTestSuite() { qputenv("SUITE_CAMERA", "virtual"); }
     void SetUp() override
     {
         configureCamera();
-        services = std::make_unique<FakeServices>();
+        WindowTest::SetUp();
     }
     void TearDown() override
     {
-        window.reset();
-        services.reset();
+        WindowTest::TearDown();
         VirtualCamera::resetToDefault();
     }
     MainWindow *build()
     {
-        window = std::make_unique<MainWindow>(services->services());
+        WindowTest::build();
         services->camera.sets.clear();
         return window.get();
     }
@@ -95,9 +94,6 @@ protected:
             out.push_back({s.family, s.prop, s.value, s.flags});
         return out;
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

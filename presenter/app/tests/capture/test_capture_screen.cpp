@@ -5,6 +5,7 @@
 #include "pictor/MainWindow.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
 
 #include "player/GraphicsItemRenderer.h"
 
@@ -36,12 +37,9 @@ QString identify(const QString &path)
 TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    MainWindow window(fakes.services());
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    MainWindow window(live.services());
     ASSERT_FALSE(window.noCameraStop());
     window.resize(1200, 900);
     window.show();

@@ -7,7 +7,7 @@
 #include "pictor/PictorImageListHost.h"
 #include "pictor/WindowRules.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "player/GraphicsItemRenderer.h"
 
@@ -115,14 +115,15 @@ private:
     sighandler_t previous_ = nullptr;
 };
 
-class WindowCapture : public ::testing::Test {
+class WindowCapture : public WindowTest {
 protected:
     static void SetUpTestSuite() { qputenv("SUITE_CAMERA", "virtual"); }
     void SetUp() override
     {
+        WindowTest::SetUp();
         camera = std::make_unique<pictor::CaptureCameraSource>();
-        fakes.cameraOverride = camera.get();
-        window = std::make_unique<MainWindow>(fakes.services());
+        services->cameraOverride = camera.get();
+        build();
         ASSERT_FALSE(window->noCameraStop());
         folder = window->workFolder;
         ASSERT_TRUE(QDir(folder).exists());
@@ -131,7 +132,7 @@ protected:
     {
         if (!folder.isEmpty())
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        window.reset();
+        WindowTest::TearDown();
     }
     QStringList files() const
     {
@@ -157,10 +158,7 @@ protected:
             video->setRotation(0);
     }
 
-    TempUserFolders userFolders;
-    FakeServices fakes;
     std::unique_ptr<pictor::CaptureCameraSource> camera;
-    std::unique_ptr<MainWindow> window;
     QString folder;
 };
 
@@ -207,7 +205,7 @@ TEST_F(WindowCapture, CameraModeWritesEveryFormat)
               QStringLiteral("JPEG %1 %2").arg(frame.width()).arg(frame.height()));
     // No temporary or stray file: exactly the seven pictures.
     EXPECT_EQ(files().size(), 7) << files().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(fakes.sound.plays(), 7);
+    EXPECT_EQ(services->sound.plays(), 7);
 }
 
 // Two captures within one second (the test clock stands still) give two files.
@@ -288,7 +286,7 @@ TEST_F(WindowCapture, OtherWorkModesWriteNothingAndPlayNoSound)
         window->snapToPic();
         QTest::qWait(50);
         EXPECT_TRUE(files().isEmpty()) << mode;
-        EXPECT_EQ(fakes.sound.plays(), 0) << mode;
+        EXPECT_EQ(services->sound.plays(), 0) << mode;
     }
     QTest::qWait(500);
     EXPECT_TRUE(files().isEmpty());
@@ -395,10 +393,10 @@ TEST_F(WindowCapture, AWriteFailingMidwayShowsAnErrorAndLeavesNothing)
         for (const int format : {0, 2, 4, 5, 6}) {
             scanModeWith(noisyPicture(400, 300));
             window->config.T2 = format;
-            const int messagesBefore = fakes.prompter.messages().size();
+            const int messagesBefore = services->prompter.messages().size();
             window->snapToPic();
-            ASSERT_GT(fakes.prompter.messages().size(), messagesBefore) << format;
-            EXPECT_TRUE(fakes.prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
+            ASSERT_GT(services->prompter.messages().size(), messagesBefore) << format;
+            EXPECT_TRUE(services->prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
             EXPECT_EQ(window->currentFilePath, old) << format;
         }
     }
@@ -424,10 +422,10 @@ TEST_F(WindowCapture, AFailedWriteShowsAnErrorAndKeepsTheOldFile)
     for (const int format : {0, 4, 6}) {
         scanModeWith(markedPicture(64, 48));
         window->config.T2 = format;
-        const int messagesBefore = fakes.prompter.messages().size();
+        const int messagesBefore = services->prompter.messages().size();
         window->snapToPic();
-        ASSERT_GT(fakes.prompter.messages().size(), messagesBefore) << format;
-        EXPECT_TRUE(fakes.prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
+        ASSERT_GT(services->prompter.messages().size(), messagesBefore) << format;
+        EXPECT_TRUE(services->prompter.messages().last().text.startsWith(QStringLiteral("Can't save the file")));
         EXPECT_TRUE(window->currentFilePath.isEmpty()) << format;
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -10,7 +10,9 @@
 #include "player/AVPlayer.h"
 #include "player/GraphicsItemRenderer.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Cameras.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,29 +29,6 @@ using capture::VirtualCamera;
 using namespace pictor_test;
 
 namespace {
-
-void configureCameras(int count)
-{
-    std::vector<capture::VirtualCameraConfig> cameras;
-    for (int i = 0; i < count; ++i) {
-        capture::VirtualCameraConfig c;
-        c.name = "Virtual Camera " + std::to_string(i);
-        c.productId = uint16_t(0x5643 + i);
-        cameras.push_back(c);
-    }
-    VirtualCamera::configure(cameras);
-}
-
-QImage quarters(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, Qt::red);
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, Qt::green);
-    p.fillRect(0, h / 2, w / 2, h - h / 2, Qt::blue);
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, Qt::yellow);
-    return image;
-}
 
 bool playing(liveplay::AVPlayer *player)
 {
@@ -74,19 +53,19 @@ int openCameras(const MainWindow &w)
     return n;
 }
 
-class CompareCommands : public ::testing::Test {
+class CompareCommands : public WindowTest {
 protected:
     static void SetUpTestSuite() { qputenv("SUITE_CAMERA", "virtual"); }
     void TearDown() override
     {
-        window.reset();
+        WindowTest::TearDown();
         g_iWifiMode = 1;
         VirtualCamera::resetToDefault();
     }
     void build(int cameras)
     {
         configureCameras(cameras);
-        window = std::make_unique<MainWindow>(services.services());
+        WindowTest::build();
         ASSERT_FALSE(window->noCameraStop());
     }
     // The compare mode's layout of `panes` panes.
@@ -113,10 +92,6 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-
-    TempUserFolders folders;
-    FakeServices services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
@@ -206,7 +181,7 @@ TEST_F(CompareCommands, CaptureWindowComesUpCentredOnce)
     EXPECT_EQ(first->currentIndex(), first->secondIndex());
 
     // A picture chosen meanwhile closes the window's camera first.
-    services.prompter.cancelFiles();
+    services->prompter.cancelFiles();
     window->CompareSelectImage();
     EXPECT_FALSE(second.isVisible());
     EXPECT_FALSE(first->isCamera0Open());
@@ -224,10 +199,10 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
     ASSERT_TRUE(first->isCamera0Open());
     const QRectF liveRect = first->sceneRect();
 
-    services.prompter.cancelFiles();
+    services->prompter.cancelFiles();
     window->CompareSelectImage();
-    ASSERT_EQ(services.prompter.fileRequests().size(), 1);
-    const platform::FileRequest request = services.prompter.fileRequests().first();
+    ASSERT_EQ(services->prompter.fileRequests().size(), 1);
+    const platform::FileRequest request = services->prompter.fileRequests().first();
     EXPECT_EQ(request.caption, QStringLiteral("Select a picture"));
     EXPECT_EQ(request.filter, QStringLiteral("image files(*.jpg *.bmp *.png *.tif)"));
     EXPECT_EQ(request.dir, window->workFolder);
@@ -235,7 +210,7 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
     EXPECT_EQ(first->shownItem(), first->rendererItem());
     EXPECT_EQ(first->sceneRect(), liveRect);
 
-    services.prompter.answerFiles({path});
+    services->prompter.answerFiles({path});
     window->CompareSelectImage();
     EXPECT_FALSE(first->isCamera0Open());
     EXPECT_EQ(first->shownItem(), first->pictureItem());
@@ -253,13 +228,13 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
     // The pane's own button defers the command by 10 ms.
     focusPane(2);
     DiagramScene *third = window->paneScenes[2];
-    services.prompter.answerFiles({path});
+    services->prompter.answerFiles({path});
     third->CompareSelectImage();
     EXPECT_TRUE(third->pictureItem()->pixmap().isNull());
     ASSERT_TRUE(waitFor([&] { return !third->pictureItem()->pixmap().isNull(); }));
     EXPECT_EQ(third->pictureItem()->pixmap().size(), QSize(300, 200));
     EXPECT_TRUE(third->sceneRect().contains(QRectF(0, 0, 300, 200)));
-    EXPECT_EQ(services.prompter.fileRequests().size(), 3);
+    EXPECT_EQ(services->prompter.fileRequests().size(), 3);
 }
 
 // Two panes side by side: a picture on the left, the camera on the right.
@@ -274,7 +249,7 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     focusPane(1);
     window->CompareSelectCamera();
     focusPane(0);
-    services.prompter.answerFiles({savePicture(quarters(400, 300), QStringLiteral("left.png"))});
+    services->prompter.answerFiles({savePicture(quarters(400, 300), QStringLiteral("left.png"))});
     window->CompareSelectImage();
     DiagramScene *right = window->paneScenes[1];
     ASSERT_TRUE(waitFor([&] { return right->rendererItem()->framesReceived() > 2; }, 15000));
@@ -291,7 +266,7 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     // The right pane shows the camera's white page on its desk, not the
     // black of an empty view.
     const QWidget *rightView = window->paneViews[1]->viewport();
-    const QRect rightArea(rightView->mapTo(window.get(), QPoint(0, 0)), rightView->size());
+    const QRect rightArea = inWindow(rightView, window.get());
     int page = 0, black = 0;
     for (int y = rightArea.top(); y <= rightArea.bottom(); y += 2)
         for (int x = rightArea.left(); x <= rightArea.right(); x += 2) {

@@ -7,7 +7,7 @@
 #include "presenter/SettingsTypes.h"
 #include "presenter/SystemSetting.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "platform/UiLanguage.h"
 
@@ -29,28 +29,19 @@ using namespace pictor_test;
 
 namespace {
 
-class MainWindowDocksTest : public ::testing::Test {
+class MainWindowDocksTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        services = std::make_unique<FakeServices>();
+        WindowTest::SetUp();
         savedLanguage = uiLanguage;
     }
     void TearDown() override
     {
-        window.reset();
-        services.reset();
+        WindowTest::TearDown();
         uiLanguage = savedLanguage;
         restartRequested = false;
     }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
     int savedLanguage = 0;
 };
 

@@ -6,6 +6,8 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/QMyView.h"
 
+#include "pictor_testsupport/Pictures.h"
+
 using pictor::QMyView;
 
 #include <QGraphicsView>
@@ -16,20 +18,10 @@ using pictor::QMyView;
 #include <gtest/gtest.h>
 
 using editscene_test::FakeEditHost;
+using pictor_test::hasDarkPixel;
+using pictor_test::quarters;
 
 namespace {
-
-// A picture with four coloured quarters.
-QImage quarters(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, Qt::red);
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, Qt::green);
-    p.fillRect(0, h / 2, w / 2, h - h / 2, Qt::blue);
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, Qt::yellow);
-    return image;
-}
 
 int topLevelItems(const QGraphicsScene &scene)
 {
@@ -37,16 +29,6 @@ int topLevelItems(const QGraphicsScene &scene)
     for (QGraphicsItem *item : scene.items())
         count += item->parentItem() == nullptr;
     return count;
-}
-
-bool hasDarkPixel(const QImage &image)
-{
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128)
-                return true;
-    return false;
 }
 
 class EditScene : public ::testing::Test {

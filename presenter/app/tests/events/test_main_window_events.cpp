@@ -6,7 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -34,20 +34,14 @@ using namespace pictor_test;
 
 namespace {
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
     MainWindow *build()
     {
         pictor::Services s = services->services();
         s.launcher = &launcher;
         window = std::make_unique<MainWindow>(s);
         return window.get();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
     }
     QString picture(const QString &name, const QColor &colour, const QSize &size = QSize(64, 48))
     {
@@ -65,11 +59,8 @@ protected:
         w->saveAct->setEnabled(true);
     }
 
-    TempUserFolders folders;
     QTemporaryDir dir;
     platform::ProcessLauncher launcher;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

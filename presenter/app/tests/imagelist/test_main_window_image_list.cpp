@@ -5,7 +5,7 @@
 #include "presenter/ImageThumbnail.h"
 #include "presenter/PictureFile.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,11 +20,12 @@ using namespace pictor_test;
 
 namespace {
 
-struct WindowListTest : ::testing::Test {
-    TempUserFolders folders;
-    FakeServices services;
-    std::unique_ptr<MainWindow> window;
-    void SetUp() override { window = std::make_unique<MainWindow>(services.services()); }
+struct WindowListTest : WindowTest {
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        build();
+    }
     QString file(const QString &name) const { return window->workFolder + "/" + name; }
 };
 
@@ -66,16 +67,16 @@ TEST_F(WindowListTest, RenameAndDeleteGoThroughTheWindowsPrompter)
     list->thumbnails[1]->SetCurrent();
     window->currentFilePath = file("a.jpg");
 
-    services.prompter.answerInput(QStringLiteral("lesson"));
+    services->prompter.answerInput(QStringLiteral("lesson"));
     list->RenameCurrentImage("a");
     EXPECT_TRUE(QFile::exists(file("lesson.jpg")));
     EXPECT_EQ(window->currentFilePath, file("lesson.jpg"));
     EXPECT_EQ(window->currentFileName, "lesson.jpg");
 
-    services.prompter.answerMessage(QMessageBox::Yes);
+    services->prompter.answerMessage(QMessageBox::Yes);
     list->DelImage(list->thumbnails[0]);
     EXPECT_FALSE(QFile::exists(file("b.jpg")));
-    EXPECT_EQ(services.prompter.unanswered(), 0);
+    EXPECT_EQ(services->prompter.unanswered(), 0);
 }
 
 TEST_F(WindowListTest, HostReadsTheWindowState)
@@ -105,5 +106,5 @@ TEST_F(WindowListTest, HostReadsTheWindowState)
     EXPECT_TRUE(host.SaveImage(file("s.png"), &picture));
     EXPECT_EQ(QImage(file("s.png")).size(), QSize(40, 30));
     EXPECT_FALSE(host.SaveImage(window->workFolder + "/missing/s.png", &picture));
-    EXPECT_EQ(services.prompter.messages().last().icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(services->prompter.messages().last().icon, platform::MessageIcon::Warning);
 }

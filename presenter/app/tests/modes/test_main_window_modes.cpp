@@ -6,7 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
@@ -45,20 +45,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 QT_END_NAMESPACE
 
 namespace {
-
-QStringList entryNames(const QToolBar *bar)
-{
-    QStringList names;
-    for (QAction *a : bar->actions()) {
-        if (a->isSeparator())
-            names << QStringLiteral("|");
-        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
-            names << wa->defaultWidget()->objectName();
-        else
-            names << a->objectName();
-    }
-    return names;
-}
 
 // Widgets of the status bar's layout, left to right, each once.
 void collectLayout(QLayout *layout, QStringList &out)
@@ -251,25 +237,10 @@ QList<ModeCase> modeCases()
     return cases;
 }
 
-class ModesTest : public ::testing::Test {
+class ModesTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     QWidget *named(const QString &name) { return window->findChild<QWidget *>(name); }
     QObject *object(const QString &name) { return window->findChild<QObject *>(name); }
-
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include "pictor/QMyView.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
@@ -24,14 +25,10 @@ using namespace pictor_test;
 
 namespace {
 
-int distinctColours(const QImage &image, const QRect &area)
+// Colours over every other pixel of `area`, to four bits a channel.
+int coarseColours(const QImage &image, const QRect &area)
 {
-    QSet<QRgb> colours;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y) & 0xf0f0f0);
-    return colours.size();
+    return distinctColours(image, area, 2, 0xf0f0f0);
 }
 
 }  // namespace
@@ -39,20 +36,14 @@ int distinctColours(const QImage &image, const QRect &area)
 TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
     // A window manager maximises the window.
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    QTest::qWait(500);
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
-    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    live.usePrimaryScreen();
 
-    MainWindow w(fakes.services());
+    MainWindow w(live.services());
     ASSERT_EQ(w.workMode, 6);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -65,8 +56,8 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     QImage shot;
     const auto pictureShown = [&] {
         shot = grab(&w).convertToFormat(QImage::Format_RGB32);
-        const QRect p(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
-        return distinctColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
+        const QRect p = inWindow(w.currentView, &w);
+        return coarseColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
     };
     EXPECT_TRUE(waitFor(pictureShown, 15000));
     EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_mode6")).isEmpty());
@@ -74,18 +65,18 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     EXPECT_FALSE(w.modeBar->isVisible());
     EXPECT_FALSE(w.topBar->isVisible());
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
-    const QRect bar(w.statusBar->mapTo(&w, QPoint(0, 0)), w.statusBar->size());
+    const QRect bar = inWindow(w.statusBar, &w);
     EXPECT_EQ(bar.bottom(), shot.height() - 1);
     EXPECT_EQ(bar.width(), shot.width());
 
     // The pane fills everything above the status bar.
-    const QRect pane(w.currentView->mapTo(&w, QPoint(0, 0)), w.currentView->size());
+    const QRect pane = inWindow(w.currentView, &w);
     EXPECT_EQ(pane.top(), 0);
     EXPECT_EQ(pane.left(), 0);
     EXPECT_EQ(pane.width(), shot.width());
     EXPECT_EQ(pane.bottom(), bar.top() - 1);
     // The virtual camera's picture shows in it.
-    EXPECT_GT(distinctColours(shot, pane.adjusted(pane.width() / 4, pane.height() / 4, -pane.width() / 4,
+    EXPECT_GT(coarseColours(shot, pane.adjusted(pane.width() / 4, pane.height() / 4, -pane.width() / 4,
                                                   -pane.height() / 4)),
               8);
 
@@ -97,14 +88,13 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     for (QWidget *control : order) {
         SCOPED_TRACE(control->objectName().toStdString());
         ASSERT_TRUE(control->isVisible());
-        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        const QRect r = inWindow(control, &w);
         EXPECT_TRUE(bar.contains(r.center()));
         EXPECT_GT(r.left(), lastX);
         lastX = r.left();
-        EXPECT_GT(distinctColours(shot, r), 2);  // drawn, not a blank patch
+        EXPECT_GT(coarseColours(shot, r), 2);  // drawn, not a blank patch
     }
     EXPECT_FALSE(w.statusInfoLabel->isVisible());
     w.close();
-    wm.terminate();
-    wm.waitForFinished(5000);
+    wm.stop();
 }

@@ -2,7 +2,7 @@
 #include "pictor/NavigationDialog.h"
 #include "pictor/RecordSelectDialog.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -17,21 +17,12 @@ using namespace pictor_test;
 
 namespace {
 
-class MainWindowNavigationTest : public ::testing::Test {
+class MainWindowNavigationTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     NavigationDialog *panel()
     {
         return qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
@@ -50,7 +41,7 @@ TEST_F(MainWindowNavigationTest, TheWindowShowsThePanelInTheBottomRightCorner)
     for (const Case &c : cases) {
         services->screen.screen = c.screen;
         services->screen.available = c.available;
-        window = std::make_unique<MainWindow>(services->services());
+        build();
         NavigationDialog *p = panel();
         ASSERT_TRUE(p);
         EXPECT_EQ(p->parentWidget(), window.get());
@@ -72,13 +63,13 @@ TEST_F(MainWindowNavigationTest, NoCameraMeansNoPanel)
 {
     services->camera.documentIndex = -1;
     services->prompter.answerMessage(QMessageBox::Ok);
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     EXPECT_EQ(panel(), nullptr);
 }
 
 TEST_F(MainWindowNavigationTest, DesktopAndPresenterButtonsReachTheWindow)
 {
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     window->show();
     NavigationDialog *p = panel();
     ASSERT_TRUE(p);
@@ -92,7 +83,7 @@ TEST_F(MainWindowNavigationTest, DesktopAndPresenterButtonsReachTheWindow)
 
 TEST_F(MainWindowNavigationTest, TheRecordButtonOpensTheAreaChooserWithTheSoundSwitchFromTheSettings)
 {
-    window = std::make_unique<MainWindow>(services->services());
+    build();
     NavigationDialog *p = panel();
     ASSERT_TRUE(p);
     auto *chooser = qobject_cast<RecordSelectDialog *>(p->recordDialog());

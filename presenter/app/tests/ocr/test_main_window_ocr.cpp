@@ -4,7 +4,7 @@
 
 #include "presenter/OcrDlg.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QListView>
 #include <QPainter>
@@ -21,23 +21,7 @@ using namespace pictor_test;
 
 namespace {
 
-class MainWindowOcrTest : public ::testing::Test {
-protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
-};
+class MainWindowOcrTest : public WindowTest {};
 
 }  // namespace
 

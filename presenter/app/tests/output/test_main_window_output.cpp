@@ -9,7 +9,7 @@
 #include "presenter/ImageThumbnail.h"
 #include "presenter/ThumbnailItems.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "OutputFixtures.h"
 
@@ -55,14 +55,14 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-struct OutputWindowTest : ::testing::Test {
-    TempUserFolders folders;
-    FakeServices services;
-    std::unique_ptr<MainWindow> window;
+struct OutputWindowTest : WindowTest {
     QTemporaryDir out;
 
-    void SetUp() override { window = std::make_unique<MainWindow>(services.services()); }
-    void TearDown() override { window.reset(); }
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        build();
+    }
 
     QString saved(const QString &name) const { return window->workFolder + "/" + name; }
     // A shown picture: a file on disk and (maybe edited) the scene's picture.
@@ -138,9 +138,9 @@ TEST_F(OutputWindowTest, SaveAsAndConvertRoundTrips)
     const QStringList filters = pictor::saveAsFilters();
     int n = 0;
     for (const Case &c : cases) {
-        services.prompter.answerFiles({out.filePath(c.chosen)}, filters[c.filter]);
+        services->prompter.answerFiles({out.filePath(c.chosen)}, filters[c.filter]);
         (window.get()->*c.command)();
-        const auto requests = services.prompter.fileRequests();
+        const auto requests = services->prompter.fileRequests();
         ASSERT_EQ(requests.size(), ++n);
         EXPECT_EQ(requests.last().caption, c.caption);
         EXPECT_EQ(requests.last().dir, window->workFolder);
@@ -156,23 +156,23 @@ TEST_F(OutputWindowTest, SaveAsAndConvertRoundTrips)
     // Only the written files; the shown picture stays the current one.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 4);
     EXPECT_EQ(window->currentFilePath, shownPath);
-    EXPECT_TRUE(services.prompter.messages().isEmpty());
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
 }
 
 TEST_F(OutputWindowTest, PreselectionFollowsTheCurrentName)
 {
     showPicture("a.JPG", testPicture(QSize(8, 8), Qt::red));
-    services.prompter.answerFiles({out.filePath("b.JPG")}, "jpeg files(*.jpg)");
+    services->prompter.answerFiles({out.filePath("b.JPG")}, "jpeg files(*.jpg)");
     window->act_SaveAs();
-    ASSERT_EQ(services.prompter.fileRequests().size(), 1);
-    EXPECT_EQ(services.prompter.fileRequests()[0].selectedFilter, "jpeg files(*.jpg)");
+    ASSERT_EQ(services->prompter.fileRequests().size(), 1);
+    EXPECT_EQ(services->prompter.fileRequests()[0].selectedFilter, "jpeg files(*.jpg)");
     EXPECT_TRUE(QFile::exists(out.filePath("b.JPG")));
     EXPECT_FALSE(QFile::exists(out.filePath("b.JPG.jpg")));
 
     window->currentFileName = "noextension";
-    services.prompter.cancelFiles();
+    services->prompter.cancelFiles();
     window->act_ConvertTo();
-    EXPECT_EQ(services.prompter.fileRequests()[1].selectedFilter, "jpeg files(*.jpg)");
+    EXPECT_EQ(services->prompter.fileRequests()[1].selectedFilter, "jpeg files(*.jpg)");
 }
 
 TEST_F(OutputWindowTest, FailedSaveAsIsShownAndOpensNothing)
@@ -181,26 +181,26 @@ TEST_F(OutputWindowTest, FailedSaveAsIsShownAndOpensNothing)
     UrlCatcher catcher;
     // The chosen folder is a plain file: the write must fail.
     ASSERT_TRUE(writeBytes(out.filePath("plain"), "keep"));
-    services.prompter.answerFiles({out.filePath("plain/b.png")}, "png  files(*.png)");
+    services->prompter.answerFiles({out.filePath("plain/b.png")}, "png  files(*.png)");
     window->act_SaveAs();
     EXPECT_TRUE(catcher.opened.isEmpty());
-    ASSERT_EQ(services.prompter.messages().size(), 1);
-    EXPECT_EQ(services.prompter.messages()[0].title, "Warnning");
-    EXPECT_TRUE(services.prompter.messages()[0].text.contains(out.filePath("plain/b.png")));
+    ASSERT_EQ(services->prompter.messages().size(), 1);
+    EXPECT_EQ(services->prompter.messages()[0].title, "Warnning");
+    EXPECT_TRUE(services->prompter.messages()[0].text.contains(out.filePath("plain/b.png")));
 
     // No picture to write: the existing file stays as it was.
     window->currentScene->ShowImage(QImage());
     ASSERT_TRUE(writeBytes(out.filePath("old.png"), "old bytes"));
-    services.prompter.answerFiles({out.filePath("old.png")}, "png  files(*.png)");
+    services->prompter.answerFiles({out.filePath("old.png")}, "png  files(*.png)");
     window->act_ConvertTo();
     EXPECT_EQ(fileBytes(out.filePath("old.png")), QByteArray("old bytes"));
     EXPECT_TRUE(catcher.opened.isEmpty());
-    EXPECT_EQ(services.prompter.messages().size(), 2);
+    EXPECT_EQ(services->prompter.messages().size(), 2);
 
     // Cancelled: nothing at all.
-    services.prompter.cancelFiles();
+    services->prompter.cancelFiles();
     window->act_SaveAs();
-    EXPECT_EQ(services.prompter.messages().size(), 2);
+    EXPECT_EQ(services->prompter.messages().size(), 2);
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
@@ -269,16 +269,16 @@ TEST_F(OutputWindowTest, SelectedToPdfTakesCameraJpegs)
             expected << sizes[t->GetFileName()];
     }
     UrlCatcher catcher;
-    services.prompter.answerFiles({out.filePath("lesson")});
+    services->prompter.answerFiles({out.filePath("lesson")});
     window->act_SelectedToPDF();
-    ASSERT_EQ(services.prompter.fileRequests().size(), 1);
-    EXPECT_EQ(services.prompter.fileRequests()[0].caption, "Convert to PDF");
-    EXPECT_EQ(services.prompter.fileRequests()[0].filter, "PDF files (*.pdf)");
+    ASSERT_EQ(services->prompter.fileRequests().size(), 1);
+    EXPECT_EQ(services->prompter.fileRequests()[0].caption, "Convert to PDF");
+    EXPECT_EQ(services->prompter.fileRequests()[0].filter, "PDF files (*.pdf)");
     const QString pdf = out.filePath("lesson.pdf");
     EXPECT_EQ(pdfPageCount(pdf), 4);
     EXPECT_EQ(pdfPageSizes(pdf), expected);  // list order
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
-    EXPECT_TRUE(services.prompter.messages().isEmpty());
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
     // The scratch JPEG lives in the private work folder.
     EXPECT_TRUE(QFile::exists(window->tempFolder + "/tt.jpg"));
 }
@@ -293,7 +293,7 @@ TEST_F(OutputWindowTest, SelectedToPdfWithoutPagesWritesAndOpensNothing)
     for (ImageThumbnail *t : list->thumbnails)
         t->frame->checked = true;
     UrlCatcher catcher;
-    services.prompter.answerFiles({out.filePath("only")});
+    services->prompter.answerFiles({out.filePath("only")});
     window->act_SelectedToPDF();
     EXPECT_FALSE(QFile::exists(out.filePath("only.pdf")));
     EXPECT_FALSE(QFile::exists(out.filePath("only")));
@@ -304,18 +304,18 @@ TEST_F(OutputWindowTest, SelectedToPdfWithoutPagesWritesAndOpensNothing)
     list->LoadImages();
     for (ImageThumbnail *t : list->thumbnails)
         t->frame->checked = true;
-    services.prompter.answerFiles({out.filePath("only")});
+    services->prompter.answerFiles({out.filePath("only")});
     window->act_SelectedToPDF();
     EXPECT_FALSE(QFile::exists(out.filePath("only.pdf")));
     EXPECT_TRUE(catcher.opened.isEmpty());
-    ASSERT_EQ(services.prompter.messages().size(), 1);
-    EXPECT_TRUE(services.prompter.messages()[0].text.contains(saved("c.png")));
+    ASSERT_EQ(services->prompter.messages().size(), 1);
+    EXPECT_TRUE(services->prompter.messages()[0].text.contains(saved("c.png")));
 
     // Nothing selected: not even the question.
     for (ImageThumbnail *t : list->thumbnails)
         t->frame->checked = false;
     window->act_SelectedToPDF();
-    EXPECT_EQ(services.prompter.fileRequests().size(), 2);
+    EXPECT_EQ(services->prompter.fileRequests().size(), 2);
 }
 
 TEST_F(OutputWindowTest, PrintsALandscapePictureCentredOnALandscapePage)
@@ -456,8 +456,8 @@ TEST_F(OutputWindowTest, MailIsNotSentWhenTheCopyCannotBeWritten)
     window->saveAct->setEnabled(true);
     FakeMailClient client;
     window->act_Sendmail();
-    ASSERT_EQ(services.prompter.messages().size(), 1);
-    EXPECT_EQ(services.prompter.messages()[0].title, "Warnning");
+    ASSERT_EQ(services->prompter.messages().size(), 1);
+    EXPECT_EQ(services->prompter.messages()[0].title, "Warnning");
     // The next mail (unmodified) is the only call the client saw.
     window->saveAct->setEnabled(false);
     window->act_Sendmail();
@@ -471,24 +471,24 @@ TEST_F(OutputWindowTest, FaxOpensOnlyWebAddresses)
     window->config.Info11 = "https://fax.example.com/send";
     window->act_NexFax();
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("https://fax.example.com/send")});
-    EXPECT_TRUE(services.prompter.messages().isEmpty());
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
 
     for (const char *address : {"file:///usr/bin/xterm", "/usr/bin/xterm", "fax.example.com"}) {
         window->config.Info11 = address;
         window->act_NexFax();
     }
     EXPECT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(services.prompter.messages().size(), 3);
+    EXPECT_EQ(services->prompter.messages().size(), 3);
 }
 
 TEST_F(OutputWindowTest, ToPdfWithoutAPictureWritesNothing)
 {
     UrlCatcher catcher;
     window->currentFilePath.clear();
-    services.prompter.answerFiles({out.filePath("none")});
+    services->prompter.answerFiles({out.filePath("none")});
     window->act_ToPDF();
-    EXPECT_EQ(services.prompter.fileRequests().size(), 1);
-    EXPECT_EQ(services.prompter.fileRequests()[0].caption, "Convert to PDF");
+    EXPECT_EQ(services->prompter.fileRequests().size(), 1);
+    EXPECT_EQ(services->prompter.fileRequests()[0].caption, "Convert to PDF");
     EXPECT_FALSE(QFile::exists(out.filePath("none.pdf")));
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
@@ -518,19 +518,19 @@ public slots:
 TEST_F(OutputWindowTest, ToPdfOpensOnlyAWrittenFile)
 {
     window.reset();
-    auto *w = new ToPdfWindow(services.services());
+    auto *w = new ToPdfWindow(services->services());
     window.reset(w);
     showPicture("a.jpg", testPicture(QSize(30, 20), Qt::red));
     UrlCatcher catcher;
 
-    services.prompter.answerFiles({out.filePath("one")});
+    services->prompter.answerFiles({out.filePath("one")});
     w->act_ToPDF();
     ASSERT_EQ(w->paths, QStringList{out.filePath("one.pdf")});
     EXPECT_EQ(w->pictureSize, QSize(30, 20));
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(out.filePath("one.pdf"))});
 
     // The name check is case-sensitive.
-    services.prompter.answerFiles({out.filePath("two.PDF")});
+    services->prompter.answerFiles({out.filePath("two.PDF")});
     w->act_ToPDF();
     EXPECT_EQ(w->paths.last(), out.filePath("two.PDF.pdf"));
     EXPECT_EQ(catcher.opened.size(), 2);
@@ -538,7 +538,7 @@ TEST_F(OutputWindowTest, ToPdfOpensOnlyAWrittenFile)
     // A failed write leaves the old file and opens nothing.
     ASSERT_TRUE(writeBytes(out.filePath("old.pdf"), "%PDF-1.3 old\n"));
     w->succeed = false;
-    services.prompter.answerFiles({out.filePath("old.pdf")});
+    services->prompter.answerFiles({out.filePath("old.pdf")});
     w->act_ToPDF();
     EXPECT_EQ(w->paths.last(), out.filePath("old.pdf"));
     EXPECT_EQ(fileBytes(out.filePath("old.pdf")), QByteArray("%PDF-1.3 old\n"));
@@ -546,7 +546,7 @@ TEST_F(OutputWindowTest, ToPdfOpensOnlyAWrittenFile)
 
     // Rewritten in place (a new file replacing the old one): opened.
     w->succeed = true;
-    services.prompter.answerFiles({out.filePath("old.pdf")});
+    services->prompter.answerFiles({out.filePath("old.pdf")});
     w->act_ToPDF();
     EXPECT_EQ(catcher.opened.size(), 3);
 }
@@ -570,7 +570,7 @@ public slots:
 TEST_F(OutputWindowTest, RestoreShowsTheCurrentPictureAgainWithoutItems)
 {
     window.reset();
-    auto *w = new ResetWindow(services.services());
+    auto *w = new ResetWindow(services->services());
     window.reset(w);
     ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("a.png")));
     ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("b.png")));
@@ -588,7 +588,7 @@ TEST_F(OutputWindowTest, RestoreShowsTheCurrentPictureAgainWithoutItems)
     w->act_Redo();
     w->act_Undo();
     EXPECT_TRUE(w->calls.isEmpty());
-    EXPECT_TRUE(services.prompter.messages().isEmpty());
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
 }
 
 #include "test_main_window_output.moc"

@@ -4,7 +4,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/PaneLayout.h"
 #include "pictor/QMyView.h"
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,22 +31,12 @@ const QString kNoBorder = QStringLiteral("border: 0px");
 const QString kFocusBorder = QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)");
 const QString kFirstPaneBorder = QStringLiteral("border: 2px solid rgba(186, 0, 0, 100%)");
 
-class PanesTest : public ::testing::Test {
+class PanesTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        services = std::make_unique<FakeServices>();
-        window = std::make_unique<MainWindow>(services->services());
-        ASSERT_FALSE(window->noCameraStop());
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
+        WindowTest::SetUp();
+        buildShown(QSize(1280, 800));
     }
     QToolButton *countButton(int panes) const
     {
@@ -77,10 +67,6 @@ protected:
         return styles;
     }
     QSplitter *container() const { return qobject_cast<QSplitter *>(window->paneLayoutWidgets[0]); }
-
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 // The panes of a splitter tree in the order they sit in it, and its splitters.

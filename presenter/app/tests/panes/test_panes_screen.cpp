@@ -9,10 +9,11 @@
 #include "shell/SlotCalls.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -37,23 +38,6 @@ bool isDark(QRgb c)
     return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
 }
 
-// The view's rectangle in the window.
-QRect inWindow(const QWidget *view, const QWidget *window)
-{
-    return QRect(view->mapTo(window, QPoint(0, 0)), view->size());
-}
-
-// Share of the rectangle's pixels that pass `test`.
-template <typename Test>
-double share(const QImage &image, const QRect &area, Test test)
-{
-    int hits = 0, all = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x, ++all)
-            hits += test(image.pixel(x, y)) ? 1 : 0;
-    return all ? double(hits) / all : 0.0;
-}
-
 // The frame of a rectangle, one pixel wide.
 QVector<QRect> edges(const QRect &r)
 {
@@ -66,14 +50,10 @@ QVector<QRect> edges(const QRect &r)
 TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
-    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+    VirtualCameraServices live;
+    live.usePrimaryScreen();
 
-    MainWindow window(fakes.services());
+    MainWindow window(live.services());
     ASSERT_FALSE(window.noCameraStop());
     // No window manager here to maximise it: the whole screen by hand.
     window.setWindowState(Qt::WindowNoState);
@@ -118,17 +98,17 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 
     // The focused pane is framed in red; the others are not; the panes are dark.
     for (const QRect &edge : edges(panes[0]))
-        EXPECT_GT(share(first, edge, isFocusRed), 0.9);
+        EXPECT_GT(pixelShare(first, edge, isFocusRed), 0.9);
     for (int p : {2, 5, 11, 16})
         for (const QRect &edge : edges(panes[p - 1]))
-            EXPECT_LT(share(first, edge, isFocusRed), 0.1) << p;
+            EXPECT_LT(pixelShare(first, edge, isFocusRed), 0.1) << p;
     for (int p = 1; p <= 16; ++p) {
         const QRect corner(panes[p - 1].topLeft() + QPoint(4, 4), QSize(20, 20));
-        EXPECT_GT(share(first, corner, isDark), 0.9) << p;
+        EXPECT_GT(pixelShare(first, corner, isDark), 0.9) << p;
     }
     // The handles between the panes are not the panes' dark background.
     const QRect handle(panes[0].right() + 1, panes[0].top() + 30, 2, 40);
-    EXPECT_LT(share(first, handle, isDark), 0.5);
+    EXPECT_LT(pixelShare(first, handle, isDark), 0.5);
 
     // Focus moves to pane 7 (row 3, column 2): its frame is red, pane 1's no longer.
     window.FocusToView(container->mapTo(&window, container->mapFromGlobal(
@@ -138,9 +118,9 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_compare_16_pane7")).isEmpty());
     for (const QRect &edge : edges(panes[6]))
-        EXPECT_GT(share(second, edge, isFocusRed), 0.9);
+        EXPECT_GT(pixelShare(second, edge, isFocusRed), 0.9);
     for (const QRect &edge : edges(panes[0]))
-        EXPECT_LT(share(second, edge, isFocusRed), 0.1);
+        EXPECT_LT(pixelShare(second, edge, isFocusRed), 0.1);
     window.close();
 }
 
@@ -150,19 +130,13 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
 {
     TempUserFolders folders;
     // A window manager keeps the bars above the layer.
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    QTest::qWait(500);
-    qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    VirtualCameraServices live;
     QScreen *screen = QGuiApplication::primaryScreen();
-    fakes.screen.screen = screen->geometry();
-    fakes.screen.available = screen->availableGeometry();
+    live.usePrimaryScreen();
 
-    MainWindow window(fakes.services());
+    MainWindow window(live.services());
     ASSERT_FALSE(window.noCameraStop());
     // Shown as main shows it (a frameless window set to the screen's size
     // would be raised above the bars as a full-screen one).
@@ -186,7 +160,7 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     EXPECT_EQ(tools.bottom() + 1, status.top());
     // The bars' tools are painted there (not the panes' black, not the window's red).
     auto plain = [](QRgb c) { return (qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30) || c == qRgb(193, 0, 0); };
-    EXPECT_LT(share(bars, pointer.intersected(bars.rect()), plain), 0.9);
+    EXPECT_LT(pixelShare(bars, pointer.intersected(bars.rect()), plain), 0.9);
 
     // The drawing layer takes the mouse, then lets it through: still shown.
     window.ShowViewForDrawing(true);
@@ -207,6 +181,5 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     EXPECT_FALSE(saveGrab(layered, QStringLiteral("pictor_projection_layer_click_through")).isEmpty());
     window.ShowViewForDrawing(false);
     window.close();
-    wm.terminate();
-    wm.waitForFinished(5000);
+    wm.stop();
 }

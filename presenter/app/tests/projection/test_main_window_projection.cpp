@@ -2,7 +2,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -32,28 +32,14 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-class ProjectionTest : public ::testing::Test {
+class ProjectionTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        services = std::make_unique<FakeServices>();  // 1920 x 1080, 40-pixel task bar
-        window = std::make_unique<MainWindow>(services->services());
-        ASSERT_FALSE(window->noCameraStop());
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
+        WindowTest::SetUp();  // 1920 x 1080, 40-pixel task bar
+        buildShown(QSize(1280, 800));
     }
     int statusHeight() const { return window->statusBar->isHidden() ? 0 : window->statusBar->height(); }
-
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ProjectionTest, DesktopModeBarsStandOnTheTaskBar)

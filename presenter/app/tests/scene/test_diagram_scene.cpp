@@ -11,7 +11,9 @@
 #include "player/GraphicsItemRenderer.h"
 #include "player/WidgetRenderer.h"
 
+#include "pictor_testsupport/Cameras.h"
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -25,31 +27,11 @@
 
 using namespace scene_test;
 using capture::VirtualCamera;
+using pictor_test::configureCameras;
+using pictor_test::hasDarkPixel;
 using pictor_test::waitFor;
 
 namespace {
-
-void configureCameras(int count)
-{
-    std::vector<capture::VirtualCameraConfig> cameras;
-    for (int i = 0; i < count; ++i) {
-        capture::VirtualCameraConfig c;
-        c.name = "Virtual Camera " + std::to_string(i);
-        c.productId = uint16_t(0x5643 + i);
-        cameras.push_back(c);
-    }
-    VirtualCamera::configure(cameras);
-}
-
-bool hasDarkPixel(const QImage &image)
-{
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128)
-                return true;
-    return false;
-}
 
 int indexOf(const pictor::FormatRows &rows, int w, int h)
 {

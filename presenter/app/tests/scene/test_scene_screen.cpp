@@ -9,6 +9,8 @@
 #include "player/GraphicsItemRenderer.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include "pictor/QMyView.h"
 
@@ -24,32 +26,14 @@ namespace {
 // Share of pixels of `area` that differ clearly between two grabs.
 double changedShare(const QImage &a, const QImage &b, const QRect &area, const QRect &skip)
 {
-    int changed = 0, total = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            if (skip.contains(x, y))
-                continue;
-            ++total;
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qGray(p) - qGray(q)) > 40)
-                ++changed;
-        }
-    }
-    return total ? double(changed) / total : 0;
+    return pointShare(area, 2, [&](int x, int y) { return std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40; },
+                      skip);
 }
 
 // Share of pixels of `area` as bright as paper.
 double brightShare(const QImage &image, const QRect &area)
 {
-    int bright = 0, total = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            ++total;
-            if (qGray(image.pixel(x, y)) > 200)
-                ++bright;
-        }
-    }
-    return total ? double(bright) / total : 0;
+    return pixelShare(image, area, [](QRgb p) { return qGray(p) > 200; }, 2);
 }
 
 }  // namespace
@@ -57,15 +41,12 @@ double brightShare(const QImage &image, const QRect &area)
 TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
     // The page drifts and turns a little from frame to frame.
     qputenv("SUITE_CAMERA_SCENE", "drift_x=0.002;spin=0.1");
 
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    MainWindow window(fakes.services());
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    MainWindow window(live.services());
     ASSERT_FALSE(window.noCameraStop());
     window.resize(1200, 900);
     window.show();
@@ -90,7 +71,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 
     QGraphicsView *view = window.currentView;
     ASSERT_NE(view, nullptr);
-    const QRect viewArea(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QRect viewArea = inWindow(view, &window);
     const QRect shapeArea = view->mapFromScene(shape->sceneBoundingRect()).boundingRect().translated(viewArea.topLeft());
 
     const uint64_t framesBefore = renderer->framesReceived();

@@ -8,7 +8,7 @@
 #include "pictor/RecordAreaBox.h"
 #include "pictor/RecordSelectDialog.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,41 +41,8 @@ struct PanelProbe {
     QPushButton *button;
 };
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        saved_ = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray saved_;
-};
-
-class MainWindowScreenRecordTest : public ::testing::Test {
+class MainWindowScreenRecordTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
     bool locked(MainWindow *w) const
     {
         return !w->colorScanAct->isEnabled() && !w->negativeScanAct->isEnabled() && !w->grayScanAct->isEnabled() &&
@@ -95,9 +62,6 @@ protected:
             t << m.title;
         return t;
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "pictor/RecordAreaBox.h"
 #include "pictor/RecordSelectDialog.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,27 +30,6 @@ using namespace pictor_test;
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        saved_ = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray saved_;
-};
-
 QJsonObject probe(const QString &file)
 {
     QProcess p;
@@ -68,22 +47,12 @@ QJsonObject streamOf(const QJsonObject &info, const QString &type)
     return {};
 }
 
-class ScreenRecordXvfb : public ::testing::Test {
+class ScreenRecordXvfb : public WindowTest {
 protected:
     void SetUp() override
     {
-        services = std::make_unique<FakeServices>();
+        WindowTest::SetUp();
         services->screen.screen = QGuiApplication::primaryScreen()->geometry();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
     }
     // Records `area` for about two seconds through start_Record and waits
     // for the report; counts the event-loop turns while saving.
@@ -140,9 +109,6 @@ protected:
         EXPECT_TRUE(w->manageModeBtn->isEnabled());
         EXPECT_EQ(w->startRecordAct->text(), "Start Record");
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
@@ -211,8 +177,7 @@ TEST_F(ScreenRecordXvfb, ChooserScreenshot)
     const QColor inside = shot.pixelColor(g.center().x(), g.top() + 60);
     EXPECT_LT(inside.lightness(), 120);
     EXPECT_TRUE(dialog.form()->pushButton->isVisible());
-    const QRect record = QRect(dialog.form()->pushButton->mapTo(&dialog, QPoint(0, 0)),
-                               dialog.form()->pushButton->size());
+    const QRect record = inWindow(dialog.form()->pushButton, &dialog);
     // The button row lies along the bottom edge, below the lower grips.
     EXPECT_GT(record.top(), g.height() - 60);
     EXPECT_LE(record.bottom(), g.height() - 1);

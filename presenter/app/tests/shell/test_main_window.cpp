@@ -2,7 +2,7 @@
 #include "pictor/Startup.h"
 #include "pictor/VideoSettingDialog.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,19 +33,8 @@ using namespace pictor_test;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    void SetUp() override { services = std::make_unique<FakeServices>(); }
-    MainWindow *build()
-    {
-        window = std::make_unique<MainWindow>(services->services());
-        return window.get();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        services.reset();
-    }
     long cameraValue(pictor::CameraSource::Family family, long prop)
     {
         return services->camera.controls.at({int(family), prop}).value;
@@ -54,28 +43,11 @@ protected:
     {
         return services->camera.controls.at({int(family), prop}).flags;
     }
-    TempUserFolders folders;
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWindow> window;
 };
 
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(36, 36)).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QStringList entryNames(const QList<QAction *> &actions)
-{
-    QStringList names;
-    for (QAction *a : actions) {
-        if (a->isSeparator())
-            names << QStringLiteral("|");
-        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
-            names << wa->defaultWidget()->objectName();
-        else
-            names << a->objectName();
-    }
-    return names;
 }
 
 struct ExpectedAction {

@@ -6,12 +6,12 @@
 #include "pictor/Startup.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/Screens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScreen>
-#include <QSet>
 #include <QSlider>
 #include <QStatusBar>
 #include <QLabel>
@@ -45,18 +45,12 @@ struct Shot {
 TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
 {
     TempUserFolders folders;
-    qputenv("SUITE_CAMERA", "virtual");
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    QTest::qWait(500);
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
 
-    pictor::CaptureCameraSource camera;
-    ASSERT_EQ(camera.documentCameraIndex(), 0);
-    FakeServices fakes;
-    fakes.cameraOverride = &camera;
-    fakes.screen.screen = QGuiApplication::primaryScreen()->geometry();
-    fakes.screen.available = QGuiApplication::primaryScreen()->availableGeometry();
+    VirtualCameraServices live;
+    ASSERT_EQ(live.camera.documentCameraIndex(), 0);
+    live.usePrimaryScreen();
 
     Shot shot;
     // Polls without blocking: the pass may process events (splash, exposure)
@@ -85,21 +79,20 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         shot.modeBar = w->modeBar->geometry();
         shot.topBar = w->topBar->geometry();
         shot.statusBar = w->statusBar->geometry();
-        shot.scanButton = QRect(w->scanModeBtn->mapTo(w, QPoint(0, 0)), w->scanModeBtn->size());
+        shot.scanButton = inWindow(w->scanModeBtn, w);
         shot.windowColour = w->palette().color(QPalette::Window).rgb();
         if (w->currentView && w->currentView->isVisible())
-            shot.cameraPane = QRect(w->currentView->mapTo(w, QPoint(0, 0)), w->currentView->size());
+            shot.cameraPane = inWindow(w->currentView, w);
         // The projection camera mode's status bar on a live camera.
         shot.projectionControls = !w->statusInfoLabel->isVisible() && w->captureBtn->isVisible()
                                   && w->zoomSlider->isVisible() && w->lockBtn->isVisible()
                                   && w->captureBtn->parentWidget() == w->statusBar;
-        shot.captureButton = QRect(w->captureBtn->mapTo(w, QPoint(0, 0)), w->captureBtn->size());
+        shot.captureButton = inWindow(w->captureBtn, w);
         w->close();
     });
     poll.start(100);
-    EXPECT_EQ(pictor::runPictorPasses(fakes.services()), 0);
-    wm.terminate();
-    wm.waitForFinished(5000);
+    EXPECT_EQ(pictor::runPictorPasses(live.services()), 0);
+    wm.stop();
 
     ASSERT_FALSE(shot.image.isNull());
     const QString saved = saveGrab(shot.image, QStringLiteral("pictor_main_window"));
@@ -121,14 +114,10 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
 
     // Pixels: the capture button inside the status bar is drawn (its picture
     // has more than a flat face).
-    QSet<QRgb> colours;
     const QRect captureRect = shot.captureButton.intersected(img.rect());
     ASSERT_FALSE(captureRect.isEmpty());
     EXPECT_TRUE(shot.statusBar.contains(captureRect.center()));
-    for (int y = captureRect.top(); y <= captureRect.bottom(); ++y)
-        for (int x = captureRect.left(); x <= captureRect.right(); ++x)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 4);
+    EXPECT_GT(distinctColours(img, captureRect), 4);
     // Above the status bar only the live camera pane shows (no stray widget),
     // and the status bar has its own face.
     ASSERT_FALSE(shot.cameraPane.isEmpty());

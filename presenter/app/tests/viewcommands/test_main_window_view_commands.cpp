@@ -10,7 +10,8 @@
 
 #include "capture/VirtualCamera.h"
 
-#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -30,18 +31,6 @@ using pictor::QMyView;
 using namespace pictor_test;
 
 namespace {
-
-// Four coloured quarters: red, green / blue, yellow.
-QImage quarters(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, Qt::red);
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, Qt::green);
-    p.fillRect(0, h / 2, w / 2, h - h / 2, Qt::blue);
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, Qt::yellow);
-    return image;
-}
 
 QColor at(const QPixmap &pixmap, int x, int y)
 {
@@ -64,20 +53,21 @@ QImage rgb(const QPixmap &pixmap)
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-class ViewCommands : public ::testing::Test {
+class ViewCommands : public WindowTest {
 protected:
     static void SetUpTestSuite() { qputenv("SUITE_CAMERA", "virtual"); }
     void SetUp() override
     {
         VirtualCamera::configure({});  // still pictures only
-        window = std::make_unique<MainWindow>(services.services());
+        WindowTest::SetUp();
+        build();
         ASSERT_FALSE(window->noCameraStop());
         ASSERT_NE(window->currentScene, nullptr);
         window->currentView->resize(402, 302);
     }
     void TearDown() override
     {
-        window.reset();
+        WindowTest::TearDown();
         VirtualCamera::resetToDefault();
     }
 
@@ -120,9 +110,6 @@ protected:
 
     QString tipText() const { return window->currentView->zoomTip().label()->text(); }
 
-    TempUserFolders folders;
-    FakeServices services;
-    std::unique_ptr<MainWindow> window;
     DiagramScene2 *editScene = nullptr;
     QMyView *editView = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QImage>
+#include <QRect>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <memory>
 
 class MainWindow;
+class QAction;
 class QWidget;
 
 namespace pictor_test {
@@ -37,6 +39,21 @@ public:
 private:
     QTemporaryDir dir_;
     QMap<QByteArray, QByteArray> saved_;
+};
+
+// Sets an environment variable for the life of the object, then restores it
+// (or unsets it when it was not set).
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
 };
 
 class FixedClock : public pictor::Clock {
@@ -111,6 +128,15 @@ public:
     // Warnings about connections to missing slots or signals.
     QStringList connectionWarnings() const;
 };
+
+// The object names of menu or bar entries in order: "|" for a separator, the
+// widget's name for a widget entry, else the action's.
+QStringList entryNames(const QList<QAction *> &actions);
+// The same for the entries of a bar (or any widget's actions).
+QStringList entryNames(const QWidget *bar);
+
+// The widget's rectangle in `window`'s coordinates.
+QRect inWindow(const QWidget *widget, const QWidget *window);
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
