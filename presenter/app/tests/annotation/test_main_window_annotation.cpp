@@ -41,8 +41,8 @@ public:
     QList<bool> passThrough;
 
 public slots:
-    void ShowViewForDrawing(bool on) { shown << on; }
-    void TransViewForDrawing(bool on) { passThrough << on; }
+    void ShowViewForDrawing(bool on) override { shown << on; }
+    void TransViewForDrawing(bool on) override { passThrough << on; }
 };
 
 namespace {

@@ -272,8 +272,9 @@ TEST_F(MainWindowCameraTest, ResolutionButtons)
         } else {
             EXPECT_TRUE(messages.isEmpty());
         }
-        if (c.checkedAfter && c.hdAfter == c.clickHd)
+        if (c.checkedAfter && c.hdAfter == c.clickHd) {
             EXPECT_FALSE(other->isChecked());
+        }
         window.reset();
     }
 }

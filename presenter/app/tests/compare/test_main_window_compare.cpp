@@ -119,8 +119,9 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
             << pane;
         // Panes 2 to 16 keep no player of their own but the focused one.
         for (int i = 1; i < 16; ++i)
-            if (i != pane)
+            if (i != pane) {
                 EXPECT_EQ(window->paneScenes[i]->mainPlayer(), nullptr) << pane << " " << i;
+            }
         EXPECT_EQ(first->mainPlayer(), nullptr);
         EXPECT_TRUE(waitFor([&] { return focused->rendererItem()->framesReceived() > before; }, 15000)) << pane;
         EXPECT_EQ(focused->shownItem(), focused->rendererItem());

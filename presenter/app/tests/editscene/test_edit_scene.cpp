@@ -141,8 +141,9 @@ TEST_F(EditScene, ShowPictureByPathAndMode)
         }
         EXPECT_EQ(pixmap.size(), c.pixmap) << c.path.toStdString();
         EXPECT_EQ(scene->sceneRect(), QRectF(QPointF(0, 0), QSizeF(c.pixmap))) << c.path.toStdString();
-        if (c.path != good)
+        if (c.path != good) {
             EXPECT_EQ(hasDarkPixel(pixmap.toImage()), c.text) << c.path.toStdString();
+        }
     }
 
     // Work mode 0 keeps the scene rectangle.
@@ -184,8 +185,9 @@ TEST_F(EditScene, AreaPathByWorkModeSelectButtonAndDragMode)
         EXPECT_EQ(scene->areaRect() != nullptr, c.area) << label;
         const bool shape = !scene->items().isEmpty() && !c.area;
         EXPECT_EQ(shape, c.shape) << label;
-        if (!c.shape)
+        if (!c.shape) {
             EXPECT_EQ(scene->mode(), AnnotatingScene::ShapeMode) << label;
+        }
         if (c.area) {
             EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag) << label;
             scene->removeAreaRect();

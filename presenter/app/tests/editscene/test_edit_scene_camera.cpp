@@ -147,8 +147,9 @@ TEST_F(EditSceneCamera, WatchdogRestartsOnlyASilentCameraAfterItsFirstFrame)
         {2001, false, 2},
     };
     for (const Step &step : steps) {
-        if (step.frame)
+        if (step.frame) {
             ASSERT_TRUE(VirtualCamera::pushFrame(0));
+        }
         clock += step.advance;
         scene->readFarme();
         EXPECT_EQ(scene->watchdogRestarts(), step.restarts) << step.advance;

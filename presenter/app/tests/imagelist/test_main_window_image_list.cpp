@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -107,4 +109,38 @@ TEST_F(WindowListTest, HostReadsTheWindowState)
     EXPECT_EQ(QImage(file("s.png")).size(), QSize(40, 30));
     EXPECT_FALSE(host.SaveImage(window->workFolder + "/missing/s.png", &picture));
     EXPECT_EQ(services->prompter.messages().last().icon, platform::MessageIcon::Warning);
+}
+
+// A thumbnail double-click opens the picture in the edit mode, but not while
+// the screen recording runs (the recording locks the Edit button too).
+TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
+{
+    ASSERT_TRUE(writePicture(file("a.jpg")));
+    ImageListWin *list = window->imageListDock;
+    list->LoadImages();
+    ASSERT_EQ(list->thumbnails.size(), 1);
+    ImageThumbnail *thumb = list->thumbnails[0];
+    const auto doubleClick = [&] {
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+        event.setPos(QPointF(50, 50));
+        event.setScenePos(thumb->mapToScene(QPointF(50, 50)));
+        event.setButton(Qt::LeftButton);
+        event.setButtons(Qt::LeftButton);
+        list->scene->sendEvent(thumb, &event);
+    };
+    const int mode = window->workMode;
+    ASSERT_NE(mode, 2);
+
+    pictor::PictorImageListHost host(window.get());
+    window->screenRecording = true;
+    EXPECT_TRUE(host.recording());
+    doubleClick();
+    EXPECT_EQ(window->workMode, mode);
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
+
+    window->screenRecording = false;
+    EXPECT_FALSE(host.recording());
+    doubleClick();
+    EXPECT_EQ(window->workMode, 2);
+    EXPECT_EQ(window->currentFilePath, file("a.jpg"));
 }

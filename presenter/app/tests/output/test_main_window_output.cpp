@@ -504,7 +504,7 @@ public:
     QStringList paths;
     QSize pictureSize;
 public slots:
-    void SaveImageToPDF(QPixmap *picture, QString path)
+    void SaveImageToPDF(QPixmap *picture, QString path) override
     {
         paths << path;
         pictureSize = picture ? picture->size() : QSize();
@@ -561,8 +561,8 @@ public:
     using MainWindow::MainWindow;
     QStringList calls;
 public slots:
-    void DisplayImage(QString path) { calls << "DisplayImage " + path; }
-    void deleteAllItem() { calls << "deleteAllItem"; }
+    void DisplayImage(QString path) override { calls << "DisplayImage " + path; }
+    void deleteAllItem() override { calls << "deleteAllItem"; }
 };
 
 }  // namespace

@@ -173,10 +173,11 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     // Nothing but the window, its bars and the layer is on the screen (no
     // control popped up as a window of its own).
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && !top->graphicsProxyWidget())  // pane tool bars live in the scenes
+        if (top->isVisible() && !top->graphicsProxyWidget()) {  // pane tool bars live in the scenes
             EXPECT_TRUE(top == &window || top == &window.layerDock || top == &window.pointerBarDock
                         || top == &window.toolsBarDock || top == window.navigationPanel)
                 << top->objectName().toStdString();
+        }
     const QImage layered = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(layered, QStringLiteral("pictor_projection_layer_click_through")).isEmpty());
     window.ShowViewForDrawing(false);

@@ -385,12 +385,13 @@ TEST_F(LiveScene, PdfPlaceholderTexts)
         EXPECT_EQ(scene->sceneRect().size(), scene->pictureItem()->boundingRect().size());
         if (c.mode == 2)
             edit = shown;
-        if (c.mode == 1)
+        if (c.mode == 1) {
             EXPECT_NE(shown, edit);  // "Can't display !" is not "Can't edit !"
     }
 
     // While the camera plays outside compare mode, nothing changes.
     host.mode = 6;
+        }
     scene->openCamara0();
     scene->pictureItem()->setPixmap(QPixmap());
     scene->showPicture(QStringLiteral("x.pdf"));
