@@ -27,7 +27,7 @@ const std::vector<ActionSpec> &actionTable()
         {"secondCameraAct", QT_TRANSLATE_NOOP("MainWindow", "2Camera"), ":/images/PIP.png", N, nullptr, true, false, run<&MainWindow::PIP_switch>},
         {"twoSidedAct", QT_TRANSLATE_NOOP("MainWindow", "Two Sided"), ":/images/twoSided.png", N, nullptr, true, false, run<&MainWindow::twoSidedMode>},
         {"startRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Start Record"), ":/images/record.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, [](MainWindow &w) { w.start_Record(QRect()); }},
-        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+Shift+R"), false, false, run<&MainWindow::saveDesktopToPicture>},
+        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, run<&MainWindow::saveDesktopToPicture>},
         {"stopRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Stop Record"), ":/images/end.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, run<&MainWindow::stop_Record>},
         {"bringToFrontAct", QT_TRANSLATE_NOOP("MainWindow", "Bring to &Front"), ":/images/bringtofront.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+F"), false, false, run<&MainWindow::bringToFront>},
         {"sendToBackAct", QT_TRANSLATE_NOOP("MainWindow", "Send to &Back"), ":/images/sendtoback.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+B"), false, false, run<&MainWindow::sendToBack>},

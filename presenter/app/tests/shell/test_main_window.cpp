@@ -63,7 +63,7 @@ const ExpectedAction kActions[] = {
     {"secondCameraAct", "2Camera", "PIP.png", "", true, false},
     {"twoSidedAct", "Two Sided", "twoSided.png", "", true, false},
     {"startRecordAct", "Start Record", "record.png", "Ctrl+R", false, false},
-    {"saveToPictureAct", "Save to Picture", "save.png", "Ctrl+Shift+R", false, false},
+    {"saveToPictureAct", "Save to Picture", "save.png", "Ctrl+R", false, false},
     {"stopRecordAct", "Stop Record", "end.png", "Ctrl+R", false, false},
     {"bringToFrontAct", "Bring to &Front", "bringtofront.png", "Ctrl+F", false, false},
     {"sendToBackAct", "Send to &Back", "sendtoback.png", "Ctrl+B", false, false},
