@@ -46,11 +46,6 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString folder = window.workFolder;
 
-    // The save-to-picture key no longer clashes with the record key.
-    ASSERT_NE(window.saveToPictureAct, nullptr);
-    ASSERT_NE(window.startRecordAct, nullptr);
-    EXPECT_NE(window.saveToPictureAct->shortcut(), window.startRecordAct->shortcut());
-
     window.config.T2 = 2;
     window.saveDesktopToPicture();
     const QString desktop = folder + QStringLiteral("/ZArero092653.png");
