@@ -60,6 +60,8 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The start's camera reopening is over before the compare mode.
+    ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive(); }, 10000));
 
     // The compare mode's own slots where the window has them.
     if (pictor::invokeIfAvailable(&window, "Enter_CompareMode()")) {

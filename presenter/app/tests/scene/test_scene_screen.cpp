@@ -55,7 +55,8 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     ASSERT_EQ(window.workMode, 6);
     DiagramScene *scene = window.currentScene;
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(scene->isCamera0Open());
+    // The start closes the camera once more and reopens it on a timer.
+    ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive() && scene->isCamera0Open(); }, 10000));
     liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
     ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 20000));
 
