@@ -538,6 +538,9 @@ private:
     int shownStatusBarHeight() const;
     // Gives the focus back to the pane the layer took it from.
     void refocusAfterLayer();
+    // The layer's items stop taking the mouse; the mouse tool is chosen and
+    // the focus goes back to the pane.
+    void handMouseBackFromLayer();
     // --- end of projection -------------------------------------------------
 
 protected:

@@ -257,6 +257,16 @@ void MainWindow::refocusAfterLayer()
     }
 }
 
+void MainWindow::handMouseBackFromLayer()
+{
+    enableItems(layerScene, false);
+    if (layerView)
+        layerView->setCursor(Qt::ArrowCursor);
+    uncheckAll(shapeGroup);
+    setChecked(mouseToolAct, true);
+    refocusAfterLayer();
+}
+
 void MainWindow::ShowViewForDrawing(bool on)
 {
     for (QToolButton *button : {compareCameraBtn, compareImageBtn, compareCaptureBtn})
@@ -273,12 +283,7 @@ void MainWindow::ShowViewForDrawing(bool on)
             layerView->setAttribute(Qt::WA_TranslucentBackground);
         layerDock.setAttribute(Qt::WA_TranslucentBackground);
         layerScene->setMode(AnnotatingScene::MoveMode);
-        enableItems(layerScene, false);
-        if (layerView)
-            layerView->setCursor(Qt::ArrowCursor);
-        uncheckAll(shapeGroup);
-        setChecked(mouseToolAct, true);
-        refocusAfterLayer();
+        handMouseBackFromLayer();
         return;
     }
 
@@ -357,13 +362,7 @@ void MainWindow::TransViewForDrawing(bool clickThrough)
     }
 
     layerDock.setAttribute(Qt::WA_TranslucentBackground);
-    enableItems(layerScene, false);
-    if (layerView)
-        layerView->setCursor(Qt::ArrowCursor);
-    uncheckAll(shapeGroup);
-    setChecked(mouseToolAct, true);
-
-    refocusAfterLayer();
+    handMouseBackFromLayer();
     if (currentView) {
         currentView->activateWindow();
         currentView->setFocus(Qt::OtherFocusReason);
