@@ -8,15 +8,13 @@
 
 #include "pictor_testsupport/WindowTest.h"
 
+#include "RecordingTestSupport.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -29,23 +27,6 @@
 using namespace pictor_test;
 
 namespace {
-
-QJsonObject probe(const QString &file)
-{
-    QProcess p;
-    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QJsonObject streamOf(const QJsonObject &info, const QString &type)
-{
-    for (const QJsonValue &s : info.value("streams").toArray())
-        if (s.toObject().value("codec_type").toString() == type)
-            return s.toObject();
-    return {};
-}
 
 class ScreenRecordXvfb : public WindowTest {
 protected:
@@ -122,13 +103,12 @@ TEST_F(ScreenRecordXvfb, ScreenAloneIntoTheSaveFolder)
     recordThroughTheWindow(w, QRect(100, 50, 320, 240));
     const QString file = w->workFolder + "/record092653.mp4";
     EXPECT_EQ(w->recordFilePath, file);
-    const QJsonObject info = probe(file);
-    const QJsonObject video = streamOf(info, "video");
-    EXPECT_EQ(video.value("codec_name").toString(), "h264");
-    EXPECT_EQ(video.value("width").toInt(), 320);
-    EXPECT_EQ(video.value("height").toInt(), 240);
-    EXPECT_EQ(video.value("r_frame_rate").toString(), "15/1");
-    const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
+    const rectest::ProbedStream video = rectest::streamOf(rectest::probe(file), "video");
+    EXPECT_EQ(video.codecName, "h264");
+    EXPECT_EQ(video.width, 320);
+    EXPECT_EQ(video.height, 240);
+    EXPECT_EQ(video.frameRate, "15/1");
+    const double seconds = rectest::probedDuration(file);
     EXPECT_GT(seconds, 1.2);
     EXPECT_LT(seconds, 10.0);
     EXPECT_FALSE(QFileInfo::exists(file + ".mp4"));
@@ -151,10 +131,10 @@ TEST_F(ScreenRecordXvfb, WithSoundTheJoinGivesAnMp4WithAudio)
     w->config.Info37 = true;
     recordThroughTheWindow(w, QRect(40, 40, 640, 480));
     const QString file = w->workFolder + "/record092653.mp4";
-    const QJsonObject info = probe(file);
-    EXPECT_EQ(streamOf(info, "video").value("width").toInt(), 640);
-    EXPECT_EQ(streamOf(info, "video").value("height").toInt(), 480);
-    EXPECT_EQ(streamOf(info, "audio").value("codec_name").toString(), "aac");
+    const std::vector<rectest::ProbedStream> streams = rectest::probe(file);
+    EXPECT_EQ(rectest::streamOf(streams, "video").width, 640);
+    EXPECT_EQ(rectest::streamOf(streams, "video").height, 480);
+    EXPECT_EQ(rectest::streamOf(streams, "audio").codecName, "aac");
     EXPECT_FALSE(QFileInfo::exists(file + ".mp4"));  // temporaries gone after the join
     EXPECT_FALSE(QFileInfo::exists(file + ".wav"));
     ASSERT_FALSE(services->prompter.messages().isEmpty());

@@ -67,6 +67,16 @@ ProbedStream streamOf(const std::vector<ProbedStream>& streams, const QString& t
     return ProbedStream();
 }
 
+double probedDuration(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_format", "-of", "json", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    const QJsonObject format = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("format").toObject();
+    return format.value("duration").toString("-1").toDouble();
+}
+
 bool decodesCleanly(const QString& path, QString* messages)
 {
     QProcess p;

@@ -32,6 +32,8 @@ struct ProbedStream {
 std::vector<ProbedStream> probe(const QString& path, QString* error = nullptr);
 // The first stream of that type, or a stream with an empty type.
 ProbedStream streamOf(const std::vector<ProbedStream>& streams, const QString& type);
+// The container's duration in seconds (ffprobe -show_format); -1 on failure.
+double probedDuration(const QString& path);
 
 // ffmpeg -v error -i path -f null -: true when it decodes without a word.
 bool decodesCleanly(const QString& path, QString* messages);

@@ -2,6 +2,8 @@
 // WAV duration (checked against ffprobe on files ffmpeg wrote).
 #include "presenter/ScreenRecorderCommands.h"
 
+#include "RecordingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -244,10 +246,8 @@ TEST(ScreenRecorderCommands, WavDurationAgreesWithFfprobe)
                                 "-acodec", "pcm_s16le", "-ac", "1", "-ar", "22050", wav});
         ASSERT_TRUE(ffmpeg.waitForFinished(60000));
         ASSERT_EQ(ffmpeg.exitCode(), 0);
-        QProcess probe;
-        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", wav});
-        ASSERT_TRUE(probe.waitForFinished(60000));
-        const double probed = probe.readAllStandardOutput().trimmed().toDouble();
+        const double probed = rectest::probedDuration(wav);
+        ASSERT_GT(probed, 0) << seconds;
         EXPECT_NEAR(double(wavDurationMs(wav)), probed * 1000.0, 1.0) << seconds;
     }
 }

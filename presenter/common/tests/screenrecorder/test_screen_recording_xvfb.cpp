@@ -3,6 +3,8 @@
 // has to be terminated.
 #include "presenter/ScreenRecording.h"
 
+#include "RecordingTestSupport.h"
+
 #include "platform/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,23 +20,6 @@
 using namespace recording;
 
 namespace {
-
-QJsonObject probe(const QString &file)
-{
-    QProcess p;
-    p.start("ffprobe", {"-v", "error", "-show_streams", "-show_format", "-of", "json", file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QJsonObject streamOf(const QJsonObject &info, const QString &type)
-{
-    for (const QJsonValue &s : info.value("streams").toArray())
-        if (s.toObject().value("codec_type").toString() == type)
-            return s.toObject();
-    return {};
-}
 
 class ScreenRecordingXvfb : public ::testing::Test {
 protected:
@@ -100,14 +81,14 @@ TEST_F(ScreenRecordingXvfb, ScreenAloneToMp4)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_FALSE(log.readAll().contains("received signal"));
 
-    const QJsonObject info = probe(final);
-    const QJsonObject video = streamOf(info, "video");
-    EXPECT_EQ(video.value("codec_name").toString(), "h264");
-    EXPECT_EQ(video.value("width").toInt(), 320);
-    EXPECT_EQ(video.value("height").toInt(), 240);
-    EXPECT_EQ(video.value("r_frame_rate").toString(), "15/1");
-    EXPECT_TRUE(streamOf(info, "audio").isEmpty());
-    const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
+    const std::vector<rectest::ProbedStream> streams = rectest::probe(final);
+    const rectest::ProbedStream video = rectest::streamOf(streams, "video");
+    EXPECT_EQ(video.codecName, "h264");
+    EXPECT_EQ(video.width, 320);
+    EXPECT_EQ(video.height, 240);
+    EXPECT_EQ(video.frameRate, "15/1");
+    EXPECT_TRUE(rectest::streamOf(streams, "audio").codecType.isEmpty());
+    const double seconds = rectest::probedDuration(final);
     EXPECT_GT(seconds, 1.5);
     EXPECT_LT(seconds, 10.0);
     EXPECT_EQ(savedFiles(), QStringList{"record120000.mp4"});  // nothing else left behind
@@ -141,10 +122,10 @@ TEST_F(ScreenRecordingXvfb, WithSoundFromTheAlsaNullDevice)
     EXPECT_LT(result.offsetMs, 0);
     EXPECT_EQ(result.soundCut, result.offsetMs < -200);
 
-    const QJsonObject info = probe(final);
-    EXPECT_EQ(streamOf(info, "video").value("codec_name").toString(), "h264");
-    EXPECT_EQ(streamOf(info, "video").value("width").toInt(), 640);
-    EXPECT_EQ(streamOf(info, "audio").value("codec_name").toString(), "aac");
+    const std::vector<rectest::ProbedStream> streams = rectest::probe(final);
+    EXPECT_EQ(rectest::streamOf(streams, "video").codecName, "h264");
+    EXPECT_EQ(rectest::streamOf(streams, "video").width, 640);
+    EXPECT_EQ(rectest::streamOf(streams, "audio").codecName, "aac");
     EXPECT_EQ(savedFiles(), QStringList{"record120001.mp4"});  // temporaries gone after the join
 }
 
@@ -155,10 +136,10 @@ TEST_F(ScreenRecordingXvfb, AGrabEndedByTerminateStillLeavesAValidFile)
     const QString final = dir.filePath("save/record120002.mp4");
     const ScreenRecordResult result = record(rec, {QRect(10, 10, 200, 160), final, ".mp4", false}, 2000);
     EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
-    const QJsonObject video = streamOf(probe(final), "video");
-    EXPECT_EQ(video.value("codec_name").toString(), "h264");
-    EXPECT_EQ(video.value("width").toInt(), 200);
-    EXPECT_EQ(video.value("height").toInt(), 160);
+    const rectest::ProbedStream video = rectest::streamOf(rectest::probe(final), "video");
+    EXPECT_EQ(video.codecName, "h264");
+    EXPECT_EQ(video.width, 200);
+    EXPECT_EQ(video.height, 160);
 }
 
 TEST_F(ScreenRecordingXvfb, AGrabThatCannotOpenTheDisplayEndsWithoutAFile)
