@@ -6,7 +6,6 @@
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
-#include "shell/SlotCalls.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
@@ -63,16 +62,9 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     // The start's camera reopening is over before the compare mode.
     ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive(); }, 10000));
 
-    // The compare mode's own slots where the window has them.
-    if (pictor::invokeIfAvailable(&window, "Enter_CompareMode()")) {
-        window.compare16Btn->setChecked(true);
-        ASSERT_TRUE(pictor::invokeIfAvailable(&window, "Enter_CompareMode_16()"));
-    } else {
-        window.workMode = 9;
-        window.compare16Btn->setChecked(true);
-        window.ShowViews(16);
-        window.FocusToView1();
-    }
+    window.Enter_CompareMode();
+    window.compare16Btn->setChecked(true);
+    window.Enter_CompareMode_16();
     window.mouseToolAct->setChecked(true);
     QTest::qWait(500);
     ASSERT_EQ(window.workMode, 9);

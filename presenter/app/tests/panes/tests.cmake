@@ -8,5 +8,3 @@ suite_add_gtest(presenter_panes_tests QT_APP
 suite_add_gtest(presenter_panes_screen_tests QT_APP XVFB TIMEOUT 300
   SOURCES ${panes_tests}/test_panes_screen.cpp
   LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)
-# The screen test reaches the window's other areas through shell/SlotCalls.h.
-target_include_directories(presenter_panes_screen_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
