@@ -82,9 +82,10 @@ TEST(ScannerAppConfig, MissingKeysDefaultsAndLoadFixes)
     SettingsTestFolders folders;
     QDir().mkpath(folders.configFolder());
     writeConfigGroup(ScannerConfig::defaultFilePath(),
-                     {"Info4=0", "Info2=", "Info19=false", "Info39=true", "Info22=true", "ps1_w=-0.1", "ps1_l=0.5",
+                     {"T2=9", "Info4=0", "Info2=", "Info19=false", "Info39=true", "Info22=true", "ps1_w=-0.1", "ps1_l=0.5",
                       "ps2_w=0", "ps4_w=0.25"});
     ScannerConfig config;
+    EXPECT_EQ(config.T2, 0);
     EXPECT_EQ(config.Info4, 50);
     EXPECT_EQ(config.Info2, "Image");
     EXPECT_TRUE(config.Info19);

@@ -115,6 +115,8 @@ MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::
     if (scene->secondCameraIndex == -1)
         action(QStringLiteral("camera2Act"))->setEnabled(false);
     action(QStringLiteral("moveAct"))->setChecked(true);
+    // "Save" is enabled while the shown picture has unsaved changes.
+    action(QStringLiteral("saveAct"))->setEnabled(false);
 
     QPalette pal = palette();
     for (int group = 0; group < QPalette::NColorGroups; ++group)
