@@ -53,6 +53,7 @@ TEST(ScannerAppConfig, EveryReadKeyRoundTripsAndTheForcedOnesAreReset)
         MutateKeys mutate;
         config.visitKeys(mutate);
         config.Info22 = false;
+        config.T2 = 3;  // a format index the scanner has
         config.Path1 = folders.root() + QStringLiteral("/scans");
         config.visitKeys(written);
         config.visitKeys(keys);
