@@ -3,6 +3,8 @@
 #include "platform/UserFolders.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QToolBar>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -124,6 +126,47 @@ QString saveGrab(const QImage &image, const QString &name)
         return QString();
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     return image.save(path) ? path : QString();
+}
+
+WindowManager::~WindowManager()
+{
+    stop();
+}
+
+bool WindowManager::start()
+{
+    process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!process_.waitForStarted(10000))
+        return false;
+    QTest::qWait(500);
+    return process_.state() == QProcess::Running;
+}
+
+void WindowManager::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    process_.waitForFinished(5000);
+}
+
+bool clickVisible(QWidget *widget, Qt::MouseButton button)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    QWidget *hit = QApplication::widgetAt(centre);
+    if (!hit || (hit != widget && !widget->isAncestorOf(hit)))
+        return false;
+    QTest::mouseClick(hit, button, Qt::NoModifier, hit->mapFromGlobal(centre));
+    return true;
+}
+
+bool clickAction(QToolBar *bar, QAction *action)
+{
+    if (!bar || !action || !bar->actions().contains(action))
+        return false;
+    return clickVisible(bar->widgetForAction(action));
 }
 
 }  // namespace scanner_test

@@ -338,9 +338,10 @@ void MainWindow::exit_Projection()
         fullScreenBar->clear();
         delete fullScreenBar.data();
     }
-    // The window keeps its frameless flags: show it again after the change.
-    if (!isVisible())
-        showMaximized();
+    // The window keeps its frameless flags; it comes back maximised, whatever
+    // the window manager made of the full-screen state meanwhile.
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    show();
 }
 
 void MainWindow::hideToolbar()

@@ -17,6 +17,7 @@
 #include <QIntValidator>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -221,6 +222,14 @@ void MainWindow::buildCameraPanel()
     }
     scanModeButton->setIconSize(QSize(16, 16));
     entries_.value(QStringLiteral("projectionModeButton"))->setVisible(false);
+    // The mode buttons never go behind the bar's overflow arrow, however many
+    // entries the main bar beside it has.
+    int modeBarWidth = 0;
+    for (QPushButton *b : {scanModeButton, manageModeButton, editModeButton})
+        modeBarWidth += b->sizeHint().width() + modeToolBar->layout()->spacing();
+    const QMargins margins = modeToolBar->contentsMargins();
+    modeToolBar->setMinimumWidth(modeBarWidth + margins.left() + margins.right()
+                                 + 2 * modeToolBar->layout()->contentsMargins().left() + 16);
 
     mainToolBar = new QToolBar(QString(), this);
     mainToolBar->setObjectName(QStringLiteral("mainToolBar"));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <functional>
 
 class QAction;
+class QToolBar;
 class QWidget;
 
 namespace scanner_test {
@@ -57,5 +59,28 @@ bool trigger(QWidget *root, const QString &objectName);
 QRect inWindow(const QWidget *widget, const QWidget *window);
 // Saves a grab as build*/screenshots/<name>.png; the path, empty on failure.
 QString saveGrab(const QImage &image, const QString &name);
+
+// The openbox window manager on the test's display while it lives.
+class WindowManager {
+public:
+    WindowManager() = default;
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+    // Starts it and waits until it owns the display's window manager
+    // selection; false when it does not start.
+    bool start();
+    void stop();
+
+private:
+    QProcess process_;
+};
+
+// A user's click: the widget must be visible and be what lies under its own
+// centre on the screen (nothing covers it); the press and release go to the
+// widget found there. False (nothing clicked) otherwise.
+bool clickVisible(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
+// The same for the button of an action on a bar.
+bool clickAction(QToolBar *bar, QAction *action);
 
 }  // namespace scanner_test
