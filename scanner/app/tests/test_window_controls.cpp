@@ -21,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -464,4 +465,34 @@ TEST(ScannerLanguage, ChangeClosesPictorAndStartsItByAbsolutePath)
     // The settings were written by the dialog's close.
     EXPECT_EQ(storedKey(AppConfig::defaultFilePath(), "Info21").toInt(), 1);
     g_uiLanguage = 0;
+}
+
+TEST(ScannerRecording, StartAndTheMenuStopToggleTheControls)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    QAction *record = w->action("startRecordAct");
+    record->trigger();
+    ASSERT_TRUE(w->cameraScene()->isRecording());
+    EXPECT_EQ(record->text(), "Stop Record");
+    for (const QString &name : controlsDisabledWhileRecording()) {
+        const bool enabled = w->action(name) ? w->action(name)->isEnabled() : w->barWidget(name)->isEnabled();
+        EXPECT_FALSE(enabled) << name.toStdString();
+    }
+    QTest::qWait(1200);
+    // "Stop Record" of the menu goes through the same toggle.
+    w->action("stopRecordAct")->trigger();
+    EXPECT_FALSE(w->cameraScene()->isRecording());
+    EXPECT_EQ(record->text(), "Start Record");
+    for (const QString &name : controlsDisabledWhileRecording()) {
+        const bool enabled = w->action(name) ? w->action(name)->isEnabled() : w->barWidget(name)->isEnabled();
+        EXPECT_TRUE(enabled) << name.toStdString();
+    }
+    ASSERT_TRUE(waitFor([&] { return !w->cameraScene()->lastRecordPath().isEmpty(); }, 20000));
+    const QString path = w->cameraScene()->lastRecordPath();
+    EXPECT_TRUE(path.startsWith(w->currentFolderPath() + "/record")) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(".avi"));
+    EXPECT_GT(QFileInfo(path).size(), 0);
 }

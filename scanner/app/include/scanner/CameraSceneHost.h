@@ -1,7 +1,11 @@
 #pragma once
 // What the camera scene needs of the main window.
 
+#include <QString>
+
 class QAction;
+class QGraphicsView;
+class QWidget;
 
 namespace scanner {
 
@@ -25,6 +29,12 @@ public:
     // The picture's size changed: refit the view.
     virtual void fitToView() = 0;
     virtual void secondCameraFailed() = 0;
+    // The recording of the view: the view, the folder of the recordings, the
+    // status text while it runs, and the parent of its messages.
+    virtual QGraphicsView *recordView() = 0;
+    virtual QString recordFolder() const = 0;
+    virtual void setRecordStatusText(const QString &text) = 0;
+    virtual QWidget *messageParent() = 0;
 };
 
 }  // namespace scanner

@@ -29,6 +29,9 @@ class Prompter;
 namespace scanner {
 class CameraSceneHost;
 }
+namespace recording {
+class ViewRecorder;
+}
 
 class DiagramScene : public QGraphicsScene {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     void displayImage(const QString &path);
     void refreshPicture();
     void showCameraPropertyPages();
+    bool isRecording() const;
+    // The file of the last finished recording (empty before the first).
+    QString lastRecordPath() const;
 
     int mainCameraIndex = -1;
     int secondCameraIndex = -1;
@@ -73,6 +79,10 @@ public slots:
     void closeCamara0();
     void openCamara1();
     void closeCamara1();
+    // Records the view to <current folder>/record<hhmmss>.avi; false when it
+    // could not start (the user was told).
+    bool startRecord();
+    void stopRecord();
 
 signals:
     // A new document-camera frame was taken into frameImage.
@@ -89,6 +99,9 @@ private:
     scanner::CameraSceneHost &host_;
     platform::Prompter &prompter_;
     QTimer *frameTimer_ = nullptr;
+    class RecorderAdapter;
+    std::unique_ptr<RecorderAdapter> recorderHost_;
+    std::unique_ptr<recording::ViewRecorder> recorder_;
     std::unique_ptr<QImage> mainFrameBuffer_;
     std::unique_ptr<QImage> secondFrameBuffer_;
 };

@@ -27,6 +27,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QGraphicsView;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -97,6 +98,8 @@ public slots:
     void ContrastValChanged(int value);
     void SaturationValChanged(int value);
     void act_VideoSet();
+    void start_Record();
+    void stop_Record();
     void act_Play();
     void act_Pause();
     void act_Stop();
@@ -132,6 +135,10 @@ private:
     void firstFrameArrived() override;
     void fitToView() override { FitToView(); }
     void secondCameraFailed() override;
+    QGraphicsView *recordView() override;
+    QString recordFolder() const override { return currentFolder; }
+    void setRecordStatusText(const QString &text) override;
+    QWidget *messageParent() override { return this; }
     // ScanSettingsHost
     platform::Prompter &prompter() override;
     QVector<QSize> cameraResolutions() const override;

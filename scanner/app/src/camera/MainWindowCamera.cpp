@@ -2,6 +2,7 @@
 #include "scanner/MainWindow.h"
 
 #include "scanner/DiagramScene.h"
+#include "scanner/QMyView.h"
 #include "scanner/ModeTables.h"
 
 #include <QAction>
@@ -173,6 +174,55 @@ void MainWindow::PIP_switch()
 void MainWindow::LockVideo()
 {
     // The frame pump reads the action's check state.
+}
+
+QGraphicsView *MainWindow::recordView()
+{
+    return view;
+}
+
+void MainWindow::setRecordStatusText(const QString &text)
+{
+    if (QWidget *label = barWidget(QStringLiteral("scanRunLabel")))
+        qobject_cast<QLabel *>(label)->setText(text);
+}
+
+void MainWindow::start_Record()
+{
+    QAction *record = action(QStringLiteral("startRecordAct"));
+    const QStringList controls = controlsDisabledWhileRecording();
+    auto setControls = [&](bool enabled) {
+        for (const QString &name : controls) {
+            if (QAction *a = action(name))
+                a->setEnabled(enabled);
+            else if (QWidget *w = barWidget(name))
+                w->setEnabled(enabled);
+        }
+    };
+    if (scene->isRecording()) {
+        record->setIcon(QIcon(QStringLiteral(":/images/record.png")));
+        record->setToolTip(tr("Start Record"));
+        record->setText(tr("Start Record"));
+        scene->stopRecord();
+        setControls(true);
+        return;
+    }
+    if (!scene->startRecord())
+        return;
+    record->setIcon(QIcon(QStringLiteral(":/images/end.png")));
+    record->setToolTip(tr("Stop Record"));
+    record->setText(tr("Stop Record"));
+    setControls(false);
+    QAction *select = action(QStringLiteral("selectAct"));
+    if (select->isChecked())
+        select->setChecked(false);
+}
+
+void MainWindow::stop_Record()
+{
+    // The same toggle: the action and the controls come back with the stop.
+    if (scene->isRecording())
+        start_Record();
 }
 
 void MainWindow::act_Pause()

@@ -1,10 +1,13 @@
 // The scanner's scene: cameras, frame pump, modes and painting.
 #include "scanner/DiagramScene.h"
 
+#include "SceneRecorderAdapter.h"
+
 #include "scanner/CameraSceneHost.h"
 #include "presenter/ScannerAppConfig.h"
 
 #include "platform/Prompter.h"
+#include "presenter/ViewRecorder.h"
 
 #include <QFont>
 #include <QGraphicsView>
@@ -49,6 +52,8 @@ DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, plat
 
 DiagramScene::~DiagramScene()
 {
+    stopRecord();
+    recorder_.reset();
     closeCamara1();
     closeCamara0();
 }
