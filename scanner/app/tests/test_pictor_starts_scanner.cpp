@@ -7,7 +7,7 @@
 #include "pictor/Startup.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
-#include "pictor_testsupport/Screens.h"
+#include "suite_testsupport/Screens.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/SuiteInstance.h"
@@ -35,7 +35,7 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
     std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
     ASSERT_TRUE(desktop->isSupported());
     FakeServices fakes;
-    pictor::Services services = fakes.services();
+    presenter::Services services = fakes.services();
     services.desktop = desktop.get();
     services.screen = nullptr;
     windowTitle = QStringLiteral("KELVARO Visualizer");
