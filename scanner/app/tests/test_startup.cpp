@@ -3,6 +3,8 @@
 
 #include "scanner_testsupport/ScannerTestSupport.h"
 
+#include "presenter/Translators.h"
+
 #include "platform/FakeDesktopWindows.h"
 #include "platform/RegistryStore.h"
 #include "platform/ScriptedPrompter.h"
@@ -103,12 +105,14 @@ TEST(ScannerStartup, LanguageChoice)
 
 TEST(ScannerStartup, TranslationNames)
 {
-    EXPECT_EQ(translationNamesFor(0).program, "://lg/eh");
-    EXPECT_TRUE(translationNamesFor(0).qt.isEmpty());
-    EXPECT_EQ(translationNamesFor(1).program, "://lg/ce");
-    EXPECT_EQ(translationNamesFor(1).qt, ":/lg/qtd/ce");
-    EXPECT_EQ(translationNamesFor(2).program, "://lg/cet");
-    EXPECT_EQ(translationNamesFor(2).qt, ":/lg/qtd/cet");
+    using presenter::Program;
+    using presenter::translationFilesFor;
+    EXPECT_EQ(translationFilesFor(Program::Scrivo, 0).program, "://lg/eh");
+    EXPECT_TRUE(translationFilesFor(Program::Scrivo, 0).qt.isEmpty());
+    EXPECT_EQ(translationFilesFor(Program::Scrivo, 1).program, "://lg/ce");
+    EXPECT_EQ(translationFilesFor(Program::Scrivo, 1).qt, ":/lg/qtd/ce");
+    EXPECT_EQ(translationFilesFor(Program::Scrivo, 2).program, "://lg/cet");
+    EXPECT_EQ(translationFilesFor(Program::Scrivo, 2).qt, ":/lg/qtd/cet");
 }
 
 TEST(ScannerStartup, FirstRunClaimsTheSegmentAndShowsTheWindowMaximised)

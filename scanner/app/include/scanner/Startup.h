@@ -43,13 +43,6 @@ extern const char kInstanceMark[];
 // English.
 int chooseUiLanguage(platform::RegistryStore &registry, const QLocale &locale = QLocale());
 
-// Resources of one interface language: the program translation and Qt's.
-struct TranslationNames {
-    QString program;
-    QString qt;
-};
-TranslationNames translationNamesFor(int language);
-
 enum class InstanceResult {
     Claimed,       // this process is the one scanner
     PeerShown,     // a running scanner's window was brought back maximised

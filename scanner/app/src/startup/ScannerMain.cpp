@@ -5,19 +5,18 @@
 #include "scanner/ScannerServices.h"
 #include "scanner/Startup.h"
 
+#include "presenter/Translators.h"
+
 #include "platform/DesktopWindows.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Prompter.h"
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
 #include "platform/UserFolders.h"
-#include "resources/Scramble.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTextCodec>
-#include <QTranslator>
 
 namespace scanner {
 
@@ -27,37 +26,6 @@ bool startDetachedProgram(const QString &program, const QStringList &arguments)
 }
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The program's scrambled translation and Qt's own, installed in this order.
-class Translators {
-public:
-    void install(int language)
-    {
-        const TranslationNames names = translationNamesFor(language);
-        programBytes_ = resources::descrambleTranslation(readAll(names.program));
-        if (programBytes_.isEmpty()
-            || !program_.load(reinterpret_cast<const uchar *>(programBytes_.constData()), programBytes_.size()))
-            return;
-        QCoreApplication::installTranslator(&program_);
-        if (names.qt.isEmpty())
-            return;
-        qtBytes_ = readAll(names.qt);
-        if (!qtBytes_.isEmpty() && qt_.load(reinterpret_cast<const uchar *>(qtBytes_.constData()), qtBytes_.size()))
-            QCoreApplication::installTranslator(&qt_);
-    }
-
-private:
-    QByteArray programBytes_;
-    QByteArray qtBytes_;
-    QTranslator program_;
-    QTranslator qt_;
-};
 
 class RealWindow : public StartedWindow {
 public:
@@ -88,7 +56,7 @@ int runScanner(int &argc, char **argv, const Variant &variant)
     QDir::setCurrent(platform::programDir());
 
     std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
-    Translators translators;
+    presenter::LanguageTranslators translators(presenter::Program::Scrivo);
     ScannerServices services;
     services.prompter = &platform::prompter();
     services.desktop = desktop.get();

@@ -44,18 +44,6 @@ int chooseUiLanguage(platform::RegistryStore &registry, const QLocale &locale)
     return (stored >= 0 && stored <= 2) ? stored : 0;
 }
 
-TranslationNames translationNamesFor(int language)
-{
-    switch (language) {
-    case 1:
-        return {QStringLiteral("://lg/ce"), QStringLiteral(":/lg/qtd/ce")};
-    case 2:
-        return {QStringLiteral("://lg/cet"), QStringLiteral(":/lg/qtd/cet")};
-    default:
-        return {QStringLiteral("://lg/eh"), QString()};
-    }
-}
-
 InstanceResult claimSingleInstance(platform::SuiteInstance &instance, platform::DesktopWindows &desktop)
 {
     const QString key = QString::fromLatin1(platform::kSingleInstanceKey);
