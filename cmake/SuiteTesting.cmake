@@ -24,6 +24,9 @@ set(SUITE_TEST_ENV
   "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "SUITE_BIN_DIR=${SUITE_BIN_DIR}"
   "OPENCV_FOR_THREADS_NUM=1"
+  # tesseract's OpenMP threads spin for each other; on a loaded machine one
+  # page then takes many minutes instead of seconds.
+  "OMP_THREAD_LIMIT=1"
   "PYTHONDONTWRITEBYTECODE=1")
 
 function(suite_add_gtest target)
