@@ -4,9 +4,10 @@
 // images keep their palette (interpolated colours take the nearest entry).
 #include <imaging/RasterImage.h>
 
+#include "RasterFastPaths.h"
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <exception>
 #include <vector>
 
@@ -40,15 +41,57 @@ void store(RasterImage& work, int32_t x, int32_t y, RGBQUAD c, bool withAlpha)
         work.setAlphaAt(x, y, c.rgbReserved);
 }
 
-// Destination pixel -> source position (index coordinates, stored rows).
-using Mapping = std::function<void(int32_t x, int32_t y, double& sx, double& sy)>;
+rasterfast::Plane24 plane24(const RasterImage& img)
+{
+    return rasterfast::Plane24{img.pixelBits(0), img.rowBytes(), img.width(), img.height()};
+}
+
+// Bilinear warp of a 24-bit image without alpha: samples with all taps inside in fixed
+// point, samples wholly outside take the rule's colour, the rest the general way.
+template <class Mapping>
+void bilinearWarp24(const RasterImage& self, RasterImage& work, const Mapping& map, RasterImage::OutsideRule rule,
+                    RGBQUAD fill)
+{
+    const rasterfast::Plane24 src = plane24(self);
+    const bool colourRule =
+        rule == RasterImage::OutsideRule::FixedColour || rule == RasterImage::OutsideRule::Background;
+    // Far outside every tap takes the rule's colour.
+    const RGBQUAD outside =
+        self.interpolatedColour(-1e6f, -1e6f, RasterImage::Interpolation::Bilinear, rule, fill);
+    const float W = float(self.width()), H = float(self.height());
+    for (int32_t y = 0; y < work.height(); ++y) {
+        work.setProgress(100 * y / work.height());
+        uint8_t* d = work.pixelAddress24(0, y);
+        for (int32_t x = 0; x < work.width(); ++x, d += 3) {
+            double sx, sy;
+            map(x, y, sx, sy);
+            const float fx = float(sx), fy = float(sy);
+            if (rasterfast::bilinearInside(src, fx, fy, d))
+                continue;
+            RGBQUAD c;
+            if (colourRule && (fx <= -1.0f || fy <= -1.0f || fx >= W || fy >= H))
+                c = outside;
+            else
+                c = self.interpolatedColour(fx, fy, RasterImage::Interpolation::Bilinear, rule, fill);
+            d[0] = c.rgbBlue;
+            d[1] = c.rgbGreen;
+            d[2] = c.rgbRed;
+        }
+    }
+}
 
 } // namespace
 
+// map: destination pixel -> source position (index coordinates, stored rows).
+template <class Mapping>
 static bool warpInto(const RasterImage& self, RasterImage& work, const Mapping& map,
                      RasterImage::Interpolation method, RasterImage::OutsideRule rule, RGBQUAD fill)
 {
     const bool withAlpha = self.hasAlpha() || rule == RasterImage::OutsideRule::Transparent;
+    if (!withAlpha && method == RasterImage::Interpolation::Bilinear && !self.isIndexed() && !work.isIndexed()) {
+        bilinearWarp24(self, work, map, rule, fill);
+        return true;
+    }
     if (withAlpha) {
         work.createAlpha();
         if (!work.hasAlpha())
@@ -83,7 +126,7 @@ bool RasterImage::rotate(float degrees, Interpolation method, OutsideRule rule, 
     if (!work.hasPixels())
         return false;
     const double cx = W / 2.0, cy = H / 2.0, ncx = newW / 2.0, ncy = newH / 2.0;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         // pixel-edge coordinates about the centres, y up (stored rows run upward)
         const double dx = x + 0.5 - ncx, dy = y + 0.5 - ncy;
         sx = dx * cs + dy * sn + cx - 0.5;
@@ -109,12 +152,7 @@ bool RasterImage::rotateAndCrop(float degrees, const dib::RECT& crop, Interpolat
 
 namespace {
 
-struct Taps {
-    std::vector<int32_t> first;  // first source index per destination index
-    std::vector<int32_t> count;
-    std::vector<float> weights;  // count entries per destination index, normalised
-    std::vector<size_t> offset;
-};
+using rasterfast::Taps;
 
 // Weights of a resampling along one axis: source n -> destination m, clamped edges.
 Taps resampleTaps(int32_t n, int32_t m, RasterImage::Interpolation method)
@@ -192,6 +230,8 @@ bool separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, c
 {
     const int32_t W = self.width(), H = self.height(), NW = work.width(), NH = work.height();
     const bool withAlpha = self.hasAlpha();
+    if (!withAlpha && !self.isIndexed() && !work.isIndexed())
+        return rasterfast::separable24(plane24(self), plane24(work), tx, ty, kMaxWorkBytes);
     const size_t channels = withAlpha ? 7 : 3;  // plain b, g, r [, alpha, premultiplied b, g, r]
     if (size_t(H) * size_t(NW) > kMaxWorkBytes / (channels * sizeof(float)))
         return false;
@@ -298,7 +338,7 @@ bool RasterImage::skew(float xGain, float yGain, int32_t xPivot, int32_t yPivot,
     prepareWorkingImage(work, uint32_t(width()), uint32_t(height()));
     if (!work.hasPixels())
         return false;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         sx = x + double(xGain) * (double(y) - yPivot);
         sy = y + double(yGain) * (double(x) - xPivot);
     };
@@ -350,7 +390,7 @@ bool RasterImage::circularDistortion(CircularDistortion type, float amount, Rast
     const double cx = (width() - 1) / 2.0, cy = (height() - 1) / 2.0;
     const double radius = std::min(width(), height()) / 2.0;
     const double k = amount;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - cx, dy = y - cy;
         const double r = std::hypot(dx, dy);
         sx = x;

@@ -11,72 +11,120 @@ namespace imageproc {
 
 namespace {
 
-// g spreads along black mask bits inside the word.
-inline uint32_t spreadInWord(uint32_t g, uint32_t m) {
-  for (;;) {
-    const uint32_t n = m & (g | (g << 1) | (g >> 1));
-    if (n == g) return g;
-    g = n;
-  }
-}
+// Scan-line fill on the words: every black run of the mask that the fill
+// reaches is set once, then the rows above and below are searched, over the
+// run's span (widened by one pixel each side for eight-connectivity), for
+// mask pixels not yet filled. Pixel x of a row is bit 31 - x % 32 of word
+// x / 32. The result does not depend on the visiting order.
+class RunFill {
+ public:
+  RunFill(uint32_t* r, const uint32_t* m, int wpl, int width, int height, uint32_t lm, bool eight)
+      : m_r(r), m_m(m), m_wpl(wpl), m_w(width), m_h(height), m_lm(lm), m_eight(eight) {}
 
-inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
-  const uint32_t a = n[k];
-  uint32_t v = a | (a << 1) | (a >> 1);
-  if (k > 0) v |= n[k - 1] << 31;
-  if (k < L) v |= n[k + 1] >> 31;
-  return v;
-}
+  // Fills from every seed pixel inside the mask.
+  void run(const uint32_t* seed) {
+    for (int y = 0; y < m_h; ++y) {
+      for (int k = 0; k < m_wpl; ++k) {
+        const size_t i = index(y, k);
+        for (uint32_t w = seed[i] & maskWord(y, k) & ~m_r[i]; w != 0; w = seed[i] & maskWord(y, k) & ~m_r[i]) {
+          fillRun(y, k * 32 + __builtin_clz(w));
+          drain();
+        }
+      }
+    }
+  }
 
-// Grows r inside m word by word. A word is revisited whenever a word next
-// to it changes, so the work follows the fill instead of repeating whole
-// passes; the result does not depend on the visiting order.
-void fillWords(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm, bool eight) {
-  const int L = wpl - 1;
-  const size_t words = static_cast<size_t>(wpl) * static_cast<size_t>(height);
-  std::vector<uint8_t> queued(words, 0);
-  std::vector<size_t> stack;
-  auto push = [&](size_t i) {
-    if (!queued[i]) {
-      queued[i] = 1;
-      stack.push_back(i);
-    }
+ private:
+  struct Run {
+    int y, a, b;
   };
-  auto pushAround = [&](int y, int k) {
-    const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, L);
-    for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, height - 1); ++yy) {
-      for (int kk = k0; kk <= k1; ++kk) push(static_cast<size_t>(yy) * wpl + kk);
+
+  size_t index(int y, int k) const { return static_cast<size_t>(y) * static_cast<size_t>(m_wpl) + static_cast<size_t>(k); }
+  uint32_t maskWord(int y, int k) const {
+    const uint32_t v = m_m[index(y, k)];
+    return k == m_wpl - 1 ? v & m_lm : v;
+  }
+
+  // Last pixel of the mask run holding x.
+  int runEnd(int y, int x) const {
+    int k = x >> 5;
+    uint32_t w = ~maskWord(y, k) & (~0u >> (x & 31));
+    while (w == 0) {
+      if (++k == m_wpl) return m_w - 1;
+      w = ~maskWord(y, k);
     }
-  };
-  for (int y = 0; y < height; ++y) {
-    for (int k = 0; k <= L; ++k) {
-      if (r[static_cast<size_t>(y) * wpl + k]) pushAround(y, k);
+    return std::min(m_w - 1, k * 32 + __builtin_clz(w) - 1);
+  }
+
+  // First pixel of the mask run holding x.
+  int runStart(int y, int x) const {
+    int k = x >> 5;
+    uint32_t w = ~maskWord(y, k) & (~0u << (31 - (x & 31)));
+    while (w == 0) {
+      if (k == 0) return 0;
+      w = ~maskWord(y, --k);
+    }
+    return k * 32 + 32 - __builtin_ctz(w);
+  }
+
+  void setRange(int y, int a, int b) {
+    uint32_t* line = m_r + index(y, 0);
+    const int ka = a >> 5, kb = b >> 5;
+    const uint32_t first = ~0u >> (a & 31), last = ~0u << (31 - (b & 31));
+    if (ka == kb) {
+      line[ka] |= first & last;
+      return;
+    }
+    line[ka] |= first;
+    for (int k = ka + 1; k < kb; ++k) line[k] = ~0u;
+    line[kb] |= last;
+  }
+
+  // First mask pixel in [a, b] not yet filled, or -1.
+  int unfilled(int y, int a, int b) const {
+    const uint32_t* line = m_r + index(y, 0);
+    const int kb = b >> 5;
+    int k = a >> 5;
+    uint32_t w = maskWord(y, k) & ~line[k] & (~0u >> (a & 31));
+    for (;;) {
+      if (k == kb) {
+        w &= ~0u << (31 - (b & 31));
+        return w != 0 ? k * 32 + __builtin_clz(w) : -1;
+      }
+      if (w != 0) return k * 32 + __builtin_clz(w);
+      ++k;
+      w = maskWord(y, k) & ~line[k];
     }
   }
-  while (!stack.empty()) {
-    const size_t i = stack.back();
-    stack.pop_back();
-    queued[i] = 0;
-    const int y = static_cast<int>(i / static_cast<size_t>(wpl));
-    const int k = static_cast<int>(i - static_cast<size_t>(y) * wpl);
-    const uint32_t mk = k == L ? m[i] & lm : m[i];
-    uint32_t g = r[i];
-    if (k > 0) g |= r[i - 1] << 31;
-    if (k < L) g |= r[i + 1] >> 31;
-    if (eight) {
-      if (y > 0) g |= neighbours8(r + i - wpl - k, k, L);
-      if (y < height - 1) g |= neighbours8(r + i + wpl - k, k, L);
-    } else {
-      if (y > 0) g |= r[i - wpl];
-      if (y < height - 1) g |= r[i + wpl];
-    }
-    g = spreadInWord(g & mk, mk);
-    if (g != r[i]) {
-      r[i] = g;
-      pushAround(y, k);
+
+  int fillRun(int y, int x) {
+    const int a = runStart(y, x), b = runEnd(y, x);
+    setRange(y, a, b);
+    m_stack.push_back(Run{y, a, b});
+    return b;
+  }
+
+  void drain() {
+    while (!m_stack.empty()) {
+      const Run run = m_stack.back();
+      m_stack.pop_back();
+      const int lo = m_eight ? std::max(run.a - 1, 0) : run.a;
+      const int hi = m_eight ? std::min(run.b + 1, m_w - 1) : run.b;
+      for (int ny = run.y - 1; ny <= run.y + 1; ny += 2) {
+        if (ny < 0 || ny >= m_h) continue;
+        // The pixel after a run is white in the mask, so the search goes on two further.
+        for (int x = lo, c; x <= hi && (c = unfilled(ny, x, hi)) >= 0;) x = fillRun(ny, c) + 2;
+      }
     }
   }
-}
+
+  uint32_t* m_r;
+  const uint32_t* m_m;
+  int m_wpl, m_w, m_h;
+  uint32_t m_lm;
+  bool m_eight;
+  std::vector<Run> m_stack;
+};
 
 // Position of a grey pixel for the propagation queue.
 struct GreyEntry {
@@ -253,14 +301,10 @@ BinaryImage seedFill(const BinaryImage& seed, const BinaryImage& mask, Connectiv
   const size_t words = static_cast<size_t>(wpl) * static_cast<size_t>(h);
   const uint32_t lm = mask.lastWordMask();
   const uint32_t* m = mask.constData();
-  const uint32_t* s = seed.constData();
   BinaryImage result(seed.size());
   uint32_t* r = result.data();
-  // Seed pixels outside the mask are never sources.
-  for (size_t i = 0; i < words; ++i) r[i] = s[i] & m[i];
-  for (int y = 0; y < h; ++y) r[static_cast<size_t>(y) * wpl + wpl - 1] &= lm;
-
-  fillWords(r, m, wpl, h, lm, connectivity == EightConnected);
+  std::fill(r, r + words, 0u);
+  RunFill(r, m, wpl, seed.width(), h, lm, connectivity == EightConnected).run(seed.constData());
   return result;
 }
 
