@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rasterfast {
 
 namespace {
@@ -45,10 +49,23 @@ RASTER_CLONES void addFloats(float* __restrict acc, const float* __restrict in, 
 }
 
 // Rounded to the nearest level, clamped to 0..255.
-RASTER_CLONES void toBytes(const float* __restrict in, uint8_t* __restrict out, size_t n)
+void toBytes(const float* in, uint8_t* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const float v = std::min(255.0f, std::max(0.0f, in[i]));
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    auto level = [&](const float* p) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), lo), hi), half));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_packs_epi32(level(in + i), level(in + i + 4));
+        const __m128i b = _mm_packs_epi32(level(in + i + 8), level(in + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i) {
+        const float low = in[i] > 0.0f ? in[i] : 0.0f;
+        const float v = low < 255.0f ? low : 255.0f;
         out[i] = uint8_t(int32_t(v + 0.5f));
     }
 }
@@ -90,20 +107,30 @@ bool separable24(const Plane24& src, const Plane24& dst, const Taps& tx, const T
         }
         return true;
     }
-    if (size_t(src.height) > maxBytes / sizeof(float) / dstFloats)
+    // Rows first. Each output row needs a few consecutive source rows, in an order that
+    // only moves down, so the converted rows are kept in a ring of that many.
+    int32_t span = 1;
+    for (int32_t c : ty.count)
+        span = std::max(span, c);
+    if (size_t(span) > maxBytes / sizeof(float) / dstFloats)
         return false;
-    // Rows first, kept for the column pass.
-    std::vector<float> in(srcFloats), mid(size_t(src.height) * dstFloats), acc(dstFloats);
-    for (int32_t y = 0; y < src.height; ++y) {
-        toFloats(src.pixels + size_t(y) * src.rowBytes, in.data(), srcFloats);
-        rowPass(in.data(), &mid[size_t(y) * dstFloats], tx, dst.width);
-    }
+    std::vector<float> in(srcFloats), ring(size_t(span) * dstFloats), acc(dstFloats);
+    std::vector<int32_t> held(size_t(span), -1);  // source row in each ring slot
+    auto rowOf = [&](int32_t y) {
+        float* slot = &ring[size_t(y % span) * dstFloats];
+        if (held[size_t(y % span)] != y) {
+            toFloats(src.pixels + size_t(y) * src.rowBytes, in.data(), srcFloats);
+            rowPass(in.data(), slot, tx, dst.width);
+            held[size_t(y % span)] = y;
+        }
+        return slot;
+    };
     for (int32_t d = 0; d < dst.height; ++d) {
         const float* w = &ty.weights[ty.offset[size_t(d)]];
         const int32_t first = ty.first[size_t(d)];
-        scaleFloats(acc.data(), &mid[size_t(first) * dstFloats], w[0], dstFloats);
+        scaleFloats(acc.data(), rowOf(first), w[0], dstFloats);
         for (int32_t k = 1; k < ty.count[size_t(d)]; ++k)
-            addFloats(acc.data(), &mid[size_t(first + k) * dstFloats], w[k], dstFloats);
+            addFloats(acc.data(), rowOf(first + k), w[k], dstFloats);
         toBytes(acc.data(), dst.pixels + size_t(d) * dst.rowBytes, dstFloats);
     }
     return true;
