@@ -126,9 +126,10 @@ SAVGOL_CLONES void verticalPass(const float* const* rows, const float* v, int kh
       float s = r[0][p] * v[0];
 #pragma GCC unroll 16
       for (int i = 1; i < K; ++i) s += r[i][p] * v[i];
-      // truncateToByte, in a form that widens
-      const float c = s > 0.0f ? s : 0.0f;
-      dst[p] = static_cast<uint8_t>(static_cast<int>(c < 255.0f ? c : 255.0f));
+      // truncateToByte in integers, which widen: the sums stay far inside the int range,
+      // and a sum in (-1, 0] truncates to 0 as well.
+      const int t = static_cast<int>(s);
+      dst[p] = static_cast<uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
     }
   } else {
     for (size_t p = 0; p < positions; ++p) acc[p] = rows[0][p] * v[0];
