@@ -11,119 +11,144 @@ namespace imageproc {
 
 namespace {
 
-// Scan-line fill on the words: every black run of the mask that the fill
-// reaches is set once, then the rows above and below are searched, over the
-// run's span (widened by one pixel each side for eight-connectivity), for
-// mask pixels not yet filled. Pixel x of a row is bit 31 - x % 32 of word
-// x / 32. The result does not depend on the visiting order.
-class RunFill {
- public:
-  RunFill(uint32_t* r, const uint32_t* m, int wpl, int width, int height, uint32_t lm, bool eight)
-      : m_r(r), m_m(m), m_wpl(wpl), m_w(width), m_h(height), m_lm(lm), m_eight(eight) {}
+// g spreads along black mask bits inside the word.
+inline uint32_t spreadInWord(uint32_t g, uint32_t m) {
+  for (;;) {
+    const uint32_t n = m & (g | (g << 1) | (g >> 1));
+    if (n == g) return g;
+    g = n;
+  }
+}
 
-  // Fills from every seed pixel inside the mask.
-  void run(const uint32_t* seed) {
-    for (int y = 0; y < m_h; ++y) {
-      for (int k = 0; k < m_wpl; ++k) {
-        const size_t i = index(y, k);
-        for (uint32_t w = seed[i] & maskWord(y, k) & ~m_r[i]; w != 0; w = seed[i] & maskWord(y, k) & ~m_r[i]) {
-          fillRun(y, k * 32 + __builtin_clz(w));
-          drain();
-        }
-      }
+inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
+  const uint32_t a = n[k];
+  uint32_t v = a | (a << 1) | (a >> 1);
+  if (k > 0) v |= n[k - 1] << 31;
+  if (k < L) v |= n[k + 1] >> 31;
+  return v;
+}
+
+// Grows the fill r inside the mask m word by word (pixel x of a row is bit
+// 31 - x % 32 of word x / 32). A word that gains bits walks on down and up
+// its column while the words there gain bits too, so lines along a column
+// are followed in one loop; the words beside it, and the one behind the
+// walk, are queued only when the new bits reach an unfilled mask pixel of
+// theirs. A queued word is grown from all its neighbours. The result does
+// not depend on the visiting order.
+class WordFill {
+ public:
+  WordFill(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm, bool eight)
+      : m_r(r), m_m(m), m_wpl(wpl), m_h(height), m_last(wpl - 1), m_lm(lm), m_eight(eight),
+        m_queued(static_cast<size_t>(wpl) * static_cast<size_t>(height), 0) {}
+
+  // r holds the seed pixels inside the mask.
+  void run() {
+    std::vector<size_t> seeds;
+    for (size_t i = 0, n = m_queued.size(); i < n; ++i) {
+      if (m_r[i] != 0) seeds.push_back(i);
+    }
+    for (const size_t i : seeds) {
+      const int y = static_cast<int>(i / static_cast<size_t>(m_wpl));
+      const int k = static_cast<int>(i - static_cast<size_t>(y) * static_cast<size_t>(m_wpl));
+      const uint32_t mk = maskAt(i, k);
+      const uint32_t g = spreadInWord(m_r[i], mk);
+      m_r[i] = g;
+      offerSides(y, k, g);
+      walk(y, k, g);
+      drain();
     }
   }
 
  private:
-  struct Run {
-    int y, a, b;
-  };
-
-  size_t index(int y, int k) const { return static_cast<size_t>(y) * static_cast<size_t>(m_wpl) + static_cast<size_t>(k); }
-  uint32_t maskWord(int y, int k) const {
-    const uint32_t v = m_m[index(y, k)];
-    return k == m_wpl - 1 ? v & m_lm : v;
+  size_t index(int y, int k) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(m_wpl) + static_cast<size_t>(k);
   }
+  uint32_t maskAt(size_t i, int k) const { return k == m_last ? m_m[i] & m_lm : m_m[i]; }
+  // Bits of the word above or below that new bits c reach.
+  uint32_t reach(uint32_t c) const { return m_eight ? c | (c << 1) | (c >> 1) : c; }
+  // Whether bits b of word i are unfilled mask pixels.
+  bool open(size_t i, int k, uint32_t b) const { return (b & maskAt(i, k) & ~m_r[i]) != 0; }
 
-  // Last pixel of the mask run holding x.
-  int runEnd(int y, int x) const {
-    int k = x >> 5;
-    uint32_t w = ~maskWord(y, k) & (~0u >> (x & 31));
-    while (w == 0) {
-      if (++k == m_wpl) return m_w - 1;
-      w = ~maskWord(y, k);
+  void push(size_t i) {
+    if (!m_queued[i]) {
+      m_queued[i] = 1;
+      m_stack.push_back(i);
     }
-    return std::min(m_w - 1, k * 32 + __builtin_clz(w) - 1);
   }
 
-  // First pixel of the mask run holding x.
-  int runStart(int y, int x) const {
-    int k = x >> 5;
-    uint32_t w = ~maskWord(y, k) & (~0u << (31 - (x & 31)));
-    while (w == 0) {
-      if (k == 0) return 0;
-      w = ~maskWord(y, --k);
-    }
-    return k * 32 + 32 - __builtin_ctz(w);
-  }
-
-  void setRange(int y, int a, int b) {
-    uint32_t* line = m_r + index(y, 0);
-    const int ka = a >> 5, kb = b >> 5;
-    const uint32_t first = ~0u >> (a & 31), last = ~0u << (31 - (b & 31));
-    if (ka == kb) {
-      line[ka] |= first & last;
-      return;
-    }
-    line[ka] |= first;
-    for (int k = ka + 1; k < kb; ++k) line[k] = ~0u;
-    line[kb] |= last;
-  }
-
-  // First mask pixel in [a, b] not yet filled, or -1.
-  int unfilled(int y, int a, int b) const {
-    const uint32_t* line = m_r + index(y, 0);
-    const int kb = b >> 5;
-    int k = a >> 5;
-    uint32_t w = maskWord(y, k) & ~line[k] & (~0u >> (a & 31));
-    for (;;) {
-      if (k == kb) {
-        w &= ~0u << (31 - (b & 31));
-        return w != 0 ? k * 32 + __builtin_clz(w) : -1;
+  // Queues the words to the left and right (and, eight-connected, diagonally)
+  // that the new bits c of word (y, k) reach.
+  void offerSides(int y, int k, uint32_t c) {
+    const int y0 = m_eight ? std::max(y - 1, 0) : y, y1 = m_eight ? std::min(y + 1, m_h - 1) : y;
+    if (k > 0 && (c >> 31)) {
+      for (int yy = y0; yy <= y1; ++yy) {
+        const size_t j = index(yy, k - 1);
+        if (open(j, k - 1, 1u)) push(j);
       }
-      if (w != 0) return k * 32 + __builtin_clz(w);
-      ++k;
-      w = maskWord(y, k) & ~line[k];
+    }
+    if (k < m_last && (c & 1u)) {
+      for (int yy = y0; yy <= y1; ++yy) {
+        const size_t j = index(yy, k + 1);
+        if (open(j, k + 1, 0x80000000u)) push(j);
+      }
     }
   }
 
-  int fillRun(int y, int x) {
-    const int a = runStart(y, x), b = runEnd(y, x);
-    setRange(y, a, b);
-    m_stack.push_back(Run{y, a, b});
-    return b;
+  // Word (y, k) gained bits c: follows the column down, then up.
+  void walk(int y, int k, uint32_t c) {
+    for (int dir = 1; dir >= -1; dir -= 2) {
+      uint32_t cc = c;
+      for (int yy = y + dir; yy >= 0 && yy < m_h; yy += dir) {
+        const size_t i = index(yy, k);
+        const uint32_t mk = maskAt(i, k);
+        const uint32_t in = reach(cc) & mk & ~m_r[i];
+        if (in == 0) break;
+        const uint32_t g = spreadInWord(m_r[i] | in, mk);
+        cc = g & ~m_r[i];
+        m_r[i] = g;
+        offerSides(yy, k, cc);
+        // The word the walk came from may be reached back through the new bits.
+        const size_t back = index(yy - dir, k);
+        if (open(back, k, reach(cc))) push(back);
+      }
+    }
   }
 
+  // Grows the queued words from all their neighbours.
   void drain() {
     while (!m_stack.empty()) {
-      const Run run = m_stack.back();
+      const size_t i = m_stack.back();
       m_stack.pop_back();
-      const int lo = m_eight ? std::max(run.a - 1, 0) : run.a;
-      const int hi = m_eight ? std::min(run.b + 1, m_w - 1) : run.b;
-      for (int ny = run.y - 1; ny <= run.y + 1; ny += 2) {
-        if (ny < 0 || ny >= m_h) continue;
-        // The pixel after a run is white in the mask, so the search goes on two further.
-        for (int x = lo, c; x <= hi && (c = unfilled(ny, x, hi)) >= 0;) x = fillRun(ny, c) + 2;
+      m_queued[i] = 0;
+      const int y = static_cast<int>(i / static_cast<size_t>(m_wpl));
+      const int k = static_cast<int>(i - static_cast<size_t>(y) * static_cast<size_t>(m_wpl));
+      const uint32_t mk = maskAt(i, k);
+      uint32_t g = m_r[i];
+      if (k > 0) g |= m_r[i - 1] << 31;
+      if (k < m_last) g |= m_r[i + 1] >> 31;
+      if (m_eight) {
+        if (y > 0) g |= neighbours8(m_r + i - m_wpl - k, k, m_last);
+        if (y < m_h - 1) g |= neighbours8(m_r + i + m_wpl - k, k, m_last);
+      } else {
+        if (y > 0) g |= m_r[i - m_wpl];
+        if (y < m_h - 1) g |= m_r[i + m_wpl];
       }
+      g = spreadInWord(g & mk, mk);
+      const uint32_t c = g & ~m_r[i];
+      if (c == 0) continue;
+      m_r[i] = g;
+      offerSides(y, k, c);
+      walk(y, k, c);
     }
   }
 
   uint32_t* m_r;
   const uint32_t* m_m;
-  int m_wpl, m_w, m_h;
+  int m_wpl, m_h, m_last;
   uint32_t m_lm;
   bool m_eight;
-  std::vector<Run> m_stack;
+  std::vector<uint8_t> m_queued;
+  std::vector<size_t> m_stack;
 };
 
 // Position of a grey pixel for the propagation queue.
@@ -301,10 +326,13 @@ BinaryImage seedFill(const BinaryImage& seed, const BinaryImage& mask, Connectiv
   const size_t words = static_cast<size_t>(wpl) * static_cast<size_t>(h);
   const uint32_t lm = mask.lastWordMask();
   const uint32_t* m = mask.constData();
+  const uint32_t* s = seed.constData();
   BinaryImage result(seed.size());
   uint32_t* r = result.data();
-  std::fill(r, r + words, 0u);
-  RunFill(r, m, wpl, seed.width(), h, lm, connectivity == EightConnected).run(seed.constData());
+  // Seed pixels outside the mask are never sources.
+  for (size_t i = 0; i < words; ++i) r[i] = s[i] & m[i];
+  for (int y = 0; y < h; ++y) r[static_cast<size_t>(y) * wpl + wpl - 1] &= lm;
+  WordFill(r, m, wpl, h, lm, connectivity == EightConnected).run();
   return result;
 }
 
