@@ -5,8 +5,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -377,7 +380,29 @@ void mappingArea(const QTransform& t, const QSizeF& minArea, int64_t* k, int64_t
   *l = std::max<int64_t>(1, qRound64(fh));
 }
 
+void freeBuffer(void* buffer) { std::free(buffer); }
+
+// A 32-bit image. A large one gets a buffer aligned to 2 MiB that the system
+// may back with huge pages: writing a page-sized result then takes a few page
+// faults instead of one per 4 KiB.
 QImage newImage(QSize size, QImage::Format format) {
+  constexpr size_t kHugePage = size_t(1) << 21;
+  const size_t stride = size_t(std::max(0, size.width())) * 4;
+  const size_t bytes = stride * size_t(std::max(0, size.height()));
+  if (size.width() > 0 && size.height() > 0 && size.width() < (1 << 24) && bytes >= 2 * kHugePage &&
+      bytes < (size_t(1) << 40)) {
+    const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* buffer = nullptr;
+    if (posix_memalign(&buffer, kHugePage, rounded) == 0) {
+#if defined(MADV_HUGEPAGE)
+      madvise(buffer, rounded, MADV_HUGEPAGE);  // a hint: refusal changes nothing
+#endif
+      QImage img(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(stride), format, freeBuffer,
+                 buffer);
+      if (!img.isNull()) return img;
+      std::free(buffer);
+    }
+  }
   QImage img(size, format);
   if (img.isNull()) throw std::bad_alloc();
   return img;
