@@ -134,9 +134,7 @@ void MainWindow::DoOCR()
     }
     QDir().mkpath(tempFolder);
     const QString imagePath = QDir::toNativeSeparators(tempFolder + QStringLiteral("/tmp.tif"));
-    QImage picture;
-    if (currentScene)
-        picture = currentScene->storedPicture().toImage();
+    const QImage picture = commandPicture().toImage();
     presenter::saveOcrPicture(picture, QRectF(), imagePath);
     const QString outBase = QDir::toNativeSeparators(currentFilePath);
 

@@ -4,6 +4,7 @@
 
 #include "output/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
 #include "pictor/OutputRules.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/PictureFile.h"
@@ -24,7 +25,9 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = pictor::saveAsFilters();
     const QString preselected = filters.value(pictor::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.currentScene)
+    if (clearSelection && w.workMode == 2 && w.editScene)
+        w.editScene->clearSelection();
+    else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
     QString selected = preselected;
     const QString name = pictor::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
@@ -33,8 +36,16 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
         return;
     if (!filters.contains(selected))
         selected = preselected;
-    const QString target = pictor::withExtension(name, pictor::filterExtension(selected));
-    const QImage picture = w.currentScene ? w.currentScene->storedPicture().toImage() : QImage();
+    // A typed suffix that one of the filters offers chooses the format;
+    // otherwise the chosen filter's extension is added.
+    QString extension = pictor::filterExtension(selected);
+    for (const QString &filter : filters) {
+        const QString offered = pictor::filterExtension(filter);
+        if (name.endsWith(offered, Qt::CaseInsensitive))
+            extension = offered;
+    }
+    const QString target = pictor::withExtension(name, extension);
+    const QImage picture = w.commandPicture().toImage();
     if (!writePictureFile(target, picture, w.config.Info4)) {
         pictor::outputWarning(w, pictor::fileNotWrittenText(target));
         return;
@@ -43,6 +54,32 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 }
 
 }  // namespace
+
+QPixmap MainWindow::commandPicture() const
+{
+    if (workMode == 2)
+        return editScene ? editScene->backgroundPixmap() : QPixmap();
+    return currentScene ? currentScene->storedPicture() : QPixmap();
+}
+
+void MainWindow::replaceCommandPicture(const QPixmap &picture)
+{
+    if (workMode == 2) {
+        if (!editScene)
+            return;
+        editScene->setBackgroundPixmap(picture);
+        editScene->fitSceneToPicture();
+    } else {
+        if (!currentScene)
+            return;
+        currentScene->ShowImage(picture.toImage());
+        currentScene->fitSceneToPicture();
+    }
+    if (saveAct)
+        saveAct->setEnabled(true);
+    if (restoreAct)
+        restoreAct->setEnabled(true);
+}
 
 void MainWindow::act_SaveAs()
 {
