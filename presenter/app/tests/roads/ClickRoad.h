@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace road {
 
@@ -37,18 +38,41 @@ inline bool showsAt(QWidget *widget, const QPoint &global)
     return top && (top == widget || widget->isAncestorOf(top));
 }
 
+// Waits (as a user would, a few seconds at most) until `widget` is what shows
+// at its point `local`: a window being mapped or raised takes a moment.
+inline bool waitShown(QWidget *widget, const QPoint &local, int timeoutMs = 5000)
+{
+    return widget && QTest::qWaitFor([&] { return showsAt(widget, widget->mapToGlobal(local)); }, timeoutMs);
+}
+
 // A click at `local` of `widget` as the user makes it: refused (false) when
 // something else shows there.
 inline bool clickAt(QWidget *widget, const QPoint &local, Qt::MouseButton button = Qt::LeftButton)
 {
-    if (!widget)
+    if (!waitShown(widget, local))
         return false;
     const QPoint global = widget->mapToGlobal(local);
-    if (!showsAt(widget, global))
-        return false;
     QWidget *target = widgetUnder(global);
     QTest::mouseClick(target, button, Qt::NoModifier, target->mapFromGlobal(global));
     return true;
+}
+
+// What a click in the middle of `widget` would reach (for failure messages).
+inline std::string under(QWidget *widget)
+{
+    if (!widget)
+        return "no widget";
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    QWidget *top = widgetUnder(global);
+    QString text = QStringLiteral("%1 %2 visible=%3 at %4,%5 reaches ")
+                       .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                       .arg(widget->isVisible())
+                       .arg(global.x())
+                       .arg(global.y());
+    text += top ? QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ') + top->objectName() +
+                      QLatin1Char(' ') + top->window()->objectName()
+                : QStringLiteral("nothing");
+    return text.toStdString();
 }
 
 inline bool click(QWidget *widget)
@@ -59,11 +83,9 @@ inline bool click(QWidget *widget)
 // A double click with its press and release pairs.
 inline bool doubleClickAt(QWidget *widget, const QPoint &local)
 {
-    if (!widget)
+    if (!waitShown(widget, local))
         return false;
     const QPoint global = widget->mapToGlobal(local);
-    if (!showsAt(widget, global))
-        return false;
     QWidget *target = widgetUnder(global);
     const QPoint p = target->mapFromGlobal(global);
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, p);
@@ -77,7 +99,7 @@ inline bool doubleClickAt(QWidget *widget, const QPoint &local)
 // A drag with the left button held, in steps.
 inline bool dragOn(QWidget *widget, const QPoint &from, const QPoint &to)
 {
-    if (!showsAt(widget, widget->mapToGlobal(from)) || !showsAt(widget, widget->mapToGlobal(to)))
+    if (!waitShown(widget, from) || !waitShown(widget, to))
         return false;
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= 8; ++i) {

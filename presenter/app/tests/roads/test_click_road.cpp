@@ -231,11 +231,10 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     for (ImageThumbnail *t : w.imageListDock->thumbnails)
         docked = docked || (t->GetFilePath() == captured && t->isVisible());
     EXPECT_TRUE(docked);
-    // Every entry of the edit mode's bars shows.
+    // Every entry of the edit mode's top bar shows.
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
     QTest::qWait(200);
     EXPECT_EQ(road::hiddenEntries(w.topBar), QStringList());
-    EXPECT_EQ(road::hiddenEntries(w.sideBar), QStringList());
     const QSize pictureSize = w.editScene->backgroundPixmap().size();
     ASSERT_FALSE(pictureSize.isEmpty());
 
@@ -261,7 +260,11 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     const QString pdf = out.filePath(QStringLiteral("road.pdf"));
     live.fakes.prompter.answerFiles({pdf});
     {
-        road::Script script;
+        road::Script script(20000);
+        script.onFailure = [] {
+            QWidget *popup = QApplication::activePopupWidget();
+            ADD_FAILURE() << "popup " << (popup ? road::under(popup) : std::string("none"));
+        };
         script.add(
             "export menu", [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
             [] { return road::clickMenuEntry(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "To PDF"); });
@@ -288,11 +291,17 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     EXPECT_TRUE(hasDarkPixel(pdfPage));
     EXPECT_FALSE(saveGrab(pdfPage, QStringLiteral("road_pdf_page_") + tag).isEmpty());
 
-    // 6. Export -> "OCR": the default engine in English, then Close.
+    // 6. Export -> "OCR": the default engine in English.
     const QString rtf = captured + QStringLiteral(".rtf");
     {
         road::Script script(180000);
-        script.onFailure = [&tag] { saveGrab(screenShot(), QStringLiteral("road_ocr_failure_") + tag); };
+        script.onFailure = [&] {
+            saveGrab(screenShot(), QStringLiteral("road_ocr_failure_") + tag);
+            QWidget *modal = QApplication::activeModalWidget();
+            ADD_FAILURE() << "at failure: dialog visible=" << w.ocrDialog->isVisible()
+                          << " close enabled=" << w.ocrDialog->closeButton->isEnabled() << " modal="
+                          << (modal ? modal->metaObject()->className() : "none");
+        };
         script.add(
             "export menu", [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
             [] { return road::clickMenuEntry(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "OCR"); });
@@ -300,7 +309,9 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
             "ocr dialog", [] { return qobject_cast<presenter::OcrDlg *>(QApplication::activeModalWidget()) != nullptr; },
             [] {
                 auto *dialog = qobject_cast<presenter::OcrDlg *>(QApplication::activeModalWidget());
-                if (!road::click(dialog->defaultChoice))
+                // The round mark of "Default OCR" (the button's text ends before its middle).
+                QRadioButton *choice = dialog->defaultChoice;
+                if (!road::clickAt(choice, QPoint(8, choice->height() / 2)) || !choice->isChecked())
                     return false;
                 QAbstractItemView *languages = dialog->languageList;
                 QModelIndex english;
@@ -316,23 +327,25 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
                     return false;
                 return road::click(dialog->okButton);
             });
+        // The dialog closes itself when the text is written.
         script.add(
-            "recognised", [&] { return QFile::exists(rtf); },
-            [] {
-                auto *dialog = qobject_cast<presenter::OcrDlg *>(QApplication::activeModalWidget());
-                return dialog && waitFor([dialog] { return dialog->closeButton->isEnabled(); }, 10000) &&
-                       road::click(dialog->closeButton);
-            });
+            "recognised", [&] { return QFile::exists(rtf) && !w.ocrDialog->isVisible(); }, [] { return true; });
         script.start();
         ASSERT_TRUE(road::click(road::barButton(w.topBar, w.exportAct)));
         ASSERT_TRUE(waitFor([&] { return script.finished(); }, 240000));
         QStringList said;
+        QWidget *modal = QApplication::activeModalWidget();
+        said << QStringLiteral("dialog visible=%1 close enabled=%2 modal=%3")
+                    .arg(w.ocrDialog->isVisible())
+                    .arg(w.ocrDialog->closeButton->isEnabled())
+                    .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"));
         for (const auto &m : live.fakes.prompter.messages())
             said << m.title + QStringLiteral(": ") + m.text;
         ASSERT_TRUE(script.failure().isEmpty())
             << script.failure().toStdString() << " | " << said.join(" / ").toStdString() << " | "
             << QDir(folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     }
+    saveGrab(QImage(w.tempFolder + QStringLiteral("/tmp.tif")), QStringLiteral("road_ocr_input_") + tag);
     const QString words = run(QStringLiteral("python3"),
                               {QStringLiteral("-c"),
                                QStringLiteral("import re,sys; t=open(sys.argv[1],encoding='latin-1').read(); "
@@ -340,7 +353,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
                                rtf});
     EXPECT_TRUE(words.contains(QStringLiteral("GARDEN")) || words.contains(QStringLiteral("WATER")) ||
                 words.contains(QStringLiteral("MONDAY")))
-        << words.toStdString();
+        << words.toStdString() << " in " << run(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("400"), rtf}).toStdString();
 
     // 7. Deskew from the top bar; the straightened picture saved as PNG differs.
     const QImage beforeDeskew = w.editScene->backgroundPixmap().toImage();

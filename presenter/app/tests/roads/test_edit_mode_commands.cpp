@@ -173,7 +173,10 @@ TEST_F(EditModeCommands, PdfPrintMailAndOcrTakeTheEditedPicture)
 
     // OCR hands the engine the edited picture (no engine chosen: only the hand-off).
     window->DoOCR();
-    EXPECT_TRUE(samePixels(QImage(window->tempFolder + "/tmp.tif"), edited));
+    const QImage handed(window->tempFolder + "/tmp.tif");
+    EXPECT_TRUE(samePixels(handed, edited));
+    // At a page scanner's resolution: large print is read, not skipped.
+    EXPECT_NEAR(handed.dotsPerMeterX(), 11811, 2);
 }
 
 TEST_F(EditModeCommands, AfterCaptureCommandsChangeTheEditedPicture)

@@ -67,18 +67,35 @@ QPushButton *panelButton(NavigationDialog *panel, const QString &text)
     return nullptr;
 }
 
-// Chooses an entry of a combo box as a user does: open it, click the entry.
+// Chooses an entry of a combo box as a user does: a click opens its list,
+// the arrow keys walk to the entry, Return takes it.
 bool chooseEntry(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text);
-    if (index < 0 || !road::click(combo))
+    if (index < 0) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        ADD_FAILURE() << "no " << text.toStdString() << " in " << items.join(' ').toStdString();
         return false;
+    }
+    if (!road::click(combo)) {
+        ADD_FAILURE() << road::under(combo);
+        return false;
+    }
     QAbstractItemView *popup = combo->view();
-    if (!waitFor([popup] { return popup->isVisible(); }))
+    if (!waitFor([popup] { return popup->isVisible() && popup->hasFocus(); }))
         return false;
-    const QModelIndex entry = popup->model()->index(index, 0);
-    popup->scrollTo(entry);
-    return road::clickAt(popup->viewport(), popup->visualRect(entry).center());
+    int row = popup->currentIndex().row();
+    while (row != index) {
+        QTest::keyClick(popup, row < index ? Qt::Key_Down : Qt::Key_Up);
+        const int next = popup->currentIndex().row();
+        if (next == row)
+            return false;
+        row = next;
+    }
+    QTest::keyClick(popup, Qt::Key_Return);
+    return waitFor([combo, index] { return combo->currentIndex() == index; });
 }
 
 // Frames of `size` reach the renderer.
@@ -86,6 +103,22 @@ bool framesOfSize(liveplay::GraphicsItemRenderer *renderer, const QSize &size)
 {
     return waitFor([renderer, size] { return renderer->GetCurrentFrame().size() == size; }, 20000);
 }
+
+// Notes where the shutter window shows first: the start of a capture's flight.
+class FlightWatch : public QObject {
+public:
+    FlightWatch() { qApp->installEventFilter(this); }
+    ~FlightWatch() override { qApp->removeEventFilter(this); }
+    QRect start;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!start.isValid() && event->type() == QEvent::Show && qobject_cast<pictor::QShutterWin *>(watched))
+            start = static_cast<QWidget *>(watched)->geometry();
+        return false;
+    }
+};
 
 struct LiveView : ::testing::TestWithParam<bool> {
     TempUserFolders folders;
@@ -151,12 +184,16 @@ TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
     ASSERT_NO_FATAL_FAILURE(start(2));
     DiagramScene *first = w->paneScenes[0];
     ASSERT_GE(first->secondIndex(), 0);
-    // The panel's "Capture": the second camera floats over the desktop.
-    QPushButton *capture = panelButton(w->navigationPanel, QStringLiteral("Capture"));
-    ASSERT_NE(capture, nullptr);
-    ASSERT_TRUE(road::click(capture));
+    // The panel's "Compare", then the status bar's compare capture: the
+    // second camera floats over the panes.
+    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(road::click(compare));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
-    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return first->isCamera0Open() || first->isCamera1Open(); }, 10000));
     // A drawing tool of the left bar turns the drawing layer on.
     ASSERT_TRUE(waitFor([&] { return w->pointerBarDock.isVisible(); }, 10000));
     ASSERT_TRUE(road::click(road::barButton(w->pointerBar, w->ellipseBarAct)));
@@ -183,10 +220,11 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
                                    .translated(w->currentView->mapToGlobal(QPoint(0, 0)));
 
     const QStringList before = QDir(w->workFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    FlightWatch flight;
     ASSERT_TRUE(road::click(w->captureBtn));
-    ASSERT_NE(w->shutterWin, nullptr);
+    ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000));
     // The flight starts on the area, not on the whole picture.
-    const QRect start = w->shutterWin->geometry();
+    const QRect start = flight.start;
     EXPECT_LE(std::abs(start.left() - areaOnScreen.left()), 2) << start.left() << " " << areaOnScreen.left();
     EXPECT_LE(std::abs(start.top() - areaOnScreen.top()), 2) << start.top() << " " << areaOnScreen.top();
     EXPECT_LE(std::abs(start.width() - areaOnScreen.width()), 4);
