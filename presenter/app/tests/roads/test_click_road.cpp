@@ -269,8 +269,11 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
             "export menu", [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
             [] { return road::clickMenuEntry(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "To PDF"); });
         script.start();
-        ASSERT_TRUE(road::click(road::barButton(w.topBar, w.exportAct)));
+        QWidget *exportButton = road::barButton(w.topBar, w.exportAct);
+        const std::string before = road::under(exportButton);
+        ASSERT_TRUE(road::click(exportButton)) << before;
         ASSERT_TRUE(waitFor([&] { return script.finished(); }, 30000));
+        ASSERT_TRUE(script.failure().isEmpty()) << before;
         ASSERT_TRUE(script.failure().isEmpty()) << script.failure().toStdString();
     }
     ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }));
