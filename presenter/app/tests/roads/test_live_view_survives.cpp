@@ -222,7 +222,10 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
     const QStringList before = QDir(w->workFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     FlightWatch flight;
     ASSERT_TRUE(road::click(w->captureBtn));
-    ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000))
+        << "files " << QDir(w->workFolder).entryList(QDir::Files).join(' ').toStdString() << " current scene "
+        << w->currentScene->objectName().toStdString() << " layer shown " << w->layerDock.isVisible()
+        << " list shown " << list->isVisible();
     // The flight starts on the area, not on the whole picture.
     const QRect start = flight.start;
     EXPECT_LE(std::abs(start.left() - areaOnScreen.left()), 2) << start.left() << " " << areaOnScreen.left();
