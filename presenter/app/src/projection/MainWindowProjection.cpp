@@ -2,7 +2,7 @@
 // tools bar, the status bar, the floating image list) and the drawing layer.
 #include "pictor/MainWindow.h"
 
-#include "pictor/ActionTables.h"
+#include "presenter/ActionTables.h"
 #include "pictor/BarPlacement.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
@@ -136,7 +136,7 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
                          ? screenGeometry().height()
                                - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
                          : height() - shownStatusBarHeight();
-    int side = pictor::toolIconSide(screenRect.width());
+    int side = presenter::toolIconSide(screenRect.width());
     bar->setIconSize(QSize(side, side));
     const auto needed = [&dock] {
         dock.setMinimumHeight(0);

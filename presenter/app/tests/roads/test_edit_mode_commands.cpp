@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPageLayout>
@@ -204,3 +206,27 @@ TEST_F(EditModeCommands, StatusBarGivesTheEditedPictureSize)
 }
 
 #include "test_edit_mode_commands.moc"
+
+TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
+{
+    QMenu *rename = nullptr;
+    for (QAction *a : window->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Rename"))
+            rename = a->menu();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    QStringList texts;
+    for (QAction *a : rename->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"OCR as filename", "BCR as filename", "Cancel"}));
+    // "BCR as filename" hands the picture to the barcode reader at once; a
+    // picture without a code leaves the name and ends the request.
+    QFile::remove(window->tempFolder + "/tmp.tif");
+    rename->actions().at(1)->trigger();
+    EXPECT_TRUE(samePixels(QImage(window->tempFolder + "/tmp.tif"), edited));
+    EXPECT_FALSE(window->barcodeAsFileName);
+    EXPECT_TRUE(QFile::exists(file));
+    // "Cancel" does nothing.
+    rename->actions().at(2)->trigger();
+    EXPECT_EQ(window->workMode, 2);
+}

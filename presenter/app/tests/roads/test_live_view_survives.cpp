@@ -7,7 +7,7 @@
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/QSecCameraDialog.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
@@ -114,7 +114,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!start.isValid() && event->type() == QEvent::Show && qobject_cast<pictor::QShutterWin *>(watched))
+        if (!start.isValid() && event->type() == QEvent::Show && qobject_cast<presenter::QShutterWin *>(watched))
             start = static_cast<QWidget *>(watched)->geometry();
         return false;
     }
