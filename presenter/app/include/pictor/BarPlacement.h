@@ -39,12 +39,11 @@ bool isFolded(const QRect &dock, const QRect &available);
 // bottom of the available area.
 QRect foldedRect(const QRect &dock, const QRect &available);
 
-// Height of a floating bar whose entries need `needed` pixels in a `room`
-// pixels high: the fixed height while they fit in it, else their own height
-// (never more than the room).
-int barHeight(int needed, int room);
+// Height of a floating bar in a room `room` pixels high: the fixed height,
+// or the room when that is lower.
+int barHeight(int room);
 // The icon side that lets a bar needing `needed` pixels with icons of `side`
-// fit into `room`: `side` when it fits, else smaller, at least 16.
+// fit into `room` pixels: `side` when it fits, else smaller, at least 16.
 int fittedIconSide(int side, int needed, int room);
 
 // Top-left of the floating image list: right of the pointer bar, on the

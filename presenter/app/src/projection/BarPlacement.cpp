@@ -47,11 +47,9 @@ QRect foldedRect(const QRect &dock, const QRect &available)
     return QRect(QPoint(dock.left(), line - (kFoldedHeight - 1)), QPoint(dock.right(), line));
 }
 
-int barHeight(int needed, int room)
+int barHeight(int room)
 {
-    if (needed <= kBarHeight)
-        return room > 0 ? std::min(kBarHeight, std::max(room, needed)) : kBarHeight;
-    return room > 0 ? std::min(needed, room) : needed;
+    return room > 0 ? std::min(kBarHeight, room) : kBarHeight;
 }
 
 int fittedIconSide(int side, int needed, int room)

@@ -128,11 +128,11 @@ int MainWindow::shownStatusBarHeight() const
 
 void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
 {
-    // Every entry shows: the bar grows past its fixed height while there is
-    // room, then its icons shrink; no entry goes behind an overflow arrow.
+    // Every entry shows: the icons shrink until the entries fit the bar's
+    // height; no entry goes behind an overflow arrow.
     if (!bar)
         return;
-    const int room = pictor::bars::overDesktop(workMode)
+    const int screenRoom = pictor::bars::overDesktop(workMode)
                          ? screenGeometry().height()
                                - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
                          : height() - shownStatusBarHeight();
@@ -143,6 +143,7 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
         dock.setMaximumHeight(QWIDGETSIZE_MAX);
         return dock.sizeHint().height();
     };
+    const int room = pictor::bars::barHeight(screenRoom);
     for (int tries = 0; tries < 8; ++tries) {
         const int smaller = pictor::bars::fittedIconSide(side, needed(), room);
         if (smaller == side)
@@ -150,7 +151,7 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
         side = smaller;
         bar->setIconSize(QSize(side, side));
     }
-    dock.setFixedHeight(pictor::bars::barHeight(needed(), room));
+    dock.setFixedHeight(room);
 }
 
 void MainWindow::ShowProjectionRightBar(bool show)

@@ -60,23 +60,15 @@ TEST(BarPlacement, ImageListSitsRightOfThePointerBar)
     EXPECT_EQ(imageListPos(64, 1000, 594, 0), QPoint(64, 406));
 }
 
-TEST(BarPlacement, ABarShowsEveryEntryGrowingThenShrinkingItsIcons)
+TEST(BarPlacement, ABarKeepsItsHeightAndShrinksItsIconsToShowEveryEntry)
 {
-    struct Case {
-        int needed, room, height;
-    };
-    const Case heights[] = {
-        {400, 1000, kBarHeight},  // entries fit: the fixed height
-        {650, 1000, 650},         // more entries: the bar grows
-        {650, 620, 620},          // no further than the room
-        {400, 500, 500},          // a low window: the bar fits in it
-    };
-    for (const Case &c : heights)
-        EXPECT_EQ(barHeight(c.needed, c.room), c.height) << c.needed << " " << c.room;
+    EXPECT_EQ(barHeight(1000), kBarHeight);
+    EXPECT_EQ(barHeight(500), 500);  // a low window: the bar fits in it
+    EXPECT_EQ(barHeight(0), kBarHeight);
 
-    EXPECT_EQ(fittedIconSide(36, 600, 700), 36);
-    const int smaller = fittedIconSide(36, 700, 600);
+    EXPECT_EQ(fittedIconSide(36, 590, kBarHeight), 36);
+    const int smaller = fittedIconSide(36, 602, kBarHeight);
     EXPECT_LT(smaller, 36);
-    EXPECT_LE(smaller * 700 / 36, 600);  // the icons' share of the bar fits
+    EXPECT_LE(smaller * 602 / 36, kBarHeight);  // the icons' share of the bar fits
     EXPECT_EQ(fittedIconSide(36, 5000, 300), 16);  // never below 16
 }
