@@ -11,6 +11,16 @@
 
 namespace quiz {
 
+// How the cell picture's 101 x 101 Gaussian is taken: by the fast exact sums
+// (LightingGaussian.h) or by OpenCV itself, the plain reference the fast path
+// is checked against. Both give the same pixels.
+enum class LightingPath { Fast, Reference };
+
+struct CardReaderOptions {
+  LightingPath lighting = LightingPath::Fast;
+};
+
 CardReading readAnswerCard(const QImage& frame);
+CardReading readAnswerCard(const QImage& frame, const CardReaderOptions& options);
 
 }  // namespace quiz

@@ -1,6 +1,7 @@
 #include "quiz/AnswerCardReader.h"
 
 #include "quiz/AnswerCardImaging.h"
+#include "quiz/LightingGaussian.h"
 
 #include <capture/FrameConversions.h>
 #include <capture/MinAreaRect.h>
@@ -60,7 +61,11 @@ cv::Mat greyCopy(const cv::Mat& bgra) {
   return out;
 }
 
-void correctLighting(cv::Mat& grey, capture::LightingSmoothing kind) {
+void correctLighting(cv::Mat& grey, capture::LightingSmoothing kind, LightingPath path) {
+  if (kind == capture::LightingSmoothing::Gaussian101 && path == LightingPath::Fast) {
+    correctLightingGaussian(grey);
+    return;
+  }
   IplImage header = cvIplImage(grey);
   capture::correctUnevenLighting(&header, int(kind));
 }
@@ -163,7 +168,7 @@ void straighten(cv::Mat& search, cv::Mat* other, QPoint corners[4], float angle,
   findCardOutline(search, corners, &again, threshold);
 }
 
-CardReading& readCard(const QImage& frame, CardReading& reading) {
+CardReading& readCard(const QImage& frame, const CardReaderOptions& options, CardReading& reading) {
   StepTimer step(reading.timing);
   if (frame.isNull() || frame.width() < 1 || frame.height() < 1)
     return fail(reading, CardFailure::NoFrame);
@@ -193,7 +198,7 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
   // Even out the lighting of a grey copy and invert it: the printed box turns bright.
   cv::Mat colour = work;
   cv::Mat grey = greyCopy(work);
-  correctLighting(grey, capture::LightingSmoothing::Median1);
+  correctLighting(grey, capture::LightingSmoothing::Median1, options.lighting);
   equalizeContrast(grey, 0.3);
   adjustContrast(grey, grey, 140);
   brightenImage(grey, 40);
@@ -299,7 +304,7 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
     if (reading.rotation != 0) cells = rotateImage90(cells, reading.rotation);
     cells = cropTo(cells, cv::Rect(0, 0, cells.cols - 96, cells.rows - 44)).clone();
     if (cells.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
-    correctLighting(cells, capture::LightingSmoothing::Gaussian101);
+    correctLighting(cells, capture::LightingSmoothing::Gaussian101, options.lighting);
     equalizeContrast(cells, 0.1);
     adjustContrast(cells, cells, 140);
     brightenImage(cells, 20);
@@ -358,13 +363,15 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
 
 }  // namespace
 
-CardReading readAnswerCard(const QImage& frame) {
+CardReading readAnswerCard(const QImage& frame) { return readAnswerCard(frame, CardReaderOptions()); }
+
+CardReading readAnswerCard(const QImage& frame, const CardReaderOptions& options) {
   const qint64 start = clock().elapsed();
   qint64 expected = -1;
   previousEnd.compare_exchange_strong(expected, start);  // the first reading starts the count
   CardReading reading;
   try {
-    readCard(frame, reading);
+    readCard(frame, options, reading);
   } catch (const cv::Exception& e) {
     fail(reading, CardFailure::ImageError, QString::fromStdString(e.what()));
   } catch (const std::bad_alloc&) {

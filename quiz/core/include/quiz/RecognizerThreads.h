@@ -1,0 +1,34 @@
+#pragma once
+// Threads OpenCV may use while answer cards are read. Only cv::setNumThreads
+// limits them: Debian's OpenCV runs on TBB, which ignores OPENCV_FOR_THREADS_NUM
+// and OMP_NUM_THREADS. The setting is process-wide, as OpenCV's is.
+
+namespace platform {
+class RegistryStore;
+}
+
+namespace quiz {
+
+// Setting 0 lets the recognizer choose; 1 keeps it on one core; n allows n threads.
+constexpr int kAutomaticThreads = 0;
+// Most threads a card is shared out over: beyond this the rows handed to each
+// thread are too few to pay for the hand-over.
+constexpr int kMostCardThreads = 4;
+
+// HKEY_CURRENT_USER "Software\Quizmark" value "RecognizerThreads" (a count;
+// 0 or absent: automatic).
+extern const char kRecognizerThreadsKey[];
+extern const char kRecognizerThreadsValue[];
+
+// The thread count a setting stands for here: automatic takes the cores this
+// process may run on, at most kMostCardThreads; n is capped to the same
+// cores; anything below 0 counts as automatic.
+int recognizerThreadCount(int setting);
+
+// Applies the setting to OpenCV; returns the thread count now in force.
+int applyRecognizerThreads(int setting);
+
+// The stored setting; automatic when absent or not a whole number.
+int storedRecognizerThreads(const platform::RegistryStore& store);
+
+}  // namespace quiz
