@@ -11,9 +11,9 @@
 
 namespace quiz {
 
-// How the cell picture's 101 x 101 Gaussian is taken: by the fast exact sums
-// (LightingGaussian.h) or by OpenCV itself, the plain reference the fast path
-// is checked against. Both give the same pixels.
+// How the lighting steps run (CardLighting.h): folded into tables with the
+// fast exact Gaussian, or one by one with OpenCV's own Gaussian, the plain
+// reference the fast path is checked against. Both give the same pixels.
 enum class LightingPath { Fast, Reference };
 
 struct CardReaderOptions {

@@ -4,6 +4,7 @@
 
 #include <capture/PageOutline.h>
 #include <quiz/AnswerCardReader.h>
+#include <quiz/CardLighting.h>
 #include <quiz/LightingGaussian.h>
 #include <quiz/RecognizerThreads.h>
 
@@ -104,6 +105,35 @@ TEST(LightingGaussian, RefusesOtherPictures) {
   cv::Mat colour(10, 10, CV_8UC3, cv::Scalar::all(9));
   EXPECT_FALSE(quiz::correctLightingGaussian(colour));
   EXPECT_EQ(colour.at<cv::Vec3b>(3, 3), cv::Vec3b(9, 9, 9));
+}
+
+TEST(CardLighting, FastStepsEqualThePlainSteps) {
+  const struct {
+    capture::LightingSmoothing smoothing;
+    double clip;
+    int brighten;
+    bool threshold;
+  } cases[] = {{capture::LightingSmoothing::Median1, 0.3, 40, false},
+               {capture::LightingSmoothing::Gaussian101, 0.1, 20, true},
+               {capture::LightingSmoothing::Gaussian101, 0.3, -30, false},
+               {capture::LightingSmoothing::Median1, 2.0, 0, true}};
+  const struct {
+    int w, h;
+  } sizes[] = {{1, 1}, {5, 300}, {250, 180}, {928, 1093}};
+  for (const auto& c : cases)
+    for (const auto& s : sizes) {
+      cv::Mat fast = testPicture(s.w, s.h, uint64_t(s.w + 7 * s.h));
+      // A lighting slope over the noise, as a camera gives.
+      for (int y = 0; y < fast.rows; ++y)
+        for (int x = 0; x < fast.cols; ++x)
+          fast.at<uchar>(y, x) = cv::saturate_cast<uchar>(fast.at<uchar>(y, x) * 0.6 + x * 60.0 / fast.cols);
+      cv::Mat plain = fast.clone();
+      const quiz::CardLightingSteps steps{c.smoothing, c.clip, c.brighten, c.threshold};
+      quiz::evenOutLightingFast(fast, steps);
+      quiz::evenOutLightingPlain(plain, steps);
+      EXPECT_EQ(cv::countNonZero(fast != plain), 0)
+          << s.w << "x" << s.h << " smoothing " << int(c.smoothing) << " brighten " << c.brighten;
+    }
 }
 
 namespace {
