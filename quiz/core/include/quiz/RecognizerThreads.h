@@ -20,10 +20,16 @@ constexpr int kMostCardThreads = 4;
 extern const char kRecognizerThreadsKey[];
 extern const char kRecognizerThreadsValue[];
 
-// The thread count a setting stands for here: automatic takes the cores this
-// process may run on, at most kMostCardThreads; n is capped to the same
-// cores; anything below 0 counts as automatic.
+// The thread count a setting stands for here: automatic takes the idle cores
+// of those this process may run on (threads only help a card when they get a
+// core of their own: on a busy machine they make it slower), at least one and
+// at most kMostCardThreads; n is capped to the same cores; anything below 0
+// counts as automatic.
 int recognizerThreadCount(int setting);
+
+// Cores left idle by the machine's load (the one-minute average of runnable
+// tasks): cores - load, at least one; all of them for an unknown (negative) load.
+int idleCores(int cores, double load);
 
 // Applies the setting to OpenCV; returns the thread count now in force.
 int applyRecognizerThreads(int setting);

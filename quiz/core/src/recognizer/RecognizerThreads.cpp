@@ -4,6 +4,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 
 namespace quiz {
@@ -11,9 +14,22 @@ namespace quiz {
 const char kRecognizerThreadsKey[] = "Software\\Quizmark";
 const char kRecognizerThreadsValue[] = "RecognizerThreads";
 
+int idleCores(int cores, double load) {
+  if (!(load >= 0.0)) return cores;
+  return std::clamp(int(double(cores) - load), 1, cores);
+}
+
+double systemLoad() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return -1.0;
+  bool ok = false;
+  const double load = QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+  return ok ? load : -1.0;
+}
+
 int recognizerThreadCount(int setting) {
   const int cores = std::max(1, cv::getNumberOfCPUs());
-  if (setting <= kAutomaticThreads) return std::min(cores, kMostCardThreads);
+  if (setting <= kAutomaticThreads) return std::min(idleCores(cores, systemLoad()), kMostCardThreads);
   return std::min(setting, cores);
 }
 

@@ -195,10 +195,20 @@ TEST(LightingGaussian, ReaderGivesTheSameMarksAndRefusalsOnBothPaths) {
 TEST(RecognizerThreads, SettingsBecomeThreadCounts) {
   const int cores = std::max(1, cv::getNumberOfCPUs());
   EXPECT_EQ(quiz::recognizerThreadCount(1), 1);
-  EXPECT_EQ(quiz::recognizerThreadCount(quiz::kAutomaticThreads), std::min(cores, quiz::kMostCardThreads));
-  EXPECT_EQ(quiz::recognizerThreadCount(-3), quiz::recognizerThreadCount(quiz::kAutomaticThreads));
+  EXPECT_GE(quiz::recognizerThreadCount(quiz::kAutomaticThreads), 1);
+  EXPECT_LE(quiz::recognizerThreadCount(quiz::kAutomaticThreads), std::min(cores, quiz::kMostCardThreads));
+  EXPECT_LE(quiz::recognizerThreadCount(-3), quiz::kMostCardThreads);
   EXPECT_EQ(quiz::recognizerThreadCount(1000), cores);
   const Threads keep(cv::getNumThreads());
   EXPECT_EQ(quiz::applyRecognizerThreads(1), 1);
   EXPECT_EQ(cv::getNumThreads(), 1);
+}
+
+TEST(RecognizerThreads, IdleCoresFollowTheLoad) {
+  const struct {
+    int cores;
+    double load;
+    int idle;
+  } cases[] = {{8, 0.2, 7}, {8, 0.0, 8}, {8, 6.5, 1}, {8, 30.0, 1}, {4, 1.0, 3}, {1, 0.0, 1}, {6, -1.0, 6}};
+  for (const auto& c : cases) EXPECT_EQ(quiz::idleCores(c.cores, c.load), c.idle) << c.cores << " " << c.load;
 }
