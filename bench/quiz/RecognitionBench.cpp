@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 #include <stdexcept>
 
@@ -232,6 +233,12 @@ const std::vector<QImage>& cardSet() {
   return frames;
 }
 
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
@@ -244,13 +251,15 @@ void readSet(benchmark::State& state) {
   const std::vector<QImage>& frames = cardSet();
   quiz::CardReaderOptions options;
   options.lighting = kPath;
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     double total = 0;
     for (const QImage& f : frames) {
+      const double c0 = processCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(quiz::readAnswerCard(f, options).studentId);
       const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      cpu.push_back(processCpuMs() - c0);
       ms.push_back(t);
       total += t;
     }
@@ -259,6 +268,10 @@ void readSet(benchmark::State& state) {
   state.counters["work_threads"] = cv::getNumThreads();
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p90_ms"] = percentile(ms, 0.9);
+  // CPU time of every thread: on one thread, the card's time on a machine
+  // where nothing else runs.
+  state.counters["cpu_median_ms"] = percentile(cpu, 0.5);
+  state.counters["cpu_p90_ms"] = percentile(cpu, 0.9);
 }
 
 }  // namespace
