@@ -77,15 +77,19 @@ QImage rotateNearest(const QImage &grey, double degrees)
         rotated.setColorTable(grey.colorTable());
     rotated.fill(0);
     const QTransform back = placed.inverted();
-    const int w = grey.width(), h = grey.height();
+    const int w = grey.width(), h = grey.height(), outWidth = rotated.width();
+    const uchar *source = grey.constBits();
+    const qsizetype sourceLine = grey.bytesPerLine();
+    const double du = back.m11(), dv = back.m12();
     for (int y = 0; y < rotated.height(); ++y) {
         uchar *out = rotated.scanLine(y);
         // Source position of each pixel centre, stepped along the row.
-        double u = back.m11() * 0.5 + back.m21() * (y + 0.5) + back.dx();
-        double v = back.m12() * 0.5 + back.m22() * (y + 0.5) + back.dy();
-        for (int x = 0; x < rotated.width(); ++x, u += back.m11(), v += back.m12()) {
+        const double u0 = back.m11() * 0.5 + back.m21() * (y + 0.5) + back.dx();
+        const double v0 = back.m12() * 0.5 + back.m22() * (y + 0.5) + back.dy();
+        for (int x = 0; x < outWidth; ++x) {
+            const double u = u0 + du * x, v = v0 + dv * x;
             if (u >= 0.0 && v >= 0.0 && u < w && v < h)
-                out[x] = grey.constScanLine(static_cast<int>(v))[static_cast<int>(u)];
+                out[x] = source[static_cast<qsizetype>(v) * sourceLine + static_cast<int>(u)];
         }
     }
     return rotated;
