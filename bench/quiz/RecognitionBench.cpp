@@ -257,7 +257,7 @@ void readSet(benchmark::State& state) {
     for (const QImage& f : frames) {
       const double c0 = processCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(quiz::readAnswerCard(f, options).studentId);
+      benchmark::DoNotOptimize(quiz::readAnswerCardWith(f, options).studentId);
       const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       cpu.push_back(processCpuMs() - c0);
       ms.push_back(t);

@@ -21,6 +21,8 @@ struct CardReaderOptions {
 };
 
 CardReading readAnswerCard(const QImage& frame);
-CardReading readAnswerCard(const QImage& frame, const CardReaderOptions& options);
+// The same with a chosen lighting path (a name of its own: readAnswerCard is
+// handed around as a function).
+CardReading readAnswerCardWith(const QImage& frame, const CardReaderOptions& options);
 
 }  // namespace quiz

@@ -352,9 +352,9 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
 
 }  // namespace
 
-CardReading readAnswerCard(const QImage& frame) { return readAnswerCard(frame, CardReaderOptions()); }
+CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }
 
-CardReading readAnswerCard(const QImage& frame, const CardReaderOptions& options) {
+CardReading readAnswerCardWith(const QImage& frame, const CardReaderOptions& options) {
   const qint64 start = clock().elapsed();
   qint64 expected = -1;
   previousEnd.compare_exchange_strong(expected, start);  // the first reading starts the count

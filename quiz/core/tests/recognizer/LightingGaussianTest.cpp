@@ -180,7 +180,7 @@ TEST(LightingGaussian, ReaderGivesTheSameMarksAndRefusalsOnBothPaths) {
         quiz::CardReaderOptions plain;
         plain.lighting = quiz::LightingPath::Reference;
         const std::string a = describe(quiz::readAnswerCard(frame));
-        const std::string b = describe(quiz::readAnswerCard(frame, plain));
+        const std::string b = describe(quiz::readAnswerCardWith(frame, plain));
         std::lock_guard<std::mutex> guard(lock);
         if (a != b) differences.push_back("card " + std::to_string(i) + ": fast " + a + " / plain " + b);
         if (a.rfind("refused", 0) == 0) ++refused;
