@@ -538,6 +538,16 @@ private:
     int shownStatusBarHeight() const;
     // Gives the focus back to the pane the layer took it from.
     void refocusAfterLayer();
+    // True when translucent windows show what lies below them (a compositing
+    // manager runs). Without one the layer and the bars are made otherwise.
+    bool compositing() const;
+    // Without a compositor: the screen beneath the layer as its background,
+    // grabbed with the layer out of the way.
+    void grabBeneathLayer(const QRect &geometry);
+    // Without a compositor, while the mouse goes through the layer: the layer
+    // window is cut to its drawn items, so the desktop shows live around them.
+    void shapeLayerToItems();
+    bool layerShapedToItems = false;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();
