@@ -442,6 +442,7 @@ public slots:
 
     // --- Window events and small slots (events/) ---------------------------
     void closeme();
+    // A toggle: the second press gives back the state from before the first.
     void act_Fullscreen();
     void SetBtnStatus();
     virtual void DisplayImage(QString path);
@@ -548,6 +549,8 @@ private:
     // window is cut to its drawn items, so the desktop shows live around them.
     void shapeLayerToItems();
     bool layerShapedToItems = false;
+    // The window state "Full Screen" gives back.
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();

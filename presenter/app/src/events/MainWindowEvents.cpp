@@ -6,6 +6,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/ModeTables.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/WindowRules.h"
 
@@ -128,15 +129,23 @@ void MainWindow::SetBtnStatus() {}
 void MainWindow::act_Fullscreen()
 {
     if (!isFullScreen()) {
+        stateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
         showFullScreen();
+        // The panel stays above the full-screen window, to lead elsewhere.
+        if (navigationPanel && navigationPanel->isVisible())
+            navigationPanel->raise();
         return;
     }
-    QRect available;
-    if (services.screen)
-        available = services.screen->availableGeometry();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        available = screen->availableGeometry();
-    resize(available.size());
+    // Pressed again: back to the window from before.
+    setWindowState(stateBeforeFullScreen);
+    if (!(stateBeforeFullScreen & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QRect available;
+        if (services.screen)
+            available = services.screen->availableGeometry();
+        else if (QScreen *screen = QGuiApplication::primaryScreen())
+            available = screen->availableGeometry();
+        resize(available.size());
+    }
 }
 
 void MainWindow::DisplayImage(QString path)
