@@ -71,6 +71,10 @@ bool clickOnScreen(const QPoint &global)
     int event = 0, error = 0, major = 0, minor = 0;
     const bool ok = XTestQueryExtension(display, &event, &error, &major, &minor);
     if (ok) {
+        // A move onto the point, as a hand makes: the server finds the
+        // window under the pointer anew (its input shape may have changed).
+        XTestFakeMotionEvent(display, -1, global.x() + 2, global.y() + 2, CurrentTime);
+        XSync(display, False);
         XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);

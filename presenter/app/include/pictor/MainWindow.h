@@ -545,8 +545,8 @@ private:
     // Without a compositor: the screen beneath the layer as its background,
     // grabbed with the layer out of the way.
     void grabBeneathLayer(const QRect &geometry);
-    // Without a compositor, while the mouse goes through the layer: the layer
-    // window is cut to its drawn items, so the desktop shows live around them.
+    // While the mouse goes through the layer: the layer window is cut to its
+    // drawn items, so the desktop shows live around them, compositor or not.
     void shapeLayerToItems();
     bool layerShapedToItems = false;
     // The window state "Full Screen" gives back.

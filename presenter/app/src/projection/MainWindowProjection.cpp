@@ -179,6 +179,7 @@ void MainWindow::ShowProjectionRightBar(bool show)
     // opaque visual and the bar shows black. Without a compositor translucent
     // parts show black: the bar stays opaque then.
     pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    pointerBarDock.setAutoFillBackground(!compositing());
     pointerBarDock.show();
     pointerBarDock.setFixedHeight(pictor::bars::kBarHeight);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
@@ -204,6 +205,7 @@ void MainWindow::ShowProjectionLeftBar(bool show)
                                        toolsBarDock.height(), shownStatusBarHeight());
     toolsBarDock.move(pointerBarDock.width(), y);
     toolsBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    toolsBarDock.setAutoFillBackground(!compositing());
     toolsBarDock.setWindowFlags(toolsBarDock.windowFlags() | Qt::WindowStaysOnTopHint);
     toolsBarDock.show();
     if (extensionAct) {
@@ -423,8 +425,10 @@ void MainWindow::TransViewForDrawing(bool clickThrough)
             layerStyleSaved = true;
         }
         platform::setInputStyle(&layerDock, platform::clickThroughStyle(layerSavedExStyle));
-        if (!compositing())
-            shapeLayerToItems();
+        // Cut to its drawing as well: a window manager's frame around the
+        // layer takes no clicks either then, and without a compositor the
+        // desktop shows live around the drawing.
+        shapeLayerToItems();
     }
 
     layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());

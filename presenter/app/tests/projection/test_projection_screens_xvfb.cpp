@@ -136,10 +136,7 @@ TEST_P(ProjectionScreens, RecordFrameShowsTheScreenAndLetsClicksThrough)
     EXPECT_TRUE(QTest::qWaitFor([&] { return backdrop.clicks() == 1; }, 10000));
 }
 
-// Disabled: after the start the window sometimes lays the layer out for the
-// live view although the desktop mode was entered (seen with and without a
-// compositor); the first look and the last click then fail.
-TEST_P(ProjectionScreens, DISABLED_DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
+TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
 {
     MainWindow *w = build();
     w->show();
@@ -197,7 +194,9 @@ TEST_P(ProjectionScreens, DISABLED_DrawingLayerOverTheDesktopShowsItAndLetsClick
     w->ShowViewForDrawing(false);
 }
 
-TEST_P(ProjectionScreens, FloatingBarsAreNotBlack)
+// "PPT" from the live view: the drawing bar stands on the screen's bottom
+// edge, drawn, not black, also after the hidden window is resized.
+TEST_P(ProjectionScreens, PresentationBarsStandOnTheScreenAndAreNotBlack)
 {
     MainWindow *w = build();
     w->show();
@@ -214,11 +213,18 @@ TEST_P(ProjectionScreens, FloatingBarsAreNotBlack)
                 black += QColor(shot.pixel(x, y)).lightness() < 12;
         return all ? double(black) / all : 1.0;
     };
-    const QRect bar = w->pointerBarDock.frameGeometry().intersected(QGuiApplication::primaryScreen()->geometry());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    w->resize(831, 114);  // what the window manager may do to the hidden window
+    const auto placed = [&] {
+        const QRect bar = w->pointerBarDock.frameGeometry();
+        return screen.contains(bar) && bar.bottom() >= screen.bottom() - 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(placed, 10000)) << w->pointerBarDock.frameGeometry().y();
+    const QRect bar = w->pointerBarDock.frameGeometry().intersected(screen);
     ASSERT_FALSE(bar.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] {
         shot = grabScreen();
-        return blackShare(bar) < 0.5;
+        return blackShare(bar) < 0.2;
     }, 10000)) << blackShare(bar);
     saveGrab(shot, QStringLiteral("presentation_bars") + suffix());
 }
