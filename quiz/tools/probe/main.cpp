@@ -5,6 +5,7 @@
 //
 //   card-probe [--rows N] [--answers answers.xls [--students students.xls]] [--timing] picture...
 
+#include "CardProbeInput.h"
 #include "CardProbeReport.h"
 
 #include <quiz/AnswerCardRecognizer.h>
@@ -18,12 +19,12 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("Reads answer-card pictures; one JSON line per picture.");
-  parser.addHelpOption();
   const QCommandLineOption rowsOption("rows", "Rows the cards should have (15, 20, 25, 30 or 35).", "n", "0");
   parser.addOption(rowsOption);
   const QCommandLineOption timingOption("timing", "Add the time of each step.");
@@ -33,7 +34,13 @@ int main(int argc, char** argv) {
   parser.addOption(answersOption);
   parser.addOption(studentsOption);
   parser.addPositionalArgument("pictures", "Card pictures.", "picture...");
-  parser.process(app);
+  const QCommandLineOption helpOption = parser.addHelpOption();
+  // A wrong command line exits 2, as the other checks below.
+  if (!parser.parse(app.arguments())) {
+    std::fprintf(stderr, "card-probe: %s\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (parser.isSet(helpOption)) parser.showHelp(0);
 
   bool rowsOk = false;
   const int rows = parser.value(rowsOption).toInt(&rowsOk);
@@ -41,6 +48,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "card-probe: --rows must be 15, 20, 25, 30 or 35\n");
     return 2;
   }
+  std::vector<int> openNames;  // file names only reachable by their bytes
+  const auto reachable = [&](const QString& name) { return reachablePath(name, argc, argv, &openNames); };
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {
     std::fprintf(stderr, "card-probe: no pictures given\n");
@@ -55,14 +64,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (scored) {
-    const ListLoadMessage m = loadAnswersList(answers, parser.value(answersOption));
+    const ListLoadMessage m = loadAnswersList(answers, reachable(parser.value(answersOption)));
     if (!answers.loaded) {
       std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
       return 2;
     }
   }
   if (named) {
-    const ListLoadMessage m = loadStudentsList(students, parser.value(studentsOption));
+    const ListLoadMessage m = loadStudentsList(students, reachable(parser.value(studentsOption)));
     if (!students.loaded) {
       std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
       return 2;
@@ -70,10 +79,12 @@ int main(int argc, char** argv) {
   }
   int unread = 0;
   for (const QString& file : files) {
-    QImage picture;
+    QString why;
+    const QImage picture = loadCardPicture(reachable(file), &why);
     QJsonObject line;
-    if (!picture.load(file)) {
-      line = QJsonObject{{"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"code", ""}};
+    if (picture.isNull()) {
+      line = QJsonObject{
+          {"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"detail", why}, {"code", ""}};
     } else {
       const quiz::AnswerCardRecognizer reading(picture, answers, students, true);
       line = cardReport(file, reading, rows);
