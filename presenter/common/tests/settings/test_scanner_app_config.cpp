@@ -54,6 +54,7 @@ TEST(ScannerAppConfig, EveryReadKeyRoundTripsAndTheForcedOnesAreReset)
         config.visitKeys(mutate);
         config.Info22 = false;
         config.Path1 = folders.root() + QStringLiteral("/scans");
+        config.Info2 = QStringLiteral("Wert-2 \u4e2d");  // a name part as loading leaves it
         config.visitKeys(written);
         config.visitKeys(keys);
         EXPECT_TRUE(config.Save());
