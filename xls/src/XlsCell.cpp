@@ -42,7 +42,11 @@ std::u16string XlsCell::text() const
 
 bool XlsCell::setNarrowText(const char* utf8)
 {
-    return setNarrowText(utf8 ? std::string(utf8) : std::string());
+    try {
+        return setNarrowText(utf8 ? std::string(utf8) : std::string());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool XlsCell::setNarrowText(const std::string& utf8)
@@ -64,7 +68,11 @@ bool XlsCell::setNarrowText(const std::string& utf8)
 
 bool XlsCell::setWideText(const char16_t* text)
 {
-    return setWideText(text ? std::u16string(text) : std::u16string());
+    try {
+        return setWideText(text ? std::u16string(text) : std::u16string());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool XlsCell::setWideText(const std::u16string& text)

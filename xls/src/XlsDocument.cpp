@@ -34,7 +34,7 @@ int createUniqueBeside(const std::filesystem::path& target, mode_t mode, std::fi
         std::filesystem::path candidate = target.parent_path() / ("." + target.filename().string() + "." + suffix);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            created = candidate;
+            created.swap(candidate); // cannot fail: the caller removes the file on any later failure
             return fd;
         }
         if (errno != EEXIST) return -1;
