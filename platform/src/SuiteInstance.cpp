@@ -225,6 +225,13 @@ bool SuiteInstance::isPresent(const QString &key)
     return held;
 }
 
+qint64 SuiteInstance::ownerPid(const QString &key)
+{
+    if (!isPresent(key))
+        return 0;
+    return lockOwnerPid(key);
+}
+
 QByteArray SuiteInstance::payload(const QString &key)
 {
     if (!isPresent(key))

@@ -3,6 +3,7 @@
 #include "platform/UserFolders.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSharedMemory>
@@ -146,6 +147,7 @@ TEST(SuiteInstance, KilledOwnerNeverBlocksTheNextClaim)
     EXPECT_TRUE(SuiteInstance::isPresent(kPictorSegmentKey));
     EXPECT_EQ(QString::fromUtf8(SuiteInstance::payload(kPictorSegmentKey)), kTitle);
     EXPECT_EQ(askChild({"payload", kPictorSegmentKey}), kTitle);
+    EXPECT_EQ(SuiteInstance::ownerPid(kPictorSegmentKey), child.processId());
     SuiteInstance here;
     EXPECT_FALSE(here.claim(kPictorSegmentKey, kPictorSegmentSize, "second copy"));
     QProcess third;
@@ -156,11 +158,13 @@ TEST(SuiteInstance, KilledOwnerNeverBlocksTheNextClaim)
     // kill -9: no clean-up runs; the segment stays behind but has no owner.
     killHard(child);
     EXPECT_FALSE(SuiteInstance::isPresent(kPictorSegmentKey));
+    EXPECT_EQ(SuiteInstance::ownerPid(kPictorSegmentKey), 0);
     EXPECT_EQ(askChild({"present", kPictorSegmentKey}), "absent");
     EXPECT_TRUE(SuiteInstance::payload(kPictorSegmentKey).isEmpty());
 
     // The next start claims it, and readers see its payload, not the old one.
     ASSERT_TRUE(here.claim(kPictorSegmentKey, kPictorSegmentSize, "Pictor"));
+    EXPECT_EQ(SuiteInstance::ownerPid(kPictorSegmentKey), QCoreApplication::applicationPid());
     EXPECT_EQ(askChild({"present", kPictorSegmentKey}), "present");
     EXPECT_EQ(askChild({"payload", kPictorSegmentKey}), "Pictor");
 }

@@ -51,6 +51,8 @@ public:
     static bool isPresent(const QString &key);
     // The owner's payload up to the first zero byte; empty when not present.
     static QByteArray payload(const QString &key);
+    // Process id of the live owner; 0 when nobody owns the key.
+    static qint64 ownerPid(const QString &key);
 
     // First native key (System V key file) and owner-lock path for a key; empty when
     // the key holds anything but letters, digits, '_', '-' and '.'.

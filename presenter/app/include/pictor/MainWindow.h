@@ -23,12 +23,12 @@
 //   screenrecord/MainWindowScreenRecord.cpp  screen recording through the outside recorder
 //   navigation/MainWindowNavigation.cpp  the navigation panel
 
-#include "pictor/CameraSettingsRules.h"
+#include "presenter/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/EditSceneHost.h"
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 #include "pictor/OnScreenKeyboard.h"
-#include "pictor/Services.h"
+#include "presenter/Services.h"
 #include "pictor/ViewHost.h"
 #include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
@@ -80,7 +80,6 @@ class NavigationDialog;
 namespace pictor {
 class MainWindowDockHost;
 class NavigationHost;
-class QShutterWin;
 class QMyView;
 class VideoSettingDialog;
 class ViewHost;
@@ -88,6 +87,7 @@ class ViewHost;
 
 namespace presenter {
 class OcrDlg;
+class QShutterWin;
 }
 namespace platform {
 class ChildProcess;
@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow {
     Q_PROPERTY(bool captureBusy MEMBER captureBusy)
 
 public:
-    explicit MainWindow(const pictor::Services &services);
+    explicit MainWindow(const presenter::Services &services);
     ~MainWindow() override;
 
     // True when construction stopped because there is no document camera
@@ -126,7 +126,7 @@ public:
 
     HelpTipDlg tipDialog;
     AppConfig config;
-    const pictor::Services services;
+    const presenter::Services services;
 
     int workMode = 2;
     int orgCamera_w = 0;
@@ -182,6 +182,8 @@ public:
 
     // Menus (buildMenus).
     QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+    // The hidden menu bar's "&Rename" (buildScenes).
+    QMenu *renameMenu = nullptr;
 
     // Bars and docks.
     QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
@@ -243,7 +245,7 @@ public:
     DiagramScene *currentScene = nullptr;
     pictor::QMyView *currentView = nullptr;
     // The cameras the scenes choose from, listed once.
-    pictor::CameraInventory cameraInventory;
+    presenter::CameraInventory cameraInventory;
     bool areaSelection = false;
     bool ocrAsFileName = false;
     bool barcodeAsFileName = false;
@@ -259,17 +261,23 @@ public:
     bool captureBusy = false;
     QTimer captureRetryTimer;
     int captureTriesLeft = 0;
-    pictor::QShutterWin *shutterWin = nullptr;
+    presenter::QShutterWin *shutterWin = nullptr;
     // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
     void buildOcr();
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
+    // The picture the file, print, mail, OCR and after-capture commands and
+    // the status bar work on: the edit scene's in the edit mode, else the
+    // current scene's (output/MainWindowOutput.cpp).
+    QPixmap commandPicture() const;
+    // Puts a processed picture in that place and marks the picture edited.
+    void replaceCommandPicture(const QPixmap &picture);
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The per-model lists of the picture settings (tests replace them).
-    pictor::CameraSettingModels cameraModels = pictor::defaultCameraSettingModels();
+    presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
     // --- Annotation tools (annotation/) ---------------------------------------
     // The keyboard started while a text is selected.
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
@@ -531,6 +539,10 @@ public slots:
     virtual void TransViewForDrawing(bool clickThrough);
 private:
     void buildProjectionBars();
+    // Sizes a floating bar's dock so that every entry of the bar shows.
+    void fitFloatingBar(QToolBar *bar, QDockWidget &dock);
+    // The top bar of the scan, manage and edit modes shows every entry.
+    void fitTopBar();
     // Primary screen and its available area.
     QRect screenGeometry() const;
     QRect availableScreenGeometry() const;
@@ -575,6 +587,7 @@ private:
     void restoreSavedWindowFlags();
     void showFramelessMaximized();
     void enterComparePanes(int panes);
+    void releasePanelModeButtons();
     // The members the mode tables name ("|" and unknown names give null).
     QObject *modeEntry(const QString &name);
     QList<QObject *> modeEntries(const QStringList &names);
@@ -614,7 +627,7 @@ private:
     void colourEntryChosen(QAction *&current, QToolButton *button, const QString &picture);
     // Range, steps and stored value of a slider from the camera; false when the
     // camera does not report the property.
-    bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
+    bool loadCameraControl(QSlider *slider, presenter::CameraSource::Family family, long prop, int storedValue);
     void loadCameraControlsFromConfig();
     void writePictureSetting(long prop, int value, int &stored);
     // The picture settings with their slider and settings field, in the order
@@ -627,7 +640,7 @@ private:
     std::array<PictureSetting, 5> pictureSettings();
     // Camera panel (camera/).
     QString cameraProductCode() const;
-    void writeCameraControls(const QVector<pictor::ControlWrite> &writes);
+    void writeCameraControls(const QVector<presenter::ControlWrite> &writes);
     void applyPictureSetting(long prop, int value);
     bool inDrawingLayer() const;
     QAbstractButton *navigationButton(const char *name) const;
@@ -657,6 +670,8 @@ private:
     bool writeCapture(const QString &path, const QImage &picture, int quality);
     void showWriteFailure(const QString &path, const QString &why);
     void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    // Where a capture's flight starts: the selected area on the screen, else `whole`.
+    QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;
 
     pictor::MainWindowDockHost *dockHost = nullptr;

@@ -2,12 +2,12 @@
 // and timed-scan slots, the one-page PDF helper and the status bar.
 #include "pictor/MainWindow.h"
 
-#include "pictor/CaptureRules.h"
+#include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 #include "pictor/MainWindowViews.h"
 #include "pictor/QMyView.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 #include "pictor/WindowRules.h"
 
 #include "presenter/AppConfig.h"
@@ -50,7 +50,7 @@ namespace {
 constexpr int kFrameRetries = 10;
 constexpr int kFrameRetryMs = 200;
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -88,7 +88,7 @@ QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
     QGraphicsItem *video = videoItemOf(scene);
     if (!area || !area->isVisible() || !video)
         return picture;
-    const QRect r = pictor::areaCropRect(area->sceneBoundingRect(), area->boundingRect(), area->lineWidth,
+    const QRect r = presenter::areaCropRect(area->sceneBoundingRect(), area->boundingRect(), area->lineWidth,
                                          area->baseLineWidth, video->sceneBoundingRect(), picture.size());
     if (used)
         *used = r;
@@ -103,25 +103,25 @@ QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
 
 void MainWindow::act_Color()
 {
-    colourMode = pictor::ColourScan;
+    colourMode = presenter::ColourScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorGray()
 {
-    colourMode = pictor::GreyScan;
+    colourMode = presenter::GreyScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorBW()
 {
-    colourMode = pictor::BlackWhiteScan;
+    colourMode = presenter::BlackWhiteScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorInvert()
 {
-    colourMode = pictor::InvertedScan;
+    colourMode = presenter::InvertedScan;
     snapToPic();
 }
 
@@ -263,14 +263,14 @@ void MainWindow::captureScanPicture()
 
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(
+    const QString name = presenter::collisionFreePath(
         captureFolder(), presenter::cleanFileNameText(config.Info2) + now.toString(QStringLiteral("hhmmss")), extension);
     QRect area;
     picture = cropToArea(scene, picture, &area);
     scene->currentImage = picture;
 
     QImage toWrite = picture;
-    if (colourMode == pictor::ColourScan && twoSided) {
+    if (colourMode == presenter::ColourScan && twoSided) {
         if (scene->page1Image().isNull()) {
             scene->CapturePage1(picture.copy());
             captureBusy = false;
@@ -291,11 +291,11 @@ void MainWindow::captureScanPicture()
         for (QWidget *w : buttons)
             if (w)
                 w->setEnabled(true);
-    } else if (colourMode == pictor::InvertedScan) {
-        toWrite = pictor::colourModePicture(picture, colourMode);
+    } else if (colourMode == presenter::InvertedScan) {
+        toWrite = presenter::colourModePicture(picture, colourMode);
         scene->currentImage = toWrite;
-    } else if (colourMode == pictor::GreyScan || colourMode == pictor::BlackWhiteScan) {
-        toWrite = pictor::colourModePicture(picture, colourMode);
+    } else if (colourMode == presenter::GreyScan || colourMode == presenter::BlackWhiteScan) {
+        toWrite = presenter::colourModePicture(picture, colourMode);
     }
 
     const bool pdf = config.T2 == 6;
@@ -312,7 +312,7 @@ void MainWindow::captureScanPicture()
         QRect start = area;
         if (currentView)
             start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
-        flyToThumbnail(toWrite, start, thumbnail);
+        flyToThumbnail(toWrite, flightStart(scene, start), thumbnail);
         if (thumbnail && thumbnail->autoProcess) {
             if (pdf)
                 thumbnail->pdfPending = true;
@@ -336,7 +336,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     const double rotation = videoRotationOf(scene);
 
     QImage scaled = frame;
-    if (pictor::frameNeedsScaleBack(scene->mainProductId(), pictor::defaultModelTable(),
+    if (presenter::frameNeedsScaleBack(scene->mainProductId(), presenter::defaultModelTable(),
                                     scene->sceneCameraSize().width(), orgCamera_w, bNeedScaled))
         scaled = frame.scaled(orgCamera_w, orgCamera_h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     scene->currentImage = secondCameraPicture ? frame : rotated(scaled, rotation);
@@ -344,11 +344,11 @@ void MainWindow::OnImageCaptured(QImage frame)
     if (liveDeskewPending) {
         liveDeskewPending = false;
         double angle = 0.0;
-        if (!pictor::measurePageAngle(scene->currentImage, &angle))
+        if (!presenter::measurePageAngle(scene->currentImage, &angle))
             return;
         qDebug() << "angle=" << angle;
-        const double correction = pictor::deskewCorrection(angle);
-        if (pictor::deskewApplies(rotation, correction)) {
+        const double correction = presenter::deskewCorrection(angle);
+        if (presenter::deskewApplies(rotation, correction)) {
             if (QGraphicsItem *video = videoItemOf(scene))
                 video->setRotation(rotation + correction);
         }
@@ -387,7 +387,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     const QString name =
-        pictor::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
+        presenter::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
                                   extension);
     QImage picture = cropToArea(scene, scene->currentImage, nullptr);
     if (picture.isNull())
@@ -407,7 +407,7 @@ void MainWindow::OnImageCaptured(QImage frame)
                 start = r;
         }
     }
-    flyToThumbnail(picture, start, thumbnail);
+    flyToThumbnail(picture, flightStart(scene, start), thumbnail);
     currentFilePath = name;
     currentFileName = QFileInfo(name).fileName();
     UpdateStatusbar();
@@ -421,7 +421,7 @@ void MainWindow::SaveSecCameraPic()
     qDebug() << "SEC_CAMERA_DIALOG";
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(
+    const QString name = presenter::collisionFreePath(
         captureFolder(), QStringLiteral("Sec") + now.toString(QStringLiteral("hhmmss")), extension);
     QImage picture = scene->currentImage;
     if (!writeCapture(name, picture, -1))
@@ -440,7 +440,7 @@ void MainWindow::saveDesktopToPicture()
 {
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(
+    const QString name = presenter::collisionFreePath(
         captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")), extension);
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -503,27 +503,59 @@ void MainWindow::SaveImageToPDF(QPixmap *picture, QString pdfPath)
 
 void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail)
 {
-    if (!thumbnail || start.isEmpty())
+    // The floating list of the projection modes shows the new file too and is
+    // the flight's target while it is up; the docked list's thumbnail shows
+    // at once then.
+    if (thumbnail && projectionImageList && projectionImageList->isVisible()) {
+        const QString path = thumbnail->GetFilePath();
+        thumbnail->setVisible(true);
+        projectionImageList->LoadImages();
+        for (ImageThumbnail *t : qAsConst(projectionImageList->thumbnails))
+            if (t && t->GetFilePath() == path) {
+                thumbnail = t;
+                break;
+            }
+    }
+    if (!thumbnail)
         return;
+    // The landing makes the new thumbnail the only highlighted one and shows it.
+    QPointer<ImageThumbnail> target(thumbnail);
+    const auto land = [target] {
+        if (!target)
+            return;
+        if (target->owner)
+            target->owner->ClearFocusFrames(true);
+        target->SetFocusFrame();
+        target->setVisible(true);
+    };
     QGraphicsScene *listScene = thumbnail->scene();
     const QList<QGraphicsView *> views = listScene ? listScene->views() : QList<QGraphicsView *>();
-    if (views.isEmpty() || !views.first()->isVisible())
+    if (start.isEmpty() || views.isEmpty() || !views.first()->isVisible()) {
+        land();
         return;
+    }
     QGraphicsView *view = views.first();
     const QRect end = view->mapFromScene(thumbnail->sceneBoundingRect())
                           .boundingRect()
                           .translated(view->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10));
     if (!shutterWin) {
-        shutterWin = new pictor::QShutterWin(this);
+        shutterWin = new presenter::QShutterWin(this);
         shutterWin->setCaptureActions(pictor::shutterCaptureActions(*this));
     }
-    QPointer<ImageThumbnail> target(thumbnail);
-    shutterWin->startAnimation(
-        [target] {
-            if (target)
-                target->SetFocusFrame();
-        },
-        picture, start, end, 200, 50);
+    shutterWin->startAnimation(land, picture, start, end, 200, 50);
+}
+
+QRect MainWindow::flightStart(DiagramScene *scene, const QRect &whole) const
+{
+    // A selected area: the flight starts where the area lies on the screen.
+    DiagramItem *area = scene ? scene->areaRect() : nullptr;
+    if (!area || !area->isVisible() || !currentView || currentView->scene() != scene)
+        return whole;
+    const QRect r = currentView->mapFromScene(area->sceneBoundingRect())
+                        .boundingRect()
+                        .translated(currentView->mapToGlobal(QPoint(0, 0)));
+    const QRect onView = r.intersected(QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size()));
+    return onView.isEmpty() ? whole : onView;
 }
 
 // ---- status bar ----------------------------------------------------------------
@@ -535,14 +567,14 @@ void MainWindow::UpdateStatusbar()
     if (!currentFilePath.isEmpty() && info.isFile()) {
         const QString size = pictor::FileSizeString(info.size());
         QSizeF pixels;
-        if (workMode == 2 && currentScene)
-            pixels = currentScene->storedPicture().size();
+        if (workMode == 2)
+            pixels = commandPicture().size();
         else if (QGraphicsItem *video = videoItemOf(currentScene))
             pixels = video->boundingRect().size();
-        text = pictor::statusBarText(pictor::relativeToFolder(currentFilePath, captureFolder()), size,
+        text = presenter::statusBarText(presenter::relativeToFolder(currentFilePath, captureFolder()), size,
                                      pixels.width(), pixels.height());
     } else {
-        text = pictor::noImagesStatusText();
+        text = presenter::noImagesStatusText();
     }
     if (statusInfoLabel)
         statusInfoLabel->setText(text);

@@ -2,6 +2,7 @@
 // screen, showing a picture file, the output-size list), the save question,
 // and the helpers that start and end the screen recorder's programs.
 #include "pictor/MainWindow.h"
+#include "pictor/BarPlacement.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -10,7 +11,7 @@
 #include "pictor/WindowRules.h"
 
 #include "presenter/ImageListWin.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include "platform/ProcessLauncher.h"
 #include "platform/Prompter.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -83,6 +84,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     if (workMode != pictor::CompareMode && workMode != pictor::CameraMode)
         FitToView();
     const int sb = statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
+    // The floating bars follow the window's height (a folded bar stays folded).
+    if (pointerBarDock.isVisible() && !pictor::bars::isFolded(pointerBarDock.geometry(), availableScreenGeometry()))
+        fitFloatingBar(pointerBar, pointerBarDock);
+    if (toolsBarDock.isVisible())
+        fitFloatingBar(toolsBar, toolsBarDock);
+    fitTopBar();
     pointerBarDock.move(0, height() - pointerBarDock.height() - sb);
     toolsBarDock.move(pointerBarDock.width(), height() - toolsBarDock.height() - sb);
     if (projectionImageList)
@@ -209,7 +216,7 @@ bool MainWindow::SaveImage(QString path, QPixmap *picture)
     if (currentScene)
         currentScene->clearSelection();
     // The old file stays until the new one is complete.
-    if (picture && !picture->isNull() && writePictureFile(path, picture->toImage(), config.Info4))
+    if (picture && !picture->isNull() && picturefile::writePicture(path, picture->toImage(), config.Info4))
         return true;
     prompterOf(services).warning(this, tr("Warning"), tr("Can't save the file '%1'.").arg(path));
     return false;

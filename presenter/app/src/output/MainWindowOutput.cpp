@@ -2,11 +2,12 @@
 // folder of the current picture, restore, and the three empty commands.
 #include "pictor/MainWindow.h"
 
-#include "output/OutputPrompts.h"
+#include "presenter/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
-#include "pictor/OutputRules.h"
+#include "pictor/DiagramScene2.h"
+#include "presenter/OutputRules.h"
 #include "presenter/ImageListWin.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include <platform/FileManager.h>
 
@@ -22,27 +23,63 @@ namespace {
 // opens with the desktop. The current picture, list and status stay as they are.
 void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
-    const QStringList filters = pictor::saveAsFilters();
-    const QString preselected = filters.value(pictor::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.currentScene)
+    const QStringList filters = presenter::saveAsFilters();
+    const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
+    if (clearSelection && w.workMode == 2 && w.editScene)
+        w.editScene->clearSelection();
+    else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
     QString selected = preselected;
-    const QString name = pictor::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
-                                                                   pictor::saveAsFilterText(), &selected);
+    const QString name = presenter::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
+                                                                   presenter::saveAsFilterText(), &selected);
     if (name.isEmpty())
         return;
     if (!filters.contains(selected))
         selected = preselected;
-    const QString target = pictor::withExtension(name, pictor::filterExtension(selected));
-    const QImage picture = w.currentScene ? w.currentScene->storedPicture().toImage() : QImage();
-    if (!writePictureFile(target, picture, w.config.Info4)) {
-        pictor::outputWarning(w, pictor::fileNotWrittenText(target));
+    // A typed suffix that one of the filters offers chooses the format;
+    // otherwise the chosen filter's extension is added.
+    QString extension = presenter::filterExtension(selected);
+    for (const QString &filter : filters) {
+        const QString offered = presenter::filterExtension(filter);
+        if (name.endsWith(offered, Qt::CaseInsensitive))
+            extension = offered;
+    }
+    const QString target = presenter::withExtension(name, extension);
+    const QImage picture = w.commandPicture().toImage();
+    if (!picturefile::writePicture(target, picture, w.config.Info4)) {
+        presenter::outputWarning(w, presenter::fileNotWrittenText(target));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 }  // namespace
+
+QPixmap MainWindow::commandPicture() const
+{
+    if (workMode == 2)
+        return editScene ? editScene->backgroundPixmap() : QPixmap();
+    return currentScene ? currentScene->storedPicture() : QPixmap();
+}
+
+void MainWindow::replaceCommandPicture(const QPixmap &picture)
+{
+    if (workMode == 2) {
+        if (!editScene)
+            return;
+        editScene->setBackgroundPixmap(picture);
+        editScene->fitSceneToPicture();
+    } else {
+        if (!currentScene)
+            return;
+        currentScene->ShowImage(picture.toImage());
+        currentScene->fitSceneToPicture();
+    }
+    if (saveAct)
+        saveAct->setEnabled(true);
+    if (restoreAct)
+        restoreAct->setEnabled(true);
+}
 
 void MainWindow::act_SaveAs()
 {

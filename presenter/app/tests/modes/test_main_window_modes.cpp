@@ -1,7 +1,7 @@
 // The work modes of Pictor's main window: the bars and the status bar of each
 // mode, the guards of the mode slots, the docks of the manage mode, the large
 // screen sizes and the two-sided scan switch.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
@@ -91,8 +91,9 @@ const QStringList kPointerSet = {"ellipseBtn",  "rectBtn",  "triangleBtn", "free
                                  "eraserBtn",   "eraseSizeBtn", "deleteItemAct", "clearBtn",    "moveToolAct",
                                  "|",           "mouseToolAct", "|",         "saveToPictureAct", "folderAct",
                                  "extensionAct"};
+// The image list's button leads from the live view to the pictures.
 const QStringList kProjectionStatus = {
-    "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
+    "imageListBtn",  "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
     "zoomSlider",    "zoomInBtn",   "fitViewBtn",   "fullSizeBtn",     "turnLeftBtn",       "rotateSlider",
     "turnRightBtn",  "gapLabelA",   "lockBtn",      "deskewBtn",       "selectAreaBtn",     "captureBtn",
     "gapLabelB",     "pipBtn",      "switchCameraBtn", "fullScreenBtn", "spacerWidgetB"};
@@ -101,7 +102,7 @@ const QStringList kProjectionShown = {"zoomInBtn",     "zoomOutBtn",   "fitViewB
                                       "rotateSlider",  "outputSizeCombo", "lockBtn",     "captureBtn",
                                       "highDefinitionBtn", "videoSetBtn", "deskewBtn",   "highSpeedBtn",
                                       "spacerWidgetA", "spacerWidgetB", "gapLabelA",     "gapLabelB",
-                                      "selectAreaBtn"};
+                                      "selectAreaBtn", "imageListBtn"};
 // pipBtn and switchCameraBtn were hidden explicitly before and no mode shows them.
 const QStringList kProjectionHidden = {"statusInfoLabel", "pipBtn", "switchCameraBtn"};
 
@@ -402,7 +403,7 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
 TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
 {
     qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
+    presenter::CaptureCameraSource camera;
     services->cameraOverride = &camera;
     MainWindow *w = build();
     ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);

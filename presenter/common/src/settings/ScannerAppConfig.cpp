@@ -53,6 +53,9 @@ void AppConfig::Load()
     if (!settings::readRecord(*this, path_))
         return;
     settings::applyLoadFixes(*this, kProgramFolder);
+    // A format index that names no format would leave the panel without one.
+    if (T2 < 0 || T2 > 4)
+        T2 = 0;
     Info19 = true;
     Info39 = false;
 }

@@ -53,6 +53,7 @@ TEST(ScannerAppConfig, EveryReadKeyRoundTripsAndTheForcedOnesAreReset)
         MutateKeys mutate;
         config.visitKeys(mutate);
         config.Info22 = false;
+        config.T2 = 3;  // a format index the scanner has
         config.Path1 = folders.root() + QStringLiteral("/scans");
         config.Info2 = QStringLiteral("Wert-2 \u4e2d");  // a name part as loading leaves it
         config.visitKeys(written);
@@ -83,9 +84,10 @@ TEST(ScannerAppConfig, MissingKeysDefaultsAndLoadFixes)
     SettingsTestFolders folders;
     QDir().mkpath(folders.configFolder());
     writeConfigGroup(ScannerConfig::defaultFilePath(),
-                     {"Info4=0", "Info2=", "Info19=false", "Info39=true", "Info22=true", "ps1_w=-0.1", "ps1_l=0.5",
+                     {"T2=9", "Info4=0", "Info2=", "Info19=false", "Info39=true", "Info22=true", "ps1_w=-0.1", "ps1_l=0.5",
                       "ps2_w=0", "ps4_w=0.25"});
     ScannerConfig config;
+    EXPECT_EQ(config.T2, 0);
     EXPECT_EQ(config.Info4, 50);
     EXPECT_EQ(config.Info2, "Image");
     EXPECT_TRUE(config.Info19);

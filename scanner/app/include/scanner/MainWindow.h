@@ -1,0 +1,247 @@
+#pragma once
+// Scrivo's main window. It owns the settings record, the scene and its view,
+// the docks, the bars and the dialogs. Its state is private: the scene and the
+// settings panel reach it through their host interfaces, tests through its
+// actions, widgets (by object name) and the read-only views below.
+
+#include "scanner/CameraSceneHost.h"
+#include "scanner/ScanSettingsHost.h"
+#include "scanner/ScannerServices.h"
+
+#include "presenter/ScannerAppConfig.h"
+#include "presenter/TransDockWidget.h"
+
+#include <QDockWidget>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+#include <memory>
+
+class DiagramScene;
+class ImageListWin;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QGraphicsView;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSettingDock;
+class QSlider;
+class QStatusBar;
+
+class QToolButton;
+class QMyView;
+
+namespace scanner {
+class OptionDlg;
+class Variant;
+class WindowAdapters;
+}  // namespace scanner
+
+class MainWindow : public QMainWindow, private scanner::CameraSceneHost, private scanner::ScanSettingsHost {
+    Q_OBJECT
+public:
+    MainWindow(const scanner::ScannerServices &services, const scanner::Variant &variant);
+    ~MainWindow() override;
+
+    // Read-only views for start-up and tests.
+    bool hasDocumentCamera() const;
+    int currentWorkMode() const { return workMode; }
+    const scanner::AppConfig &settingsRecord() const { return config; }
+    DiagramScene *cameraScene() const { return scene; }
+    QMyView *cameraView() const { return view; }
+    QString currentFolderPath() const { return currentFolder; }
+    QString saveFolderPath() const { return saveFolder; }
+    QAction *action(const QString &objectName) const { return actions_.value(objectName); }
+    // The current entry of a drawing button's menu (null when none).
+    QAction *currentMenuEntry(const QString &buttonName) const;
+    QWidget *barWidget(const QString &objectName) const { return widgets_.value(objectName); }
+    QToolBar *fullScreenToolBar() const { return fullScreenBar; }
+    scanner::OptionDlg *optionsDialog() const { return optionDlg; }
+    bool isCameraChanged() const { return cameraChanged; }
+
+signals:
+    void snap_signal();
+
+public slots:
+    // Work modes and window commands.
+    void EnterScanMode();
+    void EnterManageMode();
+    void EnterEditMode();
+    void Enter_Projection_whiteBoardMode();
+    void Enter_Projection_pictureMode();
+    void Enter_Projection_cameraMode();
+    void ShowProjectBar();
+    void sitchToolbars();
+    void UpdateStatusbar();
+    void exit_Projection();
+    void hideToolbar();
+    void help();
+    void about();
+    void act_Fullscreen();
+    void act_Settings();
+    void Explorer();
+    // Camera picture controls and the scanning run.
+    void SwitchVideoSetting();
+    void ResetVideoParam();
+    void PIP_switch();
+    void VideoSpeedChanged();
+    void ExposureChanged(int state);
+    void ExposureValChanged(int value);
+    void BrightnessValChanged(int value);
+    void ContrastValChanged(int value);
+    void SaturationValChanged(int value);
+    void act_VideoSet();
+    void start_Record();
+    void stop_Record();
+    void act_Play();
+    void act_Pause();
+    void act_Stop();
+    void LockVideo();
+    // View commands.
+    void FitToView();
+    void zoomIn();
+    void zoomOut();
+    void fullSize();
+    void turnRight();
+    void turnLeft();
+    // Today's dated folder below the save folder.
+    void CreateSaveDir();
+    // Shows a picture file; an empty path shows none.
+    void DisplayImage(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class scanner::WindowAdapters;
+
+    // CameraSceneHost
+    scanner::AppConfig &settings() override { return config; }
+    int mode() const override { return workMode; }
+    bool screenLocked() const override;
+    bool highSpeedChosen() const override;
+    void setCameraChanged(bool changed) override { cameraChanged = changed; }
+    void documentCameraOpened(bool open) override;
+    void firstFrameArrived() override;
+    void fitToView() override { FitToView(); }
+    void secondCameraFailed() override;
+    QGraphicsView *recordView() override;
+    QString recordFolder() const override { return currentFolder; }
+    void setRecordStatusText(const QString &text) override;
+    QWidget *messageParent() override { return this; }
+    // ScanSettingsHost
+    platform::Prompter &prompter() override;
+    QVector<QSize> cameraResolutions() const override;
+    void createSaveDir() override { CreateSaveDir(); }
+    void reloadImageList() override;
+    void changeVideoSize(int index) override;
+    void changeVideoArea() override;
+    void redefinePageArea() override;
+    void startOutlineThread() override;
+    void setOcrLanguageRow(int row) override;
+    void changeUiLanguage(int language) override;
+
+    // Builders, called once by the constructor.
+    void buildActions();
+    void buildMenus();
+    void buildCameraPanel();
+    void buildToolBars();
+    QMenu *buildColourMenu(const QColor &current, bool withTransparent, QAction **currentAction);
+    QMenu *buildValueMenu(const QVector<QPair<QString, int>> &entries, double current, QAction **currentAction);
+    void chooseEntry(QAction *chosen, QAction **currentAction);
+    void addWidgetEntry(const QString &name, QWidget *widget);
+    // Fills a bar from object names ("|" a separator).
+    void fillBar(QToolBar *bar, const QStringList &entries);
+    // The save question: true when the mode may change.
+    bool askToLeavePicture();
+    void setModeButtons(const QString &checked);
+    void cameraControlsFromDriver(bool scanLayout);
+    void setCameraControlsVisible(const QStringList &names, bool visible);
+    void placeImageList(bool right);
+    void updateImageListTitle(bool savePath);
+
+    const scanner::Variant &variant_;
+    scanner::ScannerServices services_;
+    std::unique_ptr<scanner::WindowAdapters> adapters_;
+
+    scanner::OptionDlg *optionDlg = nullptr;
+    bool scanRunActive = false;
+    int scanRunCount = 0;
+    bool halfPageProcessing = false;
+    double rotationAngle = 0;
+    scanner::AppConfig config;
+    QString currentFolder;
+    QString saveFolder;
+    QString currentImagePath;
+    QString currentImageName;
+    QString tempFolder;
+    bool cameraChanged = false;
+    QPushButton *scanModeButton = nullptr;
+    QPushButton *manageModeButton = nullptr;
+    QPushButton *editModeButton = nullptr;
+    QPushButton *projectionModeButton = nullptr;
+    QToolBar *modeToolBar = nullptr;
+    QToolBar *mainToolBar = nullptr;
+    QToolBar *sideToolBar = nullptr;
+    QToolBar *scanRunToolBar = nullptr;
+    QPointer<QToolBar> fullScreenBar;
+    QSlider *exposureSlider = nullptr;
+    QCheckBox *autoExposureCheck = nullptr;
+    QComboBox *speedCombo = nullptr;
+    QLabel *exposureValueLabel = nullptr;
+    QLabel *statusLabel = nullptr;
+    QToolButton *defaultButton = nullptr;
+    QToolButton *videoSetButton = nullptr;
+    QSlider *brightnessSlider = nullptr;
+    QSlider *contrastSlider = nullptr;
+    QSlider *saturationSlider = nullptr;
+    int workMode = 2;
+    QDockWidget sideDock;
+    QDockWidget fontDock;
+    scanner::TransDockWidget drawDock;
+    scanner::TransDockWidget pointerDock;
+    QSettingDock *folderDock = nullptr;
+    ImageListWin *imageList = nullptr;
+    DiagramScene *scene = nullptr;
+    QMyView *view = nullptr;
+    bool pageAreaDefining = false;
+    int scanColourMode = 0;
+    bool ocrToFileName = false;
+    bool barcodeToFileName = false;
+    QToolButton *eraserButton = nullptr;
+    QMenu *renameMenu = nullptr;
+    QTimer scanTimer;
+    QTimer projectionBarTimer;
+    QStatusBar *mainStatusBar = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *itemMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QToolBar *fontToolBar = nullptr;
+    QToolBar *editToolBar = nullptr;
+    QToolBar *drawToolBar = nullptr;
+    QToolBar *pointerToolBar = nullptr;
+    QComboBox *fontSizeCombo = nullptr;
+    QFontComboBox *fontCombo = nullptr;
+    QButtonGroup *shapeGroup = nullptr;
+    QButtonGroup *pointerGroup = nullptr;
+    QAction *textColorAction = nullptr;
+    QAction *fillColorAction = nullptr;
+    QAction *lineColorAction = nullptr;
+    QAction *transparencyAction = nullptr;
+    QAction *lineSizeAction = nullptr;
+    QAction *eraseSizeAction = nullptr;
+
+    QHash<QString, QAction *> actions_;   // by object name
+    QHash<QString, QWidget *> widgets_;   // bar and panel widgets by object name
+    QHash<QString, QAction *> entries_;   // a widget's tool-bar entry
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The work modes and the bars each one fills, as plain data. Entries are the
+// object names of actions and tool-bar widgets; "|" is a separator.
+
+#include <QPalette>
+#include <QStringList>
+
+namespace scanner {
+
+enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteBoardMode = 4, PictureMode = 5, CameraMode = 6 };
+
+bool isProjectionMode(int mode);
+
+enum class DockPlace { Right, Bottom, Unchanged, Removed };
+
+struct ModeLayout {
+    int mode;
+    QStringList mainBar;        // empty and hidden for the projection modes
+    QStringList sideBar;
+    bool sideDockShown;
+    DockPlace imageList;
+    DockPlace folderDock;
+    bool statusBarShown;
+    bool cameraControls;        // the camera controls come from the driver
+    bool textWidgetsInStatusBar;
+    bool changesBackground;
+    QPalette::ColorRole background;
+};
+
+// The layout of a mode (0, 1, 2, 4, 5, 6); scan's for any other value.
+ModeLayout modeLayout(int mode);
+
+// The projection layouts' floating bars.
+QStringList projectionFontBar();
+QStringList projectionDrawBar();
+QStringList projectionPointerBar();
+// The full-screen bar.
+QStringList fullScreenBar();
+// The bars built at construction (replaced by the first layout).
+QStringList initialDrawBar();
+QStringList initialPointerBar();
+QStringList scanRunBar();
+
+// The ten text and drawing widgets of edit mode, in status-bar order.
+QStringList editStatusWidgets();
+// The camera controls hidden by the manage and edit layouts.
+QStringList cameraControlWidgets();
+// The controls shown and hidden by the "Video Set" button.
+QStringList videoSettingWidgets();
+// The controls disabled while recording.
+QStringList controlsDisabledWhileRecording();
+// Scan actions disabled until the first camera frame is shown.
+QStringList actionsNeedingAFrame();
+
+// The mode button checked for a mode; empty for the projection modes.
+QString modeButtonFor(int mode);
+
+}  // namespace scanner

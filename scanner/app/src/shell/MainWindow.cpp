@@ -1,0 +1,294 @@
+// The main window's construction and destruction, and its hosts.
+#include "scanner/MainWindow.h"
+
+#include "WindowAdapters.h"
+
+#include "scanner/DiagramScene.h"
+#include "scanner/DialogAbout.h"
+#include "scanner/LanguageRestart.h"
+#include "scanner/ModeTables.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/QMyView.h"
+#include "scanner/Startup.h"
+#include "scanner/StatusRules.h"
+#include "scanner/SystemSetting.h"
+#include "scanner/Variant.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/QSettingDock.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/Prompter.h"
+#include "platform/UserFolders.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+#include <QApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace scanner {
+CameraSceneHost::~CameraSceneHost() = default;
+ScanSettingsHost::~ScanSettingsHost() = default;
+
+bool openWithDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+}  // namespace scanner
+
+namespace {
+QString settingsPath(const scanner::ScannerServices &services)
+{
+    return services.settingsFile.isEmpty() ? scanner::AppConfig::defaultFilePath() : services.settingsFile;
+}
+}  // namespace
+
+MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::Variant &variant)
+    : QMainWindow(nullptr),
+      variant_(variant),
+      services_(services),
+      adapters_(std::make_unique<scanner::WindowAdapters>(*this)),
+      config(settingsPath(services))
+{
+    setObjectName(QStringLiteral("scannerMainWindow"));
+    if (!services_.prompter)
+        services_.prompter = &platform::prompter();
+    if (!services_.openUrl)
+        services_.openUrl = scanner::openWithDesktop;
+    if (!services_.startDetached)
+        services_.startDetached = scanner::startDetachedProgram;
+
+    g_appTitle = tr("Paperlyn");
+    SetMainWindow(this);
+    setWindowTitle(g_appTitle);
+    setWindowTitle(QString::fromLatin1(scanner::kWindowTitle));
+
+    // scanTimer's timeout joins the timed capture with the capture road.
+    connect(&projectionBarTimer, &QTimer::timeout, this, &MainWindow::ShowProjectBar);
+
+    tempFolder = platform::workTempDir() + QStringLiteral("/kzja164331579ah967");
+    QDir().mkpath(tempFolder);
+    CreateSaveDir();
+
+    folderDock = new QSettingDock(*adapters_, this);
+    folderDock->setObjectName(QStringLiteral("folderDock"));
+    folderDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, folderDock);
+    folderDock->setMinimumWidth(200);
+    folderDock->setFloating(false);
+    folderDock->setTitleBarWidget(new QWidget(folderDock));
+
+    imageList = new ImageListWin(adapters_.get(), imagelist::Variant::Scanner, this);
+    imageList->setObjectName(QStringLiteral("imageList"));
+    imageList->setAllowedAreas(Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, imageList);
+    imageList->setMinimumHeight(136);
+
+    menuBar()->hide();
+    rotationAngle = 0;
+    buildActions();
+    buildMenus();
+
+    scene = new DiagramScene(itemMenu, *this, *services_.prompter, this);
+    scene->setBackgroundBrush(QPixmap(QStringLiteral(":/images/background1.png")));
+
+    renameMenu = menuBar()->addMenu(tr("&Rename"));
+    renameMenu->setObjectName(QStringLiteral("renameMenu"));
+    // The naming requests come with the OCR hand-off.
+    renameMenu->addAction(tr("OCR as filename"))->setObjectName(QStringLiteral("ocrFileNameAct"));
+    renameMenu->addAction(tr("BCR as filename"))->setObjectName(QStringLiteral("bcrFileNameAct"));
+    renameMenu->addAction(tr("Cancel"))->setObjectName(QStringLiteral("renameCancelAct"));
+
+    view = new QMyView(scene);
+    buildCameraPanel();
+    buildToolBars();
+
+    if (scene->secondCameraIndex == -1)
+        action(QStringLiteral("camera2Act"))->setEnabled(false);
+    action(QStringLiteral("moveAct"))->setChecked(true);
+    // "Save" is enabled while the shown picture has unsaved changes.
+    action(QStringLiteral("saveAct"))->setEnabled(false);
+
+    QPalette pal = palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        pal.setColor(QPalette::ColorGroup(group), QPalette::Window, QColor(193, 220, 252));
+    setPalette(pal);
+
+    optionDlg = new scanner::OptionDlg(*this, variant_, this);
+
+    workMode = scanner::EditMode;
+    EnterScanMode();
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    setGeometry((available.width() - 800) / 2, (available.height() - 600) / 2, 800, 600);
+
+    folderDock->PostionToWorkDir();
+    imageList->LoadImages();
+    imageList->SelectFirstImage();
+}
+
+MainWindow::~MainWindow()
+{
+    // The scene closes the cameras before the settings are written.
+    delete scene;
+    scene = nullptr;
+    delete optionDlg;
+    optionDlg = nullptr;
+    if (fullScreenBar)
+        delete fullScreenBar.data();
+    if (GetMainWindow() == this)
+        SetMainWindow(nullptr);
+    // `config` saves itself when it is destroyed.
+}
+
+bool MainWindow::hasDocumentCamera() const
+{
+    return scene && scene->mainCameraIndex != -1;
+}
+
+void MainWindow::CreateSaveDir()
+{
+    saveFolder = config.Path1 + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"));
+    currentFolder = saveFolder;
+    QDir().mkpath(saveFolder);
+}
+
+void MainWindow::DisplayImage(const QString &path)
+{
+    currentImagePath = path;
+    currentImageName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (scene)
+        scene->displayImage(path);
+    UpdateStatusbar();
+    if (workMode != scanner::ScanMode && workMode != scanner::CameraMode)
+        FitToView();
+}
+
+// --- scene host -----------------------------------------------------------
+
+bool MainWindow::screenLocked() const
+{
+    QAction *lock = actions_.value(QStringLiteral("lockScreenAct"));
+    return lock && lock->isChecked();
+}
+
+bool MainWindow::highSpeedChosen() const
+{
+    return speedCombo && speedCombo->currentIndex() != 0;
+}
+
+void MainWindow::documentCameraOpened(bool open)
+{
+    if (videoSetButton)
+        videoSetButton->setVisible(open && workMode == scanner::ScanMode);
+}
+
+void MainWindow::firstFrameArrived()
+{
+    if (workMode != scanner::ScanMode)
+        return;
+    for (const QString &name : scanner::actionsNeedingAFrame())
+        if (QAction *a = action(name))
+            a->setEnabled(name != QLatin1String("camera2Act") || scene->secondCameraIndex != -1);
+    FitToView();
+}
+
+void MainWindow::secondCameraFailed()
+{
+    action(QStringLiteral("camera2Act"))->setChecked(false);
+}
+
+// --- settings panel host -------------------------------------------------
+
+platform::Prompter &MainWindow::prompter()
+{
+    return *services_.prompter;
+}
+
+QVector<QSize> MainWindow::cameraResolutions() const
+{
+    return scene ? scene->mainSizes : QVector<QSize>();
+}
+
+void MainWindow::reloadImageList()
+{
+    imageList->LoadImages();
+    imageList->SelectFirstImage();
+}
+
+void MainWindow::changeVideoSize(int index)
+{
+    scene->ChangeVideoSize(index);
+}
+
+void MainWindow::changeVideoArea()
+{
+    scene->ChangeVideoArea();
+}
+
+void MainWindow::redefinePageArea()
+{
+    // The page area is drawn on the whole frame in full screen.
+    rotationAngle = 0;
+    pageAreaDefining = true;
+    EnterScanMode();
+    act_Fullscreen();
+    if (QAction *select = action(QStringLiteral("selectAct")))
+        select->setChecked(true);
+    if (fullScreenBar)
+        fullScreenBar->hide();
+    sideDock.hide();
+}
+
+// The page-outline finder comes with the capture road.
+void MainWindow::startOutlineThread() {}
+
+// The OCR dialog comes with the OCR hand-off.
+void MainWindow::setOcrLanguageRow(int) {}
+
+void MainWindow::changeUiLanguage(int language)
+{
+    platform::UnsupportedDesktopWindows none;
+    platform::DesktopWindows &desktop = services_.desktop ? *services_.desktop : none;
+    if (services_.registry)
+        scanner::restartPictorInLanguage(language, *services_.registry, desktop, services_.startDetached);
+    if (scene) {
+        scene->closeCamara1();
+        scene->closeCamara0();
+    }
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+// --- small commands ------------------------------------------------------
+
+void MainWindow::help()
+{
+    const QString manual = platform::programDir() + QStringLiteral("/Software_Manual_V4_0.pdf");
+    services_.openUrl(QUrl::fromLocalFile(manual));
+}
+
+void MainWindow::about()
+{
+    scanner::DialogAbout dialog(this, g_appTitle);
+    dialog.exec();
+}
+
+void MainWindow::act_Settings()
+{
+    optionDlg->exec();
+}
+
+void MainWindow::Explorer()
+{
+    services_.openUrl(QUrl::fromLocalFile(currentFolder));
+}

@@ -1,0 +1,508 @@
+// Actions, menus, the status-bar camera panel and the tool bars.
+#include "scanner/MainWindow.h"
+
+#include "scanner/ActionTable.h"
+#include "scanner/ModeTables.h"
+#include "scanner/QMyView.h"
+#include "scanner/StatusRules.h"
+#include "scanner/Variant.h"
+
+#include "presenter/DiagramItem.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QIntValidator>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+QByteArray slotSignature(const char *slot)
+{
+    return QByteArray("1") + slot;  // SLOT() of a signature
+}
+
+bool hasSlot(const QObject *object, const char *slot)
+{
+    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot).constData()) >= 0;
+}
+}  // namespace
+
+void MainWindow::buildActions()
+{
+    for (const scanner::ActionRow &row : scanner::actionTable(variant_)) {
+        auto *a = new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this);
+        a->setObjectName(QString::fromLatin1(row.member));
+        if (row.shortcutKind == scanner::ShortcutKind::Text)
+            a->setShortcut(QKeySequence(tr(row.shortcut)));
+        else if (row.shortcutKind == scanner::ShortcutKind::StandardQuit)
+            a->setShortcuts(QKeySequence::Quit);
+        a->setCheckable(row.checkable);
+        a->setChecked(row.checked);
+        // Commands of the capture, editing, output and OCR roads connect
+        // once those roads exist in the window.
+        if (row.slot[0] && hasSlot(this, row.slot))
+            connect(a, SIGNAL(triggered()), this, slotSignature(row.slot).constData());
+        if (row.hidden)
+            a->setVisible(false);
+        actions_.insert(a->objectName(), a);
+    }
+    for (const scanner::StyleButtonRow &row : scanner::styleButtonTable()) {
+        auto *b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(row.member));
+        b->setIcon(QIcon(QString::fromLatin1(row.icon)));
+        b->setToolTip(tr(row.tip));
+        b->setShortcut(QKeySequence(tr(row.shortcut)));
+        b->setCheckable(true);
+        widgets_.insert(b->objectName(), b);
+    }
+    auto *runLabel = new QLabel;
+    runLabel->setObjectName(QStringLiteral("scanRunLabel"));
+    runLabel->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    QPalette p = runLabel->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    p.setColor(QPalette::Text, Qt::red);
+    runLabel->setPalette(p);
+    widgets_.insert(runLabel->objectName(), runLabel);
+}
+
+void MainWindow::buildMenus()
+{
+    for (const scanner::MenuRow &row : scanner::menuTable()) {
+        if (QLatin1String(row.member) == QLatin1String("renameMenu"))
+            continue;  // made with its entries after the scene
+        QMenu *menu = menuBar()->addMenu(tr(row.title));
+        menu->setObjectName(QString::fromLatin1(row.member));
+        for (const QString &entry : row.entries) {
+            if (entry == QLatin1String("|"))
+                menu->addSeparator();
+            else
+                menu->addAction(action(entry));
+        }
+        if (menu->objectName() == QLatin1String("fileMenu"))
+            fileMenu = menu;
+        else if (menu->objectName() == QLatin1String("itemMenu"))
+            itemMenu = menu;
+        else
+            helpMenu = menu;
+    }
+}
+
+void MainWindow::buildCameraPanel()
+{
+    mainStatusBar = new QStatusBar(this);
+    mainStatusBar->setObjectName(QStringLiteral("mainStatusBar"));
+    setStatusBar(mainStatusBar);
+    mainStatusBar->setStyleSheet(QStringLiteral("QStatusBar::item{border: 0px}"));
+
+    // Widgets first, with their start values; connections after, so that
+    // building the panel runs no slot.
+    for (const scanner::PanelRow &row : scanner::cameraPanelTable()) {
+        QWidget *w = nullptr;
+        switch (row.kind) {
+        case scanner::PanelKind::Label:
+        case scanner::PanelKind::Spacer: {
+            const bool translated = row.kind == scanner::PanelKind::Label && row.text[0] && row.text[0] != '-';
+            w = new QLabel(translated ? tr(row.text) : QString::fromLatin1(row.text));
+            break;
+        }
+        case scanner::PanelKind::PictureLabel: {
+            auto *label = new QLabel;
+            label->setPixmap(QPixmap(QString::fromLatin1(row.icon)));
+            w = label;
+            break;
+        }
+        case scanner::PanelKind::ToolButton: {
+            auto *b = new QToolButton;
+            b->setIcon(QIcon(QString::fromLatin1(row.icon)));
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setToolTip(tr(row.text));
+            w = b;
+            break;
+        }
+        case scanner::PanelKind::Slider: {
+            auto *s = new QSlider(Qt::Horizontal);
+            s->setRange(-9999, 9999);
+            s->setFixedWidth(50);
+            if (row.text[0])
+                s->setToolTip(tr(row.text));
+            w = s;
+            break;
+        }
+        case scanner::PanelKind::CheckBox:
+            w = new QCheckBox;
+            break;
+        case scanner::PanelKind::Combo: {
+            auto *c = new QComboBox;
+            c->addItem(tr("HD"));
+            c->addItem(tr("HS"));
+            c->setCurrentIndex(1);
+            w = c;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(row.member));
+        widgets_.insert(w->objectName(), w);
+        mainStatusBar->addWidget(w, 0);
+        w->setVisible(row.visibleAtStart);
+    }
+    statusLabel = qobject_cast<QLabel *>(barWidget(QStringLiteral("statusLabel")));
+    videoSetButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("videoSetButton")));
+    videoSetButton->setCheckable(true);
+    exposureSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("exposureSlider")));
+    exposureValueLabel = qobject_cast<QLabel *>(barWidget(QStringLiteral("exposureValueLabel")));
+    autoExposureCheck = qobject_cast<QCheckBox *>(barWidget(QStringLiteral("autoExposureCheck")));
+    autoExposureCheck->setChecked(config.Info24);
+    exposureSlider->setEnabled(!config.Info24);
+    brightnessSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("brightnessSlider")));
+    contrastSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("contrastSlider")));
+    saturationSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("saturationSlider")));
+    defaultButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("defaultButton")));
+    speedCombo = qobject_cast<QComboBox *>(barWidget(QStringLiteral("speedCombo")));
+    for (const scanner::PanelRow &row : scanner::cameraPanelTable()) {
+        if (!row.slot[0])
+            continue;
+        QWidget *w = barWidget(QString::fromLatin1(row.member));
+        const char *signal = row.kind == scanner::PanelKind::Slider     ? SIGNAL(valueChanged(int))
+                             : row.kind == scanner::PanelKind::CheckBox ? SIGNAL(stateChanged(int))
+                             : row.kind == scanner::PanelKind::Combo    ? SIGNAL(currentIndexChanged(int))
+                                                                        : SIGNAL(clicked());
+        connect(w, signal, this, slotSignature(row.slot).constData());
+    }
+
+    // The mode bar.
+    modeToolBar = new QToolBar(QString(), this);
+    modeToolBar->setObjectName(QStringLiteral("modeToolBar"));
+    modeToolBar->setIconSize(QSize(16, 16));
+    modeToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    modeToolBar->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
+    modeToolBar->setFloatable(false);
+    modeToolBar->setMovable(false);
+    modeToolBar->setContentsMargins(-1, -1, 0, -4);
+    modeToolBar->setStyleSheet(scanner::modeBarStyleSheet());
+    struct ModeButton {
+        QPushButton **member;
+        const char *name;
+        const char *text;
+        void (MainWindow::*slot)();
+    };
+    const ModeButton buttons[] = {
+        {&scanModeButton, "scanModeButton", QT_TR_NOOP("Scan"), &MainWindow::EnterScanMode},
+        {&manageModeButton, "manageModeButton", QT_TR_NOOP("Manage"), &MainWindow::EnterManageMode},
+        {&editModeButton, "editModeButton", QT_TR_NOOP(" Edit "), &MainWindow::EnterEditMode},
+        {&projectionModeButton, "projectionModeButton", QT_TR_NOOP("Projection"),
+         &MainWindow::Enter_Projection_cameraMode},
+    };
+    for (const ModeButton &b : buttons) {
+        auto *button = new QPushButton(tr(b.text));
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setCheckable(true);
+        button->setFixedHeight(52);
+        QFont f = button->font();
+        f.setPointSize(14);
+        f.setWeight(75);
+        button->setFont(f);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        *b.member = button;
+        widgets_.insert(button->objectName(), button);
+        QAction *entry = modeToolBar->addWidget(button);
+        entry->setCheckable(true);
+        entries_.insert(button->objectName(), entry);
+    }
+    scanModeButton->setIconSize(QSize(16, 16));
+    entries_.value(QStringLiteral("projectionModeButton"))->setVisible(false);
+    // The mode buttons never go behind the bar's overflow arrow, however many
+    // entries the main bar beside it has.
+    int modeBarWidth = 0;
+    for (QPushButton *b : {scanModeButton, manageModeButton, editModeButton})
+        modeBarWidth += b->sizeHint().width() + modeToolBar->layout()->spacing();
+    const QMargins margins = modeToolBar->contentsMargins();
+    modeToolBar->setMinimumWidth(modeBarWidth + margins.left() + margins.right()
+                                 + 2 * modeToolBar->layout()->contentsMargins().left() + 16);
+
+    mainToolBar = new QToolBar(QString(), this);
+    mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    mainToolBar->setIconSize(QSize(24, 24));
+    mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mainToolBar->setFloatable(false);
+    mainToolBar->setMovable(false);
+    QFont mainFont = mainToolBar->font();
+    mainFont.setPointSize(mainFont.pointSize() + 1);
+    mainToolBar->setFont(mainFont);
+
+    sideToolBar = new QToolBar(QString(), &sideDock);
+    sideToolBar->setObjectName(QStringLiteral("sideToolBar"));
+    sideToolBar->setIconSize(QSize(28, 28));
+    sideToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sideToolBar->setFloatable(false);
+    sideToolBar->setMovable(false);
+    sideToolBar->setOrientation(Qt::Vertical);
+
+    scanRunToolBar = new QToolBar(QString(), this);
+    scanRunToolBar->setObjectName(QStringLiteral("scanRunToolBar"));
+    scanRunToolBar->setIconSize(QSize(24, 24));
+    scanRunToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    scanRunToolBar->setFloatable(false);
+    scanRunToolBar->setMovable(false);
+    addWidgetEntry(QStringLiteral("scanRunLabel"), barWidget(QStringLiteral("scanRunLabel")));
+    fillBar(scanRunToolBar, scanner::scanRunBar());
+
+    addToolBar(Qt::TopToolBarArea, mainToolBar);
+    insertToolBar(mainToolBar, modeToolBar);
+    insertToolBar(mainToolBar, scanRunToolBar);
+
+    sideDock.setObjectName(QStringLiteral("sideDock"));
+    sideDock.setWidget(sideToolBar);
+    sideDock.setParent(this, Qt::FramelessWindowHint);
+    sideDock.setTitleBarWidget(new QWidget(&sideDock));
+    sideDock.setFloating(false);
+    sideDock.setWindowOpacity(0.75);
+    sideDock.hide();
+    scanRunToolBar->hide();
+}
+
+void MainWindow::addWidgetEntry(const QString &name, QWidget *widget)
+{
+    widget->setObjectName(name);
+    widgets_.insert(name, widget);
+    auto *entry = new QWidgetAction(this);
+    entry->setDefaultWidget(widget);
+    entries_.insert(name, entry);
+}
+
+void MainWindow::fillBar(QToolBar *bar, const QStringList &entries)
+{
+    for (const QString &name : entries) {
+        if (name == QLatin1String("|")) {
+            bar->addSeparator();
+        } else if (QAction *a = actions_.value(name)) {
+            bar->addAction(a);
+        } else if (QAction *entry = entries_.value(name)) {
+            bar->addAction(entry);
+        }
+    }
+}
+
+QMenu *MainWindow::buildColourMenu(const QColor &current, bool withTransparent, QAction **currentAction)
+{
+    struct Entry {
+        const char *text;
+        QColor colour;
+    };
+    QVector<Entry> colours;
+    if (withTransparent)
+        colours.append({QT_TR_NOOP("transparent"), QColor(Qt::transparent)});
+    colours.append({QT_TR_NOOP("black"), QColor(Qt::black)});
+    colours.append({QT_TR_NOOP("white"), QColor(Qt::white)});
+    colours.append({QT_TR_NOOP("red"), QColor(Qt::red)});
+    colours.append({QT_TR_NOOP("blue"), QColor(Qt::blue)});
+    colours.append({QT_TR_NOOP("yellow"), QColor(Qt::yellow)});
+    auto *menu = new QMenu(this);
+    for (const Entry &e : colours) {
+        QAction *a = menu->addAction(tr(e.text));
+        a->setData(e.colour);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, currentAction] { chooseEntry(a, currentAction); });
+        if (e.colour == current) {
+            a->setChecked(true);
+            menu->setDefaultAction(a);
+            *currentAction = a;
+        }
+    }
+    return menu;
+}
+
+QMenu *MainWindow::buildValueMenu(const QVector<QPair<QString, int>> &entries, double current,
+                                  QAction **currentAction)
+{
+    auto *menu = new QMenu(this);
+    *currentAction = nullptr;
+    for (const auto &e : entries) {
+        QAction *a = menu->addAction(e.first);
+        a->setData(e.second);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, currentAction] { chooseEntry(a, currentAction); });
+        if (double(e.second) == current) {
+            a->setChecked(true);
+            menu->setDefaultAction(a);
+            *currentAction = a;
+        }
+    }
+    return menu;
+}
+
+void MainWindow::chooseEntry(QAction *chosen, QAction **currentAction)
+{
+    QMenu *menu = qobject_cast<QMenu *>(chosen->parent());
+    if (menu) {
+        for (QAction *a : menu->actions())
+            a->setChecked(a == chosen);
+        menu->setDefaultAction(chosen);
+    }
+    *currentAction = chosen;
+}
+
+void MainWindow::buildToolBars()
+{
+    fontCombo = new QFontComboBox;
+    fontCombo->setIconSize(QSize(32, 32));
+    addWidgetEntry(QStringLiteral("fontCombo"), fontCombo);
+
+    fontSizeCombo = new QComboBox;
+    fontSizeCombo->setEditable(true);
+    fontSizeCombo->setIconSize(QSize(32, 32));
+    fontSizeCombo->addItems(scanner::fontSizeItems());
+    fontSizeCombo->setValidator(new QIntValidator(2, 64, fontSizeCombo));
+    fontSizeCombo->setEditText(QString::number(config.textPointSize));
+    addWidgetEntry(QStringLiteral("fontSizeCombo"), fontSizeCombo);
+
+    auto makeMenuButton = [this](const QString &name, QMenu *menu, const QIcon &icon, const QString &tip) {
+        auto *b = new QToolButton;
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setMenu(menu);
+        b->setIcon(icon);
+        b->setToolTip(tip);
+        addWidgetEntry(name, b);
+        return b;
+    };
+    // Choosing an entry makes it the button's current entry; applying it to
+    // the annotation items joins with the editing road.
+    makeMenuButton(QStringLiteral("textColorButton"),
+                   buildColourMenu(config.textColor, false, &textColorAction),
+                   QIcon(QStringLiteral(":/images/textpointer.png")), tr("Text Color"));
+    makeMenuButton(QStringLiteral("fillColorButton"),
+                   buildColourMenu(config.fillColor, true, &fillColorAction),
+                   QIcon(QStringLiteral(":/images/floodfill.png")), tr("Fill Color"));
+    makeMenuButton(QStringLiteral("lineColorButton"),
+                   buildColourMenu(config.lineColor, true, &lineColorAction),
+                   QIcon(QStringLiteral(":/images/linecolor.png")), tr("Line Color"));
+    makeMenuButton(QStringLiteral("transparencyButton"),
+                   buildValueMenu({{QStringLiteral("   5%"), 35}, {QStringLiteral("  25%"), 70},
+                                   {QStringLiteral("  45%"), 110}, {QStringLiteral("  65%"), 140},
+                                   {QStringLiteral("  85%"), 180}, {QStringLiteral(" 100%"), 255}},
+                                  config.Info32, &transparencyAction),
+                   QIcon(QStringLiteral(":/images/trans.png")), tr("Transparent"));
+    makeMenuButton(QStringLiteral("lineSizeButton"),
+                   buildValueMenu({{tr("1 pound"), 2}, {tr("3 pound"), 5}, {tr("5 pound"), 10}, {tr("10 pound"), 20},
+                                   {tr("20 pound"), 30}, {tr("30 pound"), 40}},
+                                  config.Info26, &lineSizeAction),
+                   QIcon(QStringLiteral(":/images/lineSize.png")), tr("Line Size"));
+    makeMenuButton(QStringLiteral("eraseSizeButton"),
+                   buildValueMenu({{QStringLiteral("1"), 10}, {QStringLiteral("3"), 25}, {QStringLiteral("5"), 40},
+                                   {QStringLiteral("10"), 60}, {QStringLiteral("20"), 80}, {QStringLiteral("30"), 100}},
+                                  config.Info33, &eraseSizeAction),
+                   QIcon(QStringLiteral(":/images/eraserSize.png")), tr("Erase Size"));
+    for (const char *name : {"boldButton", "italicButton", "underlineButton"})
+        addWidgetEntry(QString::fromLatin1(name), barWidget(QString::fromLatin1(name)));
+
+    // The pointer group keeps its ids for the drawing commands.
+    pointerGroup = new QButtonGroup(this);
+    auto *pointerButton = new QToolButton(this);
+    pointerButton->setCheckable(true);
+    pointerButton->setChecked(true);
+    pointerButton->setIcon(QIcon(QStringLiteral(":/images/pointer.png")));
+    pointerButton->hide();
+    auto *linePointerButton = new QToolButton(this);
+    linePointerButton->setCheckable(true);
+    linePointerButton->setIcon(QIcon(QStringLiteral(":/images/linepointer.png")));
+    linePointerButton->hide();
+    pointerGroup->addButton(pointerButton, 3);
+    pointerGroup->addButton(linePointerButton, 1);
+
+    editToolBar = new QToolBar(tr("Edit"), this);
+    editToolBar->setObjectName(QStringLiteral("editToolBar"));
+    fillBar(editToolBar, {"deleteAct", "bringToFrontAct", "sendToBackAct"});
+    editToolBar->hide();
+
+    pointerToolBar = new QToolBar(tr("Pointer type"));
+    pointerToolBar->setObjectName(QStringLiteral("pointerToolBar"));
+    pointerToolBar->setOrientation(Qt::Vertical);
+    pointerToolBar->setIconSize(QSize(36, 36));
+    pointerToolBar->setContentsMargins(0, 0, 0, 0);
+
+    fontToolBar = new QToolBar(tr("Font"));
+    fontToolBar->setObjectName(QStringLiteral("fontToolBar"));
+    fontToolBar->setAllowedAreas(Qt::NoToolBarArea);
+    fontToolBar->setIconSize(QSize(16, 16));
+    fontDock.setObjectName(QStringLiteral("fontDock"));
+    fontDock.setWidget(fontToolBar);
+    fontDock.setParent(this, Qt::FramelessWindowHint);
+    fontDock.setTitleBarWidget(new QWidget(&fontDock));
+    fontDock.setAllowedAreas(Qt::NoDockWidgetArea);
+    fontDock.setFloating(true);
+    fontDock.setWindowOpacity(0.85);
+    fontDock.hide();
+
+    drawToolBar = new QToolBar(tr("toolbar"));
+    drawToolBar->setObjectName(QStringLiteral("drawToolBar"));
+    drawToolBar->setOrientation(Qt::Vertical);
+    drawToolBar->setIconSize(QSize(36, 36));
+    drawToolBar->setAllowedAreas(Qt::NoToolBarArea);
+    drawDock.setObjectName(QStringLiteral("drawDock"));
+    drawDock.setWidget(drawToolBar);
+    drawDock.setParent(this, Qt::FramelessWindowHint);
+    drawDock.setTitleBarWidget(new QWidget(&drawDock));
+    drawDock.setAllowedAreas(Qt::NoDockWidgetArea);
+    drawDock.setFloating(true);
+    drawDock.hide();
+
+    shapeGroup = new QButtonGroup(this);
+    shapeGroup->setExclusive(false);
+    struct Shape {
+        const char *name;
+        const char *tip;
+        int previewType;  // 0: a picture file
+        const char *icon;
+        int id;
+    };
+    const Shape shapes[] = {
+        {"ellipseButton", QT_TR_NOOP("Ellipse"), DiagramItem::Ellipse, nullptr, 101},
+        {"rectButton", QT_TR_NOOP("Rect"), DiagramItem::Rect, nullptr, 100},
+        {"triangleButton", QT_TR_NOOP("Triangle"), DiagramItem::Triangle, nullptr, 102},
+        {"lineButton", QT_TR_NOOP("Line"), 0, ":/images/pen3.png", 105},
+        {"textButton", QT_TR_NOOP("Text"), 0, ":/images/textpointer.png", 0},
+        {"eraserButton", QT_TR_NOOP("Eraser"), 0, ":/images/eraser.png", 1},
+    };
+    for (const Shape &shape : shapes) {
+        auto *b = new QToolButton;
+        b->setCheckable(true);
+        b->setToolTip(tr(shape.tip));
+        if (shape.icon) {
+            b->setIcon(QIcon(QString::fromLatin1(shape.icon)));
+        } else {
+            DiagramItem preview(DiagramItem::DiagramType(shape.previewType), itemMenu);
+            b->setIcon(QIcon(preview.previewPixmap()));
+        }
+        shapeGroup->addButton(b, shape.id);
+        addWidgetEntry(QString::fromLatin1(shape.name), b);
+    }
+    eraserButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("eraserButton")));
+    auto *clear = new QToolButton;
+    clear->setIcon(QIcon(QStringLiteral(":/images/clear.png")));
+    clear->setToolTip(tr("Clear"));
+    addWidgetEntry(QStringLiteral("clearButton"), clear);
+
+    fillBar(fontToolBar, scanner::projectionFontBar());
+    fillBar(drawToolBar, scanner::initialDrawBar());
+    fillBar(pointerToolBar, scanner::initialPointerBar());
+    pointerDock.setObjectName(QStringLiteral("pointerDock"));
+    pointerDock.setWidget(pointerToolBar);
+    pointerDock.setParent(this, Qt::FramelessWindowHint);
+    pointerDock.setTitleBarWidget(new QWidget(&pointerDock));
+    pointerDock.setAllowedAreas(Qt::NoDockWidgetArea);
+    pointerDock.setContentsMargins(0, 0, 0, 0);
+    pointerDock.setFloating(true);
+    pointerDock.setWindowOpacity(0.5);
+    pointerDock.hide();
+}

@@ -1,0 +1,122 @@
+// The image list and the folder dock reach the main window through these.
+#include "WindowAdapters.h"
+
+#include "scanner/MainWindow.h"
+
+#include "presenter/ImageListWin.h"
+
+#include "platform/Prompter.h"
+
+#include <QAction>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace scanner {
+
+QString WindowAdapters::workFolder() const
+{
+    return w_.currentFolder;
+}
+
+int WindowAdapters::workMode() const
+{
+    return w_.workMode;
+}
+
+QString WindowAdapters::currentFilePath() const
+{
+    return w_.currentImagePath;
+}
+
+void WindowAdapters::setCurrentPicture(const QString &path, const QString &name)
+{
+    w_.currentImagePath = path;
+    w_.currentImageName = name;
+}
+
+void WindowAdapters::DisplayImage(const QString &path)
+{
+    w_.DisplayImage(path);
+}
+
+void WindowAdapters::UpdateStatusbar()
+{
+    w_.UpdateStatusbar();
+}
+
+void WindowAdapters::enableEditMode()
+{
+    w_.editModeButton->setEnabled(true);
+}
+
+QDockWidget *WindowAdapters::sideBarDock()
+{
+    return &w_.sideDock;
+}
+
+bool WindowAdapters::act_Save()
+{
+    return w_.askToLeavePicture();
+}
+
+// Page output (PDF of one or several pictures) comes with the output commands.
+void WindowAdapters::act_ToPDF() {}
+void WindowAdapters::act_SelectedToPDF() {}
+
+void WindowAdapters::EnterEditMode()
+{
+    w_.EnterEditMode();
+}
+
+bool WindowAdapters::twoSidedChecked() const
+{
+    return w_.action(QStringLiteral("twoSidedAct"))->isChecked();
+}
+
+void WindowAdapters::leaveTwoSided()
+{
+    w_.action(QStringLiteral("twoSidedAct"))->setChecked(false);
+}
+
+AfterCaptureSettings WindowAdapters::afterCaptureSettings() const
+{
+    return w_.config.afterCaptureSnapshot();
+}
+
+// The after-capture steps come with the auto-processing of pages; until then
+// a page stays as it was captured.
+void WindowAdapters::act_Deskew(QPixmap *) {}
+void WindowAdapters::act_Remove_BK2(QPixmap *) {}
+void WindowAdapters::act_Remove_box(QPixmap *) {}
+
+bool WindowAdapters::SaveImage(const QString &path, QPixmap *picture)
+{
+    return picture && picture->save(path, nullptr, w_.config.Info4);
+}
+
+bool WindowAdapters::SaveImageToPDF(QPixmap *, const QString &)
+{
+    return false;
+}
+
+void WindowAdapters::imageListChanged()
+{
+    w_.updateImageListTitle(false);
+}
+
+platform::Prompter &WindowAdapters::prompter()
+{
+    return *w_.services_.prompter;
+}
+
+void WindowAdapters::setWorkFolder(const QString &folder)
+{
+    w_.currentFolder = folder;
+}
+
+void WindowAdapters::reloadImageList()
+{
+    w_.reloadImageList();
+}
+
+}  // namespace scanner

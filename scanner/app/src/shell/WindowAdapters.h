@@ -1,0 +1,47 @@
+#pragma once
+// The image list's and the folder dock's views of the scanner's main window.
+
+#include "presenter/FolderDockHost.h"
+#include "presenter/ImageListHost.h"
+
+class MainWindow;
+
+namespace scanner {
+
+class WindowAdapters : public ImageListHost, public FolderDockHost {
+public:
+    explicit WindowAdapters(MainWindow &window) : w_(window) {}
+
+    // ImageListHost and FolderDockHost
+    QString workFolder() const override;
+    int workMode() const override;
+    QString currentFilePath() const override;
+    void setCurrentPicture(const QString &path, const QString &name) override;
+    void DisplayImage(const QString &path) override;
+    void UpdateStatusbar() override;
+    void enableEditMode() override;
+    QDockWidget *sideBarDock() override;
+    bool act_Save() override;
+    void act_ToPDF() override;
+    void act_SelectedToPDF() override;
+    bool captureBusy() const override { return false; }
+    bool recording() const override { return false; }
+    void EnterEditMode() override;
+    bool twoSidedChecked() const override;
+    void leaveTwoSided() override;
+    AfterCaptureSettings afterCaptureSettings() const override;
+    void act_Deskew(QPixmap *picture) override;
+    void act_Remove_BK2(QPixmap *picture) override;
+    void act_Remove_box(QPixmap *picture) override;
+    bool SaveImage(const QString &path, QPixmap *picture) override;
+    bool SaveImageToPDF(QPixmap *picture, const QString &pdfPath) override;
+    void imageListChanged() override;
+    platform::Prompter &prompter() override;
+    void setWorkFolder(const QString &folder) override;
+    void reloadImageList() override;
+
+private:
+    MainWindow &w_;
+};
+
+}  // namespace scanner

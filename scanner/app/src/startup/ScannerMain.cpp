@@ -1,0 +1,80 @@
+// Scrivo's process: Pictor's presence first, then the application and the pass.
+#include "scanner/ScannerMain.h"
+
+#include "scanner/MainWindow.h"
+#include "scanner/ScannerServices.h"
+#include "scanner/Startup.h"
+
+#include "presenter/Translators.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Prompter.h"
+#include "platform/RegistryStore.h"
+#include "platform/SuiteInstance.h"
+#include "platform/UserFolders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextCodec>
+
+namespace scanner {
+
+bool startDetachedProgram(const QString &program, const QStringList &arguments)
+{
+    return platform::ProcessLauncher::startDetached(program, arguments);
+}
+
+namespace {
+
+class RealWindow : public StartedWindow {
+public:
+    RealWindow(const ScannerServices &services, const Variant &variant) : window_(services, variant) {}
+    QWidget *widget() override { return &window_; }
+    bool hasDocumentCamera() const override { return window_.hasDocumentCamera(); }
+
+private:
+    MainWindow window_;
+};
+
+}  // namespace
+
+int runScanner(int &argc, char **argv, const Variant &variant)
+{
+    // Without Pictor nothing is shown and nothing is written.
+    if (!pictorRunning())
+        return 0;
+    setCurrentVariant(variant);
+    platform::RegistryStore registry;
+    registry.setValue(platform::Hive::CurrentUser, QStringLiteral("Software\\GNU\\Xvid"),
+                      QStringLiteral("display_status"), 0);
+
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // Relative names (the manual, the shutter sound) resolve in the program folder.
+    QDir::setCurrent(platform::programDir());
+
+    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    presenter::LanguageTranslators translators(presenter::Program::Scrivo);
+    ScannerServices services;
+    services.prompter = &platform::prompter();
+    services.desktop = desktop.get();
+    services.registry = &registry;
+    services.startDetached = startDetachedProgram;
+    services.openUrl = openWithDesktop;
+
+    StartupContext context;
+    context.registry = &registry;
+    context.desktop = desktop.get();
+    context.prompter = services.prompter;
+    context.installTranslators = [&translators](int language) { translators.install(language); };
+    context.createWindow = [&services, &variant]() -> std::unique_ptr<StartedWindow> {
+        return std::make_unique<RealWindow>(services, variant);
+    };
+    platform::SuiteInstance instance;
+    runScannerPass(context, instance);
+    return 0;
+}
+
+}  // namespace scanner

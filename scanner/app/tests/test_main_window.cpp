@@ -1,0 +1,267 @@
+// The scanner's window offscreen on the virtual camera: actions, menus, bars,
+// the status-bar panel and the work modes.
+#include "WindowFixture.h"
+
+#include "scanner/ActionTable.h"
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/QMyView.h"
+#include "scanner/Startup.h"
+#include "scanner/StatusRules.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/QSettingDock.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace scanner;
+using scanner_test::entryNames;
+using scanner_test::waitFor;
+
+namespace {
+
+QString shortcutText(const ActionRow &row)
+{
+    if (row.shortcutKind == ShortcutKind::Text)
+        return QKeySequence(QString::fromLatin1(row.shortcut)).toString();
+    if (row.shortcutKind == ShortcutKind::StandardQuit)
+        return QKeySequence(QKeySequence::Quit).toString();
+    return QString();
+}
+
+QStringList visibleStatusWidgets(MainWindow &w)
+{
+    QStringList names;
+    for (QWidget *child : w.statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && child->isVisibleTo(&w))
+            names << child->objectName();
+    return names;
+}
+
+}  // namespace
+
+class ScannerWindow : public ::testing::TestWithParam<VariantKind> {
+protected:
+    WindowFixture fx;
+};
+
+TEST_P(ScannerWindow, ActionsAreBuiltFromTheTable)
+{
+    const Variant &variant = Variant::of(GetParam());
+    auto w = fx.makeWindow(variant);
+    EXPECT_EQ(w->windowTitle(), "Scanner");
+    EXPECT_EQ(g_appTitle, "Paperlyn");
+    EXPECT_EQ(GetMainWindow(), w.get());
+    for (const ActionRow &row : actionTable(variant)) {
+        SCOPED_TRACE(row.member);
+        QAction *a = w->action(QString::fromLatin1(row.member));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(a->shortcut().toString(), shortcutText(row));
+        EXPECT_EQ(a->isCheckable(), row.checkable);
+        EXPECT_EQ(a->isVisible(), !row.hidden);
+    }
+    // The shell's own commands are connected to their slots.
+    for (const char *slot : {"EnterScanMode()", "act_Settings()", "about()", "help()", "Explorer()",
+                             "exit_Projection()", "act_Fullscreen()", "hideToolbar()", "zoomIn()", "FitToView()",
+                             "PIP_switch()", "act_VideoSet()", "LockVideo()", "act_Play()", "act_Pause()", "act_Stop()",
+                             "ExposureChanged(int)", "ResetVideoParam()", "SwitchVideoSetting()", "VideoSpeedChanged()"})
+        EXPECT_GE(w->metaObject()->indexOfSlot(slot), 0) << slot;
+    const QString autoCut = variant.kind() == VariantKind::Scrivo ? "Auto Cut" : "Remove Frame";
+    EXPECT_EQ(w->action("autoCutAct")->text(), autoCut);
+    // Only "Start Record" answers Ctrl+R, only Bold Ctrl+B.
+    int ctrlR = 0;
+    int ctrlB = 0;
+    for (QAction *a : w->findChildren<QAction *>()) {
+        ctrlR += a->shortcut() == QKeySequence(QStringLiteral("Ctrl+R"));
+        ctrlB += a->shortcut() == QKeySequence(QStringLiteral("Ctrl+B"));
+    }
+    EXPECT_EQ(ctrlR, 1);
+    EXPECT_EQ(ctrlB, 0);
+    EXPECT_EQ(qobject_cast<QToolButton *>(w->barWidget("boldButton"))->shortcut(), QKeySequence("Ctrl+B"));
+}
+
+TEST_P(ScannerWindow, MenusStayHiddenAndHoldTheirEntries)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    EXPECT_FALSE(w->menuBar()->isVisible());
+    auto *file = w->findChild<QMenu *>("fileMenu");
+    auto *item = w->findChild<QMenu *>("itemMenu");
+    auto *help = w->findChild<QMenu *>("helpMenu");
+    auto *rename = w->findChild<QMenu *>("renameMenu");
+    ASSERT_TRUE(file && item && help && rename);
+    EXPECT_EQ(file->title(), "&File");
+    EXPECT_EQ(entryNames(file), (QStringList{"startRecordAct", "stopRecordAct", "|", "exitAct"}));
+    EXPECT_EQ(item->title(), "&Item");
+    EXPECT_EQ(entryNames(item), (QStringList{"deleteAct", "|", "bringToFrontAct", "sendToBackAct"}));
+    EXPECT_EQ(entryNames(help), QStringList{"aboutAct"});
+    EXPECT_EQ(rename->title(), "&Rename");
+    QStringList renameTexts;
+    for (QAction *a : rename->actions())
+        renameTexts << a->text();
+    EXPECT_EQ(renameTexts, (QStringList{"OCR as filename", "BCR as filename", "Cancel"}));
+}
+
+TEST_P(ScannerWindow, StatusBarPanelAndModeBar)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    // Panel widgets in order; the camera controls hidden, "Video Set" shown in scan mode.
+    QStringList order;
+    for (const PanelRow &row : cameraPanelTable())
+        order << row.member;
+    QStringList inBar;
+    for (QWidget *child : w->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (order.contains(child->objectName()))
+            inBar << child->objectName();
+    EXPECT_EQ(inBar, order);
+    EXPECT_EQ(visibleStatusWidgets(*w), (QStringList{"statusLabel", "videoSetButton", "panelSpacer1", "panelSpacer2"}));
+    auto *speed = qobject_cast<QComboBox *>(w->barWidget("speedCombo"));
+    EXPECT_EQ(speed->currentIndex(), 1);
+    EXPECT_EQ(speed->itemText(0), "HD");
+    EXPECT_EQ(speed->itemText(1), "HS");
+    EXPECT_EQ(w->statusBar()->styleSheet(), "QStatusBar::item{border: 0px}");
+
+    auto *modeBar = w->findChild<QToolBar *>("modeToolBar");
+    QStringList shownButtons;
+    for (QAction *a : modeBar->actions())
+        if (a->isVisible())
+            shownButtons << entryNames(QList<QAction *>{a});
+    EXPECT_EQ(shownButtons, (QStringList{"scanModeButton", "manageModeButton", "editModeButton"}));
+    EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->text(), " Edit ");
+    EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->height(), 52);
+    EXPECT_EQ(modeBar->styleSheet(), modeBarStyleSheet());
+
+    auto *fontSize = qobject_cast<QComboBox *>(w->barWidget("fontSizeCombo"));
+    EXPECT_EQ(fontSize->count(), 28);
+    EXPECT_EQ(fontSize->currentText(), "28");
+    auto *validator = qobject_cast<const QIntValidator *>(fontSize->validator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_EQ(validator->bottom(), 2);
+    EXPECT_EQ(validator->top(), 64);
+}
+
+TEST_P(ScannerWindow, MenusOfTheDrawingButtons)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    // The stored line width 15 matches no entry: nothing checked, no current entry.
+    EXPECT_EQ(w->currentMenuEntry("lineSizeButton"), nullptr);
+    auto *lineSize = qobject_cast<QToolButton *>(w->barWidget("lineSizeButton"));
+    QStringList texts;
+    for (QAction *a : lineSize->menu()->actions()) {
+        texts << a->text();
+        EXPECT_FALSE(a->isChecked());
+    }
+    EXPECT_EQ(texts, (QStringList{"1 pound", "3 pound", "5 pound", "10 pound", "20 pound", "30 pound"}));
+    lineSize->menu()->actions().at(2)->trigger();
+    ASSERT_NE(w->currentMenuEntry("lineSizeButton"), nullptr);
+    EXPECT_EQ(w->currentMenuEntry("lineSizeButton")->data().toInt(), 10);
+    // The eraser menu starts at "1" (10), the transparency at " 100%" (255).
+    EXPECT_EQ(w->currentMenuEntry("eraseSizeButton")->text(), "1");
+    EXPECT_EQ(w->currentMenuEntry("eraseSizeButton")->data().toInt(), 10);
+    EXPECT_EQ(w->currentMenuEntry("transparencyButton")->text(), " 100%");
+    // Colours: the fill menu has the transparent entry, the text menu not.
+    EXPECT_EQ(w->currentMenuEntry("fillColorButton")->text(), "transparent");
+    EXPECT_EQ(w->currentMenuEntry("lineColorButton")->text(), "red");
+    EXPECT_EQ(w->currentMenuEntry("textColorButton")->text(), "blue");
+    auto *textColour = qobject_cast<QToolButton *>(w->barWidget("textColorButton"));
+    EXPECT_EQ(textColour->menu()->actions().size(), 5);
+}
+
+TEST_P(ScannerWindow, EachModeFillsItsBars)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    auto *sideBar = w->findChild<QToolBar *>("sideToolBar");
+    auto *imageList = w->findChild<ImageListWin *>("imageList");
+    auto *folderDock = w->findChild<QSettingDock *>("folderDock");
+    struct Step {
+        const char *button;
+        int mode;
+    };
+    for (const Step &step : {Step{"manageModeButton", ManageMode}, Step{"editModeButton", EditMode},
+                             Step{"scanModeButton", ScanMode}, Step{"editModeButton", EditMode},
+                             Step{"manageModeButton", ManageMode}, Step{"scanModeButton", ScanMode}}) {
+        SCOPED_TRACE(step.button);
+        qobject_cast<QPushButton *>(w->barWidget(step.button))->click();
+        const ModeLayout layout = modeLayout(step.mode);
+        EXPECT_EQ(w->currentWorkMode(), step.mode);
+        EXPECT_EQ(entryNames(mainBar), layout.mainBar);
+        EXPECT_EQ(entryNames(sideBar), layout.sideBar);
+        EXPECT_EQ(w->findChild<QDockWidget *>("sideDock")->isVisible(), layout.sideDockShown);
+        EXPECT_EQ(w->dockWidgetArea(imageList),
+                  layout.imageList == DockPlace::Right ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea);
+        EXPECT_TRUE(imageList->isVisible());
+        EXPECT_EQ(folderDock->isVisible(), layout.folderDock == DockPlace::Right);
+        EXPECT_EQ(w->cameraView()->backgroundRole(), layout.background);
+        for (const QString &name : {"scanModeButton", "manageModeButton", "editModeButton"})
+            EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget(name))->isChecked(), name == step.button);
+        // Edit mode puts the ten text and drawing widgets into the status bar.
+        for (const QString &name : editStatusWidgets())
+            EXPECT_EQ(w->barWidget(name)->isVisible(), step.mode == EditMode) << name.toStdString();
+        EXPECT_EQ(w->barWidget("videoSetButton")->isVisible(), step.mode == ScanMode);
+        EXPECT_EQ(w->cameraScene()->cameraRunning[0], step.mode == ScanMode);
+    }
+    // The dock title: the count alone in the right area.
+    EXPECT_EQ(imageList->windowTitle(), "0 images");
+}
+
+TEST_P(ScannerWindow, ScanActionsWaitForTheFirstFrame)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    // Until the first frame the scan actions are disabled; "Camera2" stays so
+    // without a second camera.
+    for (const QString &name : actionsNeedingAFrame())
+        EXPECT_FALSE(w->action(name)->isEnabled()) << name.toStdString();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    for (const QString &name : actionsNeedingAFrame())
+        EXPECT_EQ(w->action(name)->isEnabled(), name != "camera2Act") << name.toStdString();
+    EXPECT_FALSE(w->cameraScene()->frameImage.isNull());
+}
+
+TEST_P(ScannerWindow, FullScreenAndBack)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    w->action("fullScreenAct")->trigger();
+    ASSERT_NE(w->fullScreenToolBar(), nullptr);
+    EXPECT_EQ(entryNames(w->fullScreenToolBar()), scanner::fullScreenBar());
+    EXPECT_FALSE(w->findChild<QToolBar *>("mainToolBar")->isVisible());
+    EXPECT_FALSE(w->statusBar()->isVisible());
+    w->action("exitAct")->trigger();
+    EXPECT_EQ(w->fullScreenToolBar(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->findChild<QToolBar *>("mainToolBar")->isVisible());
+    EXPECT_TRUE(w->findChild<QToolBar *>("modeToolBar")->isVisible());
+    EXPECT_TRUE(w->statusBar()->isVisible());
+    EXPECT_TRUE(w->findChild<ImageListWin *>("imageList")->isVisible());
+    EXPECT_EQ(w->currentWorkMode(), ScanMode);
+}
+
+TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->help();
+    w->Explorer();
+    ASSERT_EQ(fx.opened.size(), 2);
+    EXPECT_EQ(fx.opened.at(0), QUrl::fromLocalFile(platform::programDir() + "/Software_Manual_V4_0.pdf"));
+    EXPECT_EQ(fx.opened.at(1), QUrl::fromLocalFile(w->currentFolderPath()));
+    EXPECT_TRUE(w->currentFolderPath().startsWith(w->settingsRecord().Path1 + "/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerWindow, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));

@@ -1,0 +1,93 @@
+// The bars of each work mode, exactly as the user sees them.
+#include "scanner/ModeTables.h"
+
+#include <gtest/gtest.h>
+
+using namespace scanner;
+
+TEST(ModeTables, MainAndSideBarsPerMode)
+{
+    struct Row {
+        int mode;
+        QStringList mainBar;
+        QStringList sideBar;
+        bool sideDock;
+        DockPlace imageList;
+        DockPlace folderDock;
+        bool statusBar;
+        bool camera;
+        QPalette::ColorRole background;
+    };
+    const QStringList projectionSide{"restoreAct"};
+    const Row rows[] = {
+        {ScanMode,
+         {"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct", "|", "twoSidedAct", "|", "camera2Act", "|",
+          "startRecordAct", "|", "selectAct", "fullScreenAct", "|", "scanSettingsAct", "helpAct", "aboutAct"},
+         {"zoomOutAct", "zoomInAct", "fitViewAct", "fullSizeAct", "turnLeftAct", "turnRightAct"},
+         true, DockPlace::Right, DockPlace::Removed, true, true, QPalette::Midlight},
+        {ManageMode,
+         {"zoomOutAct", "zoomInAct", "fullSizeAct", "fitViewAct", "turnLeftAct", "turnRightAct", "|",
+          "scanSettingsAct", "helpAct", "aboutAct"},
+         {"restoreAct"}, false, DockPlace::Bottom, DockPlace::Right, true, false, QPalette::Dark},
+        {EditMode,
+         {"saveAct", "saveAsAct", "exportAct", "printAct", "|", "deskewAct", "autoCutAct", "selectAct", "cropAct",
+          "grayBoostAct", "colorBoostAct", "watermarkAct", "colorSettingAct", "|", "restoreAct", "|",
+          "scanSettingsAct", "helpAct", "aboutAct"},
+         {"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton", "eraserButton",
+          "eraseSizeButton", "moveAct", "deleteAct", "clearButton", "|", "turnLeftAct", "turnRightAct", "fitViewAct",
+          "fullSizeAct", "zoomOutAct", "zoomInAct", "mirrorHAct", "mirrorVAct"},
+         true, DockPlace::Right, DockPlace::Removed, true, false, QPalette::Shadow},
+        {WhiteBoardMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
+         QPalette::Midlight},
+        {PictureMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
+         QPalette::Midlight},
+        {CameraMode, {}, projectionSide, false, DockPlace::Removed, DockPlace::Removed, false, true, QPalette::Light},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.mode);
+        const ModeLayout layout = modeLayout(row.mode);
+        EXPECT_EQ(layout.mode, row.mode);
+        EXPECT_EQ(layout.mainBar, row.mainBar);
+        EXPECT_EQ(layout.sideBar, row.sideBar);
+        EXPECT_EQ(layout.sideDockShown, row.sideDock);
+        EXPECT_EQ(layout.imageList, row.imageList);
+        EXPECT_EQ(layout.folderDock, row.folderDock);
+        EXPECT_EQ(layout.statusBarShown, row.statusBar);
+        EXPECT_EQ(layout.cameraControls, row.camera);
+        EXPECT_EQ(layout.textWidgetsInStatusBar, row.mode == EditMode);
+        if (layout.changesBackground)
+            EXPECT_EQ(layout.background, row.background);
+        EXPECT_EQ(isProjectionMode(row.mode), row.mode >= 4);
+    }
+    // The background of the whiteboard and picture layouts stays as it was.
+    EXPECT_FALSE(modeLayout(WhiteBoardMode).changesBackground);
+    EXPECT_FALSE(modeLayout(PictureMode).changesBackground);
+    // Unknown values lay out as scan mode.
+    EXPECT_EQ(modeLayout(3).mode, ScanMode);
+}
+
+TEST(ModeTables, FloatingBarsAndControlLists)
+{
+    EXPECT_EQ(fullScreenBar(),
+              (QStringList{"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct", "|", "selectAct", "|",
+                           "zoomOutAct", "zoomInAct", "fullSizeAct", "fitViewAct", "turnLeftAct", "turnRightAct", "|",
+                           "scanSettingsAct", "exitAct"}));
+    EXPECT_EQ(projectionDrawBar(),
+              (QStringList{"lineColorButton", "fillColorButton", "lineSizeButton", "transparencyButton", "|",
+                           "zoomInAct", "zoomOutAct", "fitViewAct", "fullSizeAct", "fullScreenAct", "turnLeftAct",
+                           "turnRightAct", "|", "scanSettingsAct", "helpAct", "aboutAct", "exitAct"}));
+    EXPECT_EQ(projectionPointerBar(),
+              (QStringList{"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton",
+                           "eraserButton", "eraseSizeButton", "deleteAct", "clearButton", "|", "moveAct", "|",
+                           "lockScreenAct", "startRecordAct", "captureAct", "folderAct"}));
+    EXPECT_EQ(scanRunBar(), (QStringList{"continueAct", "pauseAct", "stopAct", "|", "scanRunLabel"}));
+    EXPECT_EQ(editStatusWidgets().size(), 10);
+    EXPECT_EQ(cameraControlWidgets().size(), 14);
+    EXPECT_EQ(videoSettingWidgets().size(), 13);
+    EXPECT_FALSE(videoSettingWidgets().contains("videoSetButton"));
+    EXPECT_EQ(controlsDisabledWhileRecording().size(), 12);
+    EXPECT_EQ(modeButtonFor(ScanMode), "scanModeButton");
+    EXPECT_EQ(modeButtonFor(ManageMode), "manageModeButton");
+    EXPECT_EQ(modeButtonFor(EditMode), "editModeButton");
+    EXPECT_TRUE(modeButtonFor(CameraMode).isEmpty());
+}

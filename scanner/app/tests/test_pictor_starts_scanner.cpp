@@ -1,0 +1,85 @@
+// On a real X display: Pictor's navigation panel starts the real scanner on
+// the virtual camera, which shows its scan layout maximised; Pictor's panel
+// closes it again. (Pictor's window only: this program does not link the
+// scanner's library.)
+#include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
+#include "pictor/Startup.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "suite_testsupport/Screens.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/SuiteInstance.h"
+#include "platform/UserFolders.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    TempUserFolders folders;
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    ScopedEnv headless("SUITE_HEADLESS", "1");
+    platform::setProgramDirOverride(QStringLiteral(SUITE_BIN_DIR));
+
+    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    ASSERT_TRUE(desktop->isSupported());
+    FakeServices fakes;
+    presenter::Services services = fakes.services();
+    services.desktop = desktop.get();
+    services.screen = nullptr;
+    windowTitle = QStringLiteral("KELVARO Visualizer");
+    // Pictor's start claims its segment; the scanner ends without it.
+    platform::SuiteInstance pictorSegment;
+    ASSERT_TRUE(pictorSegment.claim(QString::fromLatin1(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
+                                    windowTitle.toUtf8()));
+
+    auto window = std::make_unique<MainWindow>(services);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QPushButton *scannerButton = panel->getUi()->btnScanner;
+    ASSERT_TRUE(scannerButton->isVisible());
+    QTest::mouseClick(scannerButton, Qt::LeftButton);
+
+    // The scanner's own window, exactly "Scanner", of the started process.
+    platform::WindowId scanner = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const platform::WindowId id : desktop->windowsOfPid(panel->handover().pid()))
+                if (desktop->title(id) == QLatin1String("Scanner"))
+                    scanner = id;
+            return scanner != 0;
+        },
+        30000));
+    EXPECT_TRUE(platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)));
+    EXPECT_EQ(platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)),
+              panel->handover().pid());
+    // Give it time to show the live page, then look at the screen.
+    QTest::qWait(3000);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_FALSE(saveGrab(screen, QStringLiteral("pictor_starts_scrivo")).isEmpty());
+    // The scanner fills the screen: its light blue bars at the top.
+    const QRgb bar = screen.pixel(screen.width() / 2, 8);
+    EXPECT_GT(qBlue(bar), 200) << std::hex << bar;
+
+    // Back to Pictor: the panel closes the scanner.
+    QTest::mouseClick(panel->getUi()->btnVisualizor, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 20000));
+    EXPECT_TRUE(desktop->isGone(scanner));
+
+    window.reset();
+    platform::setProgramDirOverride(QString());
+}

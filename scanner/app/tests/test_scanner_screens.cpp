@@ -1,0 +1,261 @@
+// The scanner's window on a real X display with a window manager: the scan
+// layout of both builds, grabbed and checked, and a road through the shell's
+// commands by clicks and keys on the visible widgets only.
+#include "WindowFixture.h"
+
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/QMyView.h"
+#include "scanner/SystemSetting.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/QSettingDock.h"
+
+#include "capture/VirtualCamera.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <linux/videodev2.h>
+
+using namespace scanner;
+using scanner_test::clickAction;
+using scanner_test::clickVisible;
+using scanner_test::inWindow;
+using scanner_test::saveGrab;
+using scanner_test::waitFor;
+
+namespace {
+
+long virtualControl(uint32_t id)
+{
+    long value = -99999;
+    capture::VirtualCamera::controlValue(0, id, value);
+    return value;
+}
+
+// Spread of grey levels in a rectangle: a blank area has none.
+int greySpread(const QImage &image, const QRect &rect)
+{
+    int lo = 255;
+    int hi = 0;
+    for (int y = rect.top(); y <= rect.bottom(); y += 4)
+        for (int x = rect.left(); x <= rect.right(); x += 4) {
+            const int g = qGray(image.pixel(x, y));
+            lo = std::min(lo, g);
+            hi = std::max(hi, g);
+        }
+    return hi - lo;
+}
+
+std::unique_ptr<MainWindow> startWindow(WindowFixture &fx, const Variant &variant)
+{
+    auto w = fx.makeWindow(variant);
+    w->showMaximized();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
+        return nullptr;
+    QTest::qWait(300);
+    return w;
+}
+
+}  // namespace
+
+class ScannerScreens : public ::testing::TestWithParam<VariantKind> {};
+
+TEST_P(ScannerScreens, ScanLayoutWithItsBars)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    const Variant &variant = Variant::of(GetParam());
+    auto w = startWindow(fx, variant);
+    ASSERT_TRUE(w);
+    const QImage shot = w->grab().toImage();
+    const QString name = QStringLiteral("scanner_scan_layout_") + variant.name().toLower();
+    EXPECT_FALSE(saveGrab(shot, name).isEmpty());
+
+    const QRect window = w->rect();
+    const QRect modeBar = inWindow(w->findChild<QToolBar *>("modeToolBar"), w.get());
+    const QRect mainBar = inWindow(w->findChild<QToolBar *>("mainToolBar"), w.get());
+    const QRect status = inWindow(w->statusBar(), w.get());
+    const QRect list = inWindow(w->findChild<ImageListWin *>("imageList"), w.get());
+    const QRect view = inWindow(w->cameraView(), w.get());
+    // The mode bar at the top left, the main bar beside it, the status bar at
+    // the bottom, the image list on the right, the live picture between.
+    EXPECT_LE(modeBar.left(), 2);
+    EXPECT_LE(modeBar.top(), 2);
+    EXPECT_GE(modeBar.height(), 52);
+    EXPECT_GE(mainBar.left(), modeBar.right());
+    EXPECT_EQ(mainBar.top(), modeBar.top());
+    EXPECT_EQ(status.bottom(), window.bottom());
+    EXPECT_GE(list.left(), window.width() - 210);
+    EXPECT_EQ(list.width(), 200);
+    EXPECT_GE(view.top(), modeBar.bottom());
+    EXPECT_LE(view.bottom(), status.top());
+    EXPECT_LE(view.right(), list.left());
+    // Every entry of the scan bar is on screen (no overflow arrow hides one).
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        QWidget *button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << a->objectName().toStdString();
+    }
+    // The bars are painted: the mode buttons' light blue face, and the live
+    // page in the view.
+    const QPoint scanFace = inWindow(w->barWidget("manageModeButton"), w.get()).center();
+    const QRgb face = shot.pixel(scanFace.x(), scanFace.y() - 18);
+    EXPECT_GT(qBlue(face), 200) << std::hex << face;
+    EXPECT_GT(greySpread(shot, view.adjusted(20, 20, -20, -20)), 60);
+    // The live area keeps receiving frames.
+    const int frames = capture::VirtualCamera::lastFrame(0).number;
+    EXPECT_TRUE(waitFor([&] { return capture::VirtualCamera::lastFrame(0).number > frames + 3; }, 5000));
+}
+
+TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    const Variant &variant = Variant::of(GetParam());
+    auto w = startWindow(fx, variant);
+    ASSERT_TRUE(w);
+    const QString prefix = QStringLiteral("scanner_road_") + variant.name().toLower() + QLatin1Char('_');
+
+    // Camera controls: "Video Set" shows them.
+    ASSERT_TRUE(clickVisible(w->barWidget("videoSetButton")));
+    for (const QString &name : videoSettingWidgets())
+        EXPECT_TRUE(w->barWidget(name)->isVisible()) << name.toStdString();
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "camera_controls").isEmpty());
+    auto *brightness = qobject_cast<QSlider *>(w->barWidget("brightnessSlider"));
+    ASSERT_TRUE(clickVisible(brightness));
+    QTest::keyClick(brightness, Qt::Key_End);
+    EXPECT_EQ(virtualControl(V4L2_CID_BRIGHTNESS), 64);
+    ASSERT_TRUE(clickVisible(w->barWidget("autoExposureCheck")));
+    EXPECT_EQ(virtualControl(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
+    auto *exposure = qobject_cast<QSlider *>(w->barWidget("exposureSlider"));
+    ASSERT_TRUE(clickVisible(exposure));
+    QTest::keyClick(exposure, Qt::Key_Home);
+    EXPECT_EQ(w->settingsRecord().Info25, exposure->minimum());
+    ASSERT_TRUE(clickVisible(w->barWidget("defaultButton")));
+    EXPECT_EQ(virtualControl(V4L2_CID_BRIGHTNESS), 0);
+    // "HD" through the box's own list.
+    auto *speed = qobject_cast<QComboBox *>(w->barWidget("speedCombo"));
+    ASSERT_TRUE(clickVisible(speed));
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+    auto *list = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The list ignores a release sooner than a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    const QPoint hd(list->viewport()->width() / 2, list->visualRect(list->model()->index(0, 0)).center().y());
+    QWidget *atHd = QApplication::widgetAt(list->viewport()->mapToGlobal(hd));
+    ASSERT_EQ(atHd, list->viewport()) << (atHd ? atHd->metaObject()->className() : "none") << " "
+                                      << hd.x() << "," << hd.y() << " viewport "
+                                      << list->viewport()->mapToGlobal(QPoint(0, 0)).y() << "+"
+                                      << list->viewport()->height();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, hd);
+    EXPECT_EQ(speed->currentIndex(), 0);
+    EXPECT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    ASSERT_TRUE(clickVisible(w->barWidget("videoSetButton")));
+    EXPECT_FALSE(brightness->isVisible());
+
+    // The side bar's view commands.
+    auto *side = w->findChild<QToolBar *>("sideToolBar");
+    QMyView *view = w->cameraView();
+    const double fitted = view->scaleFactor();
+    ASSERT_TRUE(clickAction(side, w->action("zoomInAct")));
+    EXPECT_NEAR(view->scaleFactor(), fitted * 1.2, 1e-9);
+    ASSERT_TRUE(clickAction(side, w->action("zoomOutAct")));
+    EXPECT_NEAR(view->scaleFactor(), fitted, 1e-9);
+    ASSERT_TRUE(clickAction(side, w->action("fullSizeAct")));
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+    ASSERT_TRUE(clickAction(side, w->action("fitViewAct")));
+    EXPECT_NEAR(view->scaleFactor(), fitted, 1e-9);
+    ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
+    EXPECT_DOUBLE_EQ(view->rotation(), 90.0);
+    ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
+    EXPECT_DOUBLE_EQ(view->rotation(), 0.0);
+
+    // The modes.
+    ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), ManageMode);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "manage").isEmpty());
+    EXPECT_TRUE(w->findChild<QSettingDock *>("folderDock")->isVisible());
+    ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), EditMode);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "edit").isEmpty());
+    for (const QString &name : editStatusWidgets())
+        EXPECT_TRUE(w->barWidget(name)->isVisible()) << name.toStdString();
+    ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), ScanMode);
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+
+    // Full screen and back through its own bar.
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    ASSERT_TRUE(clickAction(mainBar, w->action("fullScreenAct")));
+    ASSERT_NE(w->fullScreenToolBar(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->fullScreenToolBar()));
+    QTest::qWait(300);
+    EXPECT_FALSE(
+        saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "full_screen").isEmpty());
+    EXPECT_FALSE(mainBar->isVisible());
+    ASSERT_TRUE(clickAction(w->fullScreenToolBar(), w->action("exitAct")));
+    EXPECT_EQ(w->fullScreenToolBar(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return mainBar->isVisible() && w->statusBar()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(waitFor([&] { return w->isMaximized() && !w->isFullScreen(); }, 10000))
+        << "state " << int(w->windowState()) << " visible " << w->isVisible();
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "after_full_screen").isEmpty());
+
+    // The scan settings: a choice, then Close writes the file.
+    OptionDlg *dialog = w->optionsDialog();
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+            return;
+        QTest::qWait(200);
+        clicked = clickVisible(dialog->panel()->timerScanCheck) && clickVisible(dialog->panel()->ruleButtons[1])
+                  && clickVisible(dialog->closeButton());
+        if (!clicked)
+            dialog->reject();
+    });
+    ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(dialog->isVisible());
+    QSettings ini(AppConfig::defaultFilePath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("Config/Info35").toInt(), 1);
+    EXPECT_EQ(ini.value("Config/Info22").toBool(), true);
+
+    // The window's own close box: the settings are written at the end.
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerScreens, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
