@@ -7,7 +7,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace capture {
 
@@ -50,8 +52,56 @@ uint32_t subtypeForV4l2PixelFormat(uint32_t pf)
     return pf;  // other formats keep their four-character code
 }
 
+namespace {
+
+// Width and height from a JPEG's frame header (SOFn); false when none is found.
+bool jpegFrameSize(const uint8_t* p, size_t n, int& w, int& h)
+{
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (p[at] != 0xFF) return false;
+        const uint8_t marker = p[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const size_t length = size_t(p[at + 2]) << 8 | p[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > n) return false;
+            h = p[at + 5] << 8 | p[at + 6];
+            w = p[at + 7] << 8 | p[at + 8];
+            return true;
+        }
+        if (marker == 0xDA || length < 2) return false;  // scan data before any frame header
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool decodeV4l2FrameUnguarded(uint32_t pf, const uint8_t* data, size_t bytes, int& width, int& height,
+                              int bytesPerLine, std::vector<uint8_t>& out);
+
+}  // namespace
+
 bool decodeV4l2Frame(uint32_t pf, const uint8_t* data, size_t bytes, int& width, int& height,
                      int bytesPerLine, std::vector<uint8_t>& out)
+{
+    // A damaged frame is skipped: OpenCV throws on what it refuses.
+    try {
+        return decodeV4l2FrameUnguarded(pf, data, bytes, width, height, bytesPerLine, out);
+    } catch (const cv::Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+namespace {
+
+bool decodeV4l2FrameUnguarded(uint32_t pf, const uint8_t* data, size_t bytes, int& width, int& height,
+                              int bytesPerLine, std::vector<uint8_t>& out)
 {
     if (!data || bytes == 0 || width <= 0 || height <= 0) return false;
     cv::Mat bgr;
@@ -63,6 +113,11 @@ bool decodeV4l2Frame(uint32_t pf, const uint8_t* data, size_t bytes, int& width,
     switch (pf) {
     case V4L2_PIX_FMT_MJPEG:
     case V4L2_PIX_FMT_JPEG: {
+        // A frame far larger than the one agreed with the camera is damage.
+        int fw = 0, fh = 0;
+        if (!jpegFrameSize(data, bytes, fw, fh) || fw <= 0 || fh <= 0 ||
+            int64_t(fw) * fh > 4 * int64_t(w) * h)
+            return false;
         cv::Mat raw(1, int(bytes), CV_8U, const_cast<uint8_t*>(data));
         bgr = cv::imdecode(raw, cv::IMREAD_COLOR);
         if (bgr.empty()) return false;
@@ -135,5 +190,7 @@ bool decodeV4l2Frame(uint32_t pf, const uint8_t* data, size_t bytes, int& width,
         std::memcpy(out.data() + size_t(r) * row, bgr.ptr(height - 1 - r), row);
     return true;
 }
+
+}  // namespace
 
 }  // namespace capture

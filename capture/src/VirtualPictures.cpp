@@ -10,11 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 namespace capture {
 
 namespace {
+
+// Pictures larger than this are refused from their header: a few bytes of
+// header can claim billions of pixels, and a picture is decoded whole.
+constexpr int64_t kMaxPicturePixels = 50LL * 1000 * 1000;
 
 // Why a file cannot be shown, or empty; `size` receives its header size.
 std::string inspect(const std::string& file, cv::Size& size)
@@ -29,6 +34,9 @@ std::string inspect(const std::string& file, cv::Size& size)
     const QSize qs = reader.canRead() ? reader.size() : QSize();
     if (qs.isValid()) {
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        if (int64_t(qs.width()) * qs.height() > kMaxPicturePixels)
+            return std::to_string(qs.width()) + "x" + std::to_string(qs.height()) +
+                   " pixels is more than a camera picture can have";
         size = turned ? cv::Size(qs.height(), qs.width()) : cv::Size(qs.width(), qs.height());
         return {};
     }
@@ -100,16 +108,26 @@ bool VirtualPictures::load(Entry& e, cv::Size frame)
             }
     }
     ++decodes_;
-    cv::Mat decoded = cv::imread(e.file, reducedFlag(factor));
-    if (decoded.empty()) {
-        reject(e, "cannot be decoded");
+    // OpenCV throws on what it refuses (a header beyond its own pixel limit,
+    // memory): the picture is skipped, never the end of the program.
+    try {
+        cv::Mat decoded = cv::imread(e.file, reducedFlag(factor));
+        if (decoded.empty()) {
+            reject(e, "cannot be decoded");
+            return false;
+        }
+        const cv::Size size = fitted(decoded.size(), frame);
+        if (size == decoded.size())
+            e.held = decoded;
+        else
+            cv::resize(decoded, e.held, size, 0, 0, size.width < decoded.cols ? cv::INTER_AREA : cv::INTER_LINEAR);
+    } catch (const cv::Exception& x) {
+        reject(e, std::string("cannot be decoded: ") + x.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        reject(e, "cannot be decoded: not enough memory");
         return false;
     }
-    const cv::Size size = fitted(decoded.size(), frame);
-    if (size == decoded.size())
-        e.held = decoded;
-    else
-        cv::resize(decoded, e.held, size, 0, 0, size.width < decoded.cols ? cv::INTER_AREA : cv::INTER_LINEAR);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "FakeUvc.h"
+#include "TestFrames.h"
 #include "ManagerFixture.h"
 #include "TestSinks.h"
 #include "capture/CameraControls.h"
@@ -241,4 +242,25 @@ TEST_F(V4l2ManagerTest, ManagerOpensTheFakeCameraWithAFallbackFormat)
     EXPECT_EQ(sizes.sizes[0][1], 1080);
     m().stopDevice(0);
     EXPECT_EQ(fake->openCount(), 0);
+}
+
+// A damaged MJPEG frame is skipped, never the end of the program: one whose
+// header claims more than OpenCV decodes (it throws), and one far larger than
+// the frame size agreed with the camera. A good frame still decodes.
+TEST(V4l2Frames, DamagedMjpegFramesAreSkipped)
+{
+    std::vector<uint8_t> out;
+    for (const auto& [w, h] : {std::pair{60000, 60000}, std::pair{4000, 4000}}) {
+        const std::vector<uint8_t> frame = pictureClaiming("jpg", w, h);
+        ASSERT_FALSE(frame.empty());
+        int width = 640, height = 480;
+        bool decoded = true;
+        EXPECT_NO_THROW(decoded = decodeV4l2Frame(V4L2_PIX_FMT_MJPEG, frame.data(), frame.size(), width, height, 0, out));
+        EXPECT_FALSE(decoded) << w << "x" << h;
+    }
+    const std::vector<uint8_t> good = pictureClaiming("jpg", 16, 16);
+    int width = 640, height = 480;
+    EXPECT_TRUE(decodeV4l2Frame(V4L2_PIX_FMT_MJPEG, good.data(), good.size(), width, height, 0, out));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(out.size(), 16u * 16u * 3u);
 }

@@ -229,3 +229,48 @@ TEST_F(PicturesTest, PicturesAreDecodedWhenFirstShownAndHeldAtTheFittedSize)
     ASSERT_EQ(st.heldSizes.size(), 1u);
     EXPECT_EQ(st.heldSizes[0], (std::pair<int, int>{320, 240}));
 }
+
+// Pictures whose header claims more than a camera picture can have are
+// skipped with the reason before anything is decoded; what OpenCV alone reads
+// and refuses (it throws) is skipped too. Only the good picture is shown.
+TEST_F(PicturesTest, PictureBombsAreSkippedWithTheReason)
+{
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        const std::string p = path(name);
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p;
+    };
+    const std::vector<uint8_t> png60k = pictureClaiming("png", 60000, 60000);
+    const std::vector<uint8_t> jpg60k = pictureClaiming("jpg", 60000, 60000);
+    ASSERT_FALSE(jpg60k.empty());
+    ASSERT_LT(png60k.size(), 2048u);
+    ASSERT_LT(jpg60k.size(), 2048u);
+    const std::string bombs[] = {write("bomb.png", png60k), write("bomb.jpg", jpg60k),
+                                 write("big.png", pictureClaiming("png", 20000, 20000))};
+    // Sun raster, which only OpenCV reads: magic, width, height, depth, length, type, no colour map.
+    std::vector<uint8_t> raster;
+    for (uint32_t v : {0x59A66A95u, 60000u, 60000u, 24u, 0u, 1u, 0u, 0u})
+        for (int i = 0; i < 4; ++i) raster.push_back(uint8_t(v >> (24 - 8 * i)));
+    raster.resize(raster.size() + 64, 0x80);
+    const std::string sun = write("bomb.ras", raster);
+    const std::string good = picture("good.png", 40, 30, cv::Scalar(0, 0, 255));
+    VirtualCameraConfig c;
+    c.pictureFiles = {bombs[0], bombs[1], sun, good, bombs[2]};
+    VirtualCamera::configure({c});
+
+    testing::internal::CaptureStderr();
+    auto dev = open();
+    ASSERT_TRUE(dev);
+    RecordingSink sink;
+    ASSERT_EQ(dev->start(&sink), kOk);
+    for (int n = 0; n < 4; ++n) {
+        ASSERT_TRUE(VirtualCamera::pushFrame(0)) << n;
+        EXPECT_EQ(topDown(sink.last, 640, 480).at<cv::Vec3b>(240, 320), cv::Vec3b(0, 0, 255)) << n;
+    }
+    dev->stop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"" + bombs[0] + "\" skipped: 60000x60000 pixels is more than"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"" + bombs[1] + "\" skipped: 60000x60000 pixels is more than"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"" + bombs[2] + "\" skipped: 20000x20000 pixels is more than"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"" + sun + "\" skipped: cannot be decoded"), std::string::npos) << err;
+}

@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <pthread.h>
@@ -20,20 +22,28 @@ namespace platform {
 
 namespace {
 
-// QProcess that lowers (or raises, when allowed) its own priority before exec.
+// QProcess that lowers (or raises, when allowed) its own priority before exec,
+// and ends with the program that started it.
 class PrioritisedProcess : public QProcess {
 public:
-    explicit PrioritisedProcess(int nice) : nice_(nice) {}
+    explicit PrioritisedProcess(int nice) : nice_(nice), parent_(::getpid()) {}
 
 protected:
     void setupChildProcess() override
     {
+        // Runs in the child. SIGTERM when the starting thread ends (a screen
+        // grab finishes its file on it); a parent gone before this call is
+        // seen by the new parent's pid.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent_)
+            ::_exit(127);
         if (nice_ != 0)
-            ::setpriority(PRIO_PROCESS, 0, nice_);  // runs in the child; a refusal keeps the default
+            ::setpriority(PRIO_PROCESS, 0, nice_);  // a refusal keeps the default
     }
 
 private:
     int nice_;
+    pid_t parent_;
 };
 
 QString workFolder(const QString &workDir)

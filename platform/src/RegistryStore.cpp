@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,8 +19,30 @@ namespace {
 const char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 constexpr int kStringBufferBytes = 260;
 
+// Closes an open file of ours to others (a file an older version or another
+// tool left readable by all).
+void tighten(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+}
+
+// An existing file at path (never through a link) made private.
+void tightenExisting(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    tighten(fd);
+    ::close(fd);
+}
+
 // Creates the file with mode 0600 when it does not exist yet, so QSettings
-// (which keeps the permissions of an existing file) never widens them.
+// (which keeps the permissions of an existing file) never widens them; an
+// existing one is closed to others.
 bool ensurePrivateFile(const QString &path)
 {
     if (!makePrivateDir(QFileInfo(path).absolutePath()))
@@ -28,6 +51,7 @@ bool ensurePrivateFile(const QString &path)
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    tighten(fd);
     ::close(fd);
     return true;
 }
@@ -46,11 +70,13 @@ RegistryStore::RegistryStore()
     : userPath_(configFile(QStringLiteral("registry.ini"))),
       machinePath_(configFile(QStringLiteral("machine.ini")))
 {
+    tightenExisting(userPath_);
 }
 
 RegistryStore::RegistryStore(const QString &userIniPath, const QString &machineIniPath)
     : userPath_(userIniPath), machinePath_(machineIniPath)
 {
+    tightenExisting(userPath_);
 }
 
 QString RegistryStore::storageKey(Hive hive, const QString &subKey, const QString &name, RegistryView view)

@@ -4,6 +4,8 @@
 //   sleep <ms>                sleep, exit 0
 //   streams <out> <err>       print <out> on stdout and <err> on stderr, exit 0
 //   stubborn                  ignore SIGTERM, print "ready", sleep until killed
+//   launch                    start "sleep 60000" of its own through the launcher,
+//                             print "child=<pid>", wait until killed
 //   reg-write <ini> <value>   store SCRIVO_lang in the user store at <ini>
 //   reg-read <ini>            print SCRIVO_lang from the user store at <ini>
 //   claim <key> <size> <payload>  claim a segment, print "claimed"/"refused", then hold it until killed
@@ -18,6 +20,7 @@
 //                             as a desktop, with a button at (900, 300, 160 x 60);
 //                             appends "shown" and each "clicked" to <marker>; a line
 //                             with a colour name on stdin repaints it
+#include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
 
@@ -186,6 +189,14 @@ int main(int argc, char **argv)
         out(arg(2));
         std::fputs((arg(3) + QLatin1Char('\n')).toUtf8().constData(), stderr);
         return 0;
+    }
+    if (command == QLatin1String("launch")) {
+        platform::ProcessLauncher launcher;
+        const auto child = launcher.start(QCoreApplication::applicationFilePath(),
+                                          {QStringLiteral("sleep"), QStringLiteral("60000")});
+        out(child ? QStringLiteral("child=%1").arg(child->pid()) : QStringLiteral("failed"));
+        for (;;)
+            QThread::sleep(1);
     }
     if (command == QLatin1String("stubborn")) {
         ::signal(SIGTERM, SIG_IGN);

@@ -291,3 +291,37 @@ TEST_F(ProcessLauncherTest, DetachedStartOutlivesTheHandleAndTakesPriority)
         QThread::msleep(20);
     EXPECT_TRUE(QFileInfo::exists(ini));
 }
+
+// A program killed outright (as by the OOM killer or kill -9) takes the
+// children it started with it: none is left running under init.
+TEST_F(ProcessLauncherTest, ChildrenEndWhenTheProgramIsKilled)
+{
+    QProcess program;
+    program.start(helperPath(), {QStringLiteral("launch")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains('\n') && program.waitForReadyRead(20000))
+        said += program.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("child=")) << said.constData();
+    const pid_t child = pid_t(said.mid(6).trimmed().toLongLong());
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::kill(child, 0), 0);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    // Gone, or a zombie waiting for whoever adopted it to collect it.
+    const auto ended = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const int close = text.lastIndexOf(')');
+        return close < 0 || text.size() < close + 3 || text.at(close + 2) == 'Z' || text.at(close + 2) == 'X';
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended() && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_TRUE(ended()) << "child " << child << " still runs";
+    if (!ended())
+        ::kill(child, SIGKILL);
+}

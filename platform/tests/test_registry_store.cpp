@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -159,4 +161,34 @@ TEST(RegistryStore, AppPathUsesTheRegisteredFolderThenPath)
     EXPECT_TRUE(store.appPath("../bin/omnipage18").isEmpty());
     EXPECT_TRUE(store.appPath(QString()).isEmpty());
     qputenv("PATH", savedPath);
+}
+
+// A store left readable by others (an older version, a copied file) is closed
+// to them when the program starts, before anything is read or written; a link
+// in its place is not followed.
+TEST(RegistryStore, AnExistingStoreIsMadePrivateAtStart)
+{
+    TestEnvironment env;
+    const QString ini = env.path("config/doccam-suite/registry.ini");
+    {
+        RegistryStore first;
+        ASSERT_TRUE(first.setValue(Hive::CurrentUser, "Software", "SCRIVO_lang", 1));
+    }
+    for (int mode : {0644, 0666, 0604, 0640}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), mode_t(mode)), 0);
+        RegistryStore store;
+        EXPECT_EQ(modeOf(ini), 0600) << std::oct << mode;
+        EXPECT_EQ(store.value(Hive::CurrentUser, "Software", "SCRIVO_lang").toInt(), 1);
+    }
+    // Through a link: the file it names keeps its mode.
+    const QString other = env.path("other.ini");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+    const QString link = env.path("config/doccam-suite/linked.ini");
+    ASSERT_TRUE(QFile::link(other, link));
+    RegistryStore linked(link, QString());
+    EXPECT_EQ(modeOf(other), 0644);
 }

@@ -17,6 +17,8 @@ artifacts="$build/xls-artifacts"
 mkdir -p "$corpus" "$artifacts"
 fixtures="$root/xls/tests/data/fixtures"
 cp -n "$fixtures"/*.xls "$fixtures"/*.ole "$corpus"/ 2>/dev/null || true
+# Earlier findings (each mended) stay in the corpus, so their neighbourhood is searched again.
+cp -n "$root/xls/tests/data/fuzz"/* "$corpus"/ 2>/dev/null || true
 # Bare Workbook streams too, so the record parser is reached directly.
 for f in "$fixtures"/xlwt_mixed.xls "$fixtures"/gnumeric_list.xls "$fixtures"/writeexcel_sst.xls; do
   gsf cat "$f" Workbook > "$corpus/$(basename "$f" .xls).stream" 2>/dev/null || true

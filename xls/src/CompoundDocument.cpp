@@ -3,8 +3,13 @@
 #include "ByteIO.h"
 #include "TextCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace xls {
@@ -17,6 +22,27 @@ constexpr uint32_t kShortSize = 64;
 constexpr uint32_t kEntriesPerSector = 128;
 constexpr uint32_t kCutoff = 4096;
 constexpr uint32_t kDirSlot = 128;
+
+// False for a non-empty regular file that does not start with the signature:
+// such a file is refused before it is read whole. Anything else (a folder, a
+// missing file) is left to the block file to report.
+bool startsLikeCompoundDocument(const std::u16string& path)
+{
+    const std::filesystem::path p(path);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return true;
+    struct stat st;
+    bool like = true;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        uint64_t(st.st_size) <= BlockFile::kMaxFileSize) {
+        uint8_t head[8] = {};
+        // Shorter files and read errors are reported by the full load.
+        like = ::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head) ||
+               std::memcmp(head, kCompoundSignature, 8) == 0;
+    }
+    ::close(fd);
+    return like;
+}
 
 uint32_t ceilDiv(uint32_t a, uint32_t b) { return a / b + (a % b ? 1 : 0); }
 
@@ -220,6 +246,7 @@ bool CompoundDocument::open(const std::u16string& path, int mode)
     close();
     error_.clear();
     if (path.empty()) return fail("empty file name");
+    if (!startsLikeCompoundDocument(path)) return fail("not a compound document");
     if (!file_.open(path, mode)) return fail(file_.lastError());
     if (!loadStructure()) {
         const std::string why = error_;

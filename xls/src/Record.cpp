@@ -17,7 +17,7 @@ bool peekRecord(const uint8_t* p, size_t avail, uint16_t& code, uint16_t& size)
 }
 
 Record::Record(uint16_t c, uint32_t fixedDataSize)
-    : code(c), dataSizeValue(fixedDataSize), recordSizeValue(fixedDataSize + 4)
+    : code(c), dataSizeValue(fixedDataSize), recordSizeValue(fixedDataSize + 4), fixedDataSize_(fixedDataSize)
 {
 }
 
@@ -61,12 +61,23 @@ size_t Record::read(const uint8_t* src, size_t avail)
         dataSizeValue = n;
         recordSizeValue = uint32_t(n) + 4;
         decode(src + 4, n);
+        keepEncodableSize();
         return size_t(n) + 4;
     }
     const size_t used = readRaw(src, avail);
     if (used == 0) return 0;
     decode(data.data(), data.size());
+    keepEncodableSize();
     return used;
+}
+
+void Record::keepEncodableSize()
+{
+    // A typed encoder writes all its fixed fields: a record read shorter than
+    // them (a damaged file) is written whole, with the missing fields as decoded.
+    if (dataSizeValue >= fixedDataSize_) return;
+    dataSizeValue = fixedDataSize_;
+    recordSize();
 }
 
 void Record::decode(const uint8_t* p, size_t n)

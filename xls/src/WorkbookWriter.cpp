@@ -21,7 +21,7 @@ public:
     {
         ++table_.totalCount;
         if (cell.type() == XlsCell::NarrowText) {
-            const std::string text = cell.narrowText();
+            const std::string& text = cell.narrowString();
             auto it = narrow_.find(text);
             if (it != narrow_.end()) return it->second;
             LongString s;
@@ -36,7 +36,7 @@ public:
             }
             return narrow_[text] = append(std::move(s));
         }
-        const std::u16string text = cell.wideText();
+        const std::u16string& text = cell.wideString();
         auto it = wide_.find(text);
         if (it != wide_.end()) return it->second;
         LongString s;
@@ -186,9 +186,9 @@ bool XlsDocument::checkCellLimits(std::string* why) const
             if (!ok) return;
             size_t units = 0;
             if (cell.type() == XlsCell::WideText)
-                units = std::char_traits<char16_t>::length(cell.wideText());
-            else if (cell.type() == XlsCell::NarrowText && std::strlen(cell.narrowText()) > kMaxChars)
-                units = utf8ToUtf16(cell.narrowText()).size();
+                units = cell.wideString().size();
+            else if (cell.type() == XlsCell::NarrowText && cell.narrowString().size() > kMaxChars)
+                units = utf8ToUtf16(cell.narrowString()).size();
             if (units <= kMaxChars) return;
             ok = false;
             if (why)

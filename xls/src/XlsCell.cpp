@@ -42,7 +42,16 @@ std::u16string XlsCell::text() const
 
 bool XlsCell::setNarrowText(const char* utf8)
 {
-    if (!utf8 || !*utf8) {
+    try {
+        return setNarrowText(utf8 ? std::string(utf8) : std::string());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool XlsCell::setNarrowText(const std::string& utf8)
+{
+    if (utf8.empty()) {
         clear();
         return true;
     }
@@ -59,7 +68,16 @@ bool XlsCell::setNarrowText(const char* utf8)
 
 bool XlsCell::setWideText(const char16_t* text)
 {
-    if (!text || !*text) {
+    try {
+        return setWideText(text ? std::u16string(text) : std::u16string());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool XlsCell::setWideText(const std::u16string& text)
+{
+    if (text.empty()) {
         clear();
         return true;
     }

@@ -13,12 +13,35 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <set>
 
 using namespace xls;
 
 namespace {
 const std::u16string kStreamName = u"Workbook";
+
+// Creates ".<name>.XXXXXX" beside target exclusively (no link followed) and
+// returns its descriptor, or -1 with errno set.
+int createUniqueBeside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& created)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937_64 pick((uint64_t(seed()) << 32) ^ seed() ^ uint64_t(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'A');
+        for (char& c : suffix) c = kLetters[pick() % (sizeof kLetters - 1)];
+        std::filesystem::path candidate = target.parent_path() / ("." + target.filename().string() + "." + suffix);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            created.swap(candidate); // cannot fail: the caller removes the file on any later failure
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 // Forces the file's data to disk before it replaces another.
 bool syncFile(const std::filesystem::path& path)
@@ -374,17 +397,16 @@ bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesys
     if (bytes.empty()) return false; // out of memory, reason set
     if (bytes.size() > 0x7FFFFFFF) return fail("the workbook is too large");
 
-    fs::path candidate = target;
-    candidate += ".saving~";
-    fs::remove(candidate, ec);
-    // Created here so that nobody else can read it before its permissions
-    // are settled: private while an existing file is replaced.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    // A new name beside the target, created here and only here (never an
+    // existing file or a link), so that nobody else can read it before its
+    // permissions are settled: private while an existing file is replaced.
+    const int fd = createUniqueBeside(target, replacing ? 0600 : 0666, temp);
     if (fd < 0)
-        return fail("cannot create " + candidate.string() + " (the new file, written beside " + target.filename().string() +
-                    "): " + std::strerror(errno));
+        return fail("cannot create a new file beside " + target.string() + ": " + std::strerror(errno));
+    struct stat created;
+    const bool measured = ::fstat(fd, &created) == 0;
     ::close(fd);
-    temp = candidate;
+    if (!measured) return fail("cannot look at " + temp.string() + ": " + std::strerror(errno));
 
     bool ok = container_->create(temp.u16string());
     if (!ok) return fail(container_->lastError());
@@ -412,6 +434,11 @@ bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesys
         if (::chmod(temp.c_str(), old.st_mode & 07777) != 0)
             return fail("cannot give " + temp.string() + " the permissions of " + target.string() + ": " +
                         std::strerror(errno));
+    }
+    struct stat now;
+    if (::lstat(temp.c_str(), &now) != 0 || now.st_dev != created.st_dev || now.st_ino != created.st_ino) {
+        temp.clear(); // not ours any more: left alone
+        return fail("the new file beside " + target.string() + " was replaced while it was written");
     }
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail("cannot replace " + target.string() + ": " + std::strerror(errno));

@@ -61,14 +61,14 @@ void setFromString(XlsCell* cell, const xls::LongString& s, uint16_t codePage)
 {
     if (!cell) return;
     if (s.wide) {
-        cell->setWideText(s.wideText.c_str());
+        cell->setWideText(s.wideText);
         return;
     }
-    const std::string bytes = s.narrow.substr(0, s.narrow.find('\0'));
+    const std::string& bytes = s.narrow;
     if (xls::isAscii(bytes))
-        cell->setNarrowText(bytes.c_str());
+        cell->setNarrowText(bytes);
     else
-        cell->setWideText(xls::decodeCompressed(bytes, codePage).c_str());
+        cell->setWideText(xls::decodeCompressed(bytes, codePage));
 }
 // A formula cell holds its last result: a number, a boolean, an error, an
 // empty text, or a text in the STRING record that follows the formula.

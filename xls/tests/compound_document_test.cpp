@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace xls;
 using namespace xlstest;
@@ -457,4 +460,36 @@ TEST(CompoundDocument, RefusesAStreamThatRunsPastTheEndOfTheFile)
             EXPECT_NE(doc.lastError().find("past the end"), std::string::npos) << doc.lastError();
         }
     }
+}
+
+// A file of the largest size allowed that is not a workbook is refused by its
+// first bytes, before it is read: in a child held to 512 MB of address space.
+TEST(CompoundDocument, RefusesANonWorkbookByItsSignatureBeforeReadingIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#else
+    TempDir dir;
+    const auto path = dir / "archive.xls";
+    writeFile(path, {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0});
+    std::filesystem::resize_file(path, BlockFile::kMaxFileSize); // sparse
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{512u << 20, 512u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        CompoundDocument doc;
+        const bool opened = doc.open(path.u16string(), BlockFile::Read);
+        ::_exit(!opened && doc.lastError() == "not a compound document" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A readable workbook opens as before.
+    const auto good = dir / "good.xls";
+    ASSERT_TRUE(writeContainer(good, pattern(5000, 3)));
+    CompoundDocument doc;
+    EXPECT_TRUE(doc.open(good.u16string(), BlockFile::Read)) << doc.lastError();
+#endif
 }

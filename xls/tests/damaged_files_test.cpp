@@ -1,6 +1,9 @@
 #include "TestUtil.h"
 #include "../src/XlsDump.h"
+#include "xls/CompoundDocument.h"
 #include "xls/XlsDocument.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +42,24 @@ TEST(FuzzFindings, LoadWithoutFaults)
         if (!e.is_regular_file()) continue;
         const std::vector<uint8_t> bytes = readFile(e.path());
         XlsDocument doc;
-        if (!doc.loadBuffer(bytes.data(), bytes.size())) {
-            EXPECT_FALSE(doc.lastError().empty()) << e.path();
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), xls::kCompoundSignature, 8) == 0) {
+            if (!doc.loadBuffer(bytes.data(), bytes.size())) {
+                EXPECT_FALSE(doc.lastError().empty()) << e.path();
+                ++n;
+                continue;
+            }
+        } else {
+            // A bare Workbook stream, as the fuzz target feeds it.
+            doc.parseWorkbookStream(bytes.data(), bytes.size());
+            if (!doc.lastError().empty()) {
+                ++n;
+                continue;
+            }
         }
+        // What loaded is written again and read back, as a resave does.
+        const std::vector<uint8_t> again = doc.workbookStream();
+        XlsDocument back;
+        back.parseWorkbookStream(again.data(), again.size());
         ++n;
     }
     if (n == 0) GTEST_SKIP() << "no fuzz findings";

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 using namespace xls;
 
 namespace {
@@ -233,5 +237,56 @@ TEST(SharedStringTable, FailsWhenItDeclaresMoreThanItHolds)
         Workbook::SharedStringTable t;
         t.read(bytes.data(), bytes.size());
         EXPECT_FALSE(t.isValid());
+    }
+}
+
+// Every typed record read from a damaged file with fewer bytes than its fixed
+// fields is written in exactly recordSize() bytes: nothing past the buffer.
+TEST(Record, ShortRecordsAreWrittenWithinTheirSize)
+{
+    using CT = Worksheet::CellTable;
+    using CB = CT::RowBlock::CellBlock;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<Record>()>>> kinds = {
+        {"BOF", [] { return std::make_unique<BOF>(); }},
+        {"Window1", [] { return std::make_unique<Workbook::Window1>(); }},
+        {"Font", [] { return std::make_unique<Workbook::Font>(); }},
+        {"XF", [] { return std::make_unique<Workbook::XF>(); }},
+        {"Style", [] { return std::make_unique<Workbook::Style>(); }},
+        {"BoundSheet", [] { return std::make_unique<Workbook::BoundSheet>(); }},
+        {"SST", [] { return std::make_unique<Workbook::SharedStringTable>(); }},
+        {"ExtSST", [] { return std::make_unique<Workbook::ExtSST>(); }},
+        {"Index", [] { return std::make_unique<Worksheet::Index>(); }},
+        {"Dimensions", [] { return std::make_unique<Worksheet::Dimensions>(); }},
+        {"Window2", [] { return std::make_unique<Worksheet::Window2>(); }},
+        {"Row", [] { return std::make_unique<CT::RowBlock::Row>(); }},
+        {"DBCell", [] { return std::make_unique<CT::RowBlock::DBCell>(); }},
+        {"Blank", [] { return std::make_unique<CB::Blank>(); }},
+        {"BoolErr", [] { return std::make_unique<CB::BoolErr>(); }},
+        {"LabelSST", [] { return std::make_unique<CB::LabelSST>(); }},
+        {"Label", [] { return std::make_unique<CB::Label>(); }},
+        {"MulBlank", [] { return std::make_unique<CB::MulBlank>(); }},
+        {"MulRK", [] { return std::make_unique<CB::MulRK>(); }},
+        {"Number", [] { return std::make_unique<CB::Number>(); }},
+        {"RK", [] { return std::make_unique<CB::RK>(); }},
+        {"Formula", [] { return std::make_unique<CB::Formula>(); }},
+        {"Array", [] { return std::make_unique<CB::Formula::Array>(); }},
+        {"ShrFmla", [] { return std::make_unique<CB::Formula::ShrFmla>(); }},
+        {"Table", [] { return std::make_unique<CB::Formula::Table>(); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        for (uint16_t length : {0, 1, 3, 5}) {
+            const uint16_t code = make()->code;
+            std::vector<uint8_t> in = {uint8_t(code), uint8_t(code >> 8), uint8_t(length), uint8_t(length >> 8)};
+            in.insert(in.end(), length, 0x01);
+            std::unique_ptr<Record> r = make();
+            ASSERT_EQ(r->read(in.data(), in.size()), in.size()) << name << " " << length;
+            const uint32_t size = r->recordSize();
+            std::vector<uint8_t> out(size + 64, 0xEE);
+            EXPECT_EQ(r->write(out.data()), size) << name << " " << length;
+            EXPECT_EQ(std::count(out.begin() + size, out.end(), 0xEE), 64) << name << " " << length;
+            // What was written reads back as one whole record.
+            std::unique_ptr<Record> back = make();
+            EXPECT_EQ(back->read(out.data(), size), size) << name << " " << length;
+        }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,28 +274,30 @@ TEST(XlsDocument, SavingNeverLeavesAHalfWrittenFile)
     ASSERT_TRUE(first.saveToFile(path.u16string()));
     const auto before = readFile(path);
 
-    // The file beside the target cannot be made: the target stays as it was.
-    std::filesystem::create_directory(path.string() + ".saving~");
-    writeFile(path.string() + ".saving~/keep", {1});
+    // A file or link of another's beside the target, under the name an
+    // earlier version wrote to, is neither removed nor written through.
+    writeFile(path.string() + ".saving~", {'k', 'e', 'e', 'p'});
+    writeFile(dir / "victim", {'v'});
+    std::filesystem::create_symlink(dir / "victim", path.string() + ".saving~link");
     XlsDocument second;
     second.createBlank(1);
     second.sheetAt(0)->cellAt(0, 0)->setWideText(u"new");
-    EXPECT_FALSE(second.saveToFile(path.u16string()));
-    EXPECT_FALSE(second.lastError().empty());
-    EXPECT_TRUE(readFile(path) == before);
-    std::filesystem::remove_all(path.string() + ".saving~");
 
     // A folder that does not exist.
     EXPECT_FALSE(second.saveToFile((dir / "no" / "such.xls").u16string()));
 
-    // Success replaces the file and leaves nothing beside it.
+    EXPECT_TRUE(readFile(path) == before);
+
+    // Success replaces the file and leaves nothing of its own beside it.
     ASSERT_TRUE(second.saveToFile(path.u16string())) << second.lastError();
     XlsDocument check;
     ASSERT_TRUE(check.loadFile(path.u16string()));
     EXPECT_EQ(check.sheetAt(0)->cellAt(0, 0)->text(), u"new");
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++files; }
-    EXPECT_EQ(files, 1u);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"results.xls", "results.xls.saving~", "results.xls.saving~link", "victim"}));
+    EXPECT_EQ(readText(path.string() + ".saving~"), "keep");
+    EXPECT_EQ(readText(dir / "victim"), "v");
 }
 
 TEST(XlsDocument, SaveAndLoadKeepEveryValue)
@@ -562,7 +566,7 @@ TEST(XlsDocument, SavingOverAFileKeepsItsPermissionsAndLinks)
     EXPECT_EQ(textOf(dir / "data" / "later.xls"), u"made");
     // Nothing is left beside the files.
     for (const auto& e : fs::directory_iterator(dir / "data"))
-        EXPECT_EQ(e.path().string().find("saving~"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
 // A folder is neither loaded (it used to throw std::bad_alloc) nor replaced.

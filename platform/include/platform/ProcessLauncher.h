@@ -78,7 +78,10 @@ public:
     static QString resolve(const QString &program);
 
     // Starts a child this launcher tracks; workDir empty = programDir().
-    // Null when the program cannot be found or started.
+    // Null when the program cannot be found or started. The child is asked to
+    // stop (SIGTERM) when the thread that started it ends, so a program that
+    // is killed leaves none of its children running: start children from a
+    // thread that lives as long as they should.
     std::shared_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
                                         const QString &workDir = QString(), Priority priority = Priority::Normal);
 

@@ -6,6 +6,7 @@
 //   card-probe [--rows N] [--answers answers.xls [--students students.xls]] [--timing]
 //              [--threads N] picture...
 
+#include "CardProbeInput.h"
 #include "CardProbeReport.h"
 
 #include <quiz/AnswerCardRecognizer.h>
@@ -22,12 +23,12 @@
 #include <platform/RegistryStore.h>
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("Reads answer-card pictures; one JSON line per picture.");
-  parser.addHelpOption();
   const QCommandLineOption rowsOption("rows", "Rows the cards should have (15, 20, 25, 30 or 35).", "n", "0");
   parser.addOption(rowsOption);
   const QCommandLineOption timingOption("timing", "Add the time of each step.");
@@ -40,7 +41,13 @@ int main(int argc, char** argv) {
   parser.addOption(answersOption);
   parser.addOption(studentsOption);
   parser.addPositionalArgument("pictures", "Card pictures.", "picture...");
-  parser.process(app);
+  const QCommandLineOption helpOption = parser.addHelpOption();
+  // A wrong command line exits 2, as the other checks below.
+  if (!parser.parse(app.arguments())) {
+    std::fprintf(stderr, "card-probe: %s\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (parser.isSet(helpOption)) parser.showHelp(0);
 
   bool rowsOk = false;
   const int rows = parser.value(rowsOption).toInt(&rowsOk);
@@ -60,6 +67,8 @@ int main(int argc, char** argv) {
     threads = quiz::storedRecognizerThreads(platform::RegistryStore());
   }
   const int threadCount = quiz::applyRecognizerThreads(threads);
+  std::vector<int> openNames;  // file names only reachable by their bytes
+  const auto reachable = [&](const QString& name) { return reachablePath(name, argc, argv, &openNames); };
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {
     std::fprintf(stderr, "card-probe: no pictures given\n");
@@ -74,14 +83,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (scored) {
-    const ListLoadMessage m = loadAnswersList(answers, parser.value(answersOption));
+    const ListLoadMessage m = loadAnswersList(answers, reachable(parser.value(answersOption)));
     if (!answers.loaded) {
       std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
       return 2;
     }
   }
   if (named) {
-    const ListLoadMessage m = loadStudentsList(students, parser.value(studentsOption));
+    const ListLoadMessage m = loadStudentsList(students, reachable(parser.value(studentsOption)));
     if (!students.loaded) {
       std::fprintf(stderr, "card-probe: %s: %s\n", qPrintable(m.title), qPrintable(m.text));
       return 2;
@@ -89,10 +98,12 @@ int main(int argc, char** argv) {
   }
   int unread = 0;
   for (const QString& file : files) {
-    QImage picture;
+    QString why;
+    const QImage picture = loadCardPicture(reachable(file), &why);
     QJsonObject line;
-    if (!picture.load(file)) {
-      line = QJsonObject{{"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"code", ""}};
+    if (picture.isNull()) {
+      line = QJsonObject{
+          {"file", file}, {"read", false}, {"failure", "cannot load picture"}, {"detail", why}, {"code", ""}};
     } else {
       const quiz::AnswerCardRecognizer reading(picture, answers, students, true);
       line = cardReport(file, reading, rows);

@@ -49,8 +49,12 @@ protected:
     // Writes dataSize() bytes of data at out; the base record copies data.
     virtual void encode(uint8_t* out);
     size_t readRaw(const uint8_t* src, size_t avail);
+    void keepEncodableSize();
     size_t writeRaw(uint8_t* dest) const;
     bool valid_ = true;
+    // Bytes a typed record's encoder writes at least; a shorter record as read
+    // is written at this size.
+    uint32_t fixedDataSize_ = 0;
 };
 
 // Short name (Font, BoundSheet): u8 count, u8 flags, characters.

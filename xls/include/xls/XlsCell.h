@@ -23,6 +23,9 @@ public:
     // The stored text for type 3 / 4, else null.
     const char* narrowText() const;
     const char16_t* wideText() const;
+    // The whole stored text (a text may hold NUL characters), empty for other types.
+    const std::string& narrowString() const { return narrow_; }
+    const std::u16string& wideString() const { return wide_; }
     // The text of a text cell as UTF-16, empty for other types.
     std::u16string text() const;
     // The error code of an error cell (0x07 is #DIV/0!), else 0.
@@ -32,10 +35,11 @@ public:
 
     // An empty text (or null) makes the cell empty. False, with the cell
     // unchanged, when memory for the text runs out.
+    // The string forms keep the whole text, NUL characters included.
     bool setNarrowText(const char* utf8);
-    bool setNarrowText(const std::string& utf8) { return setNarrowText(utf8.c_str()); }
+    bool setNarrowText(const std::string& utf8);
     bool setWideText(const char16_t* text);
-    bool setWideText(const std::u16string& text) { return setWideText(text.c_str()); }
+    bool setWideText(const std::u16string& text);
     void setInt(int32_t value);
     void setDouble(double value);
     void setError(uint8_t code);

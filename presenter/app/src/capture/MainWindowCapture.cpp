@@ -11,6 +11,7 @@
 #include "pictor/WindowRules.h"
 
 #include "presenter/AppConfig.h"
+#include "presenter/OcrTextName.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageListWin.h"
@@ -262,8 +263,8 @@ void MainWindow::captureScanPicture()
 
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = presenter::collisionFreePath(captureFolder(), config.Info2 + now.toString(QStringLiteral("hhmmss")),
-                                                   extension);
+    const QString name = presenter::collisionFreePath(
+        captureFolder(), presenter::cleanFileNameText(config.Info2) + now.toString(QStringLiteral("hhmmss")), extension);
     QRect area;
     picture = cropToArea(scene, picture, &area);
     scene->currentImage = picture;

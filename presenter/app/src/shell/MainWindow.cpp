@@ -4,6 +4,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/Startup.h"
 
+#include "presenter/CaptureLeftovers.h"
 #include "presenter/ImageListHost.h"
 #include "presenter/ImageListWin.h"
 
@@ -80,6 +81,8 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
         platform::makePrivateDir(tempFolder);
     }
     CreateSaveDir();
+    // What a capture or recording cut short by the end of an earlier run left.
+    presenter::cleanCaptureLeftovers(config.Path1);
     buildFolderDock();
     buildImageList();
 

@@ -82,7 +82,7 @@ TEST_F(MainWindowScreenRecordTest, ARecorderThatCannotStartLeavesNoRecordingStat
 
     // The files are named for the start time with the extension as it is.
     EXPECT_EQ(w->recordFilePath, w->workFolder + "/record092653.mp4");
-    EXPECT_EQ(w->recordVideoTempPath, w->workFolder + "/record092653.mp4.mp4");
+    EXPECT_EQ(w->recordVideoTempPath, w->workFolder + "/.record092653.mp4.video.mp4");
     EXPECT_EQ(w->recordWavPath, w->workFolder + "/record092653.mp4.wav");
     EXPECT_EQ(w->recordRect, QRect(100, 50, 640, 480));
 

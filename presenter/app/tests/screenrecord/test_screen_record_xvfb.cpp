@@ -52,7 +52,7 @@ protected:
             return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording;
         }, 10000));
         // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
-        const QString grabbed = w->screenRecord->session().recordsSound() ? w->recordVideoTempPath : w->recordFilePath;
+        const QString grabbed = w->recordVideoTempPath;
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(grabbed); }, 30000));
         QTest::qWait(2200);
         // The dashed frame around the area, as the desktop shows it.

@@ -20,8 +20,9 @@ QString recordFilePathFor(const QString &folder, const QString &hhmmss, const QS
 
 // The files of one recording.
 struct RecordFiles {
-    QString final;      // the finished recording
-    QString videoTemp;  // the video alone while sound is recorded too: final + extension
+    QString final;      // the finished recording, named only once complete
+    QString videoTemp;  // the grabbed video: ".<final name>.video<extension>" beside it
+    QString joined;     // video and sound joined: ".<final name>.join<extension>" beside it
     QString wav;        // the sound: final + ".wav"
     QString cutWav;     // the sound without its head: wav + ".wav"
 };

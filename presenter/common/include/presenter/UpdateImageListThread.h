@@ -1,6 +1,6 @@
 #pragma once
 // Replaces the placeholders of a freshly loaded image list with the real
-// pictures, one file at a time, 10 ms pauses before and after each. It works
+// pictures, one file at a time, at low priority (the list starts it so). It works
 // on its own copy of the list (each thumbnail's key and path, taken on the GUI
 // thread) and never touches a thumbnail: each picture goes into a queue that
 // the list empties on the GUI thread (takeResults) when told to, so the list
@@ -40,8 +40,6 @@ public:
 
     // Written by the GUI thread, read after every thumbnail.
     std::atomic<bool> stop{false};
-    // Pause before and after each picture, in milliseconds.
-    int pauseMs = 10;
 
 protected:
     void run() override;

@@ -94,7 +94,7 @@ void ImageListWin::LoadImages()
     LayoutThumbnails();
 
     refreshThread = new UpdateImageListThread(this, jobs);
-    refreshThread->start();
+    refreshThread->start(QThread::LowPriority);
 
     if (host_) {
         const int mode = host_->workMode();

@@ -15,6 +15,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
@@ -31,6 +32,9 @@ QFont captionFont()
 }
 
 constexpr int kCaptionWidth = 103;
+
+// Pixels a thumbnail's source may need once decoded (160 MB as 32-bit pixels).
+constexpr qint64 kMaxDecodedThumbnailPixels = 40LL * 1000 * 1000;
 
 QImage fitted(const QImage &image, bool enlarge)
 {
@@ -122,9 +126,23 @@ QString ImageThumbnail::captionHtml(const QString &fileName)
 
 QImage ImageThumbnail::loadThumbnailImage(const QString &file)
 {
-    const QImage image(file);
-    if (image.isNull())
-        return image;
+    // The header first: a file of a few bytes can claim billions of pixels.
+    // JPEG is decoded at up to an eighth of its size when scaled on reading;
+    // other formats are decoded whole before they are scaled.
+    QImageReader reader(file);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return QImage();
+    const bool reducedDecode = reader.format() == "jpeg";
+    const qint64 decoded = qint64(size.width()) * size.height() / (reducedDecode ? 64 : 1);
+    if (decoded > kMaxDecodedThumbnailPixels)
+        return QImage();
+    const QSize target = imagelist::fittedThumbnailSize(size, true);
+    if (target.width() < size.width() && target.height() < size.height())
+        reader.setScaledSize(target);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
     return fitted(image, true);
 }
 

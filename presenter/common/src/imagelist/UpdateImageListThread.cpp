@@ -37,16 +37,17 @@ void UpdateImageListThread::run()
         const Job &job = jobs.at(i);
         if (imagelist::isPdfPath(job.path))
             continue;  // PDF files keep their symbol
-        msleep(pauseMs);
-        if (stop)
-            break;
         Result result{job.key, job.path, ImageThumbnail::loadThumbnailImage(job.path)};
+        bool first = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            first = results_.isEmpty();
             results_.append(std::move(result));
         }
-        QMetaObject::invokeMethod(list, "takeRefreshedPictures", Qt::QueuedConnection);
-        msleep(pauseMs);
+        // One call per batch: the list takes everything queued until then,
+        // so the GUI thread is never flooded while this thread runs ahead.
+        if (first)
+            QMetaObject::invokeMethod(list, "takeRefreshedPictures", Qt::QueuedConnection);
     }
     std::lock_guard<std::mutex> lock(mutex_);
 }

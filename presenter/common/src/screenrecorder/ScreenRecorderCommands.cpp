@@ -29,7 +29,11 @@ RecordFiles recordFilesFor(const QString &finalPath, const QString &extension)
 {
     RecordFiles files;
     files.final = finalPath;
-    files.videoTemp = finalPath + extension;
+    // Hidden beside the recording until it is complete.
+    const int slash = finalPath.lastIndexOf(QLatin1Char('/'));
+    const QString hidden = finalPath.left(slash + 1) + QLatin1Char('.') + finalPath.mid(slash + 1);
+    files.videoTemp = hidden + QStringLiteral(".video") + extension;
+    files.joined = hidden + QStringLiteral(".join") + extension;
     files.wav = finalPath + QStringLiteral(".wav");
     files.cutWav = files.wav + QStringLiteral(".wav");
     return files;

@@ -110,7 +110,9 @@ bool ScreenRecording::start(const ScreenRecordRequest &request)
 
 void ScreenRecording::startScreenGrab()
 {
-    const QString output = withSound_ ? files_.videoTemp : files_.final;
+    // Under a hidden name until complete: a killed program leaves no
+    // half-written file under the recording's name.
+    const QString output = files_.videoTemp;
     const QString display = settings_.display.isEmpty() ? qEnvironmentVariable("DISPLAY") : settings_.display;
     video_ = launcher_.start(program_,
                              screenGrabArguments(request_.area, display, request_.extension, output,
@@ -215,10 +217,12 @@ void ScreenRecording::afterVideoStopped()
         return;
     }
     ScreenRecordResult result = result_;
-    if (hasContent(files_.final)) {
+    if (hasContent(files_.videoTemp)) {
         result.outcome = ScreenRecordResult::Saved;
-        result.file = files_.final;
+        QFile::remove(files_.final);
+        result.file = QFile::rename(files_.videoTemp, files_.final) ? files_.final : files_.videoTemp;
     } else {
+        QFile::remove(files_.videoTemp);
         result.outcome = ScreenRecordResult::Failed;
         result.detail = tr("The screen recorder wrote no file.");
     }
@@ -293,7 +297,8 @@ void ScreenRecording::runJoin()
         result.detail = tr("The sound could not be joined to the video.");
         finish(result);
     };
-    tool_ = launcher_.start(program_, joinArguments(files_.wav, files_.videoTemp, request_.extension, files_.final),
+    QFile::remove(files_.joined);
+    tool_ = launcher_.start(program_, joinArguments(files_.wav, files_.videoTemp, request_.extension, files_.joined),
                             platform::ChildChannels{QString(), toolLog});
     if (!tool_) {
         fallBack();
@@ -303,7 +308,8 @@ void ScreenRecording::runJoin()
     awaitChild(tool, settings_.toolTimeoutMs, [this, tool, fallBack](bool ended) {
         if (!ended)
             tool->kill();
-        if (!toolSucceeded(tool, ended, files_.final)) {
+        if (!toolSucceeded(tool, ended, files_.joined) || !QFile::rename(files_.joined, files_.final)) {
+            QFile::remove(files_.joined);
             fallBack();
             return;
         }

@@ -2,6 +2,7 @@
 // Reading and writing a settings record through its key list (visitKeys).
 // Every key lives in group "Config" of a QSettings INI file.
 
+#include "presenter/OcrTextName.h"
 #include "presenter/SettingsTypes.h"
 
 #include <QColor>
@@ -100,6 +101,8 @@ void applyLoadFixes(Record &record, const char *programFolder)
     fixLoadedText(record.Info3, QStringLiteral("Video"));
     fixLoadedText(record.Info11, defaultFaxAddress());
     fixLoadedText(record.Info1, defaultMailAddress());
+    // The capture names start with it: no separators, no "..".
+    record.Info2 = presenter::cleanFileNameText(record.Info2);
     fixLoadedText(record.Info2, QStringLiteral("Image"));
     record.Info22 = false;
     for (PageRect &rect : record.ps)

@@ -68,7 +68,14 @@ void fixPageRect(PageRect &rect)
 
 void ensureSaveRoot(QString &path, const QString &fallback)
 {
-    // An empty root would put the dated save folders at the file-system root.
+    // An empty root would put the dated save folders at the file-system root;
+    // a relative one would follow the folder the program runs in (its own
+    // folder): it is taken from the home folder and must stay inside it.
+    if (!path.isEmpty() && QDir::isRelativePath(path)) {
+        const QString home = QDir::cleanPath(QDir::homePath());
+        const QString resolved = QDir::cleanPath(home + QLatin1Char('/') + path);
+        path = QDir::isAbsolutePath(home) && resolved.startsWith(home + QLatin1Char('/')) ? resolved : QString();
+    }
     if (path.isEmpty())
         path = fallback;
     if (!path.isEmpty() && !QFileInfo(path).isDir())

@@ -6,18 +6,21 @@
 
 #include "FakeHost.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
 
 namespace {
 
@@ -301,3 +304,94 @@ TEST_F(ThumbFixture, DoubleClickDoesNothingWhileCapturingRecordingOrComparing)
 }
 
 #include "test_thumbnail.moc"
+
+namespace {
+
+// CRC-32 of a PNG chunk's type and data.
+quint32 pngCrc(const char *bytes, int n)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        c ^= quint8(bytes[i]);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A small PNG or JPEG whose header claims width x height.
+QByteArray pictureClaiming(const char *format, int width, int height)
+{
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, format);
+    const auto put = [&](int at, int v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char(v >> (8 * (size - 1 - i)));
+    };
+    if (QByteArray(format) == "PNG") {
+        put(16, width, 4);
+        put(20, height, 4);
+        put(29, int(pngCrc(bytes.constData() + 12, 17)), 4);
+    } else {
+        const int sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+        if (sof < 0)
+            return QByteArray();
+        put(sof + 5, height, 2);
+        put(sof + 7, width, 2);
+    }
+    return bytes;
+}
+
+// The thumbnail of each file made by the probe program on a thread, in a
+// process allowed `megabytes` more address space than it starts with: "WxH"
+// per file, "0x0" for none; empty when the probe failed.
+QStringList thumbnailsWithin(int megabytes, const QStringList &files)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(THUMBNAIL_PROBE), QStringList{QString::number(megabytes)} + files);
+    if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Picture bombs copied into the folder get no thumbnail, and a large photo is
+// decoded at a reduced size: the thread stays within 300 MB more than it
+// started with (a 9000 x 9000 JPEG decoded whole needs 324 MB).
+TEST(ThumbnailPictures, BombsAreRefusedAndLargePhotosDecodedSmallWithinMemory)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QByteArray jpegBomb = pictureClaiming("JPEG", 60000, 60000);
+    const QByteArray pngBomb = pictureClaiming("PNG", 60000, 60000);
+    ASSERT_FALSE(jpegBomb.isEmpty());
+    ASSERT_LT(jpegBomb.size(), 2048);
+    ASSERT_LT(pngBomb.size(), 2048);
+    QStringList files = {write(QStringLiteral("bomb.jpg"), jpegBomb), write(QStringLiteral("bomb.png"), pngBomb),
+                         write(QStringLiteral("big.png"), pictureClaiming("PNG", 20000, 20000))};
+    {
+        QImage photo(9000, 9000, QImage::Format_RGB32);
+        ASSERT_FALSE(photo.isNull());
+        photo.fill(QColor(200, 120, 40));
+        files << dir.filePath(QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(photo.save(files.last(), "JPEG", 50));
+    }
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    files << dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(files.last()));
+
+    const QStringList sizes = thumbnailsWithin(300, files);
+    EXPECT_EQ(sizes, (QStringList{QStringLiteral("0x0"), QStringLiteral("0x0"), QStringLiteral("0x0"),
+                                  QStringLiteral("64x64"), QStringLiteral("70x23")}));
+}

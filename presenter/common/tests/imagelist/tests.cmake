@@ -7,8 +7,17 @@ suite_add_gtest(presenter_imagelist_tests QT_APP
     ${imagelist_tests}/test_image_list.cpp
     ${imagelist_tests}/test_thumbnail.cpp
     ${imagelist_tests}/test_auto_process.cpp
+    ${imagelist_tests}/test_capture_leftovers.cpp
   LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
+# Thumbnails made in a process of their own, held to a memory allowance.
+if(TARGET presenter_imagelist_tests)
+  add_executable(presenter_thumbnail_probe ${imagelist_tests}/thumbnail_probe_main.cpp)
+  target_link_libraries(presenter_thumbnail_probe PRIVATE presenter_common Qt5::Gui)
+  add_dependencies(presenter_imagelist_tests presenter_thumbnail_probe)
+  target_compile_definitions(presenter_imagelist_tests PRIVATE
+    THUMBNAIL_PROBE="$<TARGET_FILE:presenter_thumbnail_probe>")
+endif()
 
 # The dock on a real X display, grabbed into build*/screenshots/.
 suite_add_gtest(presenter_imagelist_screen_tests QT_APP XVFB TIMEOUT 300

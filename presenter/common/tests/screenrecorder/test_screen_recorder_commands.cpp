@@ -76,7 +76,8 @@ TEST(ScreenRecorderCommands, FileNamesTakeTheExtensionAsItIs)
               "/home/u/x.avi.d/2026_12_14/record172501.mp4");
     const RecordFiles files = recordFilesFor("/s/record172501.mp4", ".mp4");
     EXPECT_EQ(files.final, "/s/record172501.mp4");
-    EXPECT_EQ(files.videoTemp, "/s/record172501.mp4.mp4");
+    EXPECT_EQ(files.videoTemp, "/s/.record172501.mp4.video.mp4");
+    EXPECT_EQ(files.joined, "/s/.record172501.mp4.join.mp4");
     EXPECT_EQ(files.wav, "/s/record172501.mp4.wav");
     EXPECT_EQ(files.cutWav, "/s/record172501.mp4.wav.wav");
 }

@@ -85,6 +85,37 @@ TEST_F(ScreenRecordingTest, ScreenAloneStopsOnQ)
     EXPECT_TRUE(callLines().first().contains("x11grab\t-framerate\t15\t-video_size\t640x480\t-i\t:0+100,50"));
 }
 
+// While it records, the recording lies under a hidden name beside its own: a
+// program killed meanwhile leaves no half-written file under the name. Once
+// complete it has its name and nothing else is left, with sound or without.
+TEST_F(ScreenRecordingTest, TheRecordingHasItsNameOnlyWhenComplete)
+{
+    for (bool withSound : {false, true}) {
+        SCOPED_TRACE(withSound ? "with sound" : "screen alone");
+        QFile::remove(final);
+        ScreenRecording rec(launcher, settings);
+        QSignalSpy started(&rec, &ScreenRecording::started);
+        QSignalSpy finished(&rec, &ScreenRecording::finished);
+        ASSERT_TRUE(rec.start({QRect(100, 50, 640, 480), final, ".mp4", withSound}));
+        ASSERT_TRUE(started.count() == 1 || started.wait(10000));
+        const QString grabbed = rec.files().videoTemp;
+        EXPECT_EQ(grabbed, dir.filePath("save/.record092653.mp4.video.mp4"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(grabbed) && waited.elapsed() < 20000)
+            QTest::qWait(20);
+        EXPECT_TRUE(QFileInfo::exists(grabbed));
+        EXPECT_FALSE(QFileInfo::exists(final));
+        rec.stop();
+        ASSERT_TRUE(finished.count() == 1 || finished.wait(60000));
+        const ScreenRecordResult r = finished.first().first().value<ScreenRecordResult>();
+        EXPECT_EQ(r.file, final);
+        EXPECT_FALSE(readAll(final).isEmpty());
+        EXPECT_EQ(QDir(dir.filePath("save")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList{QStringLiteral("record092653.mp4")});
+    }
+}
+
 TEST_F(ScreenRecordingTest, AGrabIgnoringQIsTerminatedThenKilled)
 {
     settings.quitWaitMs = 300;
@@ -113,13 +144,15 @@ TEST_F(ScreenRecordingTest, SoundLeadsIsCutAndJoined)
     const QStringList lines = callLines();
     ASSERT_EQ(lines.size(), 4);  // sound grab, screen grab, cut, join
     EXPECT_TRUE(lines[0].contains("-f\talsa\t-i\tnull"));
-    EXPECT_TRUE(lines[1].endsWith(final + ".mp4"));
+    const QString video = dir.filePath("save/.record092653.mp4.video.mp4");
+    const QString joined = dir.filePath("save/.record092653.mp4.join.mp4");
+    EXPECT_TRUE(lines[1].endsWith(video));
     const QStringList cut = lines[2].split('\t');
     const int ss = cut.indexOf("-ss");
     ASSERT_GE(ss, 0);
     EXPECT_NEAR(cut[ss + 1].toDouble() * 1000.0, double(-r.offsetMs), 1.0);
     EXPECT_EQ(cut.last(), final + ".wav.wav");
-    EXPECT_EQ(lines[3], "-y\t-i\t" + final + ".wav\t-i\t" + final + ".mp4\t-map\t1:v:0\t-map\t0:a:0\t-c:v\tcopy\t-af\tapad\t-c:a\taac\t-shortest\t" + final);
+    EXPECT_EQ(lines[3], "-y\t-i\t" + final + ".wav\t-i\t" + video + "\t-map\t1:v:0\t-map\t0:a:0\t-c:v\tcopy\t-af\tapad\t-c:a\taac\t-shortest\t" + joined);
     EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4"});  // temporaries deleted after the join
 }
 

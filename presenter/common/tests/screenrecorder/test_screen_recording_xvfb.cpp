@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE(started.count() == 1 || started.wait(10000));
         EXPECT_EQ(rec.state(), ScreenRecording::State::Recording);
         // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
-        const QString grabbed = request.withSound ? rec.files().videoTemp : rec.files().final;
+        const QString grabbed = rec.files().videoTemp;
         for (int i = 0; i < 300 && !QFileInfo::exists(grabbed); ++i)
             QTest::qWait(100);
         QTest::qWait(ms);
@@ -107,12 +107,13 @@ TEST_F(ScreenRecordingXvfb, WithSoundFromTheAlsaNullDevice)
     ASSERT_TRUE(started.wait(10000));
     EXPECT_TRUE(rec.recordsSound());
     // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
-    for (int i = 0; i < 300 && !QFileInfo::exists(final + ".mp4"); ++i)
+    for (int i = 0; i < 300 && !QFileInfo::exists(rec.files().videoTemp); ++i)
         QTest::qWait(100);
     QTest::qWait(2500);
     // The sound grab writes its WAV, the screen grab the video beside it.
     EXPECT_TRUE(QFileInfo::exists(final + ".wav"));
-    EXPECT_TRUE(QFileInfo::exists(final + ".mp4"));
+    EXPECT_TRUE(QFileInfo::exists(rec.files().videoTemp));
+    EXPECT_FALSE(QFileInfo::exists(final));  // named only once complete
     rec.stop();
     ASSERT_TRUE(finished.wait(120000));
     const ScreenRecordResult result = finished.first().first().value<ScreenRecordResult>();

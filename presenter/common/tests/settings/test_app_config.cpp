@@ -89,6 +89,7 @@ TEST(AppConfig, EveryKeyRoundTripsThroughTheFile)
         config.visitKeys(mutate);
         config.Info22 = false;  // never kept on across a load
         config.Path1 = folders.root() + QStringLiteral("/saves \u00e4\u4e2d");
+        config.Info2 = QStringLiteral("Wert-2 \u4e2d");  // a name part as loading leaves it
         config.visitKeys(written);
         EXPECT_TRUE(config.Save());
         EXPECT_EQ(fileMode(config.filePath()), 0600);
@@ -253,4 +254,39 @@ TEST(AppConfig, AfterCaptureSnapshotIsACopy)
     EXPECT_TRUE(snap.enabled);
     EXPECT_EQ(snap.angle, 90);
     EXPECT_TRUE(snap.removeBackground);
+}
+
+// A relative save root is taken from the home folder (never the folder the
+// program runs in) and must stay inside it; the name prefix of the captures
+// loses separators and leading dots, so no capture leaves its folder.
+TEST(AppConfig, SaveRootIsAbsoluteUnderHomeAndThePrefixIsANamePart)
+{
+    SettingsTestFolders folders;
+    QDir().mkpath(folders.configFolder());
+    const QString home = QDir::cleanPath(folders.root() + "/home");
+    const QString fallback = home + "/Pictor";
+    const struct {
+        const char *path1;
+        QString root;
+    } roots[] = {{"captures", home + "/captures"},
+                 {"./a/../lessons", home + "/lessons"},
+                 {"../outside", fallback},
+                 {"a/../../outside", fallback},
+                 {"..", fallback}};
+    for (const auto &c : roots) {
+        writeConfigGroup(filePath(), {QStringLiteral("Path1=") + c.path1});
+        AppConfig config;
+        EXPECT_EQ(config.Path1, c.root) << c.path1;
+        EXPECT_TRUE(QFileInfo(config.Path1).isDir()) << c.path1;
+    }
+    const struct {
+        const char *info2;
+        const char *prefix;
+    } prefixes[] = {{"lesson", "lesson"}, {"../../etc/x", "etcx"}, {"/", "Image"}, {"a/b/c", "abc"},
+                    {"..", "Image"}, {".hidden", "hidden"}};
+    for (const auto &c : prefixes) {
+        writeConfigGroup(filePath(), {QStringLiteral("Info2=") + c.info2});
+        AppConfig config;
+        EXPECT_EQ(config.Info2, c.prefix) << c.info2;
+    }
 }

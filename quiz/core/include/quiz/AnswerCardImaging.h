@@ -16,7 +16,8 @@ namespace quiz {
 // (nearest), grey (11R + 16G + 5B) >> 5, thresholded at `threshold`; the
 // largest outer contour's minimum-area rectangle gives the angle, in [-90, 0),
 // and four corners scaled back to the picture (truncating), the corner of the
-// smallest x * y first. False (outputs untouched) when there is no contour.
+// smallest x * y first. False (outputs untouched) when there is no contour, or
+// when the picture is more than 64 times as high as wide.
 bool findCardOutline(const QImage& picture, QPoint corners[4], float* angle, double threshold);
 // The same on an 8-bit picture of one, three (BGR) or four (BGRA) channels.
 bool findCardOutline(const cv::Mat& picture, QPoint corners[4], float* angle, double threshold);

@@ -6,9 +6,9 @@
 
 namespace {
 
-QString decodeNarrow(const char *bytes)
+QString decodeNarrow(const std::string &bytes)
 {
-    const QByteArray raw(bytes);
+    const QByteArray raw(bytes.data(), int(bytes.size()));
     QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
     QTextCodec::ConverterState state;
     const QString text = utf8->toUnicode(raw.constData(), raw.size(), &state);
@@ -32,11 +32,9 @@ QString cellText(const XlsSheet *sheet, int column, int row)
     case XlsCell::Double:
         return QString::number(cell->toDouble(), 'g', 6);
     case XlsCell::NarrowText:
-        return decodeNarrow(cell->narrowText());
-    case XlsCell::WideText: {
-        const char16_t *wide = cell->wideText();
-        return wide ? QString::fromUtf16(wide) : QString();
-    }
+        return decodeNarrow(cell->narrowString());
+    case XlsCell::WideText:
+        return QString::fromStdU16String(cell->wideString());
     case XlsCell::Empty:
         return QStringLiteral(" ");
     default:

@@ -9,16 +9,30 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// The first worksheet of the workbook, or null when it cannot be read.
-XlsSheet *firstSheet(XlsDocument &document, const QString &path)
+// The first worksheet of the workbook, or null (with the reason) when it
+// cannot be read.
+XlsSheet *firstSheet(XlsDocument &document, const QString &path, QString *why)
 {
-    if (!document.loadFile(path.toStdU16String()) || document.sheetCount() < 1)
+    if (!document.loadFile(path.toStdU16String())) {
+        *why = QString::fromStdString(document.lastError());
         return nullptr;
+    }
+    if (document.sheetCount() < 1) {
+        *why = QObject::tr("the workbook has no worksheet");
+        return nullptr;
+    }
     return document.sheetAt(0);
+}
+
+// The message for the teacher, then the reason the library gave.
+QString withReason(const QString &text, const QString &why)
+{
+    return why.isEmpty() ? text : text + QStringLiteral("\n(") + why + QStringLiteral(")");
 }
 
 ListLoadMessage answerSheetError(const QString &text)
@@ -51,11 +65,16 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
     list.clear();
 
     XlsDocument document;
-    const XlsSheet *sheet = firstSheet(document, path);
+    QString why;
+    const XlsSheet *sheet = firstSheet(document, path, &why);
     if (!sheet)
-        return answerSheetError(QObject::tr("Load failed! Please confirm format of the answers sheet !"));
+        return answerSheetError(
+            withReason(QObject::tr("Load failed! Please confirm format of the answers sheet !"), why));
     const int rows = sheet->rowCount();
-    if (rows == 0 || rows > AnswersList::kMaxQuestions + 1)
+    // An empty sheet has too few questions, not too many.
+    if (rows == 0)
+        return answerSheetError(QObject::tr("Load failed! Question number can't be less than 10!"));
+    if (rows > AnswersList::kMaxQuestions + 1)
         return {QObject::tr("Warning"), QObject::tr("Questions count must be less than ") + QStringLiteral("200!")};
 
     std::array<bool, AnswersList::kMaxQuestions> seen{};
@@ -90,6 +109,10 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
                                     QStringLiteral(") !"));
     if (list.count < 10)
         return answerSheetError(QObject::tr("Load failed! Question number can't be less than 10!"));
+    // A key without any answer (no answer column) would score every card 0.
+    if (std::all_of(list.answers.begin(), list.answers.begin() + highest, [](const QString &a) { return a.isEmpty(); }))
+        return answerSheetError(withReason(QObject::tr("Load failed! Please confirm format of the answers sheet !"),
+                                           QObject::tr("no question has an answer")));
     list.loaded = true;
     return {};
 }
@@ -102,12 +125,15 @@ ListLoadMessage loadStudentsList(StudentsList &list, const QString &path)
     list.clear();
 
     XlsDocument document;
-    const XlsSheet *sheet = firstSheet(document, path);
+    QString why;
+    const XlsSheet *sheet = firstSheet(document, path, &why);
     if (!sheet)
         return {QObject::tr("Students sheet error"),
-                QObject::tr("Load failed! Please confirm format of the students sheet!")};
+                withReason(QObject::tr("Load failed! Please confirm format of the students sheet!"), why)};
     const int rows = sheet->rowCount();
-    if (rows == 0 || rows > StudentsList::kMaxStudents + 1)
+    if (rows == 0)
+        return studentSheetError(QObject::tr("Load failed! Students count must be greater than 0!"));
+    if (rows > StudentsList::kMaxStudents + 1)
         return {QObject::tr("Warning"), QObject::tr("Students count must be less than ") + QStringLiteral("500!")};
 
     for (int i = 1; i < rows; ++i) {

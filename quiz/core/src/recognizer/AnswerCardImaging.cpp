@@ -48,6 +48,7 @@ bool findCardOutline(const QImage& picture, QPoint corners[4], float* angle, dou
 bool findCardOutline(const cv::Mat& picture, QPoint corners[4], float* angle, double threshold) {
   if (picture.empty() || picture.depth() != CV_8U || !corners || !angle) return false;
   const int w = picture.cols, h = picture.rows;
+  if (h / 64 > w) return false;  // would scale to more than 1024 x 65536
   const int sh = std::max(1, cvRound(double(h) * 1024.0 / double(w)));
   cv::Mat small;
   cv::resize(picture, small, cv::Size(1024, sh), 0, 0, cv::INTER_NEAREST);

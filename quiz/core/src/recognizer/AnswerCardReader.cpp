@@ -24,6 +24,8 @@ namespace {
 constexpr int kNormalWidth = 1024;
 constexpr int kStrip = 5;
 constexpr int kBottomStrip = 70;
+// Frame height over width beyond which no card is looked for.
+constexpr int kMaxFrameAspect = 8;
 
 // The rectangle that QPolygon::boundingRect gives for the corners.
 cv::Rect boundsOf(const QPoint corners[4]) {
@@ -170,6 +172,17 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
   StepTimer step(reading.timing);
   if (frame.isNull() || frame.width() < 1 || frame.height() < 1)
     return fail(reading, CardFailure::NoFrame);
+  // Shapes no card fits, refused before any copy is made: the card is cut
+  // from the frame (so it is never larger), and the frame is scaled to a
+  // fixed width (so a tall, narrow one would grow without bound).
+  {
+    const int longSide = std::max(frame.width(), frame.height());
+    const int shortSide = std::min(frame.width(), frame.height());
+    const QString shape = QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height());
+    if (longSide < 830 || shortSide < 570) return fail(reading, CardFailure::CardTooSmall, shape);
+    if (int64_t(frame.height()) > int64_t(kMaxFrameAspect) * frame.width())
+      return fail(reading, CardFailure::NoOutline, shape);
+  }
 
   const QImage rgb = (frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32)
                          ? frame

@@ -88,7 +88,13 @@ std::vector<LoadCase> loadCases()
         {"two_hundred_questions", Kind::Answers, questions(range(1, 200)), "", {}, true, 200},
         {"row_202", Kind::Answers, questions(range(1, 201)), kWarning,
          QStringLiteral("Questions count must be less than 200!"), false, 0},
-        {"no_rows", Kind::Answers, {}, kWarning, QStringLiteral("Questions count must be less than 200!"), false, 0},
+        {"no_rows", Kind::Answers, {}, kAnswerError,
+         QStringLiteral("Load failed! Question number can't be less than 10!"), false, 0},
+        {"no_answer_column", Kind::Answers, with(answersHeader(), {{I(1)}, {I(2)}, {I(3)}, {I(4)}, {I(5)}, {I(6)},
+                                                                   {I(7)}, {I(8)}, {I(9)}, {I(10)}}),
+         kAnswerError,
+         QStringLiteral("Load failed! Please confirm format of the answers sheet !\n(no question has an answer)"),
+         false, 10},
         {"header_only", Kind::Answers, answersHeader(), kAnswerError,
          QStringLiteral("Load failed! Question number can't be less than 10!"), false, 0},
         {"reverse_order", Kind::Answers, questions({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}), "", {}, true, 10},
@@ -125,8 +131,8 @@ std::vector<LoadCase> loadCases()
         {"five_hundred_students", Kind::Students, students(500), "", {}, true, 500},
         {"row_502", Kind::Students, students(501), kWarning, QStringLiteral("Students count must be less than 500!"),
          false, 0},
-        {"students_no_rows", Kind::Students, {}, kWarning, QStringLiteral("Students count must be less than 500!"),
-         false, 0},
+        {"students_no_rows", Kind::Students, {}, kStudentError,
+         QStringLiteral("Load failed! Students count must be greater than 0!"), false, 0},
         {"students_header_only", Kind::Students, studentsHeader(), kStudentError,
          QStringLiteral("Load failed! Students count must be greater than 0!"), false, 0},
         {"id_integer_7", Kind::Students, with(students(1), {{I(7), S("Seven")}}), kStudentError, idDigits, false, 1},
@@ -275,6 +281,19 @@ TEST_P(ContentTest, AnswersKeepKeyAndValueByQuestionNumber)
     EXPECT_TRUE(list.answers[10].isEmpty());
 }
 
+// A NUL inside a text is a character like another: the name is not cut there.
+TEST_P(ContentTest, NamesKeepTextAfterANul)
+{
+    Rows rows = studentsHeader();
+    rows.push_back({S("001"), S(QString::fromUtf16(u"Ann\0Lee", 7))});
+    rows.push_back({S("002"), S(QString::fromUtf16(u"Bo\0\u00e9", 4))});
+    StudentsList list;
+    EXPECT_TRUE(loadStudentsList(list, write(QStringLiteral("nul_students"), rows)).isEmpty());
+    ASSERT_TRUE(list.loaded);
+    EXPECT_EQ(list.names[0], QString::fromUtf16(u"Ann\0Lee", 7));
+    EXPECT_EQ(list.names[1], QString::fromUtf16(u"Bo\0\u00e9", 4));
+}
+
 TEST_P(ContentTest, StudentsKeepNumberAndNameInRowOrder)
 {
     Rows rows = studentsHeader();
@@ -341,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, ContentTest, ::testing::Values(Writer::Ours, W
 struct UnreadableCase {
     const char *name;
     QByteArray bytes;  // null: no file
+    const char *reason;  // what the library said, after the message
 };
 
 class UnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
@@ -349,32 +369,43 @@ TEST_P(UnreadableTest, TellsTheSheetFormat)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.xls"));
-    if (!GetParam().bytes.isNull()) {
+    if (QByteArray(GetParam().name) == "folder") {
+        ASSERT_TRUE(QDir().mkpath(path));
+    } else if (!GetParam().bytes.isNull()) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(GetParam().bytes);
     }
+    const QString reason = QString::fromUtf8(GetParam().reason);
     AnswersList answers;
     ListLoadMessage m = loadAnswersList(answers, path);
     EXPECT_EQ(m.title, QStringLiteral("Answer sheet error"));
-    EXPECT_EQ(m.text, QStringLiteral("Load failed! Please confirm format of the answers sheet !"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Load failed! Please confirm format of the answers sheet !\n(")))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(reason)) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith(QLatin1Char(')'))) << m.text.toStdString();
     EXPECT_FALSE(answers.loaded);
     EXPECT_EQ(answers.path, path);
 
     StudentsList students;
     m = loadStudentsList(students, path);
     EXPECT_EQ(m.title, QStringLiteral("Students sheet error"));
-    EXPECT_EQ(m.text, QStringLiteral("Load failed! Please confirm format of the students sheet!"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Load failed! Please confirm format of the students sheet!\n(")))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(reason)) << m.text.toStdString();
     EXPECT_FALSE(students.loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableTest,
-                         ::testing::Values(UnreadableCase{"missing", QByteArray()},
-                                           UnreadableCase{"empty", QByteArray("")},
-                                           UnreadableCase{"text", QByteArray("ID,Name\n001,Ann\n")},
+                         ::testing::Values(UnreadableCase{"missing", QByteArray(), "No such file"},
+                                           UnreadableCase{"folder", QByteArray(), "folder"},
+                                           UnreadableCase{"empty", QByteArray(""), "too short"},
+                                           UnreadableCase{"text", QByteArray("ID,Name\n001,Ann\n"),
+                                                          "not a compound document"},
                                            UnreadableCase{"ole_header_only",
                                                           QByteArray::fromHex("d0cf11e0a1b11ae1") +
-                                                              QByteArray(504, '\0')}),
+                                                              QByteArray(504, '\0'),
+                                                          "unsupported byte order"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShowListLoadMessageTest, ShowsAWarningOnlyWhenThereIsSomethingToTell)

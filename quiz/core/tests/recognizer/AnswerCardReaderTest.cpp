@@ -120,11 +120,11 @@ TEST(AnswerCardReader, EveryFailureKindHasItsCode) {
 TEST(AnswerCardReader, OpenCvRefusalMakesTheCardAFailure) {
   // Wider than OpenCV's remapping accepts (32767 pixels): turning the tilted
   // card throws inside OpenCV.
-  QImage frame(33000, 400, QImage::Format_RGB32);
+  QImage frame(33000, 600, QImage::Format_RGB32);
   frame.fill(Qt::black);
   {
     cv::Mat m(frame.height(), frame.width(), CV_8UC4, frame.bits(), size_t(frame.bytesPerLine()));
-    const cv::RotatedRect box(cv::Point2f(16500, 200), cv::Size2f(20000, 200), 0.5f);
+    const cv::RotatedRect box(cv::Point2f(16500, 300), cv::Size2f(20000, 300), 0.5f);
     cv::Point2f p[4];
     box.points(p);
     std::vector<cv::Point> poly(p, p + 4);
@@ -132,4 +132,28 @@ TEST(AnswerCardReader, OpenCvRefusalMakesTheCardAFailure) {
   }
   const CardReading r = readAnswerCard(frame);
   EXPECT_EQ(r.failure, CardFailure::ImageError) << cardFailureName(r.failure).toStdString();
+}
+
+// Frames no card fits are refused from their size alone, before anything the
+// size of the frame scaled to the normal width is made: a 1 x 5000 picture
+// once asked for a 1024 x 5,120,000 copy. In a child held to 300 MB of address
+// space where the sanitizers allow it.
+TEST(AnswerCardReader, ShapesNoCardFitsAreRefusedBeforeAllocating) {
+  const struct {
+    int width, height;
+    CardFailure failure;
+  } cases[] = {
+      {1, 5000, CardFailure::CardTooSmall},  {5000, 1, CardFailure::CardTooSmall},
+      {569, 20000, CardFailure::CardTooSmall}, {829, 600, CardFailure::CardTooSmall},
+      {600, 40000, CardFailure::NoOutline},   {1000, 8001, CardFailure::NoOutline},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    QImage frame(c.width, c.height, QImage::Format_Grayscale8);
+    ASSERT_FALSE(frame.isNull());
+    frame.fill(Qt::white);
+    const CardReading r = cardtest::readWithin(300, frame);
+    EXPECT_EQ(r.failure, c.failure) << cardFailureName(r.failure).toStdString() << " " << r.detail.toStdString();
+    EXPECT_EQ(r.detail, QStringLiteral("%1x%2").arg(c.width).arg(c.height));
+  }
 }

@@ -1,0 +1,47 @@
+// Makes the thumbnail of each file given, as the image list's thread does, on
+// a thread of its own, and prints "WxH" per file ("0x0" for none). The first
+// argument is how many megabytes of address space the process may take on
+// beyond what it holds once started (not applied under the address
+// sanitizer, which reserves terabytes).
+#include "presenter/ImageThumbnail.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return 2;
+    QStringList lines;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        for (int i = 2; i < args.size(); ++i) {
+            const QImage image = ImageThumbnail::loadThumbnailImage(args.at(i));
+            lines << QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        }
+    }));
+#if !defined(__SANITIZE_ADDRESS__)
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 2;
+    const rlim_t held = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+    // The thread's own stack is reserved when it starts: counted in the allowance.
+    const rlim_t limit = held + (rlim_t(args.at(1).toLongLong()) << 20);
+    const rlimit l{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &l) != 0)
+        return 2;
+#endif
+    thread->start();
+    thread->wait();
+    for (const QString &line : lines)
+        std::printf("%s\n", qPrintable(line));
+    return 0;
+}
