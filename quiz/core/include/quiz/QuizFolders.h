@@ -61,11 +61,13 @@ public:
     QString testFolder(const QString &subject, const QString &date, const QString &test) const;
 
     // Folders of the root that are not built-in subjects, by name, at most six.
-    QStringList ownSubjects() const;
+    // `builtIn` is the built-in buttons' texts (translated); builtInSubjects() by default.
+    QStringList ownSubjects(const QStringList &builtIn = builtInSubjects()) const;
     // Dates, their tests and the tests' cards (suffix exactly "jpg"), by name.
     QVector<DateEntry> tree(const QString &subject) const;
 
-    FolderResult addSubject(const QString &name) const;
+    // A built-in subject's name counts as existing.
+    FolderResult addSubject(const QString &name, const QStringList &builtIn = builtInSubjects()) const;
     // Removes the subject's folder with everything in it; links inside are
     // removed, never followed. Never the root itself.
     FolderResult removeSubject(const QString &name) const;

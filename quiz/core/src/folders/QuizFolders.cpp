@@ -68,9 +68,8 @@ QStringList folders(const QString &path)
 }
 }  // namespace
 
-QStringList QuizFolders::ownSubjects() const
+QStringList QuizFolders::ownSubjects(const QStringList &builtIn) const
 {
-    const QStringList builtIn = builtInSubjects();
     QStringList own;
     for (const QString &name : folders(root_)) {
         if (own.size() >= kMaxOwnSubjects)
@@ -106,13 +105,13 @@ QVector<DateEntry> QuizFolders::tree(const QString &subject) const
     return dates;
 }
 
-FolderResult QuizFolders::addSubject(const QString &name) const
+FolderResult QuizFolders::addSubject(const QString &name, const QStringList &builtIn) const
 {
     const QString clean = folderNameOf(name);
     if (clean.isEmpty())
         return {FolderError::InvalidName, name};
     const QString path = subjectFolder(clean);
-    if (QFileInfo::exists(path) || builtInSubjects().contains(clean))
+    if (QFileInfo::exists(path) || builtIn.contains(clean))
         return {FolderError::Exists, path};
     if (!QDir().mkpath(path))
         return {FolderError::CreateFailed, path};

@@ -1,0 +1,30 @@
+# Quizmark's window: offscreen tests of the dialogs, the scene, the charts and
+# a checking session on the virtual camera; the click road on a real X
+# display with a window manager; the program's start-up.
+set(quiz_app_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(quiz_app_tests QT_APP
+  SOURCES
+    ${quiz_app_tests}/test_main_dialog.cpp
+    ${quiz_app_tests}/test_dialogs.cpp
+    ${quiz_app_tests}/test_camera_scene.cpp
+    ${quiz_app_tests}/test_charts.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+suite_add_gtest(quiz_session_tests QT_APP TIMEOUT 1200
+  SOURCES
+    ${quiz_app_tests}/test_session.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+suite_add_gtest(quiz_startup_tests TIMEOUT 300
+  SOURCES ${quiz_app_tests}/test_startup.cpp
+  LIBS quiz_app Qt5::Core)
+target_compile_definitions(quiz_startup_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_startup_tests qzmkhost)
+
+suite_add_gtest(quiz_screen_tests QT_APP XVFB TIMEOUT 1200
+  SOURCES
+    ${quiz_app_tests}/test_screen_road.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
