@@ -74,7 +74,9 @@ TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
                 QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
                 QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
                 QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
-                QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton);  // runs the checking
+                // The checking runs modally from this click: outside this
+                // timer's slot, so the timer keeps firing inside it.
+                QTimer::singleShot(0, dialog, [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
             }
             return;
         }

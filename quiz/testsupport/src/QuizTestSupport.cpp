@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -98,6 +100,62 @@ quiz::QuizServices FakeQuizServices::services()
     };
     s.programDir = programDir;
     return s;
+}
+
+WindowManager::~WindowManager()
+{
+    stop();
+}
+
+bool WindowManager::start()
+{
+    process_ = std::make_unique<QProcess>();
+    process_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!process_->waitForStarted(10000))
+        return false;
+    // openbox owns the screen once it set _NET_SUPPORTING_WM_CHECK; a short
+    // settle is enough in practice, checked by the windows' frames later.
+    QTest::qWait(500);
+    return process_->state() == QProcess::Running;
+}
+
+void WindowManager::stop()
+{
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return;
+    process_->terminate();
+    process_->waitForFinished(5000);
+}
+
+bool clickOnScreen(QWidget *widget, QPoint at)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    if (at.x() < 0)
+        at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget *under = QApplication::widgetAt(global);
+    if (!under || (under != widget && !widget->isAncestorOf(under)))
+        return false;
+    const QPoint local = under->mapFromGlobal(global);
+    QTest::mouseMove(under, local);
+    QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
+    return true;
+}
+
+void typeText(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        QTest::keyClicks(focus, text);
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        QTest::keyClick(focus, key);
 }
 
 bool waitFor(const std::function<bool()> &done, int ms)

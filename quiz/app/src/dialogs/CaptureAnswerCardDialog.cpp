@@ -89,7 +89,12 @@ CaptureAnswerCardDialog::~CaptureAnswerCardDialog() = default;
 
 void CaptureAnswerCardDialog::setScene(QGraphicsScene *scene)
 {
+    if (graphicsView->scene())
+        disconnect(graphicsView->scene(), nullptr, this, nullptr);
     graphicsView->setScene(scene);
+    // The live frame may change the scene's size: keep it fitted.
+    if (scene)
+        connect(scene, &QGraphicsScene::sceneRectChanged, this, [this] { fitView(); });
 }
 
 void CaptureAnswerCardDialog::fitView()
@@ -97,7 +102,7 @@ void CaptureAnswerCardDialog::fitView()
     QGraphicsScene *scene = graphicsView->scene();
     if (!scene)
         return;
-    const double w = graphicsView->width(), h = graphicsView->height();
+    const double w = graphicsView->viewport()->width(), h = graphicsView->viewport()->height();
     const double sw = scene->sceneRect().width(), sh = scene->sceneRect().height();
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
@@ -177,7 +182,14 @@ bool CaptureAnswerCardDialog::saveResults(const QString &path, QString *error)
 void CaptureAnswerCardDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    // Linux has no native video window to size; the scene follows the view.
+    // Linux has no native video window to size; the picture follows the view.
+    fitView();
+}
+
+void CaptureAnswerCardDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitView();
 }
 
 void CaptureAnswerCardDialog::on_btnFinish_clicked()

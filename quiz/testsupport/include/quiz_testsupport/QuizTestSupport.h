@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class MainDialog;
+class QProcess;
 class QWidget;
 
 namespace quiz_test {
@@ -69,6 +71,25 @@ struct FakeQuizServices {
     QString programDir;
     quiz::QuizServices services();
 };
+
+// A window manager (openbox) on the test's X display while it lives.
+class WindowManager {
+public:
+    ~WindowManager();
+    bool start();
+    void stop();
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
+
+// A click as the user makes it: the widget must be visible and be what lies
+// under its centre on screen (not covered, not scrolled away); then a press
+// and release there. False (no click) otherwise.
+bool clickOnScreen(QWidget *widget, QPoint at = QPoint(-1, -1));
+// Keys typed into the widget that has the focus.
+void typeText(const QString &text);
+void pressKey(Qt::Key key);
 
 // Polls `done` while events run, up to `ms`; true when it held.
 bool waitFor(const std::function<bool()> &done, int ms);
