@@ -28,3 +28,12 @@ suite_add_gtest(quiz_screen_tests QT_APP XVFB TIMEOUT 1200
     ${quiz_app_tests}/test_screen_road.cpp
     $<TARGET_OBJECTS:quiz_resources>
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+# Pictor's navigation panel starting the real program (the test links
+# Pictor's window; Quizmark's own libraries never do).
+suite_add_gtest(quiz_pictor_screen_tests QT_APP XVFB TIMEOUT 600
+  SOURCES
+    ${quiz_app_tests}/test_pictor_starts_quizmark.cpp
+  LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+target_compile_definitions(quiz_pictor_screen_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_pictor_screen_tests qzmkhost)
