@@ -1,7 +1,9 @@
 #include "pictor/Startup.h"
 
+#include "presenter/RealServices.h"
+
 int main(int argc, char *argv[])
 {
-    pictor::RealServices services;
+    presenter::RealServices services;
     return pictor::runPictor(argc, argv, services.services());
 }

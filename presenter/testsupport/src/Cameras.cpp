@@ -1,11 +1,11 @@
-#include "pictor_testsupport/Cameras.h"
+#include "suite_testsupport/Cameras.h"
 
 #include "capture/VirtualCamera.h"
 
 #include <string>
 #include <vector>
 
-namespace pictor_test {
+namespace suite_test {
 
 void configureCameras(int count)
 {
@@ -19,4 +19,4 @@ void configureCameras(int count)
     capture::VirtualCamera::configure(cameras);
 }
 
-}  // namespace pictor_test
+}  // namespace suite_test

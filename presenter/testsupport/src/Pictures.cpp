@@ -1,10 +1,10 @@
-#include "pictor_testsupport/Pictures.h"
+#include "suite_testsupport/Pictures.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QSet>
 
-namespace pictor_test {
+namespace suite_test {
 
 QImage quarters(int w, int h)
 {
@@ -56,4 +56,4 @@ int distinctColours(const QImage &image, const QRect &area, int step, QRgb mask)
     return colours.size();
 }
 
-}  // namespace pictor_test
+}  // namespace suite_test

@@ -1,10 +1,10 @@
-#include "pictor_testsupport/Screens.h"
+#include "suite_testsupport/Screens.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-namespace pictor_test {
+namespace suite_test {
 
 WindowManager::~WindowManager()
 {
@@ -45,4 +45,4 @@ void VirtualCameraServices::usePrimaryScreen()
     fakes.screen.available = screen->availableGeometry();
 }
 
-}  // namespace pictor_test
+}  // namespace suite_test

@@ -64,7 +64,7 @@ TEST(PictorStartsQuizmark, TheMarkingButtonBringsUpTheMainDialog)
     std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
     ASSERT_TRUE(desktop->isSupported());
     FakeServices fakes;
-    pictor::Services services = fakes.services();
+    presenter::Services services = fakes.services();
     services.desktop = desktop.get();
     services.screen = nullptr;
     auto window = std::make_unique<MainWindow>(services);

@@ -6,9 +6,14 @@ suite_add_gtest(quiz_app_tests QT_APP
   SOURCES
     ${quiz_app_tests}/test_main_dialog.cpp
     ${quiz_app_tests}/test_dialogs.cpp
-    ${quiz_app_tests}/test_camera_scene.cpp
     ${quiz_app_tests}/test_charts.cpp
     $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+# The virtual camera reads its pictures once per process: the frame test has
+# a program of its own.
+suite_add_gtest(quiz_camera_tests QT_APP
+  SOURCES ${quiz_app_tests}/test_camera_scene.cpp
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
 
 suite_add_gtest(quiz_session_tests QT_APP TIMEOUT 1200

@@ -12,36 +12,7 @@
 
 namespace quiz_test {
 
-ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
-    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
-{
-    qputenv(name_, value);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (had_)
-        qputenv(name_, saved_);
-    else
-        qunsetenv(name_);
-}
-
-TempQuizFolders::TempQuizFolders()
-{
-    for (const char *sub : {"home", "config", "data"})
-        QDir().mkpath(dir_.filePath(QLatin1String(sub)));
-    env_.push_back(std::make_unique<ScopedEnv>("HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home")))));
-    env_.push_back(
-        std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config")))));
-    env_.push_back(
-        std::make_unique<ScopedEnv>("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data")))));
-    env_.push_back(std::make_unique<ScopedEnv>("SUITE_QUIZ_ROOT", QFile::encodeName(dataRoot())));
-}
-
-TempQuizFolders::~TempQuizFolders()
-{
-    env_.clear();
-}
+TempQuizFolders::TempQuizFolders() : dataRootEnv_("SUITE_QUIZ_ROOT", QFile::encodeName(dataRoot())) {}
 
 bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why)
 {
@@ -102,31 +73,6 @@ quiz::QuizServices FakeQuizServices::services()
     return s;
 }
 
-WindowManager::~WindowManager()
-{
-    stop();
-}
-
-bool WindowManager::start()
-{
-    process_ = std::make_unique<QProcess>();
-    process_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!process_->waitForStarted(10000))
-        return false;
-    // openbox owns the screen once it set _NET_SUPPORTING_WM_CHECK; a short
-    // settle is enough in practice, checked by the windows' frames later.
-    QTest::qWait(500);
-    return process_->state() == QProcess::Running;
-}
-
-void WindowManager::stop()
-{
-    if (!process_ || process_->state() == QProcess::NotRunning)
-        return;
-    process_->terminate();
-    process_->waitForFinished(5000);
-}
-
 bool clickOnScreen(QWidget *widget, QPoint at)
 {
     if (!widget || !widget->isVisible())
@@ -158,38 +104,12 @@ void pressKey(Qt::Key key)
         QTest::keyClick(focus, key);
 }
 
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 QWidget *activeModal(const char *className)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && className && !modal->inherits(className))
         return nullptr;
     return modal;
-}
-
-QImage grab(QWidget *widget)
-{
-    return widget ? widget->grab().toImage() : QImage();
-}
-
-QString saveGrab(const QImage &image, const QString &name)
-{
-    const QString dir = QStringLiteral(SUITE_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    return image.save(path) ? path : QString();
 }
 
 }  // namespace quiz_test

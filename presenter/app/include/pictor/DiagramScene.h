@@ -6,7 +6,7 @@
 //   DiagramSceneCameras.cpp   opening, closing, swapping, resizing, controls
 //   DiagramSceneModes.cpp     work modes, pictures, compare panes, page area
 
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 #include "pictor/QSecCameraDialog.h"
 
 #include "presenter/AnnotatingScene.h"
@@ -51,7 +51,7 @@ public:
     // `inventory` is the camera listing the scene chooses from (the main
     // window reads it once for all its scenes).
     DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
-                 const pictor::CameraInventory &inventory);
+                 const presenter::CameraInventory &inventory);
     ~DiagramScene() override;
 
     // --- cameras ---------------------------------------------------------
@@ -110,8 +110,8 @@ public:
         camera1_h = size.height();
     }
     QSize windowCameraSize() const { return QSize(camera2_w, camera2_h); }
-    const pictor::FormatLists &mainFormats() const { return m_mainFormats; }
-    const pictor::FormatLists &secondFormats() const { return m_secondFormats; }
+    const presenter::FormatLists &mainFormats() const { return m_mainFormats; }
+    const presenter::FormatLists &secondFormats() const { return m_secondFormats; }
     // The options last given to the players (empty before the first open).
     QString mainOptionsText() const { return m_mainOptionsText; }
     QString secondOptionsText() const { return m_secondOptionsText; }
@@ -188,8 +188,8 @@ private:
     // Stops, unloads and deletes a player; the pointer is cleared.
     void releasePlayer(liveplay::AVPlayer *&player);
     void configurePlayer(liveplay::AVPlayer *player, const QVariantHash &options);
-    QVariantHash optionsFor(int width, int height, const pictor::FormatRows &compressed,
-                            const pictor::FormatRows &raw, bool highDefinition, bool rateFromCompressed,
+    QVariantHash optionsFor(int width, int height, const presenter::FormatRows &compressed,
+                            const presenter::FormatRows &raw, bool highDefinition, bool rateFromCompressed,
                             QString *text);
     // The document camera's controls once it loaded (bounded wait); null otherwise.
     capture::CameraControls *loadedControls();
@@ -210,8 +210,8 @@ private:
     int camera1_w = 2592, camera1_h = 1944;
     int camera2_w = 1600, camera2_h = 1200;
     int m_savedSecond_w = 0, m_savedSecond_h = 0;
-    pictor::FormatLists m_mainFormats;
-    pictor::FormatLists m_secondFormats;
+    presenter::FormatLists m_mainFormats;
+    presenter::FormatLists m_secondFormats;
     QString m_mainOptionsText, m_secondOptionsText;
     bool m_camera0Open = false;
     bool m_camera1Open = false;

@@ -23,12 +23,12 @@
 //   screenrecord/MainWindowScreenRecord.cpp  screen recording through the outside recorder
 //   navigation/MainWindowNavigation.cpp  the navigation panel
 
-#include "pictor/CameraSettingsRules.h"
+#include "presenter/CameraSettingsRules.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/EditSceneHost.h"
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 #include "pictor/OnScreenKeyboard.h"
-#include "pictor/Services.h"
+#include "presenter/Services.h"
 #include "pictor/ViewHost.h"
 #include "presenter/AfterCapture.h"
 #include "presenter/AppConfig.h"
@@ -80,7 +80,6 @@ class NavigationDialog;
 namespace pictor {
 class MainWindowDockHost;
 class NavigationHost;
-class QShutterWin;
 class QMyView;
 class VideoSettingDialog;
 class ViewHost;
@@ -88,6 +87,7 @@ class ViewHost;
 
 namespace presenter {
 class OcrDlg;
+class QShutterWin;
 }
 namespace platform {
 class ChildProcess;
@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow {
     Q_PROPERTY(bool captureBusy MEMBER captureBusy)
 
 public:
-    explicit MainWindow(const pictor::Services &services);
+    explicit MainWindow(const presenter::Services &services);
     ~MainWindow() override;
 
     // True when construction stopped because there is no document camera
@@ -126,7 +126,7 @@ public:
 
     HelpTipDlg tipDialog;
     AppConfig config;
-    const pictor::Services services;
+    const presenter::Services services;
 
     int workMode = 2;
     int orgCamera_w = 0;
@@ -243,7 +243,7 @@ public:
     DiagramScene *currentScene = nullptr;
     pictor::QMyView *currentView = nullptr;
     // The cameras the scenes choose from, listed once.
-    pictor::CameraInventory cameraInventory;
+    presenter::CameraInventory cameraInventory;
     bool areaSelection = false;
     bool ocrAsFileName = false;
     bool barcodeAsFileName = false;
@@ -259,7 +259,7 @@ public:
     bool captureBusy = false;
     QTimer captureRetryTimer;
     int captureTriesLeft = 0;
-    pictor::QShutterWin *shutterWin = nullptr;
+    presenter::QShutterWin *shutterWin = nullptr;
     // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
@@ -269,7 +269,7 @@ public:
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The per-model lists of the picture settings (tests replace them).
-    pictor::CameraSettingModels cameraModels = pictor::defaultCameraSettingModels();
+    presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
     // --- Annotation tools (annotation/) ---------------------------------------
     // The keyboard started while a text is selected.
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
@@ -614,7 +614,7 @@ private:
     void colourEntryChosen(QAction *&current, QToolButton *button, const QString &picture);
     // Range, steps and stored value of a slider from the camera; false when the
     // camera does not report the property.
-    bool loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue);
+    bool loadCameraControl(QSlider *slider, presenter::CameraSource::Family family, long prop, int storedValue);
     void loadCameraControlsFromConfig();
     void writePictureSetting(long prop, int value, int &stored);
     // The picture settings with their slider and settings field, in the order
@@ -627,7 +627,7 @@ private:
     std::array<PictureSetting, 5> pictureSettings();
     // Camera panel (camera/).
     QString cameraProductCode() const;
-    void writeCameraControls(const QVector<pictor::ControlWrite> &writes);
+    void writeCameraControls(const QVector<presenter::ControlWrite> &writes);
     void applyPictureSetting(long prop, int value);
     bool inDrawingLayer() const;
     QAbstractButton *navigationButton(const char *name) const;

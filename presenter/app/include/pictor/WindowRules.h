@@ -2,7 +2,7 @@
 // Small rules of the main window: the byte-count text of the status bar, the
 // camera output-size list, and the programs the screen recorder ends.
 
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 
 #include <QSize>
 #include <QString>
@@ -27,7 +27,7 @@ struct OutputSizeChoice {
 };
 // `mainInScene`: the pane shows its main camera; `raw`: the high-definition
 // (raw) list rather than the compressed one; `storedIndex`: Info23.
-OutputSizeChoice outputSizeChoice(const FormatLists &mainLists, const FormatLists &secondLists, bool mainInScene,
+OutputSizeChoice outputSizeChoice(const presenter::FormatLists &mainLists, const presenter::FormatLists &secondLists, bool mainInScene,
                                   bool raw, int storedIndex);
 
 // The part of a path after its last "/" (the whole path without one).

@@ -2,7 +2,7 @@
 // sliders, the "Auto" box and "Default").
 #include "pictor/MainWindow.h"
 
-#include "pictor/CameraSettingsRules.h"
+#include "presenter/CameraSettingsRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/VideoSettingDialog.h"
 
@@ -18,20 +18,20 @@
 
 namespace {
 
-using Cam = pictor::CameraSource;
+using Cam = presenter::CameraSource;
 
 }  // namespace
 
 QString MainWindow::cameraProductCode() const
 {
-    return services.cameras ? pictor::productCode(services.cameras->productId()) : QString();
+    return services.cameras ? presenter::productCode(services.cameras->productId()) : QString();
 }
 
-void MainWindow::writeCameraControls(const QVector<pictor::ControlWrite> &writes)
+void MainWindow::writeCameraControls(const QVector<presenter::ControlWrite> &writes)
 {
     if (!services.cameras)
         return;
-    for (const pictor::ControlWrite &w : writes)
+    for (const presenter::ControlWrite &w : writes)
         services.cameras->set(Cam::CameraControl, w.prop, w.value, w.flags);
 }
 
@@ -39,45 +39,45 @@ void MainWindow::writePictureSetting(long prop, int value, int &stored)
 {
     stored = value;
     if (services.cameras)
-        services.cameras->set(Cam::VideoProcAmp, prop, value, pictor::kFlagValueOnly);
+        services.cameras->set(Cam::VideoProcAmp, prop, value, presenter::kFlagValueOnly);
 }
 
 void MainWindow::BrightnessValChanged(int value)
 {
-    writePictureSetting(pictor::kPropBrightness, value, config.Info27);
+    writePictureSetting(presenter::kPropBrightness, value, config.Info27);
 }
 
 void MainWindow::ContrastValChanged(int value)
 {
     if (currentScene && currentScene->rendererItem())
         currentScene->rendererItem()->setContrast(qreal(value));
-    writePictureSetting(pictor::kPropContrast, value, config.Info28);
+    writePictureSetting(presenter::kPropContrast, value, config.Info28);
 }
 
 void MainWindow::SaturationValChanged(int value)
 {
     if (currentScene && currentScene->rendererItem())
         currentScene->rendererItem()->setSaturation(qreal(value));
-    writePictureSetting(pictor::kPropSaturation, value, config.Info29);
+    writePictureSetting(presenter::kPropSaturation, value, config.Info29);
 }
 
 void MainWindow::SharpnessValChanged(int value)
 {
-    writePictureSetting(pictor::kPropSharpness, value, config.Info35);
+    writePictureSetting(presenter::kPropSharpness, value, config.Info35);
 }
 
 void MainWindow::GainValChanged(int value)
 {
     config.Info36 = value;
     if (services.cameras)
-        services.cameras->set(Cam::VideoProcAmp, pictor::kPropGain, value, pictor::kFlagManual);
+        services.cameras->set(Cam::VideoProcAmp, presenter::kPropGain, value, presenter::kFlagManual);
 }
 
 void MainWindow::ExposureChanged(int state)
 {
     config.Info24 = state != 0;
-    const bool manualFirst = pictor::isListed(cameraModels.manualBeforeAuto, cameraProductCode());
-    writeCameraControls(pictor::exposureModeWrites(config.Info24, manualFirst, config.Info25));
+    const bool manualFirst = presenter::isListed(cameraModels.manualBeforeAuto, cameraProductCode());
+    writeCameraControls(presenter::exposureModeWrites(config.Info24, manualFirst, config.Info25));
     exposureSlider->setEnabled(!config.Info24);
 }
 
@@ -86,40 +86,40 @@ void MainWindow::ExposureValChanged(int value)
     if (config.Info24)
         return;
     config.Info25 = value;
-    writeCameraControls({{pictor::kControlExposure, value, pictor::kFlagManual}});
+    writeCameraControls({{presenter::kControlExposure, value, presenter::kFlagManual}});
     exposureValueLabel->setText(QString::number(value));
 }
 
 void MainWindow::CameraFocus()
 {
-    writeCameraControls(pictor::focusOnceWrites());
+    writeCameraControls(presenter::focusOnceWrites());
 }
 
 std::array<MainWindow::PictureSetting, 5> MainWindow::pictureSettings()
 {
-    return {{{pictor::kPropSharpness, sharpnessSlider, &config.Info35},
-             {pictor::kPropGain, gainSlider, &config.Info36},
-             {pictor::kPropBrightness, brightnessSlider, &config.Info27},
-             {pictor::kPropContrast, contrastSlider, &config.Info28},
-             {pictor::kPropSaturation, saturationSlider, &config.Info29}}};
+    return {{{presenter::kPropSharpness, sharpnessSlider, &config.Info35},
+             {presenter::kPropGain, gainSlider, &config.Info36},
+             {presenter::kPropBrightness, brightnessSlider, &config.Info27},
+             {presenter::kPropContrast, contrastSlider, &config.Info28},
+             {presenter::kPropSaturation, saturationSlider, &config.Info29}}};
 }
 
 void MainWindow::applyPictureSetting(long prop, int value)
 {
     switch (prop) {
-    case pictor::kPropBrightness:
+    case presenter::kPropBrightness:
         BrightnessValChanged(value);
         break;
-    case pictor::kPropContrast:
+    case presenter::kPropContrast:
         ContrastValChanged(value);
         break;
-    case pictor::kPropSaturation:
+    case presenter::kPropSaturation:
         SaturationValChanged(value);
         break;
-    case pictor::kPropSharpness:
+    case presenter::kPropSharpness:
         SharpnessValChanged(value);
         break;
-    case pictor::kPropGain:
+    case presenter::kPropGain:
         GainValChanged(value);
         break;
     default:
@@ -134,15 +134,15 @@ void MainWindow::ResetVideoParam()
     const QString code = cameraProductCode();
     long min = 0, max = 0, step = 0, def = 0, flags = 0;
     const std::array<PictureSetting, 5> settings = pictureSettings();
-    for (long prop : pictor::resetPropertyOrder()) {
+    for (long prop : presenter::resetPropertyOrder()) {
         const auto it = std::find_if(settings.begin(), settings.end(),
                                      [prop](const PictureSetting &s) { return s.prop == prop; });
         if (it == settings.end()
             || !services.cameras->getRange(Cam::VideoProcAmp, prop, &min, &max, &step, &def, &flags))
             continue;
         int value = int(def);
-        if (prop == pictor::kPropSharpness && pictor::isListed(cameraModels.fixedSharpness, code))
-            value = pictor::kModelSharpness;
+        if (prop == presenter::kPropSharpness && presenter::isListed(cameraModels.fixedSharpness, code))
+            value = presenter::kModelSharpness;
         {
             // The slider shows the value; the slot writes it exactly once,
             // also when the slider showed it already.
@@ -151,21 +151,21 @@ void MainWindow::ResetVideoParam()
         }
         applyPictureSetting(prop, value);
     }
-    if (services.cameras->getRange(Cam::CameraControl, pictor::kControlExposure, &min, &max, &step, &def, &flags)) {
+    if (services.cameras->getRange(Cam::CameraControl, presenter::kControlExposure, &min, &max, &step, &def, &flags)) {
         config.Info25 = int(def);
-        const bool manualFirst = pictor::isListed(cameraModels.manualBeforeAuto, code);
+        const bool manualFirst = presenter::isListed(cameraModels.manualBeforeAuto, code);
         {
             const QSignalBlocker block(autoExposureCheck);
             autoExposureCheck->setChecked(true);
         }
         config.Info24 = true;
-        writeCameraControls(pictor::exposureResetWrites(manualFirst, def));
+        writeCameraControls(presenter::exposureResetWrites(manualFirst, def));
         exposureSlider->setEnabled(false);
         exposureSlider->setValue(int(def));
     }
 }
 
-bool MainWindow::loadCameraControl(QSlider *slider, pictor::CameraSource::Family family, long prop, int storedValue)
+bool MainWindow::loadCameraControl(QSlider *slider, presenter::CameraSource::Family family, long prop, int storedValue)
 {
     long min = 0, max = 0, step = 0, def = 0, flags = 0, value = 0, valueFlags = 0;
     if (!services.cameras->getRange(family, prop, &min, &max, &step, &def, &flags)
@@ -183,19 +183,19 @@ void MainWindow::loadCameraControlsFromConfig()
 {
     if (!services.cameras)
         return;
-    if (loadCameraControl(exposureSlider, Cam::CameraControl, pictor::kControlExposure, config.Info25)) {
+    if (loadCameraControl(exposureSlider, Cam::CameraControl, presenter::kControlExposure, config.Info25)) {
         {
             const QSignalBlocker block(autoExposureCheck);
             autoExposureCheck->setChecked(config.Info24);
         }
         exposureSlider->setEnabled(!config.Info24);
-        services.cameras->set(Cam::CameraControl, pictor::kControlExposure, config.Info25,
-                              config.Info24 ? pictor::kFlagAuto : pictor::kFlagManual);
+        services.cameras->set(Cam::CameraControl, presenter::kControlExposure, config.Info25,
+                              config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual);
     }
     for (const PictureSetting &s : pictureSettings()) {
         const int stored = *s.stored;  // setting the slider may write the field
         if (loadCameraControl(s.slider, Cam::VideoProcAmp, s.prop, stored))
-            services.cameras->set(Cam::VideoProcAmp, s.prop, stored, pictor::kFlagManual);
+            services.cameras->set(Cam::VideoProcAmp, s.prop, stored, presenter::kFlagManual);
     }
 }
 

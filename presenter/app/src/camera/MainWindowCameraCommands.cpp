@@ -3,7 +3,7 @@
 // timed-scan bar's Continue, Pause and Stop.
 #include "pictor/MainWindow.h"
 
-#include "pictor/CameraSettingsRules.h"
+#include "presenter/CameraSettingsRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -61,25 +61,25 @@ void MainWindow::chooseResolutionList(bool highDefinition)
     if (currentScene) {
         const bool second = currentScene->secondIndex() >= 0
                             && currentScene->currentIndex() == currentScene->secondIndex();
-        const pictor::FormatLists &lists = second ? currentScene->secondFormats() : currentScene->mainFormats();
+        const presenter::FormatLists &lists = second ? currentScene->secondFormats() : currentScene->mainFormats();
         listSize = highDefinition ? lists.raw.size() : lists.compressed.size();
     }
-    switch (pictor::resolutionStep(highDefinition, inDrawingLayer(), config.Info34, listSize)) {
-    case pictor::ResolutionStep::UndoClick:
+    switch (presenter::resolutionStep(highDefinition, inDrawingLayer(), config.Info34, listSize)) {
+    case presenter::ResolutionStep::UndoClick:
         button->setChecked(!button->isChecked());
         break;
-    case pictor::ResolutionStep::KeepChecked:
+    case presenter::ResolutionStep::KeepChecked:
         button->setChecked(true);
         break;
-    case pictor::ResolutionStep::Switch:
+    case presenter::ResolutionStep::Switch:
         config.Info34 = highDefinition;
         button->setChecked(true);
         setChecked(highDefinition ? highSpeedBtn : highDefinitionBtn, false);
         ResetOutputsizeCombo();
         break;
-    case pictor::ResolutionStep::Refuse:
+    case presenter::ResolutionStep::Refuse:
         button->setChecked(false);
-        prompterOf(services).warning(nullptr, tr("Warnning"), pictor::resolutionWarning(highDefinition));
+        prompterOf(services).warning(nullptr, tr("Warnning"), presenter::resolutionWarning(highDefinition));
         break;
     }
 }

@@ -3,7 +3,5 @@
 set(camera_dir ${CMAKE_CURRENT_LIST_DIR})
 set(camera_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
-  ${camera_include}/CameraSettingsRules.h
-  ${camera_dir}/CameraSettingsRules.cpp
   ${camera_dir}/MainWindowCamera.cpp
   ${camera_dir}/MainWindowCameraCommands.cpp)

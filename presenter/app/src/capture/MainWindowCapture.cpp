@@ -2,12 +2,12 @@
 // and timed-scan slots, the one-page PDF helper and the status bar.
 #include "pictor/MainWindow.h"
 
-#include "pictor/CaptureRules.h"
+#include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
-#include "pictor/LiveSceneRules.h"
+#include "presenter/LiveSceneRules.h"
 #include "pictor/MainWindowViews.h"
 #include "pictor/QMyView.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 #include "pictor/WindowRules.h"
 
 #include "presenter/AppConfig.h"
@@ -49,7 +49,7 @@ namespace {
 constexpr int kFrameRetries = 10;
 constexpr int kFrameRetryMs = 200;
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -87,7 +87,7 @@ QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
     QGraphicsItem *video = videoItemOf(scene);
     if (!area || !area->isVisible() || !video)
         return picture;
-    const QRect r = pictor::areaCropRect(area->sceneBoundingRect(), area->boundingRect(), area->lineWidth,
+    const QRect r = presenter::areaCropRect(area->sceneBoundingRect(), area->boundingRect(), area->lineWidth,
                                          area->baseLineWidth, video->sceneBoundingRect(), picture.size());
     if (used)
         *used = r;
@@ -102,25 +102,25 @@ QImage cropToArea(DiagramScene *scene, const QImage &picture, QRect *used)
 
 void MainWindow::act_Color()
 {
-    colourMode = pictor::ColourScan;
+    colourMode = presenter::ColourScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorGray()
 {
-    colourMode = pictor::GreyScan;
+    colourMode = presenter::GreyScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorBW()
 {
-    colourMode = pictor::BlackWhiteScan;
+    colourMode = presenter::BlackWhiteScan;
     snapToPic();
 }
 
 void MainWindow::act_ColorInvert()
 {
-    colourMode = pictor::InvertedScan;
+    colourMode = presenter::InvertedScan;
     snapToPic();
 }
 
@@ -262,14 +262,14 @@ void MainWindow::captureScanPicture()
 
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(captureFolder(), config.Info2 + now.toString(QStringLiteral("hhmmss")),
+    const QString name = presenter::collisionFreePath(captureFolder(), config.Info2 + now.toString(QStringLiteral("hhmmss")),
                                                    extension);
     QRect area;
     picture = cropToArea(scene, picture, &area);
     scene->currentImage = picture;
 
     QImage toWrite = picture;
-    if (colourMode == pictor::ColourScan && twoSided) {
+    if (colourMode == presenter::ColourScan && twoSided) {
         if (scene->page1Image().isNull()) {
             scene->CapturePage1(picture.copy());
             captureBusy = false;
@@ -290,11 +290,11 @@ void MainWindow::captureScanPicture()
         for (QWidget *w : buttons)
             if (w)
                 w->setEnabled(true);
-    } else if (colourMode == pictor::InvertedScan) {
-        toWrite = pictor::colourModePicture(picture, colourMode);
+    } else if (colourMode == presenter::InvertedScan) {
+        toWrite = presenter::colourModePicture(picture, colourMode);
         scene->currentImage = toWrite;
-    } else if (colourMode == pictor::GreyScan || colourMode == pictor::BlackWhiteScan) {
-        toWrite = pictor::colourModePicture(picture, colourMode);
+    } else if (colourMode == presenter::GreyScan || colourMode == presenter::BlackWhiteScan) {
+        toWrite = presenter::colourModePicture(picture, colourMode);
     }
 
     const bool pdf = config.T2 == 6;
@@ -335,7 +335,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     const double rotation = videoRotationOf(scene);
 
     QImage scaled = frame;
-    if (pictor::frameNeedsScaleBack(scene->mainProductId(), pictor::defaultModelTable(),
+    if (presenter::frameNeedsScaleBack(scene->mainProductId(), presenter::defaultModelTable(),
                                     scene->sceneCameraSize().width(), orgCamera_w, bNeedScaled))
         scaled = frame.scaled(orgCamera_w, orgCamera_h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     scene->currentImage = secondCameraPicture ? frame : rotated(scaled, rotation);
@@ -343,11 +343,11 @@ void MainWindow::OnImageCaptured(QImage frame)
     if (liveDeskewPending) {
         liveDeskewPending = false;
         double angle = 0.0;
-        if (!pictor::measurePageAngle(scene->currentImage, &angle))
+        if (!presenter::measurePageAngle(scene->currentImage, &angle))
             return;
         qDebug() << "angle=" << angle;
-        const double correction = pictor::deskewCorrection(angle);
-        if (pictor::deskewApplies(rotation, correction)) {
+        const double correction = presenter::deskewCorrection(angle);
+        if (presenter::deskewApplies(rotation, correction)) {
             if (QGraphicsItem *video = videoItemOf(scene))
                 video->setRotation(rotation + correction);
         }
@@ -386,7 +386,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     const QString name =
-        pictor::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
+        presenter::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
                                   extension);
     QImage picture = cropToArea(scene, scene->currentImage, nullptr);
     if (picture.isNull())
@@ -420,7 +420,7 @@ void MainWindow::SaveSecCameraPic()
     qDebug() << "SEC_CAMERA_DIALOG";
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(
+    const QString name = presenter::collisionFreePath(
         captureFolder(), QStringLiteral("Sec") + now.toString(QStringLiteral("hhmmss")), extension);
     QImage picture = scene->currentImage;
     if (!writeCapture(name, picture, -1))
@@ -439,7 +439,7 @@ void MainWindow::saveDesktopToPicture()
 {
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = pictor::collisionFreePath(
+    const QString name = presenter::collisionFreePath(
         captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")), extension);
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -513,7 +513,7 @@ void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, Image
                           .boundingRect()
                           .translated(view->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10));
     if (!shutterWin) {
-        shutterWin = new pictor::QShutterWin(this);
+        shutterWin = new presenter::QShutterWin(this);
         shutterWin->setCaptureActions(pictor::shutterCaptureActions(*this));
     }
     QPointer<ImageThumbnail> target(thumbnail);
@@ -538,10 +538,10 @@ void MainWindow::UpdateStatusbar()
             pixels = currentScene->storedPicture().size();
         else if (QGraphicsItem *video = videoItemOf(currentScene))
             pixels = video->boundingRect().size();
-        text = pictor::statusBarText(pictor::relativeToFolder(currentFilePath, captureFolder()), size,
+        text = presenter::statusBarText(presenter::relativeToFolder(currentFilePath, captureFolder()), size,
                                      pixels.width(), pixels.height());
     } else {
-        text = pictor::noImagesStatusText();
+        text = presenter::noImagesStatusText();
     }
     if (statusInfoLabel)
         statusInfoLabel->setText(text);

@@ -3,7 +3,7 @@
 // the window so that its picture can be dragged into a pane.
 #include "pictor/MainWindow.h"
 
-#include "pictor/CompareRules.h"
+#include "presenter/CompareRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/QSecCameraDialog.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -62,7 +62,7 @@ void MainWindow::CompareCaptureImage()
     window.setCameraWindowState(1);
     first->switchToOtherCamera();
     // Centred by the size of the window that moves.
-    window.move(pictor::comparerules::centredPosition(size(), window.size()));
+    window.move(presenter::comparerules::centredPosition(size(), window.size()));
 }
 
 void MainWindow::CompareSelectCamera()

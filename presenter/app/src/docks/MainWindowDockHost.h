@@ -22,7 +22,7 @@ public:
     void setWorkFolder(const QString &folder) override;
     void reloadImageList() override;
 
-    AppConfig &config() override;
+    SettingsPanelRecord config() override;
     platform::Prompter &prompter() override;
     platform::RegistryStore &registry() override;
     int workMode() const override;

@@ -40,9 +40,9 @@ void MainWindowDockHost::reloadImageList()
     window_->imageListDock->SelectFirstImage();
 }
 
-AppConfig &MainWindowDockHost::config()
+SettingsPanelRecord MainWindowDockHost::config()
 {
-    return window_->config;
+    return settingsPanelRecord(window_->config);
 }
 
 platform::Prompter &MainWindowDockHost::prompter()

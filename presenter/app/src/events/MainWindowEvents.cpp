@@ -10,7 +10,7 @@
 #include "pictor/WindowRules.h"
 
 #include "presenter/ImageListWin.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include "platform/ProcessLauncher.h"
 #include "platform/Prompter.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
@@ -209,7 +209,7 @@ bool MainWindow::SaveImage(QString path, QPixmap *picture)
     if (currentScene)
         currentScene->clearSelection();
     // The old file stays until the new one is complete.
-    if (picture && !picture->isNull() && writePictureFile(path, picture->toImage(), config.Info4))
+    if (picture && !picture->isNull() && picturefile::writePicture(path, picture->toImage(), config.Info4))
         return true;
     prompterOf(services).warning(this, tr("Warning"), tr("Can't save the file '%1'.").arg(path));
     return false;

@@ -16,13 +16,13 @@ QString FileSizeString(qint64 bytes)
     return QString::number(float(bytes) / 1048576.0f, 'f', 2) + QStringLiteral("MB");
 }
 
-OutputSizeChoice outputSizeChoice(const FormatLists &mainLists, const FormatLists &secondLists, bool mainInScene,
+OutputSizeChoice outputSizeChoice(const presenter::FormatLists &mainLists, const presenter::FormatLists &secondLists, bool mainInScene,
                                   bool raw, int storedIndex)
 {
-    const FormatLists &lists = mainInScene ? mainLists : secondLists;
-    const FormatRows &rows = raw ? lists.raw : lists.compressed;
+    const presenter::FormatLists &lists = mainInScene ? mainLists : secondLists;
+    const presenter::FormatRows &rows = raw ? lists.raw : lists.compressed;
     OutputSizeChoice choice;
-    for (const VideoFormat &row : rows)
+    for (const presenter::VideoFormat &row : rows)
         choice.items << QStringLiteral("%1X%2").arg(row.width).arg(row.height);
     // An index the list does not hold (a hand-edited file may give a negative
     // one) starts again at the first size.

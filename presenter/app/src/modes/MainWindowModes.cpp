@@ -368,7 +368,7 @@ void MainWindow::loadScanCameraControls()
 {
     if (!services.cameras)
         return;
-    using Cam = pictor::CameraSource;
+    using Cam = presenter::CameraSource;
     constexpr long kExposure = 4, kBrightness = 0, kContrast = 1, kSaturation = 3;
     constexpr long kFlagAuto = 1, kFlagManual = 2;
     if (loadCameraControl(exposureSlider, Cam::CameraControl, kExposure, config.Info25))

@@ -155,7 +155,7 @@ void MainWindow::switchToolbars()
 
     for (QToolButton *button : {deskewBtn, turnRightBtn, turnLeftBtn, zoomInBtn, zoomOutBtn, fitViewBtn, fullSizeBtn,
                                 fullScreenBtn})
-        button->setStyleSheet(pictor::panelStyle());
+        button->setStyleSheet(presenter::panelStyle());
 
     applyModeBars(workMode);
 
@@ -224,7 +224,7 @@ void MainWindow::applyModeBars(int mode)
     case pictor::PictureMode:
     case pictor::CameraMode:
         selectAreaBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        selectAreaBtn->setStyleSheet(pictor::panelStyle());
+        selectAreaBtn->setStyleSheet(presenter::panelStyle());
         forEachWidget(modeEntries(views + QStringList{"deskewBtn"}),
                       [](QWidget *w) { static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly); });
         break;

@@ -2,11 +2,11 @@
 // folder of the current picture, restore, and the three empty commands.
 #include "pictor/MainWindow.h"
 
-#include "output/OutputPrompts.h"
+#include "presenter/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
-#include "pictor/OutputRules.h"
+#include "presenter/OutputRules.h"
 #include "presenter/ImageListWin.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include <platform/FileManager.h>
 
@@ -22,21 +22,21 @@ namespace {
 // opens with the desktop. The current picture, list and status stay as they are.
 void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
-    const QStringList filters = pictor::saveAsFilters();
-    const QString preselected = filters.value(pictor::preselectedFilterIndex(w.currentFileName));
+    const QStringList filters = presenter::saveAsFilters();
+    const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
     if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
     QString selected = preselected;
-    const QString name = pictor::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
-                                                                   pictor::saveAsFilterText(), &selected);
+    const QString name = presenter::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
+                                                                   presenter::saveAsFilterText(), &selected);
     if (name.isEmpty())
         return;
     if (!filters.contains(selected))
         selected = preselected;
-    const QString target = pictor::withExtension(name, pictor::filterExtension(selected));
+    const QString target = presenter::withExtension(name, presenter::filterExtension(selected));
     const QImage picture = w.currentScene ? w.currentScene->storedPicture().toImage() : QImage();
-    if (!writePictureFile(target, picture, w.config.Info4)) {
-        pictor::outputWarning(w, pictor::fileNotWrittenText(target));
+    if (!picturefile::writePicture(target, picture, w.config.Info4)) {
+        presenter::outputWarning(w, presenter::fileNotWrittenText(target));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(target));

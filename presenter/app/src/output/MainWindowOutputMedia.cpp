@@ -3,13 +3,13 @@
 // preview, mail through the mail client, and the fax web page.
 #include "pictor/MainWindow.h"
 
-#include "output/OutputPrompts.h"
+#include "presenter/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
-#include "pictor/OutputRules.h"
-#include "pictor/SelectedPdf.h"
+#include "presenter/OutputRules.h"
+#include "presenter/SelectedPdf.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include <imaging/PdfExport.h>
 
@@ -69,7 +69,7 @@ QPixmap currentPicture(const MainWindow &w)
 
 QString askPdfName(MainWindow &w)
 {
-    return pictor::outputPrompter(w).getSaveFileName(&w, QCoreApplication::translate("MainWindow", "Convert to PDF"),
+    return presenter::outputPrompter(w).getSaveFileName(&w, QCoreApplication::translate("MainWindow", "Convert to PDF"),
                                                      w.workFolder,
                                                      QCoreApplication::translate("MainWindow", "PDF files (*.pdf)"));
 }
@@ -90,7 +90,7 @@ void MainWindow::act_ToPDF()
     const QString answer = askPdfName(*this);
     if (answer.isEmpty())
         return;
-    const QString name = pictor::toPdfName(answer);
+    const QString name = presenter::toPdfName(answer);
     if (currentFilePath.isEmpty())
         return;
     QPixmap picture = currentPicture(*this);
@@ -114,20 +114,20 @@ void MainWindow::act_SelectedToPDF()
             paths << t->GetFilePath();
     }
     QDir().mkpath(tempFolder);
-    const QString name = pictor::selectedPdfName(answer);
-    const pictor::SelectedPdfResult result =
-        pictor::writeSelectedPdf(paths, name, tempFolder + QStringLiteral("/tt.jpg"));
+    const QString name = presenter::selectedPdfName(answer);
+    const presenter::SelectedPdfResult result =
+        presenter::writeSelectedPdf(paths, name, tempFolder + QStringLiteral("/tt.jpg"));
     if (!result.skipped.isEmpty()) {
         QStringList names;
         for (const QString &path : result.skipped)
             names << QDir::toNativeSeparators(path);
-        pictor::outputWarning(*this, tr("These pictures could not be added to the PDF file:") +
+        presenter::outputWarning(*this, tr("These pictures could not be added to the PDF file:") +
                                          QStringLiteral("\n") + names.join(QLatin1Char('\n')));
     }
     if (result.pages == 0)
         return;
     if (!result.written) {
-        pictor::outputWarning(*this, pictor::fileNotWrittenText(name));
+        presenter::outputWarning(*this, presenter::fileNotWrittenText(name));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(name));
@@ -137,7 +137,7 @@ void MainWindow::act_Print()
 {
     const QPixmap picture = currentPicture(*this);
     QPrinter *device = printer();
-    device->setPageOrientation(pictor::printsPortrait(picture.size()) ? QPageLayout::Portrait
+    device->setPageOrientation(presenter::printsPortrait(picture.size()) ? QPageLayout::Portrait
                                                                       : QPageLayout::Landscape);
     QPrintPreviewDialog dialog(device, this);
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
@@ -154,7 +154,7 @@ void MainWindow::PrintPreview(QPrinter *target)
     QPainter painter(target);
     if (!painter.isActive())
         return;
-    const pictor::PrintPlacement placement = pictor::printPlacement(painter.viewport(), picture.size());
+    const presenter::PrintPlacement placement = presenter::printPlacement(painter.viewport(), picture.size());
     if (placement.isEmpty())
         return;
     painter.setViewport(placement.viewport);
@@ -165,12 +165,12 @@ void MainWindow::PrintPreview(QPrinter *target)
 void MainWindow::act_Sendmail()
 {
     const bool modified = saveAct && saveAct->isEnabled();
-    const QString attachment = pictor::mailAttachmentPath(modified, tempFolder, currentFileName, currentFilePath);
+    const QString attachment = presenter::mailAttachmentPath(modified, tempFolder, currentFileName, currentFilePath);
     if (modified && !attachment.isEmpty()) {
         // The edited picture, not the file on disk.
         QDir().mkpath(tempFolder);
-        if (!writePictureFile(attachment, currentPicture(*this).toImage())) {
-            pictor::outputWarning(*this, pictor::fileNotWrittenText(attachment));
+        if (!picturefile::writePicture(attachment, currentPicture(*this).toImage())) {
+            presenter::outputWarning(*this, presenter::fileNotWrittenText(attachment));
             return;
         }
     }
@@ -185,8 +185,8 @@ void MainWindow::act_NexFax()
 {
     const QString address = config.Info11.trimmed();
     // Only a web page: the settings file is plain text anyone may have edited.
-    if (!pictor::isFaxAddress(address)) {
-        pictor::outputWarning(*this, tr("The fax address is not a web address: ") + address);
+    if (!presenter::isFaxAddress(address)) {
+        presenter::outputWarning(*this, tr("The fax address is not a web address: ") + address);
         return;
     }
     QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));

@@ -2,11 +2,6 @@
 set(output_dir ${CMAKE_CURRENT_LIST_DIR})
 set(output_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
-  ${output_include}/OutputRules.h
-  ${output_include}/SelectedPdf.h
-  ${output_dir}/OutputPrompts.h
-  ${output_dir}/OutputRules.cpp
-  ${output_dir}/SelectedPdf.cpp
   ${output_dir}/MainWindowOutput.cpp
   ${output_dir}/MainWindowOutputMedia.cpp)
 list(APPEND PRESENTER_APP_LIBS PRIVATE pdfexport PUBLIC Qt5::PrintSupport)

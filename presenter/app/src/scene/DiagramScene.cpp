@@ -34,7 +34,7 @@ LiveSceneHost::~LiveSceneHost() = default;
 }
 
 DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
-                           const pictor::CameraInventory &inventory)
+                           const presenter::CameraInventory &inventory)
     : AnnotatingScene(itemMenu, host, parent), m_host(host), m_itemMenu(itemMenu)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -51,7 +51,7 @@ DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHo
     m_player = new liveplay::AVPlayer();
     m_player2 = new liveplay::AVPlayer();
 
-    const pictor::CameraChoice choice = pictor::chooseCameras(inventory.devices);
+    const presenter::CameraChoice choice = presenter::chooseCameras(inventory.devices);
     m_cameraNames = choice.cameraNames;
     for (int n = 0; n < inventory.devices.size(); ++n)
         qDebug() << "cameraName=" << inventory.devices[n].name << " i=" << n;
@@ -76,12 +76,12 @@ DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHo
     m_currentIndex = m_mainIndex;
 
     if (m_mainIndex >= 0)
-        m_mainFormats = pictor::mainFormatLists(inventory.devices[m_mainIndex].formats, m_mainProductId,
-                                                pictor::defaultModelTable());
+        m_mainFormats = presenter::mainFormatLists(inventory.devices[m_mainIndex].formats, m_mainProductId,
+                                                presenter::defaultModelTable());
     if (m_secondIndex >= 0) {
-        m_secondFormats = pictor::secondFormatLists(inventory.devices[m_secondIndex].formats);
+        m_secondFormats = presenter::secondFormatLists(inventory.devices[m_secondIndex].formats);
         const bool highDefinition = m_host && m_host->sceneConfig().Info34;
-        const pictor::FormatRows &rows = highDefinition ? m_secondFormats.raw : m_secondFormats.compressed;
+        const presenter::FormatRows &rows = highDefinition ? m_secondFormats.raw : m_secondFormats.compressed;
         if (!rows.isEmpty()) {
             camera2_w = rows.first().width;
             camera2_h = rows.first().height;

@@ -2,11 +2,11 @@
 // text and painting.
 #include "pictor/DiagramScene2.h"
 #include "pictor/ScenePlaceholder.h"
-#include "pictor/ScenePageArea.h"
+#include "presenter/ScenePageArea.h"
 
 #include "pictor/EditSceneHost.h"
-#include "pictor/LiveSceneRules.h"
-#include "pictor/TwoSidedGuidance.h"
+#include "presenter/LiveSceneRules.h"
+#include "presenter/TwoSidedGuidance.h"
 
 #include "presenter/AppConfig.h"
 
@@ -134,7 +134,7 @@ void DiagramScene2::ReCalVideoArea()
 {
     if (!m_host)
         return;
-    m_videoArea = pictor::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
+    m_videoArea = presenter::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
 }
 
 void DiagramScene2::ChangeVideoArea()
@@ -148,7 +148,7 @@ void DiagramScene2::SavePagesize()
 {
     if (!m_host)
         return;
-    pictor::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
+    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
     ReCalVideoArea();
     m_host->FitToView();
     FSExit();
@@ -157,7 +157,7 @@ void DiagramScene2::SavePagesize()
 void DiagramScene2::FSExit()
 {
     if (m_host)
-        pictor::endPageAreaRedefinition(*m_host, areaRect());
+        presenter::endPageAreaRedefinition(*m_host, areaRect());
 }
 
 void DiagramScene2::OCR_to_filename()
@@ -196,7 +196,7 @@ void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
             paintGuidance(painter);
         if (m_host && m_host->timedScanRunning())
             m_host->showTimedScanPrompt(
-                pictor::timedScanPrompt(m_host->timedScanTaken(), m_host->sceneConfig().Info14));
+                presenter::timedScanPrompt(m_host->timedScanTaken(), m_host->sceneConfig().Info14));
         if (m_host && m_host->currentSceneRecording())
             m_host->showRecordMark(currentSecond() % 2 == 0);
         return;
@@ -213,22 +213,22 @@ void DiagramScene2::paintGuidance(QPainter *painter)
 {
     const int width = int(sceneRect().width());
     const int height = int(sceneRect().height());
-    const pictor::GuidanceStyle style = pictor::guidanceStyle(height);
+    const presenter::GuidanceStyle style = presenter::guidanceStyle(height);
     painter->save();
     painter->setPen(QPen(QColor(0, 0, 200), style.penWidth));
     QFont font(QStringLiteral("Arial"), style.fontPointSize, 50);
     painter->setFont(font);
-    const QRect left = pictor::guidanceLeftHalf(width, height);
-    const QRect right = pictor::guidanceRightHalf(width, height);
+    const QRect left = presenter::guidanceLeftHalf(width, height);
+    const QRect right = presenter::guidanceRightHalf(width, height);
     const bool outline = currentSecond() % 2 == 1;
     if (m_page1.isNull()) {
         painter->fillRect(right, Qt::white);
-        painter->drawText(right, Qt::AlignCenter | Qt::TextWordWrap, pictor::guidanceFirstSideText());
+        painter->drawText(right, Qt::AlignCenter | Qt::TextWordWrap, presenter::guidanceFirstSideText());
         if (outline)
             painter->drawRect(left);
     } else {
         painter->drawImage(QPointF(0, 0), m_page1);
-        painter->drawText(left, Qt::AlignCenter | Qt::TextWordWrap, pictor::guidanceSecondSideText());
+        painter->drawText(left, Qt::AlignCenter | Qt::TextWordWrap, presenter::guidanceSecondSideText());
         if (outline)
             painter->drawRect(right);
     }

@@ -67,19 +67,19 @@ void DiagramScene::configurePlayer(liveplay::AVPlayer *player, const QVariantHas
     player->setOptionsForFormat(options);
 }
 
-QVariantHash DiagramScene::optionsFor(int width, int height, const pictor::FormatRows &compressed,
-                                      const pictor::FormatRows &raw, bool highDefinition,
+QVariantHash DiagramScene::optionsFor(int width, int height, const presenter::FormatRows &compressed,
+                                      const presenter::FormatRows &raw, bool highDefinition,
                                       bool rateFromCompressed, QString *text)
 {
-    const pictor::FormatRows &rows = (highDefinition && !rateFromCompressed) ? raw : compressed;
-    int rate = pictor::listedRate(rows, width, height);
+    const presenter::FormatRows &rows = (highDefinition && !rateFromCompressed) ? raw : compressed;
+    int rate = presenter::listedRate(rows, width, height);
     if (rate == 0 && m_host)
-        rate = pictor::listedRate(rows, m_host->orgCameraWidth(), m_host->orgCameraHeight());
-    *text = pictor::cameraOptionsText(width, height, rate);
-    QVariantHash hash = pictor::cameraOptionsHash(*text);
+        rate = presenter::listedRate(rows, m_host->orgCameraWidth(), m_host->orgCameraHeight());
+    *text = presenter::cameraOptionsText(width, height, rate);
+    QVariantHash hash = presenter::cameraOptionsHash(*text);
     // A size from a compressed list is asked for in its compressed format:
     // the device may otherwise pick a raw one at a fraction of the rate.
-    if (&rows == &compressed && pictor::isListed(compressed, width, height))
+    if (&rows == &compressed && presenter::isListed(compressed, width, height))
         hash.insert(QStringLiteral("input_format"), QStringLiteral("mjpeg"));
     return hash;
 }
@@ -118,8 +118,8 @@ void DiagramScene::openCamara0(bool)
     m_host->showResolutionMode(highDefinition);
     m_host->setNeedScaled(false);
 
-    const pictor::ModelTable &models = pictor::defaultModelTable();
-    for (const pictor::CaptureLimitRow &row : models.captureLimits) {
+    const presenter::ModelTable &models = presenter::defaultModelTable();
+    for (const presenter::CaptureLimitRow &row : models.captureLimits) {
         if (!row.productIds.contains(m_mainProductId, Qt::CaseInsensitive))
             continue;
         const bool above = (row.maxWidth > 0 && w > row.maxWidth)
@@ -382,8 +382,8 @@ void DiagramScene::ChangeVideoSize(int index)
     if (!m_host)
         return;
     AppConfig &config = m_host->sceneConfig();
-    const pictor::FormatLists &lists = secondInScene ? m_secondFormats : m_mainFormats;
-    const pictor::FormatRows &rows = config.Info34 ? lists.raw : lists.compressed;
+    const presenter::FormatLists &lists = secondInScene ? m_secondFormats : m_mainFormats;
+    const presenter::FormatRows &rows = config.Info34 ? lists.raw : lists.compressed;
     if (index < 0 || index >= rows.size())
         return;
     camera1_w = rows[index].width;

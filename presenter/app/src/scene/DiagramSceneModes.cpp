@@ -2,7 +2,7 @@
 // scan, naming by text and the recording mark.
 #include "pictor/DiagramScene.h"
 #include "pictor/ScenePlaceholder.h"
-#include "pictor/ScenePageArea.h"
+#include "presenter/ScenePageArea.h"
 
 #include "pictor/LiveSceneHost.h"
 
@@ -202,7 +202,7 @@ void DiagramScene::ReCalVideoArea()
 {
     if (!m_host)
         return;
-    m_videoArea = pictor::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
+    m_videoArea = presenter::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
 }
 
 void DiagramScene::ChangeVideoArea()
@@ -216,7 +216,7 @@ void DiagramScene::SavePagesize()
 {
     if (!m_host)
         return;
-    pictor::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
+    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
     ReCalVideoArea();
     m_host->FitToView();
     FSExit();
@@ -225,7 +225,7 @@ void DiagramScene::SavePagesize()
 void DiagramScene::FSExit()
 {
     if (m_host)
-        pictor::endPageAreaRedefinition(*m_host, areaRect());
+        presenter::endPageAreaRedefinition(*m_host, areaRect());
 }
 
 void DiagramScene::startTwoSidedScan()

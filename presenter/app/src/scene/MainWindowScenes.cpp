@@ -239,7 +239,8 @@ void MainWindow::buildScenes()
 {
     sceneHost = std::make_unique<MainWindowSceneHost>(*this);
     viewHost = std::make_unique<MainWindowViewHost>(*this);
-    cameraInventory = pictor::CameraInventory::read();
+    // The cameras as the camera service listed them (read once, at its start).
+    cameraInventory = services.cameras ? services.cameras->inventory() : presenter::CameraInventory();
     for (size_t i = 0; i < paneScenes.size(); ++i) {
         paneScenes[i] = new DiagramScene(itemMenu, this, sceneHost.get(), cameraInventory);
         paneScenes[i]->setObjectName(QStringLiteral("paneScene%1").arg(i + 1));

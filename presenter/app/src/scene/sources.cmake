@@ -5,21 +5,15 @@ set(scene_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene.h
   ${scene_include}/LiveSceneHost.h
-  ${scene_include}/LiveSceneRules.h
-  ${scene_include}/ScenePageArea.h
   ${scene_include}/ScenePlaceholder.h
   ${scene_dir}/DiagramScene.cpp
   ${scene_dir}/DiagramSceneCameras.cpp
   ${scene_dir}/DiagramSceneModes.cpp
-  ${scene_dir}/LiveSceneRules.cpp
-  ${scene_dir}/ScenePageArea.cpp
   ${scene_dir}/ScenePlaceholder.cpp
   ${scene_dir}/MainWindowScenes.cpp)
 list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene2.h
   ${scene_include}/EditSceneHost.h
-  ${scene_include}/TwoSidedGuidance.h
   ${scene_dir}/DiagramScene2.cpp
   ${scene_dir}/DiagramScene2Cameras.cpp
-  ${scene_dir}/DiagramScene2Modes.cpp
-  ${scene_dir}/TwoSidedGuidance.cpp)
+  ${scene_dir}/DiagramScene2Modes.cpp)

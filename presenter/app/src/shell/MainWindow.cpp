@@ -25,21 +25,21 @@
 
 namespace {
 
-QString settingsPath(const pictor::Services &services)
+QString settingsPath(const presenter::Services &services)
 {
     if (services.folders)
         return services.folders->settingsFile(QString::fromLatin1(AppConfig::kFileName));
     return AppConfig::defaultFilePath();
 }
 
-platform::Prompter &prompterOf(const pictor::Services &services)
+platform::Prompter &prompterOf(const presenter::Services &services)
 {
     return services.prompter ? *services.prompter : platform::prompter();
 }
 
 }  // namespace
 
-MainWindow::MainWindow(const pictor::Services &s) : QMainWindow(nullptr), config(settingsPath(s)), services(s)
+MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), config(settingsPath(s)), services(s)
 {
     // Window-wide shortcuts: capture and close, queued.
     snapShortcutAct = new QAction(this);

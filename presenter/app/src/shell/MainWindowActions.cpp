@@ -108,48 +108,22 @@ const QHash<QString, ToolButtonMember> &toolButtonMembers()
 void MainWindow::buildActions()
 {
     for (const pictor::ActionSpec &spec : pictor::actionTable()) {
-        auto *action = new QAction(QIcon(QString::fromLatin1(spec.icon)), tr(spec.text), this);
-        action->setObjectName(QString::fromLatin1(spec.member));
-        if (spec.shortcutKind == pictor::ShortcutKind::Text)
-            action->setShortcut(QKeySequence(tr(spec.shortcut)));
-        else if (spec.shortcutKind == pictor::ShortcutKind::StandardQuit)
-            action->setShortcuts(QKeySequence::Quit);
-        action->setCheckable(spec.checkable);
-        action->setChecked(spec.checked);
+        QAction *action = presenter::makeTableAction(*this, spec);
         this->*actionMembers().value(QString::fromLatin1(spec.member)) = action;
-        connect(action, &QAction::triggered, this, [this, run = spec.run] { run(*this); });
     }
 
-    const QString panel = pictor::panelStyle();
     for (const pictor::ButtonSpec &spec : pictor::buttonTable()) {
         QAbstractButton *button = nullptr;
-        if (spec.kind == pictor::ButtonKind::Push) {
+        if (spec.kind == presenter::ButtonKind::Push) {
             rightBarToggleBtn = new QPushButton;
             button = rightBarToggleBtn;
         } else {
             auto *tool = new QToolButton;
-            if (spec.style == pictor::ButtonStyle::IconOnly)
-                tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            else if (spec.style == pictor::ButtonStyle::TextUnderIcon)
-                tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            presenter::applyToolButtonStyle(*tool, spec.style);
             this->*toolButtonMembers().value(QString::fromLatin1(spec.member)) = tool;
             button = tool;
         }
-        button->setObjectName(QString::fromLatin1(spec.member));
-        if (spec.icon)
-            button->setIcon(QIcon(QString::fromLatin1(spec.icon)));
-        if (spec.text)
-            button->setText(tr(spec.text));
-        if (spec.tip)
-            button->setToolTip(tr(spec.tip));
-        if (spec.shortcut)
-            button->setShortcut(QKeySequence(tr(spec.shortcut)));
-        button->setCheckable(spec.checkable);
-        if (spec.look == pictor::ButtonLook::Panel)
-            button->setStyleSheet(panel);
-        else if (spec.look == pictor::ButtonLook::Compare)
-            button->setStyleSheet(pictor::compareStyle(spec.compareCount));
-        connect(button, &QAbstractButton::clicked, this, [this, run = spec.run] { run(*this); });
+        presenter::applyButtonSpec(*button, *this, spec);
     }
 
     zoomSlider = new QSlider(Qt::Horizontal);

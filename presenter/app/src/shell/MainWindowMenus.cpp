@@ -52,7 +52,7 @@ QAction *addEntry(QMenu *menu, MainWindow *owner, const QString &text, const QVa
 QMenu *MainWindow::buildColourMenu(EntrySlot slot, const QColor &current, bool withTransparent)
 {
     auto *menu = new QMenu(this);
-    for (const pictor::ColourEntry &entry : pictor::colourEntries(withTransparent))
+    for (const presenter::ColourEntry &entry : presenter::colourEntries(withTransparent))
         addEntry(menu, this, tr(entry.text), entry.colour, paintColourSwatch(entry.colour), entry.colour == current,
                  slot);
     return menu;
@@ -61,26 +61,26 @@ QMenu *MainWindow::buildColourMenu(EntrySlot slot, const QColor &current, bool w
 QMenu *MainWindow::buildTransparencyMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
-    for (const pictor::ValueEntry &entry : pictor::transparencyEntries())
+    for (const presenter::ValueEntry &entry : presenter::transparencyEntries())
         addEntry(menu, this, QString::fromLatin1(entry.text), entry.value, paintTransparencyIcon(entry.value),
-                 pictor::isCurrentEntry(entry.value, current), slot);
+                 presenter::isCurrentEntry(entry.value, current), slot);
     return menu;
 }
 
 QMenu *MainWindow::buildLineSizeMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
-    for (const pictor::ValueEntry &entry : pictor::lineSizeEntries())
+    for (const presenter::ValueEntry &entry : presenter::lineSizeEntries())
         addEntry(menu, this, tr(entry.text), entry.value, paintLineSizeIcon(entry.value),
-                 pictor::isCurrentEntry(entry.value, current), slot);
+                 presenter::isCurrentEntry(entry.value, current), slot);
     return menu;
 }
 
 QMenu *MainWindow::buildEraserSizeMenu(EntrySlot slot, double current)
 {
     auto *menu = new QMenu(this);
-    for (const pictor::ValueEntry &entry : pictor::eraserSizeEntries())
+    for (const presenter::ValueEntry &entry : presenter::eraserSizeEntries())
         addEntry(menu, this, QString::fromLatin1(entry.text), entry.value, paintEraserSizeIcon(entry.value),
-                 pictor::isCurrentEntry(entry.value, current), slot);
+                 presenter::isCurrentEntry(entry.value, current), slot);
     return menu;
 }

@@ -54,7 +54,7 @@ void MainWindow::buildStatusBar()
     statusBar->setStyleSheet(QStringLiteral("QStatusBar::item{border: 0px}"));
     statusBar->setSizeGripEnabled(false);
 
-    videoSetBtn = iconOnlyButton("videoSetBtn", tr("Video Set"), pictor::panelStyle());
+    videoSetBtn = iconOnlyButton("videoSetBtn", tr("Video Set"), presenter::panelStyle());
     videoSetBtn->setIcon(QIcon(QStringLiteral(":/images/videoset.png")));
     connect(videoSetBtn, &QToolButton::clicked, this, &MainWindow::SwitchVideoSetting);
 
@@ -96,9 +96,9 @@ void MainWindow::buildStatusBar()
     sharpnessIcon = pictureLabel("sharpnessIcon", QStringLiteral(":/images/sharpness.png"));
     gainIcon = pictureLabel("gainIcon", QStringLiteral(":/images/gain.png"));
 
-    defaultBtn = iconOnlyButton("defaultBtn", tr("Default"), pictor::defaultButtonStyle());
+    defaultBtn = iconOnlyButton("defaultBtn", tr("Default"), presenter::defaultButtonStyle());
     connect(defaultBtn, &QToolButton::clicked, this, &MainWindow::ResetVideoParam);
-    focusBtn = iconOnlyButton("focusBtn", tr("Focus"), pictor::focusButtonStyle());
+    focusBtn = iconOnlyButton("focusBtn", tr("Focus"), presenter::focusButtonStyle());
     connect(focusBtn, &QToolButton::clicked, this, &MainWindow::CameraFocus);
 
     // Mode bar, play bar and top bar: mode bar, play bar, top bar from the left.
@@ -118,7 +118,7 @@ void MainWindow::buildStatusBar()
     modeBar->setFloatable(false);
     modeBar->setMovable(false);
     modeBar->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
-    modeBar->setStyleSheet(pictor::modeBarStyleSheet());
+    modeBar->setStyleSheet(presenter::modeBarStyleSheet());
     // The bar keeps the style's margins: negative contents margins (-1, -1, 0,
     // -4) make the tool bar too narrow for its own buttons and push " Edit "
     // into the overflow menu.

@@ -3,9 +3,10 @@
 #include "pictor/MainWindow.h"
 
 #include "pictor/ActionTables.h"
-#include "pictor/IconPainters.h"
 #include "pictor/Startup.h"
 #include "pictor/VideoSettingDialog.h"
+#include "presenter/IconPainters.h"
+#include "presenter/Translators.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ void MainWindow::buildToolBars()
     editBar->addAction(sendToBackAct);
     editBar->hide();
 
-    const int side = pictor::toolIconSide(screenRect.width());
+    const int side = presenter::toolIconSide(screenRect.width());
 
     // Text controls.
     fontCombo = new QFontComboBox;
@@ -73,7 +74,7 @@ void MainWindow::buildToolBars()
     fontSizeCombo->setObjectName(QStringLiteral("fontSizeCombo"));
     fontSizeCombo->setEditable(true);
     fontSizeCombo->setIconSize(QSize(32, 32));
-    for (const QString &size : pictor::fontSizeItems())
+    for (const QString &size : presenter::fontSizeItems())
         fontSizeCombo->addItem(size);
     fontSizeCombo->setValidator(new QIntValidator(2, 64, fontSizeCombo));
     fontSizeCombo->setEditText(QString::number(config.textPointSize));
@@ -114,9 +115,9 @@ void MainWindow::buildToolBars()
     shapeGroup = new QButtonGroup(this);
     shapeGroup->setObjectName(QStringLiteral("shapeGroup"));
     shapeGroup->setExclusive(false);
-    ellipseBtn = toolButton("ellipseBtn", QIcon(pictor::shapePicture(101)), tr("Ellipse"), true);
-    rectBtn = toolButton("rectBtn", QIcon(pictor::shapePicture(100)), tr("Rect"), true);
-    triangleBtn = toolButton("triangleBtn", QIcon(pictor::shapePicture(102)), tr("Triangle"), true);
+    ellipseBtn = toolButton("ellipseBtn", QIcon(presenter::shapePicture(101)), tr("Ellipse"), true);
+    rectBtn = toolButton("rectBtn", QIcon(presenter::shapePicture(100)), tr("Rect"), true);
+    triangleBtn = toolButton("triangleBtn", QIcon(presenter::shapePicture(102)), tr("Triangle"), true);
     freeHandBtn = toolButton("freeHandBtn", QIcon(QStringLiteral(":/images/pen3.png")), tr("Line"), true);
     textBtn = toolButton("textBtn", QIcon(QStringLiteral(":/images/textpointer.png")), tr("Text"), true);
     eraserBtn = toolButton("eraserBtn", QIcon(QStringLiteral(":/images/eraser.png")), tr("Eraser"), true);
@@ -251,7 +252,7 @@ void MainWindow::buildCameraPanel()
     videoSettingPanel->setGeometry(0, 0, 200, 200);
     videoSettingPanel->hide();
     videoSettingPanel->setWindowFlags(videoSettingPanel->windowFlags() | Qt::FramelessWindowHint);
-    videoSettingPanel->setStyleSheet(QString::fromUtf8(pictor::readWholeFile(QStringLiteral(":colorsettingdlg.qss"))));
+    videoSettingPanel->setStyleSheet(QString::fromUtf8(presenter::readWholeFile(QStringLiteral(":colorsettingdlg.qss"))));
 
     auto *rows = new QVBoxLayout(videoSettingPanel);
     const auto row = [rows](std::initializer_list<QWidget *> widgets) {
@@ -273,7 +274,7 @@ void MainWindow::buildCameraPanel()
     pipBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
     pipBtn->setCheckable(true);
     pipBtn->setToolTip(tr("2Camera"));
-    pipBtn->setStyleSheet(pictor::secondCameraStyle());
+    pipBtn->setStyleSheet(presenter::secondCameraStyle());
     connect(pipBtn, &QToolButton::clicked, this, &MainWindow::PIP_switch);
     statusBar->addWidget(pipBtn);
     pipBtn->hide();
@@ -283,7 +284,7 @@ void MainWindow::buildCameraPanel()
     switchCameraBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
     switchCameraBtn->setCheckable(true);
     switchCameraBtn->setToolTip(tr("Switch Camera"));
-    switchCameraBtn->setStyleSheet(pictor::switchCameraStyle());
+    switchCameraBtn->setStyleSheet(presenter::switchCameraStyle());
     switchCameraBtn->hide();
     connect(switchCameraBtn, &QToolButton::clicked, this, &MainWindow::switchCamera);
 

@@ -3,15 +3,10 @@ set(shell_dir ${CMAKE_CURRENT_LIST_DIR})
 set(shell_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
   ${shell_include}/ActionTables.h
-  ${shell_include}/CaptureCameraSource.h
-  ${shell_include}/IconPainters.h
   ${shell_include}/MainWindow.h
-  ${shell_include}/Services.h
   ${shell_include}/Startup.h
   ${shell_include}/VideoSettingDialog.h
   ${shell_dir}/ActionTables.cpp
-  ${shell_dir}/CaptureCameraSource.cpp
-  ${shell_dir}/IconPainters.cpp
   ${shell_dir}/MainWindow.cpp
   ${shell_dir}/MainWindowActions.cpp
   ${shell_dir}/MainWindowIcons.cpp

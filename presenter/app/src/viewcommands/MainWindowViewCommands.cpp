@@ -7,7 +7,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/QMyView.h"
-#include "pictor/ViewCommandRules.h"
+#include "presenter/ViewCommandRules.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -103,12 +103,12 @@ void MainWindow::ZoomValChanged(int value)
 
 void MainWindow::sceneScaleChanged(const QString &text)
 {
-    if (text == pictor::viewrules::fitWindowText()) {
+    if (text == presenter::viewrules::fitWindowText()) {
         FitToView();
         return;
     }
     double scale = 0;
-    if (pictor::viewrules::presetScale(text, &scale))
+    if (presenter::viewrules::presetScale(text, &scale))
         ScaleView(scale);
 }
 
@@ -120,7 +120,7 @@ void MainWindow::RotateValChanged(int degrees)
         item->setRotation(degrees);
     FitToView();
     if (currentView)
-        currentView->zoomTip().showRotation(pictor::viewrules::rotationTip(degrees));
+        currentView->zoomTip().showRotation(presenter::viewrules::rotationTip(degrees));
     if (rotateSlider)
         rotateSlider->setValue(degrees);
     currentScene->update();
@@ -162,14 +162,14 @@ void MainWindow::quarterTurn(bool left)
     QGraphicsItem *item = currentScene->shownItem();
     if (!item || !item->isVisible())
         return;
-    const double r = left ? pictor::viewrules::turnLeftAngle(item->rotation())
-                          : pictor::viewrules::turnRightAngle(item->rotation());
+    const double r = left ? presenter::viewrules::turnLeftAngle(item->rotation())
+                          : presenter::viewrules::turnRightAngle(item->rotation());
     item->setRotation(r);
     viewRotation = r;
     FitToView();
     const int whole = int(std::trunc(r));
     if (currentView)
-        currentView->zoomTip().showRotation(pictor::viewrules::rotationTip(whole));
+        currentView->zoomTip().showRotation(presenter::viewrules::rotationTip(whole));
     if (rotateSlider)
         rotateSlider->setValue(whole);
     if (isPictureContent(currentScene->sceneMode())) {
@@ -226,7 +226,7 @@ void MainWindow::act_Cut()
     const DiagramItem *area = editScene->areaRect();
     if (!area || !area->isVisible())
         return;
-    const QRect cut = pictor::viewrules::cutRect(QRectF(area->pos(), QSizeF(area->itemWidth, area->itemHeight)),
+    const QRect cut = presenter::viewrules::cutRect(QRectF(area->pos(), QSizeF(area->itemWidth, area->itemHeight)),
                                                  editScene->sceneRect().size());
     // A selection wholly beside the picture leaves nothing to keep.
     if (cut.isEmpty())

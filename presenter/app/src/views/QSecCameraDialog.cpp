@@ -1,6 +1,6 @@
 #include "pictor/QSecCameraDialog.h"
 
-#include "pictor/CameraWindows.h"
+#include "presenter/CameraWindows.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
@@ -241,7 +241,7 @@ void QSecCameraDialog::mousePressEvent(QMouseEvent *event)
     const QPoint p = event->pos();
     if (!retryTimer_.isActive())
         outcome_ = Outcome::None;  // a release pastes only what this press takes
-    const int corner = camerawindows::hotCorner(p, size());
+    const int corner = presenter::camerawindows::hotCorner(p, size());
     if (corner != 0) {
         resizeMode_ = corner;
     } else if (video_ && video_->geometry().contains(p)) {
@@ -267,7 +267,7 @@ void QSecCameraDialog::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint now = event->globalPos();
     if (resizeMode_ >= 0 && resizeMode_ <= 4) {
-        const QRect next = camerawindows::dragGeometry(resizeMode_, geometry(), now - lastPos_);
+        const QRect next = presenter::camerawindows::dragGeometry(resizeMode_, geometry(), now - lastPos_);
         if (resizeMode_ == 0)
             move(next.topLeft());
         else

@@ -7,19 +7,12 @@ list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/QMyView.h
   ${views_dir}/ViewHost.cpp
   ${views_dir}/ZoomTipDialog.cpp
-  ${views_dir}/QMyView.cpp
-  ${views_dir}/ZoomRules.cpp)
+  ${views_dir}/QMyView.cpp)
 # The second-camera window holds the player's widget renderer.
 cmake_language(DEFER CALL target_link_libraries presenter_app PUBLIC player)
 list(APPEND PRESENTER_APP_SOURCES
-  ${views_include}/CameraWindows.h
   ${views_include}/QSecCameraDialog.h
-  ${views_include}/QInfoBox.h
-  ${views_include}/QShutterWin.h
-  ${views_dir}/CameraWindowRules.cpp
-  ${views_dir}/QSecCameraDialog.cpp
-  ${views_dir}/QInfoBox.cpp
-  ${views_dir}/QShutterWin.cpp)
+  ${views_dir}/QSecCameraDialog.cpp)
 list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/MainWindowViews.h
   ${views_dir}/MainWindowViews.cpp)

@@ -1,6 +1,6 @@
 // The annotation tools on a real X display: a selected text brings its font
 // bar next to the pointer over the live picture.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"

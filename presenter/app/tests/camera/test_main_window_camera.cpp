@@ -1,7 +1,7 @@
 // The camera panel's commands on the main window: over a fake camera that
 // records every write as (property, value, flags), and over the virtual
 // camera's control table.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/VideoSettingDialog.h"
@@ -29,7 +29,7 @@
 
 using namespace pictor_test;
 using capture::VirtualCamera;
-using Cam = pictor::CameraSource;
+using Cam = presenter::CameraSource;
 
 namespace {
 
@@ -468,7 +468,7 @@ TEST_F(MainWindowCameraTest, SwitchCameraNeedsTwoCameras)
 // Every command of the panel reaches the virtual camera's own controls.
 TEST_F(MainWindowCameraTest, CommandsReachTheVirtualCameraControls)
 {
-    pictor::CaptureCameraSource source;
+    presenter::CaptureCameraSource source;
     ASSERT_EQ(source.documentCameraIndex(), 0);
     services->cameraOverride = &source;
     MainWindow *w = build();

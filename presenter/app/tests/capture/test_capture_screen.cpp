@@ -1,6 +1,6 @@
 // The capture on a real display: the desktop grab, and the status bar after
 // a capture in the projection camera mode (grab saved for a look).
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 

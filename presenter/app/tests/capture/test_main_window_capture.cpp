@@ -1,7 +1,7 @@
 // The capture road on the virtual camera: from the command to the file on
 // disk, checked with identify and pdfinfo.
-#include "pictor/CaptureCameraSource.h"
-#include "pictor/CaptureRules.h"
+#include "presenter/CaptureCameraSource.h"
+#include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
@@ -121,7 +121,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        camera = std::make_unique<pictor::CaptureCameraSource>();
+        camera = std::make_unique<presenter::CaptureCameraSource>();
         services->cameraOverride = camera.get();
         build();
         ASSERT_FALSE(window->noCameraStop());
@@ -158,7 +158,7 @@ protected:
             video->setRotation(0);
     }
 
-    std::unique_ptr<pictor::CaptureCameraSource> camera;
+    std::unique_ptr<presenter::CaptureCameraSource> camera;
     QString folder;
 };
 

@@ -1,9 +1,5 @@
-# Capture: the rules, and the road from the command to the file on the virtual camera.
+# Capture: the road from the command to the file on the virtual camera.
 set(app_capture_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_capture_rules_tests QT_APP
-  SOURCES ${app_capture_tests}/test_capture_rules.cpp
-  LIBS presenter_app capture ${OpenCV_LIBS} Qt5::Widgets)
-
 suite_add_gtest(presenter_capture_window_tests QT_APP TIMEOUT 600
   SOURCES ${app_capture_tests}/test_main_window_capture.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)

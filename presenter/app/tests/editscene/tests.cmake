@@ -4,7 +4,6 @@ suite_add_gtest(presenter_edit_scene_tests QT_APP TIMEOUT 300
   SOURCES
     ${editscene_tests}/../../../common/tests/items/ItemsTestSupport.cpp
     ${editscene_tests}/FakeEditHost.h
-    ${editscene_tests}/test_two_sided_guidance.cpp
     ${editscene_tests}/test_edit_scene.cpp
     ${editscene_tests}/test_edit_scene_camera.cpp
   LIBS presenter_testsupport presenter_app capture pictor_resources suite_resources Qt5::Test)

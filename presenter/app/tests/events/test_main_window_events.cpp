@@ -38,7 +38,7 @@ class EventsTest : public WindowTest {
 protected:
     MainWindow *build()
     {
-        pictor::Services s = services->services();
+        presenter::Services s = services->services();
         s.launcher = &launcher;
         window = std::make_unique<MainWindow>(s);
         return window.get();

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace pictor;
+using presenter::FormatLists;
+using presenter::VideoFormat;
 
 TEST(FileSizeString, ByTheNumberOfDigits)
 {

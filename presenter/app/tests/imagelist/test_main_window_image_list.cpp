@@ -3,7 +3,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include "pictor_testsupport/WindowTest.h"
 

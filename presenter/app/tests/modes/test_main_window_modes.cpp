@@ -1,7 +1,7 @@
 // The work modes of Pictor's main window: the bars and the status bar of each
 // mode, the guards of the mode slots, the docks of the manage mode, the large
 // screen sizes and the two-sided scan switch.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
@@ -402,7 +402,7 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
 TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
 {
     qputenv("SUITE_CAMERA", "virtual");
-    pictor::CaptureCameraSource camera;
+    presenter::CaptureCameraSource camera;
     services->cameraOverride = &camera;
     MainWindow *w = build();
     ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);

@@ -1,7 +1,7 @@
 // The projection camera mode on a real X display (xvfb) on the virtual
 // camera: the live pane fills the window above the status bar, which holds
 // the camera and view controls; the mode and top bars are gone.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"

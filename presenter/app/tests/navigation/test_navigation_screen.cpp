@@ -47,7 +47,7 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
     std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
     ASSERT_TRUE(desktop->isSupported());
     FakeServices fakes;
-    pictor::Services services = fakes.services();
+    presenter::Services services = fakes.services();
     services.desktop = desktop.get();
     services.screen = nullptr;  // the real primary screen
     windowTitle = QStringLiteral("KELVARO Visualizer");

@@ -3,7 +3,7 @@
 // client's arguments through a fake xdg-email.
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
-#include "pictor/OutputRules.h"
+#include "presenter/OutputRules.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
@@ -135,7 +135,7 @@ TEST_F(OutputWindowTest, SaveAsAndConvertRoundTrips)
         {&MainWindow::act_ConvertTo, "Convert to other format", "conv", 1, "conv.bmp", 0},
         {&MainWindow::act_ConvertTo, "Convert to other format", "conv.JPG", 0, "conv.JPG", 40},
     };
-    const QStringList filters = pictor::saveAsFilters();
+    const QStringList filters = presenter::saveAsFilters();
     int n = 0;
     for (const Case &c : cases) {
         services->prompter.answerFiles({out.filePath(c.chosen)}, filters[c.filter]);
@@ -144,7 +144,7 @@ TEST_F(OutputWindowTest, SaveAsAndConvertRoundTrips)
         ASSERT_EQ(requests.size(), ++n);
         EXPECT_EQ(requests.last().caption, c.caption);
         EXPECT_EQ(requests.last().dir, window->workFolder);
-        EXPECT_EQ(requests.last().filter, pictor::saveAsFilterText());
+        EXPECT_EQ(requests.last().filter, presenter::saveAsFilterText());
         EXPECT_EQ(requests.last().selectedFilter, "tiff files(*.tif)");  // from "a.tiff"
         const QString written = out.filePath(c.written);
         const QImage back(written);

@@ -1,7 +1,7 @@
 // The 16-pane compare layout on a real X display (xvfb), grabbed into
 // build*/screenshots/: sixteen dark panes between 2-pixel handles, the
 // focused one framed in red.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"

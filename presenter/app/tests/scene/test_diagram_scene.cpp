@@ -33,7 +33,7 @@ using pictor_test::waitFor;
 
 namespace {
 
-int indexOf(const pictor::FormatRows &rows, int w, int h)
+int indexOf(const presenter::FormatRows &rows, int w, int h)
 {
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i].width == w && rows[i].height == h)
@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<DiagramScene> makeScene(int cameras)
     {
         configureCameras(cameras);
-        auto scene = std::make_unique<DiagramScene>(nullptr, nullptr, &host, pictor::CameraInventory::read());
+        auto scene = std::make_unique<DiagramScene>(nullptr, nullptr, &host, presenter::CameraInventory::read());
         host.first = scene.get();
         return scene;
     }
@@ -69,7 +69,7 @@ protected:
 TEST_F(LiveScene, SeventeenIdleScenesStartNoThread)
 {
     configureCameras(2);
-    const pictor::CameraInventory inventory = pictor::CameraInventory::read();
+    const presenter::CameraInventory inventory = presenter::CameraInventory::read();
     auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     };
@@ -105,7 +105,7 @@ TEST_F(LiveScene, OneCameraIsTheDocumentCameraAndTheSecondWarns)
     // The settings record learns the document camera and asks for a reset.
     EXPECT_EQ(host.config.Info30, QStringLiteral("5643"));
     EXPECT_EQ(host.resets, 1);
-    auto again = std::make_unique<DiagramScene>(nullptr, nullptr, &host, pictor::CameraInventory::read());
+    auto again = std::make_unique<DiagramScene>(nullptr, nullptr, &host, presenter::CameraInventory::read());
     EXPECT_EQ(host.resets, 1);
 
     scene->openCamara1();
@@ -128,20 +128,20 @@ TEST_F(LiveScene, ThreeCamerasTakeTheLastAsSecond)
 TEST_F(LiveScene, FormatListsOfTheVirtualCamera)
 {
     auto scene = makeScene(2);
-    const pictor::FormatLists &main = scene->mainFormats();
+    const presenter::FormatLists &main = scene->mainFormats();
     ASSERT_FALSE(main.compressed.isEmpty());
-    EXPECT_EQ(main.compressed.first(), (pictor::VideoFormat{2592, 1944, 15}));
-    EXPECT_EQ(main.compressed.last(), (pictor::VideoFormat{640, 480, 30}));
-    EXPECT_EQ(main.raw.first(), (pictor::VideoFormat{1920, 1080, 5}));
+    EXPECT_EQ(main.compressed.first(), (presenter::VideoFormat{2592, 1944, 15}));
+    EXPECT_EQ(main.compressed.last(), (presenter::VideoFormat{640, 480, 30}));
+    EXPECT_EQ(main.raw.first(), (presenter::VideoFormat{1920, 1080, 5}));
     EXPECT_EQ(main.raw.size(), 3);
-    const pictor::FormatLists &second = scene->secondFormats();
-    EXPECT_EQ(second.compressed.last(), (pictor::VideoFormat{640, 480, 30}));
+    const presenter::FormatLists &second = scene->secondFormats();
+    EXPECT_EQ(second.compressed.last(), (presenter::VideoFormat{640, 480, 30}));
     EXPECT_EQ(second.compressed.size() + second.raw.size(), main.compressed.size() + main.raw.size());
     // The window camera takes the second camera's first compressed size...
     EXPECT_EQ(scene->windowCameraSize(), QSize(2592, 1944));
     // ...or with high definition on, its first raw size.
     host.config.Info34 = true;
-    auto highDefinition = std::make_unique<DiagramScene>(nullptr, nullptr, &host, pictor::CameraInventory::read());
+    auto highDefinition = std::make_unique<DiagramScene>(nullptr, nullptr, &host, presenter::CameraInventory::read());
     EXPECT_EQ(highDefinition->windowCameraSize(), QSize(1920, 1080));
 }
 
@@ -151,7 +151,7 @@ TEST_F(LiveScene, OpensAndClosesTheDocumentCamera)
     scene->openCamara0();
     ASSERT_TRUE(scene->isCamera0Open());
     ASSERT_NE(scene->mainPlayer(), nullptr);
-    EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(2592, 1944, 15));
+    EXPECT_EQ(scene->mainOptionsText(), presenter::cameraOptionsText(2592, 1944, 15));
     EXPECT_EQ(scene->mainPlayer()->optionsForFormat().value(QStringLiteral("input_format")).toString(),
               QStringLiteral("mjpeg"));
     EXPECT_TRUE(scene->rendererItem()->isVisible());
@@ -188,7 +188,7 @@ TEST_F(LiveScene, ChangeVideoSizeReopensAtTheListedSizeOrStaysClosed)
     EXPECT_TRUE(scene->isCamera0Open());
     EXPECT_EQ(host.config.Info23, hd);
     EXPECT_EQ(scene->sceneCameraSize(), QSize(1280, 720));
-    EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(1280, 720, 30));
+    EXPECT_EQ(scene->mainOptionsText(), presenter::cameraOptionsText(1280, 720, 30));
     EXPECT_TRUE(framesFrom(scene->rendererItem(), before, QSize(1280, 720)));
 
     // A size the list does not hold: the device chooses the rate.
@@ -212,7 +212,7 @@ TEST_F(LiveScene, UnlistedSizeLeavesTheRateOut)
     host.orgW = 1000;
     host.orgH = 1000;
     scene->openCamara0();
-    EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(2592, 1944, 0));
+    EXPECT_EQ(scene->mainOptionsText(), presenter::cameraOptionsText(2592, 1944, 0));
     EXPECT_FALSE(scene->mainPlayer()->optionsForFormat().contains(QStringLiteral("framerate")));
     EXPECT_TRUE(host.shownHighDefinition);
     // The fallback size is listed: its rate is taken.
@@ -220,7 +220,7 @@ TEST_F(LiveScene, UnlistedSizeLeavesTheRateOut)
     host.orgW = 1280;
     host.orgH = 720;
     scene->openCamara0();
-    EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(2592, 1944, 10));
+    EXPECT_EQ(scene->mainOptionsText(), presenter::cameraOptionsText(2592, 1944, 10));
 }
 
 TEST_F(LiveScene, SwapPutsTheDocumentCameraInTheWindowAtVga)
@@ -232,7 +232,7 @@ TEST_F(LiveScene, SwapPutsTheDocumentCameraInTheWindowAtVga)
     EXPECT_EQ(scene->currentIndex(), scene->secondIndex());
     EXPECT_EQ(scene->savedIndex(), scene->mainIndex());
     ASSERT_TRUE(scene->isCamera0Open());
-    EXPECT_EQ(scene->mainOptionsText(), pictor::cameraOptionsText(640, 480, 30));
+    EXPECT_EQ(scene->mainOptionsText(), presenter::cameraOptionsText(640, 480, 30));
     EXPECT_FALSE(scene->secondCameraWindow().isHidden());
     EXPECT_TRUE(framesFrom(scene->secondCameraWindow().video(), 0, QSize(640, 480)));
 

@@ -1,6 +1,6 @@
 // Pictor's window on a real X display in the projection camera mode: the
 // virtual page plays live in the pane, and a drawn shape shows on top of it.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 

@@ -1,9 +1,5 @@
-# Live scene tests: the rules, the scene on the virtual camera, the window on a display.
+# Live scene tests: the scene on the virtual camera, the window on a display.
 set(scene_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_scene_rules_tests QT_APP
-  SOURCES ${scene_tests}/test_live_scene_rules.cpp
-  LIBS presenter_app Qt5::Widgets)
-
 suite_add_gtest(presenter_scene_camera_tests QT_APP TIMEOUT 600
   SOURCES ${scene_tests}/FakeSceneHost.h ${scene_tests}/test_diagram_scene.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)

@@ -8,7 +8,7 @@
 
 #include "pictor_testsupport/WindowTest.h"
 
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>

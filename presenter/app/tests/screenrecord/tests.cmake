@@ -11,4 +11,4 @@ target_compile_definitions(presenter_screenrecord_window_tests PRIVATE
 add_dependencies(presenter_screenrecord_window_tests presenter_fake_recorder)
 suite_add_gtest(presenter_screenrecord_xvfb_tests QT_APP XVFB TIMEOUT 600
   SOURCES ${screenrecord_tests}/test_screen_record_xvfb.cpp
-  LIBS presenter_testsupport presenter_recording_testsupport presenter_app pictor_resources Qt5::Test)
+  LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)

@@ -35,11 +35,11 @@ namespace {
 
 class MainWindowTest : public WindowTest {
 protected:
-    long cameraValue(pictor::CameraSource::Family family, long prop)
+    long cameraValue(presenter::CameraSource::Family family, long prop)
     {
         return services->camera.controls.at({int(family), prop}).value;
     }
-    long cameraFlags(pictor::CameraSource::Family family, long prop)
+    long cameraFlags(presenter::CameraSource::Family family, long prop)
     {
         return services->camera.controls.at({int(family), prop}).flags;
     }
@@ -585,7 +585,7 @@ TEST_F(MainWindowTest, CameraPanelRowsInOrder)
 
 TEST_F(MainWindowTest, SlidersTakeTheCameraRangesAndTheStoredValues)
 {
-    services->camera.controls.erase({int(pictor::CameraSource::VideoProcAmp), 4});  // no sharpness
+    services->camera.controls.erase({int(presenter::CameraSource::VideoProcAmp), 4});  // no sharpness
     MainWindow *w = build();
     // First run: reset to the camera's defaults before the sliders are filled.
     EXPECT_EQ(w->config.Info27, 0);
@@ -607,7 +607,7 @@ TEST_F(MainWindowTest, SlidersTakeTheCameraRangesAndTheStoredValues)
     // Exposure written with the automatic flag while Info24 is on.
     bool exposureAuto = false;
     for (const auto &s : services->camera.sets)
-        if (s.family == int(pictor::CameraSource::CameraControl) && s.prop == 4 && s.flags == 1)
+        if (s.family == int(presenter::CameraSource::CameraControl) && s.prop == 4 && s.flags == 1)
             exposureAuto = true;
     EXPECT_TRUE(exposureAuto);
 }
@@ -626,10 +626,10 @@ TEST_F(MainWindowTest, StoredPictureSettingsAreWrittenToTheCamera)
     services = std::make_unique<FakeServices>();
     MainWindow *w = build();
     EXPECT_EQ(w->brightnessSlider->value(), 12);
-    EXPECT_EQ(cameraValue(pictor::CameraSource::VideoProcAmp, 0), 12);
-    EXPECT_EQ(cameraValue(pictor::CameraSource::VideoProcAmp, 1), 40);
-    EXPECT_EQ(cameraValue(pictor::CameraSource::CameraControl, 4), -9);
-    EXPECT_EQ(cameraFlags(pictor::CameraSource::CameraControl, 4), 2);
+    EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 0), 12);
+    EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 1), 40);
+    EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -9);
+    EXPECT_EQ(cameraFlags(presenter::CameraSource::CameraControl, 4), 2);
     EXPECT_TRUE(w->exposureSlider->isEnabled());
     EXPECT_FALSE(w->autoExposureCheck->isChecked());
 }
@@ -640,7 +640,7 @@ TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
     services->camera.sets.clear();
     w->gainSlider->setValue(42);
     ASSERT_EQ(services->camera.sets.size(), 1u);
-    EXPECT_EQ(services->camera.sets[0].family, int(pictor::CameraSource::VideoProcAmp));
+    EXPECT_EQ(services->camera.sets[0].family, int(presenter::CameraSource::VideoProcAmp));
     EXPECT_EQ(services->camera.sets[0].prop, 9);
     EXPECT_EQ(services->camera.sets[0].value, 42);
     EXPECT_EQ(services->camera.sets[0].flags, 2);
@@ -658,7 +658,7 @@ TEST_F(MainWindowTest, ExposureSliderFollowsTheAutoBox)
     w->exposureSlider->setValue(-4);
     EXPECT_EQ(w->config.Info25, -4);
     EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-4"));
-    EXPECT_EQ(cameraValue(pictor::CameraSource::CameraControl, 4), -4);
+    EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -4);
 }
 
 TEST_F(MainWindowTest, VideoSetButtonTogglesAndPlacesThePanel)

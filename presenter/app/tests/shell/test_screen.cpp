@@ -1,6 +1,6 @@
 // Pictor's window on a real X display (xvfb) with a window manager, on the
 // virtual camera: maximised, bars at the top, status bar at the bottom.
-#include "pictor/CaptureCameraSource.h"
+#include "presenter/CaptureCameraSource.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 #include "pictor/Startup.h"

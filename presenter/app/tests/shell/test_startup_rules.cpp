@@ -1,5 +1,5 @@
 #include "pictor/MainWindow.h"
-#include "pictor/Startup.h"
+#include "presenter/Translators.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
@@ -64,7 +64,7 @@ TEST(StartupLanguage, TranslationFilesPerLanguage)
                  {1000, "", ""},
                  {-1, "", ""}};
     for (const auto &c : cases) {
-        const pictor::TranslationFiles files = pictor::translationFilesFor(c.language);
+        const presenter::TranslationFiles files = presenter::translationFilesFor(presenter::Program::Pictor, c.language);
         EXPECT_EQ(files.program, QLatin1String(c.program)) << c.language;
         EXPECT_EQ(files.qt, QLatin1String(c.qt)) << c.language;
     }
@@ -73,9 +73,9 @@ TEST(StartupLanguage, TranslationFilesPerLanguage)
 TEST(StartupLanguage, EnglishInstallsOnlyTheProgramTranslation)
 {
     QStringList read;
-    pictor::LanguageTranslators t([&read](const QString &path) {
+    presenter::LanguageTranslators t(presenter::Program::Pictor, [&read](const QString &path) {
         read << path;
-        return pictor::readWholeFile(path);
+        return presenter::readWholeFile(path);
     });
     ASSERT_TRUE(t.install(0));
     EXPECT_EQ(read, QStringList{QStringLiteral("://lg/eh")});
@@ -93,9 +93,9 @@ TEST(StartupLanguage, ChineseInstallsProgramAndQtTranslations)
     for (const auto &c : cases) {
         QStringList read;
         {
-            pictor::LanguageTranslators t([&read](const QString &path) {
+            presenter::LanguageTranslators t(presenter::Program::Pictor, [&read](const QString &path) {
                 read << path;
-                return pictor::readWholeFile(path);
+                return presenter::readWholeFile(path);
             });
             ASSERT_TRUE(t.install(c.language));
             EXPECT_EQ(read.size(), 2);
@@ -111,22 +111,22 @@ TEST(StartupLanguage, ChineseInstallsProgramAndQtTranslations)
 
 TEST(StartupLanguage, AFailedProgramLoadInstallsNeither)
 {
-    const pictor::FileReader readers[] = {
+    const presenter::FileReader readers[] = {
         [](const QString &) { return QByteArray("not scrambled at all"); },
         [](const QString &) { return QByteArray(); },
         [](const QString &path) {
-            QByteArray bytes = pictor::readWholeFile(path);
+            QByteArray bytes = presenter::readWholeFile(path);
             if (path.contains(QLatin1String("qtd")))
                 return bytes;
             return bytes.left(12);  // damaged
         }};
-    for (const pictor::FileReader &reader : readers) {
-        pictor::LanguageTranslators t(reader);
+    for (const presenter::FileReader &reader : readers) {
+        presenter::LanguageTranslators t(presenter::Program::Pictor, reader);
         EXPECT_FALSE(t.install(1));
         EXPECT_FALSE(t.installed());
         EXPECT_EQ(MainWindow::tr("KELVARO Visualizer"), QStringLiteral("KELVARO Visualizer"));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
-    pictor::LanguageTranslators none;
+    presenter::LanguageTranslators none(presenter::Program::Pictor);
     EXPECT_FALSE(none.install(3));
 }

@@ -1,8 +1,7 @@
-# Shell tests: start-up rules, action tables, icons, the main window, whole processes.
+# Shell tests: start-up rules, the main window, whole processes.
 set(shell_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_app_tests QT_APP
-  SOURCES ${shell_tests}/test_startup_rules.cpp ${shell_tests}/test_action_tables.cpp
-    ${shell_tests}/test_icon_painters.cpp ${shell_tests}/test_main_window.cpp
+  SOURCES ${shell_tests}/test_startup_rules.cpp ${shell_tests}/test_main_window.cpp
   LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Test)
 
 # Whole Pictor processes on the virtual camera.

@@ -6,7 +6,7 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
-#include "pictor/ViewCommandRules.h"
+#include "presenter/ViewCommandRules.h"
 
 #include "capture/VirtualCamera.h"
 

@@ -4,7 +4,6 @@ set(viewcommands_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_viewcommands_tests QT_APP
   SOURCES
     ${viewcommands_tests}/../../../common/tests/items/ItemsTestSupport.cpp
-    ${viewcommands_tests}/test_view_command_rules.cpp
     ${viewcommands_tests}/test_main_window_view_commands.cpp
   LIBS presenter_testsupport presenter_app capture pictor_resources suite_resources Qt5::Test)
 target_include_directories(presenter_viewcommands_tests PRIVATE

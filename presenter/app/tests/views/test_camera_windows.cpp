@@ -1,8 +1,8 @@
 // The second-camera window, the info box and the shutter flight.
-#include "pictor/CameraWindows.h"
-#include "pictor/QInfoBox.h"
+#include "presenter/CameraWindows.h"
+#include "presenter/QInfoBox.h"
 #include "pictor/QSecCameraDialog.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 
 #include "platform/FakeDesktopWindows.h"
 #include "platform/ScriptedPrompter.h"
@@ -18,7 +18,8 @@
 #include <gtest/gtest.h>
 
 using namespace pictor;
-using namespace pictor::camerawindows;
+using namespace presenter;
+using namespace presenter::camerawindows;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The main window's side of the view windows.
 #include "pictor/MainWindow.h"
 #include "pictor/MainWindowViews.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ TEST(MainWindowViews, ShutterDisablesTheSevenCaptureActions)
     EXPECT_EQ(texts, (QStringList{"Color Scan", "Gray Scan", "B/W Scan", "Negat Scan", "Start Record", "Two Sided",
                                   "2Camera"}));
 
-    pictor::QShutterWin shutter(&window);
+    presenter::QShutterWin shutter(&window);
     shutter.setCaptureActions(actions);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(Qt::gray);

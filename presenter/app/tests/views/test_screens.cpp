@@ -2,9 +2,9 @@
 // build*/screenshots/ for a look.
 #include "FakeViewHost.h"
 
-#include "pictor/QInfoBox.h"
+#include "presenter/QInfoBox.h"
 #include "pictor/QSecCameraDialog.h"
-#include "pictor/QShutterWin.h"
+#include "presenter/QShutterWin.h"
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include "player/WidgetRenderer.h"
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace pictor;
+using namespace presenter;
 
 namespace {
 

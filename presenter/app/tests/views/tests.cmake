@@ -1,7 +1,7 @@
 # Views: zoom rules, the zoomable view, its tip, the camera and shutter windows.
 set(views_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_views_tests QT_APP
-  SOURCES ${views_tests}/FakeViewHost.h ${views_tests}/test_zoom_rules.cpp
+  SOURCES ${views_tests}/FakeViewHost.h
     ${views_tests}/test_my_view.cpp ${views_tests}/test_zoom_tip.cpp
     ${views_tests}/test_camera_windows.cpp ${views_tests}/test_main_window_views.cpp
   LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Test)

@@ -1,7 +1,13 @@
 #pragma once
-// What the settings panel and the options dialog need of Pictor's main window.
+// What the settings panel and the options dialog need of a program's main
+// window. The panel reads and writes the program's settings record through
+// SettingsPanelRecord, made from any record type with the panel's fields
+// (Pictor's AppConfig, the scanner's ScannerAppConfig).
 
-class AppConfig;
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -9,11 +15,43 @@ class Prompter;
 class RegistryStore;
 }  // namespace platform
 
+// The fields of a settings record the panel reads and writes, as references
+// into the record.
+struct SettingsPanelRecord {
+    int &T1;         // video file format
+    int &T2;         // picture file format
+    QString &Info2;  // picture name prefix
+    QString &Path1;  // save folder
+    int &Info21;     // OCR language row
+    bool &Info12;    // shutter sound
+    bool &Info22;    // timed scan
+    int &Info14;     // timed scan: number of pictures
+    int &Info13;     // timed scan: seconds between them
+    bool &Info16;    // turn after capture
+    bool &Info17;    // deskew after capture
+    bool &Info18;    // remove the frame after capture
+    bool &Info31;    // remove the background after capture
+    bool &Info19;    // process after capture
+    int &Info20;     // turn angle
+    int &Info15;     // page size index
+    std::function<void()> setOcrLangByUiLang;
+    void SetOcrLangByUiLang() const { setOcrLangByUiLang(); }
+};
+
+template <class Record>
+SettingsPanelRecord settingsPanelRecord(Record &r)
+{
+    return {r.T1,     r.T2,     r.Info2,  r.Path1,  r.Info21, r.Info12, r.Info22, r.Info14,
+            r.Info13, r.Info16, r.Info17, r.Info18, r.Info31, r.Info19, r.Info20, r.Info15,
+            [&r] { r.SetOcrLangByUiLang(); }};
+}
+
 class SettingsPanelHost {
 public:
     virtual ~SettingsPanelHost();
 
-    virtual AppConfig &config() = 0;
+    // The program's settings record (settingsPanelRecord(record)).
+    virtual SettingsPanelRecord config() = 0;
     virtual platform::Prompter &prompter() = 0;
     // The per-user store of the shared interface language value.
     virtual platform::RegistryStore &registry() = 0;

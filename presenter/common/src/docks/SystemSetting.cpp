@@ -1,7 +1,7 @@
 #include "presenter/SystemSetting.h"
 
-#include "presenter/AppConfig.h"
 #include "presenter/SettingsPanelHost.h"
+#include "presenter/SettingsTypes.h"
 
 #include "platform/Prompter.h"
 #include "platform/UiLanguage.h"
@@ -22,7 +22,7 @@ SettingsPanelHost::~SettingsPanelHost() = default;
 SystemSetting::SystemSetting(SettingsPanelHost &host, QWidget *owner)
     : QWidget(owner), ownerDialog(owner), host_(host)
 {
-    AppConfig &config = host_.config();
+    const SettingsPanelRecord config = host_.config();
 
     pictureFormatLabel = new QLabel(this);
     pictureFormatCombo = new QComboBox(this);
@@ -116,7 +116,7 @@ void SystemSetting::PicNamePrefixChanged()
 
 void SystemSetting::SetSavePath()
 {
-    AppConfig &config = host_.config();
+    const SettingsPanelRecord config = host_.config();
     const QString answer = host_.prompter().getExistingDirectory(this, tr("Save Position"), config.Path1,
                                                                  QFileDialog::ShowDirsOnly);
     if (answer.isEmpty())

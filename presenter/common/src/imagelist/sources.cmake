@@ -11,7 +11,6 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${imagelist_include}/UpdateImageListThread.h
   ${imagelist_include}/AutoProcessThread.h
   ${imagelist_include}/CameraReadFrameThread.h
-  ${imagelist_include}/PictureFile.h
   ${imagelist_dir}/ImageListRules.cpp
   ${imagelist_dir}/ImageListHost.cpp
   ${imagelist_dir}/ThumbnailItems.cpp
@@ -19,6 +18,5 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${imagelist_dir}/ImageListWin.cpp
   ${imagelist_dir}/UpdateImageListThread.cpp
   ${imagelist_dir}/AutoProcessThread.cpp
-  ${imagelist_dir}/CameraReadFrameThread.cpp
-  ${imagelist_dir}/PictureFile.cpp)
+  ${imagelist_dir}/CameraReadFrameThread.cpp)
 list(APPEND PRESENTER_COMMON_LIBS PUBLIC picturewriter)

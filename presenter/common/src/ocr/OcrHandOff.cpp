@@ -1,5 +1,5 @@
 #include "presenter/OcrHandOff.h"
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include <platform/RegistryStore.h>
 
@@ -31,7 +31,7 @@ bool saveOcrPicture(const QImage &picture, const QRectF &area, const QString &pa
             return false;
         out = picture.copy(cut);
     }
-    return writePictureFile(path, out);
+    return picturefile::writePicture(path, out);
 }
 
 QByteArray rtfFromText(const QString &text)

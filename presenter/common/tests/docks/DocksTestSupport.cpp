@@ -3,9 +3,9 @@
 #include "presenter/SettingsTypes.h"
 
 #include "resources/Scramble.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTranslator>
 
@@ -49,7 +49,5 @@ ProgramTranslation::~ProgramTranslation()
 
 void saveScreenshot(const QImage &image, const QString &name)
 {
-    const QString folder = QStringLiteral(SUITE_BIN_DIR "/../screenshots");
-    QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    suite_test::saveGrab(image, name);
 }

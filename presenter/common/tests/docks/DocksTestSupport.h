@@ -50,7 +50,7 @@ public:
 
     QString settingsPath() const { return dir.path() + QStringLiteral("/settings.ini"); }
 
-    AppConfig &config() override { return *record; }
+    SettingsPanelRecord config() override { return settingsPanelRecord(*record); }
     platform::Prompter &prompter() override { return scripted; }
     platform::RegistryStore &registry() override { return *store; }
     int workMode() const override { return mode; }

@@ -1,20 +1,10 @@
 #pragma once
-// Bounded wait for a condition while the event loop runs.
+// Bounded wait for a condition while the event loop runs: the shared helper.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "suite_testsupport/TestSupport.h"
 
 template <class Predicate>
 bool waitUntil(Predicate done, int limitMs = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return suite_test::waitFor(done, limitMs);
 }

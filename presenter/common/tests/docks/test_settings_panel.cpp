@@ -3,6 +3,7 @@
 #include "DocksTestSupport.h"
 
 #include "presenter/OptionDlg.h"
+#include "presenter/ScannerAppConfig.h"
 #include "presenter/SettingsTypes.h"
 #include "presenter/SystemSetting.h"
 
@@ -419,4 +420,39 @@ TEST(SettingsPanel, TextsFollowTheInstalledLanguage)
         }
         EXPECT_EQ(texts(), english);
     }
+}
+
+namespace {
+
+// The panel's host over the scanner's settings record.
+class ScannerSettingsHost : public RecordingSettingsHost {
+public:
+    scanner::AppConfig scannerRecord{dir.path() + QStringLiteral("/scanner.ini")};
+    SettingsPanelRecord config() override { return settingsPanelRecord(scannerRecord); }
+};
+
+}  // namespace
+
+TEST(SettingsPanel, ReadsAndWritesTheScannersRecordType)
+{
+    ScannerSettingsHost host;
+    host.scannerRecord.T2 = 2;
+    host.scannerRecord.Path1 = host.dir.path();
+    SystemSetting panel(host, nullptr);
+    EXPECT_EQ(panel.pictureFormatCombo->currentIndex(), 2);
+    EXPECT_EQ(panel.savePathEdit->text(), host.dir.path());
+
+    panel.pictureFormatCombo->setCurrentIndex(1);
+    panel.ScanFormatChanged();
+    panel.AutoScanNumberChanged(7);
+    panel.RotateValChanged(90);
+    panel.AutoProcessAfterScanChanged(0);
+    EXPECT_EQ(host.scannerRecord.T2, 1);
+    EXPECT_EQ(host.scannerRecord.Info14, 7);
+    EXPECT_EQ(host.scannerRecord.Info20, 90);
+    EXPECT_FALSE(host.scannerRecord.Info19);
+    // Pictor's record of the same host is left alone.
+    EXPECT_EQ(host.record->T2, 0);
+    EXPECT_EQ(host.record->Info14, 50);
+    EXPECT_EQ(host.record->Info20, 0);
 }

@@ -8,10 +8,10 @@ suite_add_gtest(presenter_docks_tests QT_APP
     ${docks_tests}/test_trans_dock.cpp
     ${docks_tests}/test_settings_panel.cpp
     ${docks_tests}/test_small_dialogs.cpp
-  LIBS presenter_common pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+  LIBS suite_testsupport presenter_common pictor_resources suite_resources Qt5::Widgets Qt5::Test)
 
 suite_add_gtest(presenter_docks_screen_tests QT_APP XVFB TIMEOUT 300
   SOURCES
     ${docks_tests}/DocksTestSupport.cpp
     ${docks_tests}/test_docks_screen.cpp
-  LIBS presenter_common pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+  LIBS suite_testsupport presenter_common pictor_resources suite_resources Qt5::Widgets Qt5::Test)

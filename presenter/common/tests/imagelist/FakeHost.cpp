@@ -1,6 +1,6 @@
 #include "FakeHost.h"
 
-#include "presenter/PictureFile.h"
+#include "imaging/PictureWriter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -45,7 +45,7 @@ void FakeHost::act_Remove_box(QPixmap *picture)
 bool FakeHost::SaveImage(const QString &path, QPixmap *picture)
 {
     record(QStringLiteral("SaveImage ") + path + QLatin1Char(' ') + sizeText(picture));
-    return saveResult && writePictureFile(path, picture->toImage());
+    return saveResult && picturefile::writePicture(path, picture->toImage());
 }
 
 bool FakeHost::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)

@@ -1,4 +1,4 @@
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include "presenter/AviWriter.h"
 #include "presenter/RecordFrameLayout.h"

@@ -1,4 +1,4 @@
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include "platform/ScriptedPrompter.h"
 #include "presenter/RecordFileNames.h"

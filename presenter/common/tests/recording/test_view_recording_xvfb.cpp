@@ -1,6 +1,6 @@
 // A real recording under X: the view shows the virtual camera's frames, the
 // recorder grabs it from the screen for three seconds with a tone as sound.
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include "capture/CaptureDevice.h"
 #include "capture/CaptureManager.h"

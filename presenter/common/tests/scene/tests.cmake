@@ -11,5 +11,6 @@ suite_add_gtest(presenter_scene_tests QT_APP
     ${scene_tests}/test_scene_input.cpp
     ${scene_tests}/test_scene_picture.cpp
     ${scene_tests}/test_scene_variants.cpp
+    ${scene_tests}/test_two_sided_guidance.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_scene_tests PRIVATE ${scene_tests}/../items)

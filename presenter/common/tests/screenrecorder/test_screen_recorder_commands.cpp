@@ -2,7 +2,7 @@
 // WAV duration (checked against ffprobe on files ffmpeg wrote).
 #include "presenter/ScreenRecorderCommands.h"
 
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include <gtest/gtest.h>
 

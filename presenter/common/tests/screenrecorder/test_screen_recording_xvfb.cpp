@@ -3,7 +3,7 @@
 // has to be terminated.
 #include "presenter/ScreenRecording.h"
 
-#include "RecordingTestSupport.h"
+#include "suite_testsupport/RecordingTestSupport.h"
 
 #include "platform/ProcessLauncher.h"
 

@@ -5,34 +5,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-const char *const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
-}
-
-SettingsTestFolders::SettingsTestFolders()
-{
-    for (const char *name : kVariables)
-        saved_.insert(name, qgetenv(name));
-    const QByteArray base = QFile::encodeName(dir_.path());
-    qputenv("HOME", base + "/home");
-    qputenv("XDG_CONFIG_HOME", base + "/config");
-    qputenv("XDG_DATA_HOME", base + "/data");
-    qputenv("XDG_CACHE_HOME", base + "/cache");
-    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
-    ::mkdir((base + "/home").constData(), 0700);
-    ::mkdir((base + "/runtime").constData(), 0700);
-}
-
-SettingsTestFolders::~SettingsTestFolders()
-{
-    for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) {
-        if (it.value().isNull())
-            qunsetenv(it.key().constData());
-        else
-            qputenv(it.key().constData(), it.value());
-    }
-}
-
 QMap<QString, QString> readConfigGroup(const QString &path)
 {
     QMap<QString, QString> values;

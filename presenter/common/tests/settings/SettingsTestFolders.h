@@ -1,23 +1,15 @@
 #pragma once
-// Points HOME and the XDG folders at a fresh temporary folder for the life of
-// the object, and reads INI files back without QSettings.
+// Temporary per-user folders for the settings tests, and INI files read back
+// without QSettings.
 
-#include <QByteArray>
+#include "suite_testsupport/TestSupport.h"
+
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
+#include <QStringList>
 
-class SettingsTestFolders {
-public:
-    SettingsTestFolders();
-    ~SettingsTestFolders();
-    QString root() const { return dir_.path(); }
-    QString configFolder() const { return dir_.path() + QStringLiteral("/config/doccam-suite"); }
-
-private:
-    QTemporaryDir dir_;
-    QMap<QByteArray, QByteArray> saved_;
-};
+// HOME and the XDG folders in a fresh temporary folder: the shared helper.
+using SettingsTestFolders = suite_test::TempUserFolders;
 
 // The "key=value" lines of the [Config] group of an INI file, as written.
 QMap<QString, QString> readConfigGroup(const QString &path);

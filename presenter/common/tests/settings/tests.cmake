@@ -3,5 +3,5 @@ suite_add_gtest(presenter_settings_tests
     ${CMAKE_CURRENT_LIST_DIR}/SettingsTestFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_app_config.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_scanner_app_config.cpp
-  LIBS presenter_common Qt5::Test)
+  LIBS suite_testsupport presenter_common Qt5::Test)
 target_include_directories(presenter_settings_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

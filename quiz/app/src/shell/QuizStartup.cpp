@@ -9,14 +9,13 @@
 #include "platform/SuiteInstance.h"
 #include "platform/UiLanguage.h"
 
-#include "resources/Scramble.h"
+#include "presenter/Translators.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QTranslator>
 
 #include <memory>
 
@@ -24,30 +23,14 @@ namespace quiz {
 
 QuizTranslationFiles quizTranslationFiles(int language)
 {
-    switch (language) {
-    case 1:
-        return {QStringLiteral("://lg/ce"), QStringLiteral(":/lg/qtd/ce")};
-    case 2:
-        return {QStringLiteral("://lg/cet"), QStringLiteral(":/lg/qtd/cet")};
-    default:
-        return {};
-    }
+    const presenter::TranslationFiles files = presenter::translationFilesFor(presenter::Program::Quizmark, language);
+    return {files.program, files.qt};
 }
 
 bool presenterRunning()
 {
     return qgetenv("SUITE_QUIZ_ALONE") == "1" || platform::SuiteInstance::isPresent(QLatin1String(platform::kPictorSegmentKey));
 }
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 int runQuizmark(int argc, char **argv)
 {
@@ -71,19 +54,8 @@ int runQuizmark(int argc, char **argv)
     platform::RegistryStore registry;
     const int language = platform::readUiLanguage(registry, platform::LanguageWriteBack::No);
     qDebug() << "lang=" << language;
-    const QuizTranslationFiles files = quizTranslationFiles(language);
-    auto *programTranslator = new QTranslator(&app);
-    QTranslator qtTranslator;
-    QByteArray programBytes, qtBytes;
-    if (!files.program.isEmpty()) {
-        programBytes = resources::descrambleTranslation(readAll(files.program));
-        if (!programBytes.isEmpty() &&
-            programTranslator->load(reinterpret_cast<const uchar *>(programBytes.constData()), programBytes.size()))
-            QCoreApplication::installTranslator(programTranslator);
-        qtBytes = readAll(files.qt);
-        if (!qtBytes.isEmpty() && qtTranslator.load(reinterpret_cast<const uchar *>(qtBytes.constData()), qtBytes.size()))
-            QCoreApplication::installTranslator(&qtTranslator);
-    }
+    presenter::LanguageTranslators translators(presenter::Program::Quizmark);
+    translators.install(language);
 
     const QString soundFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scansound.wav"));
     platform::EffectSoundPlayer sound(QFile::exists(soundFile) ? soundFile : QStringLiteral(":/scansound.wav"));
@@ -99,8 +71,6 @@ int runQuizmark(int argc, char **argv)
     }
     setMainDialog(nullptr);
     dialog.reset();
-    QCoreApplication::removeTranslator(&qtTranslator);
-    delete programTranslator;
     return 0;
 }
 

@@ -3,6 +3,9 @@
 
 #include "quizapp/QuizServices.h"
 
+#include "suite_testsupport/Screens.h"
+#include "suite_testsupport/TestSupport.h"
+
 #include "platform/ScriptedPrompter.h"
 #include "platform/SoundPlayer.h"
 
@@ -21,32 +24,24 @@ class QWidget;
 
 namespace quiz_test {
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray saved_;
-};
+using suite_test::grab;
+using suite_test::saveGrab;
+using suite_test::ScopedEnv;
+using suite_test::TempUserFolders;
+using suite_test::waitFor;
+using suite_test::WindowManager;
 
 // HOME, the XDG folders and the data root (SUITE_QUIZ_ROOT) in a fresh
 // temporary folder while it lives.
 class TempQuizFolders {
 public:
     TempQuizFolders();
-    ~TempQuizFolders();
-    QString root() const { return dir_.path(); }
-    QString dataRoot() const { return dir_.path() + QStringLiteral("/Quizroot/"); }
+    QString root() const { return user_.root(); }
+    QString dataRoot() const { return user_.root() + QStringLiteral("/Quizroot/"); }
 
 private:
-    QTemporaryDir dir_;
-    std::vector<std::unique_ptr<ScopedEnv>> env_;
+    TempUserFolders user_;
+    ScopedEnv dataRootEnv_;
 };
 
 // Generated answer cards of one class: students "001".."<count>" named
@@ -72,17 +67,6 @@ struct FakeQuizServices {
     quiz::QuizServices services();
 };
 
-// A window manager (openbox) on the test's X display while it lives.
-class WindowManager {
-public:
-    ~WindowManager();
-    bool start();
-    void stop();
-
-private:
-    std::unique_ptr<QProcess> process_;
-};
-
 // A click as the user makes it: the widget must be visible and be what lies
 // under its centre on screen (not covered, not scrolled away); then a press
 // and release there. False (no click) otherwise.
@@ -91,14 +75,7 @@ bool clickOnScreen(QWidget *widget, QPoint at = QPoint(-1, -1));
 void typeText(const QString &text);
 void pressKey(Qt::Key key);
 
-// Polls `done` while events run, up to `ms`; true when it held.
-bool waitFor(const std::function<bool()> &done, int ms);
-
 // The active modal dialog of the given class (null when none).
 QWidget *activeModal(const char *className = nullptr);
-
-// Saves a grab under build*/screenshots/<name>.png; returns the path.
-QString saveGrab(const QImage &image, const QString &name);
-QImage grab(QWidget *widget);
 
 }  // namespace quiz_test

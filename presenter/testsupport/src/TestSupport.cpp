@@ -1,0 +1,264 @@
+#include "suite_testsupport/TestSupport.h"
+
+#include "platform/UserFolders.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTest>
+#include <QWidget>
+#include <QWidgetAction>
+
+#include <sys/stat.h>
+
+namespace suite_test {
+
+namespace {
+const char *const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+}
+
+TempUserFolders::TempUserFolders()
+{
+    for (const char *name : kVariables)
+        saved_.insert(name, qgetenv(name));
+    const QByteArray base = QFile::encodeName(dir_.path());
+    qputenv("HOME", base + "/home");
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("XDG_DATA_HOME", base + "/data");
+    qputenv("XDG_CACHE_HOME", base + "/cache");
+    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
+    ::mkdir((base + "/home").constData(), 0700);
+    ::mkdir((base + "/runtime").constData(), 0700);
+}
+
+TempUserFolders::~TempUserFolders()
+{
+    for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) {
+        if (it.value().isNull())
+            qunsetenv(it.key().constData());
+        else
+            qputenv(it.key().constData(), it.value());
+    }
+}
+
+QString TempUserFolders::configFolder() const
+{
+    return dir_.path() + QStringLiteral("/config/") + QLatin1String(platform::kSuiteFolderName);
+}
+
+ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (had_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
+QString TempFolders::settingsFile(const QString &name) const
+{
+    return platform::configFile(name);
+}
+
+QString TempFolders::workTempDir() const
+{
+    return platform::workTempDir();
+}
+
+FakeCamera FakeCamera::typical()
+{
+    FakeCamera c;
+    const int vpa = VideoProcAmp;
+    c.controls[{vpa, 0}] = {-64, 64, 1, 0, 0, 2};    // brightness
+    c.controls[{vpa, 1}] = {0, 95, 1, 32, 32, 2};    // contrast
+    c.controls[{vpa, 3}] = {0, 100, 1, 55, 55, 2};   // saturation
+    c.controls[{vpa, 4}] = {1, 7, 1, 2, 2, 2};       // sharpness
+    c.controls[{vpa, 9}] = {0, 100, 1, 10, 10, 2};   // gain
+    c.controls[{int(CameraControl), 4}] = {-13, -1, 1, -6, -6, 1};  // exposure
+    return c;
+}
+
+bool FakeCamera::getRange(Family family, long prop, long *min, long *max, long *step, long *def, long *flags)
+{
+    const auto it = controls.find({int(family), prop});
+    if (it == controls.end())
+        return false;
+    *min = it->second.min;
+    *max = it->second.max;
+    *step = it->second.step;
+    *def = it->second.def;
+    *flags = 3;
+    return true;
+}
+
+bool FakeCamera::get(Family family, long prop, long *value, long *flags)
+{
+    const auto it = controls.find({int(family), prop});
+    if (it == controls.end())
+        return false;
+    *value = it->second.value;
+    *flags = it->second.flags;
+    return true;
+}
+
+int FakeCamera::set(Family family, long prop, long value, long flags)
+{
+    sets.push_back({int(family), prop, value, flags});
+    const auto it = controls.find({int(family), prop});
+    if (it == controls.end())
+        return -1;
+    it->second.value = value;
+    if (flags)
+        it->second.flags = flags;
+    return 0;
+}
+
+presenter::CameraInventory FakeCamera::inventory() const
+{
+    if (hasListing)
+        return listing;
+    if (qgetenv("SUITE_CAMERA") == "virtual")
+        return presenter::CameraInventory::read();
+    return presenter::CameraInventory();
+}
+
+FakeServices::FakeServices()
+    : camera(FakeCamera::typical()),
+      registry(std::make_unique<platform::RegistryStore>(platform::configFile(QStringLiteral("registry.ini")),
+                                                         QString()))
+{
+}
+
+presenter::Services FakeServices::services()
+{
+    presenter::Services s;
+    s.prompter = &prompter;
+    s.desktop = &desktop;
+    s.sound = &sound;
+    s.clock = &clock;
+    s.screen = &screen;
+    s.folders = &folders;
+    s.cameras = cameraOverride ? cameraOverride : &camera;
+    s.registry = registry.get();
+    return s;
+}
+
+namespace {
+
+QMutex g_warningsLock;
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+int g_collectors = 0;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QMutexLocker lock(&g_warningsLock);
+        g_warnings << message;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+}  // namespace
+
+WarningCollector::WarningCollector()
+{
+    QMutexLocker lock(&g_warningsLock);
+    if (g_collectors++ == 0) {
+        g_warnings.clear();
+        g_previous = qInstallMessageHandler(collect);
+    }
+}
+
+WarningCollector::~WarningCollector()
+{
+    QMutexLocker lock(&g_warningsLock);
+    if (--g_collectors == 0)
+        qInstallMessageHandler(g_previous);
+}
+
+QStringList WarningCollector::warnings() const
+{
+    QMutexLocker lock(&g_warningsLock);
+    return g_warnings;
+}
+
+QStringList WarningCollector::connectionWarnings() const
+{
+    QStringList out;
+    for (const QString &w : warnings())
+        if (w.contains(QLatin1String("No such slot")) || w.contains(QLatin1String("No such signal"))
+            || w.contains(QLatin1String("QObject::connect")))
+            out << w;
+    return out;
+}
+
+QStringList entryNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("|");
+        else if (auto *wa = qobject_cast<QWidgetAction *>(a))
+            names << wa->defaultWidget()->objectName();
+        else
+            names << a->objectName();
+    }
+    return names;
+}
+
+QStringList entryNames(const QWidget *bar)
+{
+    return entryNames(bar->actions());
+}
+
+QRect inWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+bool trigger(QWidget *window, const QString &objectName)
+{
+    if (!window)
+        return false;
+    if (auto *action = window->findChild<QAction *>(objectName)) {
+        action->trigger();
+        return true;
+    }
+    if (auto *button = window->findChild<QAbstractButton *>(objectName)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QImage grab(QWidget *window)
+{
+    return window ? window->grab().toImage() : QImage();
+}
+
+QString saveGrab(const QImage &image, const QString &name)
+{
+    const QString dir = QStringLiteral(SUITE_SCREENSHOT_DIR);
+    if (!QDir().mkpath(dir))
+        return QString();
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return image.save(path, "PNG") ? path : QString();
+}
+
+}  // namespace suite_test
