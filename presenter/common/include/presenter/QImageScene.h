@@ -1,0 +1,6 @@
+#pragma once
+// Quizmark's name for the picture preview scene.
+
+#include "presenter/QMutilPdfImageScene.h"
+
+using QImageScene = QMutilPdfImageScene;

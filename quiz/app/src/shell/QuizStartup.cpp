@@ -1,0 +1,77 @@
+#include "quizapp/QuizStartup.h"
+
+#include "quizapp/MainDialog.h"
+#include "quizapp/MyGraphicsScene.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/RegistryStore.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SuiteInstance.h"
+#include "platform/UiLanguage.h"
+
+#include "presenter/Translators.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+namespace quiz {
+
+QuizTranslationFiles quizTranslationFiles(int language)
+{
+    const presenter::TranslationFiles files = presenter::translationFilesFor(presenter::Program::Quizmark, language);
+    return {files.program, files.qt};
+}
+
+bool presenterRunning()
+{
+    return qgetenv("SUITE_QUIZ_ALONE") == "1" || platform::SuiteInstance::isPresent(QLatin1String(platform::kPictorSegmentKey));
+}
+
+int runQuizmark(int argc, char **argv)
+{
+    if (!presenterRunning())
+        return 0;
+    // The single-instance segment goes with its owner, even after a crash.
+    platform::SuiteInstance instance;
+    const bool first = instance.claim(QLatin1String(platform::kSingleInstanceKey), platform::kSingleInstanceSize);
+
+    QApplication app(argc, argv);
+    if (!first) {
+        // The running copy's window carries the program title.
+        std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+        if (desktop && desktop->isSupported())
+            if (const platform::WindowId id =
+                    desktop->findContains(QStringLiteral("OMR(Optical Mark Reader) System"), Qt::CaseInsensitive))
+                desktop->restoreMaximised(id);
+        return 0;
+    }
+
+    platform::RegistryStore registry;
+    const int language = platform::readUiLanguage(registry, platform::LanguageWriteBack::No);
+    qDebug() << "lang=" << language;
+    presenter::LanguageTranslators translators(presenter::Program::Quizmark);
+    translators.install(language);
+
+    const QString soundFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scansound.wav"));
+    platform::EffectSoundPlayer sound(QFile::exists(soundFile) ? soundFile : QStringLiteral(":/scansound.wav"));
+    QuizServices services;
+    services.sound = &sound;
+    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    auto dialog = std::make_unique<MainDialog>(services);
+    setMainDialog(dialog.get());
+    if (dialog->cameraScene()->documentCamera() >= 0) {
+        dialog->showMaximized();
+        app.exec();
+    }
+    setMainDialog(nullptr);
+    dialog.reset();
+    return 0;
+}
+
+}  // namespace quiz

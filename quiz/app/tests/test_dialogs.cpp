@@ -1,0 +1,219 @@
+// The test, subject, checking and analysis dialogs.
+#include "quizapp/CaptureAnswerCardDialog.h"
+#include "quizapp/DoTestDialog.h"
+#include "quizapp/EditSubjectDialog.h"
+#include "quizapp/LoadingDialog.h"
+#include "quizapp/MainDialog.h"
+
+#include "quiz_testsupport/QuizTestSupport.h"
+
+#include "quiz/CardCheck.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace quiz_test;
+
+namespace {
+
+struct Fixture {
+    TempQuizFolders folders;
+    ScopedEnv camera{"SUITE_CAMERA", "virtual"};
+    FakeQuizServices fakes;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped{prompter};
+};
+
+quiz::CheckedCard card(const char *id, std::vector<std::pair<const char *, bool>> answers)
+{
+    quiz::CheckedCard c;
+    c.reading.studentId = QString::fromLatin1(id);
+    c.score.studentName = QStringLiteral("Student ") + QString::fromLatin1(id);
+    c.score.questionCount = int(answers.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        c.reading.questions[i].answer = QString::fromLatin1(answers[i].first);
+        c.reading.questions[i].correct = answers[i].second;
+        c.score.rightCount += answers[i].second;
+    }
+    c.score.totalValue = c.score.rightCount;
+    return c;
+}
+
+}  // namespace
+
+TEST(DoTestDialog, ChecksInOrderAndStartsOnlyAfterTheTestWasMade)
+{
+    Fixture f;
+    CardSet set;
+    QString why;
+    ASSERT_TRUE(makeCardSet(f.folders.root() + QStringLiteral("/lists"), 3, &set, &why)) << why.toStdString();
+    MainDialog main(f.fakes.services());
+    DoTestDialog dialog(main);
+    EXPECT_EQ(dialog.testSubject->count(), 9);
+    EXPECT_EQ(dialog.testDate->date(), QDate::currentDate());
+    EXPECT_TRUE(dialog.pushButton_4->isHidden());
+    dialog.show();
+
+    // Answers before students: only the warning, no file dialog.
+    QTest::mouseClick(dialog.pushButton_2, Qt::LeftButton);
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.prompter.messages()[0].text, QStringLiteral("You have to load a students list first!"));
+    EXPECT_TRUE(f.prompter.fileRequests().isEmpty());
+
+    QTest::mouseClick(dialog.pushButton_3, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.messages().last().text, QStringLiteral("You have to load a students list first!"));
+
+    f.prompter.answerFiles({set.studentsXls});
+    QTest::mouseClick(dialog.pushButton, Qt::LeftButton);
+    ASSERT_EQ(f.prompter.fileRequests().size(), 1);
+    EXPECT_EQ(f.prompter.fileRequests()[0].caption, QStringLiteral("Load students list"));
+    EXPECT_EQ(f.prompter.fileRequests()[0].filter, QStringLiteral("EXCEL Files (*.xls)"));
+    EXPECT_TRUE(f.prompter.fileRequests()[0].dir.endsWith(QStringLiteral("/answercard/")));
+    EXPECT_TRUE(main.studentsList().loaded);
+
+    QTest::mouseClick(dialog.pushButton_3, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.messages().last().text, QStringLiteral("You have to load a answers list first!"));
+
+    f.prompter.answerFiles({set.answersXls});
+    QTest::mouseClick(dialog.pushButton_2, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.fileRequests().last().caption, QStringLiteral("Load answers list"));
+    EXPECT_TRUE(main.answersList().loaded);
+
+    QTest::mouseClick(dialog.pushButton_3, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.messages().last().text, QStringLiteral("Name can't be empty!"));
+
+    // A name that cannot be a folder: refused with a warning, the dialog stays.
+    QTest::keyClicks(dialog.testName, QStringLiteral("../x"));
+    QTest::mouseClick(dialog.pushButton_3, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.started());
+    EXPECT_TRUE(f.prompter.messages().last().text.startsWith(QStringLiteral("The name can't be used")));
+}
+
+TEST(DoTestDialog, RedoLocksSubjectDateAndName)
+{
+    Fixture f;
+    MainDialog main(f.fakes.services());
+    DoTestDialog dialog(main);
+    dialog.presetForRedo();
+    EXPECT_FALSE(dialog.testSubject->isEnabled());
+    EXPECT_FALSE(dialog.testDate->isEnabled());
+    EXPECT_FALSE(dialog.testName->isEnabled());
+    EXPECT_TRUE(dialog.pushButton_5->isHidden());
+}
+
+TEST(EditSubjectDialog, AddsUpToFifteenAndDeletesOnlyTheChosen)
+{
+    Fixture f;
+    for (const char *name : {"Art", "Craft", "Drama", "Latin", "Music"})
+        QDir().mkpath(f.folders.dataRoot() + QLatin1String(name));
+    MainDialog main(f.fakes.services());
+    EditSubjectDialog dialog(main);
+    EXPECT_EQ(dialog.listWidget->count(), 5);
+
+    // Fourteen: one more.
+    f.prompter.answerInput(QStringLiteral("Sport"));
+    QTest::mouseClick(dialog.pushButton, Qt::LeftButton);
+    ASSERT_EQ(f.prompter.inputRequests().size(), 1);
+    EXPECT_EQ(f.prompter.inputRequests()[0].title, QStringLiteral("Add Subject"));
+    EXPECT_EQ(f.prompter.inputRequests()[0].label, QStringLiteral("Subject Name"));
+    EXPECT_EQ(dialog.listWidget->count(), 6);
+    EXPECT_EQ(main.subjectButtonCount(), 15);
+    EXPECT_EQ(main.subjects().last(), QStringLiteral("Sport"));
+
+    // Fifteen: only the warning.
+    QTest::mouseClick(dialog.pushButton, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.inputRequests().size(), 1);
+    EXPECT_EQ(f.prompter.messages().last().text, QStringLiteral("Subject total count can't be more than 15 !"));
+
+    // Delete without a selection does nothing; a refused delete keeps the row.
+    dialog.listWidget->setCurrentItem(nullptr);
+    const int asked = f.prompter.messages().size();
+    QTest::mouseClick(dialog.pushButton_2, Qt::LeftButton);
+    EXPECT_EQ(f.prompter.messages().size(), asked);
+    dialog.listWidget->setCurrentRow(0);
+    f.prompter.answerMessage(QMessageBox::No);
+    QTest::mouseClick(dialog.pushButton_2, Qt::LeftButton);
+    EXPECT_EQ(dialog.listWidget->count(), 6);
+    f.prompter.answerMessage(QMessageBox::Yes);
+    QTest::mouseClick(dialog.pushButton_2, Qt::LeftButton);
+    EXPECT_EQ(dialog.listWidget->count(), 5);
+    EXPECT_FALSE(QFileInfo::exists(f.folders.dataRoot() + QStringLiteral("Art")));
+
+    // A name with separators is refused.
+    f.prompter.answerInput(QStringLiteral("../../evil"));
+    QTest::mouseClick(dialog.pushButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.listWidget->count(), 5);
+    EXPECT_FALSE(QFileInfo::exists(f.folders.root() + QStringLiteral("/evil")));
+}
+
+TEST(MainDialogAnalysis, NoScoreRowsGiveTheWarning)
+{
+    Fixture f;
+    MainDialog main(f.fakes.services());
+    QTest::mouseClick(main.resultsAnalysis, Qt::LeftButton);
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.prompter.messages()[0].text, QStringLiteral("No test results"));
+    EXPECT_EQ(f.prompter.messages()[0].title, QStringLiteral("Warning"));
+}
+
+TEST(CaptureAnswerCardDialog, TableRowsAndTheSavedFile)
+{
+    Fixture f;
+    CaptureAnswerCardDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Capture answer cards"));
+    EXPECT_TRUE(dialog.rBlack->isHidden());
+    EXPECT_FALSE(dialog.isBlackPlatform());
+    dialog.resetResultsTable(10);
+    QTableWidget *t = dialog.tableWidget;
+    ASSERT_EQ(t->columnCount(), 14);
+    EXPECT_EQ(t->horizontalHeaderItem(13)->text(), QStringLiteral("10"));
+    EXPECT_EQ(t->columnWidth(3), 90);
+    EXPECT_EQ(t->columnWidth(4), 45);
+
+    std::vector<std::pair<const char *, bool>> first(10, {"A", true});
+    first[2] = {"", false};
+    EXPECT_TRUE(dialog.addResultRow(card("001", first)));
+    EXPECT_TRUE(dialog.addResultRow(card("002", std::vector<std::pair<const char *, bool>>(10, {"B", false}))));
+    EXPECT_FALSE(dialog.addResultRow(card("001", std::vector<std::pair<const char *, bool>>(10, {"C", true}))));
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("C"));
+    EXPECT_EQ(t->item(0, 2)->text(), QStringLiteral("10"));
+    EXPECT_EQ(t->item(1, 3)->text(), QStringLiteral("10"));
+    EXPECT_EQ(t->item(1, 5)->background().color(), QColor(Qt::red));
+
+    const QString path = f.folders.root() + QStringLiteral("/results.xls");
+    QString error;
+    ASSERT_TRUE(dialog.saveResults(path, &error)) << error.toStdString();
+    const quiz::LoadedResults loaded = quiz::loadResultsWorkbook(path);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.columns, 14);
+    EXPECT_EQ(loaded.rows.size(), 2);
+    // A save that cannot be written says so and keeps the table.
+    EXPECT_FALSE(dialog.saveResults(f.folders.root() + QStringLiteral("/gone/results.xls"), &error));
+    EXPECT_EQ(t->rowCount(), 2);
+}
+
+TEST(LoadingDialog, AFramelessTranslucentWindowWithItsAnimation)
+{
+    LoadingDialog loading;
+    EXPECT_EQ(loading.size(), QSize(150, 150));
+    EXPECT_TRUE(loading.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(loading.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(loading.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(loading.movie()->isValid());
+    EXPECT_GT(loading.movie()->frameCount(), 1);
+    EXPECT_EQ(loading.movie()->state(), QMovie::Running);
+}

@@ -1,0 +1,127 @@
+// A whole checking session on the virtual camera: a new test from the test
+// dialog, 30 generated cards played by the camera, every card picture saved
+// and results.xls read back by xlrd with each student's score.
+#include "quizapp/CaptureAnswerCardDialog.h"
+#include "quizapp/DoTestDialog.h"
+#include "quizapp/MainDialog.h"
+
+#include "quiz_testsupport/QuizTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quiz_test;
+
+namespace {
+
+QJsonArray readWithXlrd(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,sys,xlrd\n"
+                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
+                                 "for r in range(s.nrows)]))"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+}  // namespace
+
+TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
+{
+    TempQuizFolders folders;
+    CardSet set;
+    QString why;
+    constexpr int kStudents = 30;
+    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), kStudents, &set, &why)) << why.toStdString();
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    prompter.answerFiles({set.studentsXls});
+    prompter.answerFiles({set.answersXls});
+    FakeQuizServices fakes;
+
+    MainDialog main(fakes.services());
+    main.cardCheck().setPauseMilliseconds(0);
+    main.show();
+
+    // Steps taken inside the modal dialogs as they come up.
+    bool testDialogDone = false, checkingSeen = false, finished = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!testDialogDone) {
+            if (auto *dialog = qobject_cast<DoTestDialog *>(activeModal("DoTestDialog"))) {
+                testDialogDone = true;
+                QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
+                QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
+                QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
+                // The checking runs modally from this click: outside this
+                // timer's slot, so the timer keeps firing inside it.
+                QTimer::singleShot(0, dialog, [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
+            }
+            return;
+        }
+        auto *checking = qobject_cast<CaptureAnswerCardDialog *>(activeModal("CaptureAnswerCardDialog"));
+        if (!checking || finished)
+            return;
+        checkingSeen = true;
+        if (main.cardCheck().checkedCount() >= kStudents || clock.elapsed() > 900000) {
+            finished = true;
+            saveGrab(grab(checking), QStringLiteral("quiz_checking_dialog"));
+            QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
+        }
+    });
+    driver.start();
+    QTest::mouseClick(main.newTest, Qt::LeftButton);
+    driver.stop();
+
+    ASSERT_TRUE(checkingSeen);
+    EXPECT_EQ(main.cardCheck().checkedCount(), kStudents);
+    EXPECT_TRUE(main.lastSaveOk());
+    EXPECT_GE(fakes.sound.plays(), kStudents);
+    const QString folder = main.testFolder();
+    EXPECT_EQ(folder, folders.dataRoot() + QStringLiteral("Chinese/") + QDate::currentDate().toString(Qt::ISODate) +
+                          QStringLiteral("/Unit 1/"));
+    // Every card picture, a JPEG of the upright card.
+    for (int n = 1; n <= kStudents; ++n) {
+        const QImage card(folder + QStringLiteral("Student %1.jpg").arg(n));
+        EXPECT_FALSE(card.isNull()) << n;
+    }
+    // results.xls through an independent reader: every student's score.
+    const QJsonArray cells = readWithXlrd(folder + QStringLiteral("results.xls"));
+    ASSERT_EQ(cells.size(), kStudents + 1);
+    EXPECT_EQ(cells[0].toArray().size(), 4 + CardSet::kQuestions);
+    EXPECT_EQ(cells[0].toArray().last().toString(), QStringLiteral("question 20"));
+    QMap<QString, int> scores;
+    for (int r = 1; r < cells.size(); ++r) {
+        const QJsonArray row = cells[r].toArray();
+        scores.insert(row[0].toString(), row[2].toString().toInt());
+        EXPECT_EQ(row[1].toString(), QStringLiteral("Student %1").arg(row[0].toString().toInt()));
+        EXPECT_EQ(row[3].toString().toInt(), CardSet::kQuestions - row[2].toString().toInt());
+    }
+    EXPECT_EQ(scores, set.scores);
+    // The tree shows the new test with its cards, and its score table.
+    EXPECT_EQ(main.currentTestName(), QStringLiteral("Unit 1"));
+    EXPECT_EQ(main.testInfo->text(),
+              QStringLiteral("Test Name:Unit 1, Students count:30, Checked count:30"));
+    saveGrab(grab(&main), QStringLiteral("quiz_main_after_session"));
+}

@@ -1,0 +1,44 @@
+# Quizmark's window: offscreen tests of the dialogs, the scene, the charts and
+# a checking session on the virtual camera; the click road on a real X
+# display with a window manager; the program's start-up.
+set(quiz_app_tests ${CMAKE_CURRENT_LIST_DIR})
+suite_add_gtest(quiz_app_tests QT_APP
+  SOURCES
+    ${quiz_app_tests}/test_main_dialog.cpp
+    ${quiz_app_tests}/test_dialogs.cpp
+    ${quiz_app_tests}/test_charts.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+# The virtual camera reads its pictures once per process: the frame test has
+# a program of its own.
+suite_add_gtest(quiz_camera_tests QT_APP
+  SOURCES ${quiz_app_tests}/test_camera_scene.cpp
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+suite_add_gtest(quiz_session_tests QT_APP TIMEOUT 1200
+  SOURCES
+    ${quiz_app_tests}/test_session.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+suite_add_gtest(quiz_startup_tests TIMEOUT 300
+  SOURCES ${quiz_app_tests}/test_startup.cpp
+  LIBS quiz_app Qt5::Core)
+target_compile_definitions(quiz_startup_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_startup_tests qzmkhost)
+
+suite_add_gtest(quiz_screen_tests QT_APP XVFB TIMEOUT 1200
+  SOURCES
+    ${quiz_app_tests}/test_screen_road.cpp
+    $<TARGET_OBJECTS:quiz_resources>
+  LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+# Pictor's navigation panel starting the real program (the test links
+# Pictor's window; Quizmark's own libraries never do).
+suite_add_gtest(quiz_pictor_screen_tests QT_APP XVFB TIMEOUT 600
+  SOURCES
+    ${quiz_app_tests}/test_pictor_starts_quizmark.cpp
+  LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+target_compile_definitions(quiz_pictor_screen_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_pictor_screen_tests qzmkhost)

@@ -1,0 +1,184 @@
+#include "quiz/QuizFolders.h"
+
+#include "quiz/CardFiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quiz {
+
+QStringList builtInSubjects()
+{
+    return {QStringLiteral("Chinese"),   QStringLiteral("Mathematics"), QStringLiteral("English"),
+            QStringLiteral("Physics"),   QStringLiteral("Chemistry"),   QStringLiteral("History"),
+            QStringLiteral("Geography"), QStringLiteral("Biology"),     QStringLiteral("Politics")};
+}
+
+QString defaultDataRoot()
+{
+    QString root = QString::fromLocal8Bit(qgetenv("SUITE_QUIZ_ROOT"));
+    if (root.isEmpty())
+        root = QDir::home().filePath(QStringLiteral("Quizroot"));
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+
+QString folderNameOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QString clean = safeFileName(text);
+    if (clean.isEmpty() || clean != trimmed)
+        return QString();
+    return clean;
+}
+
+bool isTestDate(const QString &text)
+{
+    return text.size() == 10 && QDate::fromString(text, Qt::ISODate).isValid();
+}
+
+QuizFolders::QuizFolders(const QString &root) : root_(root)
+{
+    if (!root_.endsWith(QLatin1Char('/')))
+        root_ += QLatin1Char('/');
+}
+
+bool QuizFolders::ensureRoot() const
+{
+    return QDir().mkpath(root_);
+}
+
+QString QuizFolders::subjectFolder(const QString &subject) const
+{
+    return root_ + subject + QLatin1Char('/');
+}
+
+QString QuizFolders::testFolder(const QString &subject, const QString &date, const QString &test) const
+{
+    return root_ + subject + QLatin1Char('/') + date + QLatin1Char('/') + test + QLatin1Char('/');
+}
+
+namespace {
+QStringList folders(const QString &path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+}  // namespace
+
+QStringList QuizFolders::ownSubjects(const QStringList &builtIn) const
+{
+    QStringList own;
+    for (const QString &name : folders(root_)) {
+        if (own.size() >= kMaxOwnSubjects)
+            break;
+        if (!builtIn.contains(name))
+            own << name;
+    }
+    return own;
+}
+
+QVector<DateEntry> QuizFolders::tree(const QString &subject) const
+{
+    QVector<DateEntry> dates;
+    if (folderNameOf(subject).isEmpty())
+        return dates;
+    const QString subjectPath = subjectFolder(subject);
+    for (const QString &date : folders(subjectPath)) {
+        DateEntry entry;
+        entry.name = date;
+        const QString datePath = subjectPath + date + QLatin1Char('/');
+        for (const QString &test : folders(datePath)) {
+            TestEntry testEntry;
+            testEntry.name = test;
+            const QFileInfoList files =
+                QDir(datePath + test).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QFileInfo &file : files)
+                if (file.suffix() == QLatin1String("jpg"))
+                    testEntry.cards << file.completeBaseName();
+            entry.tests << testEntry;
+        }
+        dates << entry;
+    }
+    return dates;
+}
+
+FolderResult QuizFolders::addSubject(const QString &name, const QStringList &builtIn) const
+{
+    const QString clean = folderNameOf(name);
+    if (clean.isEmpty())
+        return {FolderError::InvalidName, name};
+    const QString path = subjectFolder(clean);
+    if (QFileInfo::exists(path) || builtIn.contains(clean))
+        return {FolderError::Exists, path};
+    if (!QDir().mkpath(path))
+        return {FolderError::CreateFailed, path};
+    return {};
+}
+
+FolderResult QuizFolders::removeSubject(const QString &name) const
+{
+    const QString clean = folderNameOf(name);
+    if (clean.isEmpty() || clean != name)
+        return {FolderError::InvalidName, name};
+    const QString path = root_ + clean;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {FolderError::NotFound, path};
+    if (info.isSymLink() || !info.isDir()) {  // a link (or a file) goes, never what it points at
+        if (!QFile::remove(path))
+            return {FolderError::RemoveFailed, path};
+        return {};
+    }
+    if (!QDir(path).removeRecursively())
+        return {FolderError::RemoveFailed, path};
+    return {};
+}
+
+FolderResult QuizFolders::addTest(const QString &date, const QString &subject, const QString &name,
+                                  const QString &studentsSource, const QString &answersSource) const
+{
+    const QString cleanSubject = folderNameOf(subject);
+    const QString cleanName = folderNameOf(name);
+    if (cleanSubject.isEmpty() || cleanSubject != subject)
+        return {FolderError::InvalidName, subject};
+    if (cleanName.isEmpty())
+        return {FolderError::InvalidName, name};
+    if (!isTestDate(date))
+        return {FolderError::InvalidName, date};
+    const QString folder = testFolder(cleanSubject, date, cleanName);
+    if (QFileInfo::exists(folder))
+        return {FolderError::Exists, folder};
+    for (const QString &source : {studentsSource, answersSource})
+        if (!QFileInfo(source).isFile())
+            return {FolderError::NotFound, source};
+    // Remember which of the folders above the test are new, to take them away again.
+    QStringList made;
+    for (const QString &path : {subjectFolder(cleanSubject), subjectFolder(cleanSubject) + date + QLatin1Char('/')})
+        if (!QFileInfo::exists(path))
+            made.prepend(path);
+    if (!QDir().mkpath(folder))
+        return {FolderError::CreateFailed, folder};
+    auto undo = [&] {
+        QDir(folder).removeRecursively();
+        for (const QString &path : made)
+            QDir().rmdir(path);
+    };
+    const struct {
+        const QString &source;
+        QString target;
+    } copies[] = {{studentsSource, folder + QStringLiteral("students.xls")},
+                  {answersSource, folder + QStringLiteral("answers.xls")}};
+    for (const auto &copy : copies) {
+        if (!QFile::copy(copy.source, copy.target)) {
+            undo();
+            return {FolderError::CopyFailed, copy.source};
+        }
+        QFile::setPermissions(copy.target, QFile::permissions(copy.target) | QFile::WriteOwner);
+    }
+    return {};
+}
+
+}  // namespace quiz

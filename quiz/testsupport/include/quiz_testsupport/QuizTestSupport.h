@@ -1,0 +1,81 @@
+#pragma once
+// Test support for Quizmark's window.
+
+#include "quizapp/QuizServices.h"
+
+#include "suite_testsupport/Screens.h"
+#include "suite_testsupport/TestSupport.h"
+
+#include "platform/ScriptedPrompter.h"
+#include "platform/SoundPlayer.h"
+
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class MainDialog;
+class QProcess;
+class QWidget;
+
+namespace quiz_test {
+
+using suite_test::grab;
+using suite_test::saveGrab;
+using suite_test::ScopedEnv;
+using suite_test::TempUserFolders;
+using suite_test::waitFor;
+using suite_test::WindowManager;
+
+// HOME, the XDG folders and the data root (SUITE_QUIZ_ROOT) in a fresh
+// temporary folder while it lives.
+class TempQuizFolders {
+public:
+    TempQuizFolders();
+    QString root() const { return user_.root(); }
+    QString dataRoot() const { return user_.root() + QStringLiteral("/Quizroot/"); }
+
+private:
+    TempUserFolders user_;
+    ScopedEnv dataRootEnv_;
+};
+
+// Generated answer cards of one class: students "001".."<count>" named
+// "Student <n>", an answer key of 20 questions (value 1 each), and one card
+// picture per student. Student n answers the first (n % 6) questions wrong.
+struct CardSet {
+    QString folder;
+    QString studentsXls;
+    QString answersXls;
+    QStringList pictures;
+    QStringList ids;
+    QMap<QString, int> scores;  // id -> expected score
+    static constexpr int kQuestions = 20;
+};
+// Writes the set into `folder`; false with the reason.
+bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why);
+
+// Services for a window under test: a counting sound, recorded URLs.
+struct FakeQuizServices {
+    platform::CountingSoundPlayer sound;
+    QStringList openedUrls;
+    QString programDir;
+    quiz::QuizServices services();
+};
+
+// A click as the user makes it: the widget must be visible and be what lies
+// under its centre on screen (not covered, not scrolled away); then a press
+// and release there. False (no click) otherwise.
+bool clickOnScreen(QWidget *widget, QPoint at = QPoint(-1, -1));
+// Keys typed into the widget that has the focus.
+void typeText(const QString &text);
+void pressKey(Qt::Key key);
+
+// The active modal dialog of the given class (null when none).
+QWidget *activeModal(const char *className = nullptr);
+
+}  // namespace quiz_test

@@ -1,0 +1,115 @@
+#include "quiz_testsupport/QuizTestSupport.h"
+
+#include "cardgen/CardGenerator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+
+namespace quiz_test {
+
+TempQuizFolders::TempQuizFolders() : dataRootEnv_("SUITE_QUIZ_ROOT", QFile::encodeName(dataRoot())) {}
+
+bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why)
+{
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("cannot make ") + folder;
+        return false;
+    }
+    set->folder = folder;
+    set->studentsXls = QDir(folder).filePath(QStringLiteral("students.xls"));
+    set->answersXls = QDir(folder).filePath(QStringLiteral("answers.xls"));
+    std::vector<std::string> key;
+    for (int i = 0; i < CardSet::kQuestions; ++i)
+        key.push_back(std::string(1, char('A' + (i * 3) % 4)));
+    if (!cardgen::writeSampleAnswers(set->answersXls, key, why) ||
+        !cardgen::writeSampleStudents(set->studentsXls, students, why))
+        return false;
+    for (int n = 1; n <= students; ++n) {
+        cardgen::CardContent content;
+        content.rows = 15;
+        const QString id = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        content.studentId = id.toStdString();
+        content.seed = uint32_t(100 + n);
+        const int wrong = n % 6;
+        for (int i = 0; i < CardSet::kQuestions; ++i) {
+            std::string answer = key[size_t(i)];
+            if (i < wrong)
+                answer = std::string(1, char('A' + (((i * 3) % 4) + 1) % 4));
+            content.answers.push_back(answer);
+        }
+        cardgen::CameraShot shot;
+        shot.frameWidth = 1600;
+        shot.frameHeight = 1200;
+        shot.quarterTurns = n % 4;
+        shot.tilt = (n % 5) - 2.0;
+        shot.seed = content.seed;
+        const QImage picture = cardgen::toQImage(cardgen::photographCard(content, shot));
+        const QString path = QDir(folder).filePath(QStringLiteral("card%1.png").arg(id));
+        if (!picture.save(path)) {
+            *why = QStringLiteral("cannot write ") + path;
+            return false;
+        }
+        set->pictures << path;
+        set->ids << id;
+        set->scores.insert(id, CardSet::kQuestions - wrong);
+    }
+    return true;
+}
+
+quiz::QuizServices FakeQuizServices::services()
+{
+    quiz::QuizServices s;
+    s.sound = &sound;
+    s.openUrl = [this](const QUrl &url) {
+        openedUrls << url.toString();
+        return true;
+    };
+    s.programDir = programDir;
+    return s;
+}
+
+bool clickOnScreen(QWidget *widget, QPoint at)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    if (at.x() < 0)
+        at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget *under = QApplication::widgetAt(global);
+    if (!under || (under != widget && !widget->isAncestorOf(under)))
+        return false;
+    const QPoint local = under->mapFromGlobal(global);
+    QTest::mouseMove(under, local);
+    QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
+    return true;
+}
+
+void typeText(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        QTest::keyClicks(focus, text);
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        QTest::keyClick(focus, key);
+}
+
+QWidget *activeModal(const char *className)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && className && !modal->inherits(className))
+        return nullptr;
+    return modal;
+}
+
+}  // namespace quiz_test
