@@ -64,7 +64,7 @@ struct FileStamp {
 
 QPixmap currentPicture(const MainWindow &w)
 {
-    return w.commandPicture();
+    return w.currentScene ? w.currentScene->storedPicture() : QPixmap();
 }
 
 QString askPdfName(MainWindow &w)

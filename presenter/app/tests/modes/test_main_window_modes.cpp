@@ -91,9 +91,8 @@ const QStringList kPointerSet = {"ellipseBtn",  "rectBtn",  "triangleBtn", "free
                                  "eraserBtn",   "eraseSizeBtn", "deleteItemAct", "clearBtn",    "moveToolAct",
                                  "|",           "mouseToolAct", "|",         "saveToPictureAct", "folderAct",
                                  "extensionAct"};
-// The image list's button leads from the live view to the pictures.
 const QStringList kProjectionStatus = {
-    "imageListBtn",  "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
+    "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
     "zoomSlider",    "zoomInBtn",   "fitViewBtn",   "fullSizeBtn",     "turnLeftBtn",       "rotateSlider",
     "turnRightBtn",  "gapLabelA",   "lockBtn",      "deskewBtn",       "selectAreaBtn",     "captureBtn",
     "gapLabelB",     "pipBtn",      "switchCameraBtn", "fullScreenBtn", "spacerWidgetB"};
@@ -102,7 +101,7 @@ const QStringList kProjectionShown = {"zoomInBtn",     "zoomOutBtn",   "fitViewB
                                       "rotateSlider",  "outputSizeCombo", "lockBtn",     "captureBtn",
                                       "highDefinitionBtn", "videoSetBtn", "deskewBtn",   "highSpeedBtn",
                                       "spacerWidgetA", "spacerWidgetB", "gapLabelA",     "gapLabelB",
-                                      "selectAreaBtn", "imageListBtn"};
+                                      "selectAreaBtn"};
 // pipBtn and switchCameraBtn were hidden explicitly before and no mode shows them.
 const QStringList kProjectionHidden = {"statusInfoLabel", "pipBtn", "switchCameraBtn"};
 
