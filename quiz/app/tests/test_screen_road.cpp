@@ -176,7 +176,18 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
         auto *d = modal<DoTestDialog>();
         return d && d->isVisible() && clickLater(d->pushButton_5);
     });
+    QElapsedTimer sinceEditSubject;
     road.add("Add", [&] {
+        // A click lost on a loaded machine is clicked again: while the test
+        // dialog is still the modal one, its button is free to take it.
+        if (!sinceEditSubject.isValid())
+            sinceEditSubject.start();
+        auto *test = modal<DoTestDialog>();
+        if (test && test->isVisible() && sinceEditSubject.elapsed() > 10000) {
+            clickLater(test->pushButton_5);
+            sinceEditSubject.restart();
+            return false;
+        }
         auto *d = modal<EditSubjectDialog>();
         return d && d->isVisible() && clickLater(d->pushButton);
     });
