@@ -62,7 +62,7 @@ QString tableText(const char *text)
     return QCoreApplication::translate(Window::staticMetaObject.className(), text);
 }
 
-// The action of a spec, owned by `window`; triggered() runs the spec's
+// The action of a table entry, owned by `window`; triggered() runs the entry's
 // command on it.
 template <class Window>
 QAction *makeTableAction(Window &window, const ActionSpecOf<Window> &spec)
@@ -92,8 +92,8 @@ inline void applyToolButtonStyle(QToolButton &tool, ButtonStyle style)
 QString panelStyle();
 QString compareStyle(int paneCount);
 
-// Name, picture, texts, shortcut, checkability and look of a spec on
-// `button`; clicked() runs the spec's command on `window`.
+// Name, picture, texts, shortcut, checkability and look of a table entry on
+// `button`; clicked() runs the entry's command on `window`.
 template <class Window>
 void applyButtonSpec(QAbstractButton &button, Window &window, const ButtonSpecOf<Window> &spec)
 {
