@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QIntValidator>
 #include <QLabel>
 #include <QMenu>
@@ -265,3 +266,41 @@ TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerWindow, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
+
+// Every picture the scanner names is in its own resource set and drawn: no
+// blank button, no empty about box.
+TEST(ScannerResources, EveryNamedPictureIsThereAndDrawn)
+{
+    QStringList names;
+    for (VariantKind kind : {VariantKind::Scrivo, VariantKind::ScrivoXP})
+        for (const ActionRow &row : actionTable(Variant::of(kind)))
+            names << QString::fromLatin1(row.icon);
+    for (const StyleButtonRow &row : styleButtonTable())
+        names << QString::fromLatin1(row.icon);
+    for (const PanelRow &row : cameraPanelTable())
+        if (row.icon)
+            names << QString::fromLatin1(row.icon);
+    names << QStringLiteral(":/images/logo_no_brand.png");
+    names.removeDuplicates();
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage image(name);
+        ASSERT_FALSE(image.isNull());
+        // Some pixels are opaque and they are not all one colour.
+        int opaque = 0;
+        QRgb first = 0;
+        bool varied = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 200)
+                    continue;
+                if (opaque++ == 0)
+                    first = p;
+                else if (p != first)
+                    varied = true;
+            }
+        EXPECT_GT(opaque, image.width() * image.height() / 20);
+        EXPECT_TRUE(varied);
+    }
+}
