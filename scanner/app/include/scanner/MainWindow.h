@@ -123,6 +123,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Picks the main bar's look so that all its buttons fit beside the mode bar.
+    void fitMainBarToWindow();
     friend class scanner::WindowAdapters;
 
     // CameraSceneHost
