@@ -9,6 +9,7 @@
 #include "scanner/Startup.h"
 #include "scanner/StatusRules.h"
 
+#include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
@@ -179,6 +180,30 @@ TEST_P(ScannerWindow, MenusOfTheDrawingButtons)
     EXPECT_EQ(w->currentMenuEntry("textColorButton")->text(), "blue");
     auto *textColour = qobject_cast<QToolButton *>(w->barWidget("textColorButton"));
     EXPECT_EQ(textColour->menu()->actions().size(), 5);
+    // Every entry shows the shared painter's picture of its value.
+    auto sameAs = [](const QIcon &icon, const QPixmap &painted) {
+        const QSize size = painted.size();
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32)
+               == painted.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    struct MenuPainter {
+        const char *button;
+        QPixmap (*paint)(int);
+    };
+    for (const MenuPainter &m : {MenuPainter{"lineSizeButton", presenter::lineSizePixmap},
+                                 MenuPainter{"eraseSizeButton", presenter::eraserSizePixmap},
+                                 MenuPainter{"transparencyButton", presenter::transparencyPixmap}})
+        for (QAction *a : qobject_cast<QToolButton *>(w->barWidget(m.button))->menu()->actions())
+            EXPECT_TRUE(sameAs(a->icon(), m.paint(a->data().toInt()))) << m.button << " " << a->text().toStdString();
+    for (const char *button : {"fillColorButton", "lineColorButton", "textColorButton"})
+        for (QAction *a : qobject_cast<QToolButton *>(w->barWidget(button))->menu()->actions())
+            EXPECT_TRUE(sameAs(a->icon(), presenter::colourSwatchPixmap(a->data().value<QColor>())))
+                << button << " " << a->text().toStdString();
+    for (const char *button : {"lineSizeButton", "fillColorButton"}) {
+        QMenu *menu = qobject_cast<QToolButton *>(w->barWidget(button))->menu();
+        menu->adjustSize();
+        EXPECT_FALSE(scanner_test::saveGrab(menu->grab().toImage(), QStringLiteral("scanner_menu_") + button).isEmpty());
+    }
 }
 
 TEST_P(ScannerWindow, EachModeFillsItsBars)
