@@ -2,7 +2,9 @@
 // a text page turned 2.5 degrees on a dark desk, against the unpaper program
 // deskewing and cleaning the same page with its default filters. Both read
 // the capture from a PPM file and write their result as PPM; both work on one
-// thread; time is wall time per page (unpaper's start-up included).
+// thread; time is wall time per page (unpaper's start-up included). The
+// counter cpu_ms is the CPU time per page (ours: this process; unpaper: the
+// child process), the fairer figure when the machine is busy.
 #include "TestPage.h"
 #include "presenter/AfterCapture.h"
 
@@ -17,7 +19,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <ctime>
+
 namespace {
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double childrenCpuMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3 +
+           (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+}
 
 struct Capture {
     Capture()
@@ -47,18 +67,22 @@ void AutoProcessPage(benchmark::State &state)
         return;
     }
     const QString out = c.dir.path() + "/ours.ppm";
+    double cpu = 0.0;
     for (auto _ : state) {
+        const double cpu0 = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         QImage picture(c.path, "PPM");
         const aftercapture::Result r = aftercapture::autoProcess(aftercapture::AutoProcessAll, picture);
         const bool saved = picture.save(out, "PPM");
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cpu += processCpuMs() - cpu0;
         if (r.outcome != aftercapture::Outcome::Done || !saved) {
             state.SkipWithError("Auto Process failed");
             return;
         }
     }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 
 void UnpaperPage(benchmark::State &state)
@@ -71,18 +95,22 @@ void UnpaperPage(benchmark::State &state)
         return;
     }
     const QString out = c.dir.path() + "/ref.ppm";
+    double cpu = 0.0;
     for (auto _ : state) {
+        const double cpu0 = childrenCpuMs();
         QElapsedTimer timer;
         timer.start();
         QProcess process;
         process.start(unpaper, {"--overwrite", "--quiet", c.path, out});
         const bool finished = process.waitForFinished(600000);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cpu += childrenCpuMs() - cpu0;
         if (!finished || process.exitCode() != 0) {
             state.SkipWithError("unpaper failed");
             return;
         }
     }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Reading one answer card from a 2592 x 1944 frame (goal: 50 ms or less,
 // 1,200 cards a minute) against the same OpenCV steps run directly on
 // cv::Mat, without the QImage hand-overs, the capture library's conversions
-// and the reading record. "_1t" cases run both sides on one thread.
+// and the reading record. "_1t" cases run both sides on one thread, "_auto"
+// on the recognizer's own choice. The "cardset" cases read 30 varied cards
+// (clean and hard, every size and turn) with the recognizer against its plain
+// path (OpenCV's own lighting Gaussian), and give each card's median and p90.
 #include "cardgen/CardGenerator.h"
 
 #include <capture/MinAreaRect.h>
 #include <quiz/AnswerCardImaging.h>
 #include <quiz/AnswerCardReader.h>
+#include <quiz/RecognizerThreads.h>
 
 #include <cstdio>
 
@@ -15,14 +19,19 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
 #include <stdexcept>
 
 namespace {
 
+// kThreads > 0: that many threads; 0: OpenCV's default; -1: the recognizer's automatic choice.
 class Threads {
  public:
-  explicit Threads(int count) : old_(cv::getNumThreads()), set_(count > 0) {
-    if (set_) cv::setNumThreads(count);
+  explicit Threads(int count) : old_(cv::getNumThreads()), set_(count != 0) {
+    if (count > 0) cv::setNumThreads(count);
+    else if (count < 0) quiz::applyRecognizerThreads(quiz::kAutomaticThreads);
   }
   ~Threads() {
     if (set_) cv::setNumThreads(old_);
@@ -212,8 +221,67 @@ void readRef(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(referenceRead(bgra));
 }
 
+const std::vector<QImage>& cardSet() {
+  static const std::vector<QImage> frames = [] {
+    std::vector<QImage> f;
+    for (int i = 0; i < 30; ++i) {
+      const cardgen::GeneratedCard c = cardgen::randomCard(uint32_t(900 + i), 15 + 5 * (i % 5), (i / 5) % 4, i % 2 == 1);
+      f.push_back(cardgen::toQImage(cardgen::photographCard(c.content, c.shot)));
+    }
+    return f;
+  }();
+  return frames;
+}
+
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Time per card over the set; median and p90 of every card read.
+template <int kThreads, quiz::LightingPath kPath>
+void readSet(benchmark::State& state) {
+  const Threads threads(kThreads);
+  const std::vector<QImage>& frames = cardSet();
+  quiz::CardReaderOptions options;
+  options.lighting = kPath;
+  std::vector<double> ms, cpu;
+  for (auto _ : state) {
+    double total = 0;
+    for (const QImage& f : frames) {
+      const double c0 = processCpuMs();
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(quiz::readAnswerCardWith(f, options).studentId);
+      const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      cpu.push_back(processCpuMs() - c0);
+      ms.push_back(t);
+      total += t;
+    }
+    state.SetIterationTime(total / 1000.0 / double(frames.size()));
+  }
+  state.counters["work_threads"] = cv::getNumThreads();
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p90_ms"] = percentile(ms, 0.9);
+  // CPU time of every thread: on one thread, the card's time on a machine
+  // where nothing else runs.
+  state.counters["cpu_median_ms"] = percentile(cpu, 0.5);
+  state.counters["cpu_p90_ms"] = percentile(cpu, 0.9);
+}
+
 }  // namespace
 
+BENCHMARK(readSet<1, quiz::LightingPath::Fast>)->Name("cardset_1t/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readSet<1, quiz::LightingPath::Reference>)->Name("cardset_1t/ref")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readSet<-1, quiz::LightingPath::Fast>)->Name("cardset_auto/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readSet<-1, quiz::LightingPath::Reference>)->Name("cardset_auto/ref")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readOurs<-1>)->Name("card2592x1944_auto/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(readRef<-1>)->Name("card2592x1944_auto/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(readOurs<0>)->Name("card2592x1944/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(readRef<0>)->Name("card2592x1944/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(readOurs<1>)->Name("card2592x1944_1t/ours")->Unit(benchmark::kMillisecond);

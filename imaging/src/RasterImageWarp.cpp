@@ -4,9 +4,10 @@
 // images keep their palette (interpolated colours take the nearest entry).
 #include <imaging/RasterImage.h>
 
+#include "RasterFastPaths.h"
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <exception>
 #include <vector>
 
@@ -40,15 +41,147 @@ void store(RasterImage& work, int32_t x, int32_t y, RGBQUAD c, bool withAlpha)
         work.setAlphaAt(x, y, c.rgbReserved);
 }
 
-// Destination pixel -> source position (index coordinates, stored rows).
-using Mapping = std::function<void(int32_t x, int32_t y, double& sx, double& sy)>;
+rasterfast::Plane24 plane24(const RasterImage& img)
+{
+    return rasterfast::Plane24{img.pixelBits(0), img.rowBytes(), img.width(), img.height()};
+}
+
+// Source position of an affine warp: sx = a x + b y + c, sy = d x + e y + f.
+struct Affine {
+    double a, b, c, d, e, f;
+};
+
+// Positions in 1/2^32 pixel steps.
+constexpr double kUnit = 4294967296.0;
+
+// Range [first, last) of destination columns of row y whose bilinear taps all lie inside
+// the source, for an affine warp; positions of a row are X0 + x dX, Y0 + x dY.
+struct InsideRun {
+    int32_t first = 0, last = 0;
+    int64_t X0 = 0, Y0 = 0, dX = 0, dY = 0;
+};
+
+InsideRun insideRun(const Affine& m, int32_t y, int32_t width, int32_t srcW, int32_t srcH)
+{
+    InsideRun run;
+    const double rowX = m.b * y + m.c, rowY = m.e * y + m.f;
+    const double limit = 1e15;
+    if (!(std::fabs(rowX) < limit / kUnit && std::fabs(rowY) < limit / kUnit && std::fabs(m.a) < 1e3
+          && std::fabs(m.d) < 1e3 && width < (1 << 24)))
+        return run;
+    run.X0 = int64_t(std::llround(rowX * kUnit));
+    run.Y0 = int64_t(std::llround(rowY * kUnit));
+    run.dX = int64_t(std::llround(m.a * kUnit));
+    run.dY = int64_t(std::llround(m.d * kUnit));
+    auto inside = [&](int32_t x) {
+        const int64_t X = run.X0 + x * run.dX, Y = run.Y0 + x * run.dY;
+        return X >= 0 && Y >= 0 && (X >> 32) < srcW - 1 && (Y >> 32) < srcH - 1;
+    };
+    // Columns where lo <= v x + r < hi, widened by a column each side, then checked exactly.
+    double a = 0.0, b = width;
+    auto clip = [&](double v, double r, double hi) {
+        if (v == 0.0) {
+            if (!(r >= 0.0 && r < hi))
+                b = a;
+            return;
+        }
+        double p = (0.0 - r) / v, q = (hi - r) / v;
+        if (p > q)
+            std::swap(p, q);
+        a = std::max(a, std::floor(p) - 1.0);
+        b = std::min(b, std::ceil(q) + 1.0);
+    };
+    clip(m.a, rowX, srcW - 1.0);
+    clip(m.d, rowY, srcH - 1.0);
+    int32_t first = int32_t(std::clamp(a, 0.0, double(width))), last = int32_t(std::clamp(b, 0.0, double(width)));
+    while (first < last && !inside(first))
+        ++first;
+    while (last > first && !inside(last - 1))
+        --last;
+    // The inside region is convex and the positions move linearly: the columns between
+    // two inside ones are inside.
+    run.first = first;
+    run.last = last;
+    return run;
+}
+
+// Bilinear samples of the columns [first, last) of one row, all taps inside, in fixed point.
+void bilinearRun(const rasterfast::Plane24& s, const InsideRun& run, uint8_t* row)
+{
+    int64_t X = run.X0 + run.first * run.dX, Y = run.Y0 + run.first * run.dY;
+    uint8_t* out = row + size_t(run.first) * 3;
+    for (int32_t x = run.first; x < run.last; ++x, X += run.dX, Y += run.dY, out += 3) {
+        const int32_t ax = int32_t((X >> 16) & 0xFFFF), ay = int32_t((Y >> 16) & 0xFFFF);
+        const uint8_t* p = s.pixels + size_t(Y >> 32) * s.rowBytes + size_t(X >> 32) * 3;
+        const uint8_t* q = p + s.rowBytes;
+        for (int c = 0; c < 3; ++c) {
+            const int64_t top = (int64_t(p[c]) << 16) + int64_t(ax) * (p[c + 3] - p[c]);
+            const int64_t bottom = (int64_t(q[c]) << 16) + int64_t(ax) * (q[c + 3] - q[c]);
+            out[c] = uint8_t(((top << 16) + ay * (bottom - top) + (int64_t(1) << 31)) >> 32);
+        }
+    }
+}
+
+// Bilinear warp of a 24-bit image without alpha: samples with all taps inside in fixed
+// point, samples wholly outside take the rule's colour, the rest the general way. An
+// affine warp finds each row's inside samples from its coefficients, others test each.
+template <class Mapping>
+void bilinearWarp24(const RasterImage& self, RasterImage& work, const Mapping& map, const Affine* affine,
+                    RasterImage::OutsideRule rule, RGBQUAD fill)
+{
+    const rasterfast::Plane24 src = plane24(self);
+    const bool colourRule =
+        rule == RasterImage::OutsideRule::FixedColour || rule == RasterImage::OutsideRule::Background;
+    // Far outside every tap takes the rule's colour.
+    const RGBQUAD outside =
+        self.interpolatedColour(-1e6f, -1e6f, RasterImage::Interpolation::Bilinear, rule, fill);
+    const float W = float(self.width()), H = float(self.height());
+    for (int32_t y = 0; y < work.height(); ++y) {
+        work.setProgress(100 * y / work.height());
+        uint8_t* row = work.pixelAddress24(0, y);
+        InsideRun run;
+        if (affine) {
+            run = insideRun(*affine, y, work.width(), self.width(), self.height());
+            bilinearRun(src, run, row);
+        }
+        uint8_t* d = row;
+        for (int32_t x = 0; x < work.width(); ++x, d += 3) {
+            if (x == run.first && run.last > run.first) {
+                x = run.last - 1;
+                d = row + size_t(x) * 3;
+                continue;
+            }
+            double sx, sy;
+            map(x, y, sx, sy);
+            const float fx = float(sx), fy = float(sy);
+            if (rasterfast::bilinearInside(src, fx, fy, d))
+                continue;
+            RGBQUAD c;
+            if (colourRule && (fx <= -1.0f || fy <= -1.0f || fx >= W || fy >= H))
+                c = outside;
+            else
+                c = self.interpolatedColour(fx, fy, RasterImage::Interpolation::Bilinear, rule, fill);
+            d[0] = c.rgbBlue;
+            d[1] = c.rgbGreen;
+            d[2] = c.rgbRed;
+        }
+    }
+}
 
 } // namespace
 
+// map: destination pixel -> source position (index coordinates, stored rows).
+// affine: the same mapping as coefficients, where it is affine.
+template <class Mapping>
 static bool warpInto(const RasterImage& self, RasterImage& work, const Mapping& map,
-                     RasterImage::Interpolation method, RasterImage::OutsideRule rule, RGBQUAD fill)
+                     RasterImage::Interpolation method, RasterImage::OutsideRule rule, RGBQUAD fill,
+                     const Affine* affine = nullptr)
 {
     const bool withAlpha = self.hasAlpha() || rule == RasterImage::OutsideRule::Transparent;
+    if (!withAlpha && method == RasterImage::Interpolation::Bilinear && !self.isIndexed() && !work.isIndexed()) {
+        bilinearWarp24(self, work, map, affine, rule, fill);
+        return true;
+    }
     if (withAlpha) {
         work.createAlpha();
         if (!work.hasAlpha())
@@ -83,13 +216,15 @@ bool RasterImage::rotate(float degrees, Interpolation method, OutsideRule rule, 
     if (!work.hasPixels())
         return false;
     const double cx = W / 2.0, cy = H / 2.0, ncx = newW / 2.0, ncy = newH / 2.0;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         // pixel-edge coordinates about the centres, y up (stored rows run upward)
         const double dx = x + 0.5 - ncx, dy = y + 0.5 - ncy;
         sx = dx * cs + dy * sn + cx - 0.5;
         sy = -dx * sn + dy * cs + cy - 0.5;
     };
-    if (!warpInto(*this, work, map, method, rule, fill))
+    const double ox = 0.5 - ncx, oy = 0.5 - ncy;
+    const Affine affine{cs, sn, ox * cs + oy * sn + cx - 0.5, -sn, cs, -ox * sn + oy * cs + cy - 0.5};
+    if (!warpInto(*this, work, map, method, rule, fill, &affine))
         return false;
     return finishInto(work, target);
 }
@@ -109,12 +244,7 @@ bool RasterImage::rotateAndCrop(float degrees, const dib::RECT& crop, Interpolat
 
 namespace {
 
-struct Taps {
-    std::vector<int32_t> first;  // first source index per destination index
-    std::vector<int32_t> count;
-    std::vector<float> weights;  // count entries per destination index, normalised
-    std::vector<size_t> offset;
-};
+using rasterfast::Taps;
 
 // Weights of a resampling along one axis: source n -> destination m, clamped edges.
 Taps resampleTaps(int32_t n, int32_t m, RasterImage::Interpolation method)
@@ -192,6 +322,8 @@ bool separableInto(const RasterImage& self, RasterImage& work, const Taps& tx, c
 {
     const int32_t W = self.width(), H = self.height(), NW = work.width(), NH = work.height();
     const bool withAlpha = self.hasAlpha();
+    if (!withAlpha && !self.isIndexed() && !work.isIndexed())
+        return rasterfast::separable24(plane24(self), plane24(work), tx, ty, kMaxWorkBytes);
     const size_t channels = withAlpha ? 7 : 3;  // plain b, g, r [, alpha, premultiplied b, g, r]
     if (size_t(H) * size_t(NW) > kMaxWorkBytes / (channels * sizeof(float)))
         return false;
@@ -298,11 +430,12 @@ bool RasterImage::skew(float xGain, float yGain, int32_t xPivot, int32_t yPivot,
     prepareWorkingImage(work, uint32_t(width()), uint32_t(height()));
     if (!work.hasPixels())
         return false;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         sx = x + double(xGain) * (double(y) - yPivot);
         sy = y + double(yGain) * (double(x) - xPivot);
     };
-    if (!warpInto(*this, work, map, method, rule, fill))
+    const Affine affine{1.0, double(xGain), -double(xGain) * yPivot, double(yGain), 1.0, -double(yGain) * xPivot};
+    if (!warpInto(*this, work, map, method, rule, fill, &affine))
         return false;
     return finishInto(work, target);
 }
@@ -350,7 +483,7 @@ bool RasterImage::circularDistortion(CircularDistortion type, float amount, Rast
     const double cx = (width() - 1) / 2.0, cy = (height() - 1) / 2.0;
     const double radius = std::min(width(), height()) / 2.0;
     const double k = amount;
-    const Mapping map = [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const auto map = [&](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - cx, dy = y - cy;
         const double r = std::hypot(dx, dy);
         sx = x;

@@ -149,15 +149,28 @@ __attribute__((always_inline)) inline void aanPass(v8f* r)
     r[7] = z11 - z4;
 }
 
+// r[i][j] <- r[j][i], in registers: pairs of rows interleaved, then pairs of
+// pairs, then the 128-bit halves swapped.
 __attribute__((always_inline)) inline void transpose(v8f* r)
 {
-    float m[8][8];
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-            m[j][i] = r[i][j];
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-            r[i][j] = m[i][j];
+    const v8i lo2 = {0, 8, 1, 9, 4, 12, 5, 13}, hi2 = {2, 10, 3, 11, 6, 14, 7, 15};
+    const v8i lo4 = {0, 1, 8, 9, 4, 5, 12, 13}, hi4 = {2, 3, 10, 11, 6, 7, 14, 15};
+    const v8i lo8 = {0, 1, 2, 3, 8, 9, 10, 11}, hi8 = {4, 5, 6, 7, 12, 13, 14, 15};
+    v8f t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shuffle(r[i], r[i + 1], lo2);
+        t[i + 1] = __builtin_shuffle(r[i], r[i + 1], hi2);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = __builtin_shuffle(t[i], t[i + 2], lo4);
+        u[i + 1] = __builtin_shuffle(t[i], t[i + 2], hi4);
+        u[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], lo4);
+        u[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], hi4);
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i] = __builtin_shuffle(u[i], u[i + 4], lo8);
+        r[i + 4] = __builtin_shuffle(u[i], u[i + 4], hi8);
+    }
 }
 
 // Forward DCT of the rows r[0..7] (row pass, then column pass), quantised to q

@@ -235,11 +235,17 @@ TEST(RasterImageWarp, ResampleKeepsConstantsAndChecksArguments)
     EXPECT_FALSE(img.resample(0, 3, Method::Bilinear));
     RasterImage none;
     EXPECT_FALSE(none.resample(3, 3, Method::Bilinear));
-    // a tall line made a wide one would need a 40000 x 40000 intermediate: refused, image kept
+    // a tall line made a wide one: with alpha it would need a 40000 x 40000 intermediate, refused,
+    // image kept; without, the column pass comes first and needs none
     RasterImage tall{1, 40000, 24};
+    tall.createAlpha();
     EXPECT_FALSE(tall.resample(40000, 1, Method::Bilinear));
     EXPECT_STREQ(tall.lastError(), "error39");
     EXPECT_EQ(tall.height(), 40000);
+    RasterImage tallOpaque{1, 40000, 24};
+    ASSERT_TRUE(tallOpaque.resample(40000, 1, Method::Bilinear));
+    EXPECT_EQ(tallOpaque.width(), 40000);
+    EXPECT_EQ(tallOpaque.height(), 1);
     RasterImage one = noisy(1, 1);
     ASSERT_TRUE(one.resample(5, 3, Method::Lanczos));
     EXPECT_EQ(one.width(), 5);

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <limits>
+#include <new>
 
 namespace liveplay::detail {
 
@@ -27,9 +28,19 @@ AVPixelFormat plainFormat(AVPixelFormat format, bool* fullRange)
     }
 }
 
-void freeBuffer(void* data)
+// A converted frame's buffer, returned to its pool with the image's last copy.
+struct Lease
 {
-    av_free(data);
+    std::shared_ptr<FrameBufferPool> pool;
+    uint8_t* buffer;
+    size_t bytes;
+};
+
+void returnBuffer(void* info)
+{
+    auto* lease = static_cast<Lease*>(info);
+    lease->pool->give(lease->buffer, lease->bytes);
+    delete lease;
 }
 
 } // namespace
@@ -88,18 +99,22 @@ QImage FrameConverter::convert(const AVFrame* frame)
     const Layout layout = layoutFor(frame->width, frame->height);
     if (layout.bytes == 0)
         return QImage();
-    auto* buffer = static_cast<uint8_t*>(av_malloc(layout.bytes));
+    uint8_t* buffer = m_pool->take(layout.bytes);
     if (!buffer)
         return QImage();
     if (!convertInto(frame, buffer, layout.stride)) {
-        av_free(buffer);
+        m_pool->give(buffer, layout.bytes);
         return QImage();
     }
-    // The image frees the buffer when its last copy goes.
-    QImage image(buffer, frame->width, frame->height, layout.stride, QImage::Format_RGB32,
-                 freeBuffer, buffer);
+    auto* lease = new (std::nothrow) Lease{m_pool, buffer, layout.bytes};
+    if (!lease) {
+        m_pool->give(buffer, layout.bytes);
+        return QImage();
+    }
+    // The image gives the buffer back when its last copy goes.
+    QImage image(buffer, frame->width, frame->height, layout.stride, QImage::Format_RGB32, returnBuffer, lease);
     if (image.isNull())
-        av_free(buffer);
+        returnBuffer(lease);
     return image;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FrameBufferPool.h"
+
 #include <QImage>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 struct AVFrame;
 struct SwsContext;
@@ -33,7 +36,11 @@ public:
 
     // Null image when the frame cannot be converted. The image owns a
     // layoutFor() buffer (bytesPerLine() is its stride); no copy is made.
+    // When the image's last copy goes, its buffer returns to the converter's
+    // pool for the next frames.
     QImage convert(const AVFrame* frame);
+
+    const FrameBufferPool& pool() const { return *m_pool; }
 
     // Converts into dst, which holds layoutFor(frame size).bytes bytes,
     // aligned as av_malloc() aligns. False when the frame cannot be converted.
@@ -41,6 +48,7 @@ public:
 
 private:
     SwsContext* m_sws = nullptr;
+    std::shared_ptr<FrameBufferPool> m_pool = std::make_shared<FrameBufferPool>();
 };
 
 } // namespace liveplay::detail

@@ -1,5 +1,6 @@
 // Frame conversion to RGB32 for every small width and common camera widths,
-// checked against a plain per-pixel conversion and for writes past the buffer.
+// checked against a plain per-pixel conversion and for writes past the buffer;
+// the buffers of released frames reused.
 #include "FrameConverter.h"
 
 extern "C" {
@@ -14,6 +15,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using liveplay::detail::FrameConverter;
@@ -210,4 +212,80 @@ TEST(FrameConverter, RefusesWhatItCannotConvert)
     std::vector<uint8_t> dst(4096);
     EXPECT_FALSE(converter.convertInto(small.get(), dst.data(), 16 * 4 - 4));   // stride too small
     EXPECT_FALSE(converter.convertInto(small.get(), nullptr, 64));
+}
+
+// A released frame's buffer serves the next frame, written over completely;
+// frames still held keep theirs.
+TEST(FrameConverter, ReleasedBuffersServeTheNextFrames)
+{
+    FrameConverter converter;
+    FramePtr frame = makeFrame(AV_PIX_FMT_YUV422P, 424, 9);
+    ASSERT_TRUE(frame);
+    QImage first = converter.convert(frame.get());
+    ASSERT_FALSE(first.isNull());
+    const uchar* firstBits = first.constBits();
+    std::memset(first.bits(), 0x5A, size_t(first.bytesPerLine()) * size_t(first.height()));
+    ASSERT_EQ(first.constBits(), firstBits);   // scribbled on the pool's buffer itself
+    QImage held = converter.convert(frame.get());
+    ASSERT_FALSE(held.isNull());
+    EXPECT_NE(held.constBits(), firstBits);
+    first = QImage();
+    EXPECT_EQ(converter.pool().kept(), 1u);
+    const QImage again = converter.convert(frame.get());
+    EXPECT_EQ(again.constBits(), firstBits);
+    EXPECT_EQ(converter.pool().kept(), 0u);
+    EXPECT_EQ(firstWrongPixel(again.constBits(), int(again.bytesPerLine()), 424, 9, false), "");
+    EXPECT_EQ(firstWrongPixel(held.constBits(), int(held.bytesPerLine()), 424, 9, false), "");
+    // Another size: the kept buffers of the old size go.
+    held = QImage();
+    EXPECT_EQ(converter.pool().kept(), 1u);
+    FramePtr small = makeFrame(AV_PIX_FMT_YUV422P, 64, 4);
+    const QImage other = converter.convert(small.get());
+    EXPECT_EQ(firstWrongPixel(other.constBits(), int(other.bytesPerLine()), 64, 4, false), "");
+    EXPECT_EQ(converter.pool().kept(), 0u);
+}
+
+// Images may outlive their converter and be dropped on other threads.
+TEST(FrameConverter, ImagesOutliveTheConverterAcrossThreads)
+{
+    std::vector<QImage> images;
+    {
+        FrameConverter converter;
+        FramePtr frame = makeFrame(AV_PIX_FMT_YUV420P, 96, 6);
+        ASSERT_TRUE(frame);
+        for (int i = 0; i < 6; ++i)
+            images.push_back(converter.convert(frame.get()));
+    }
+    std::thread dropper([&] {
+        for (const QImage& image : images)
+            EXPECT_EQ(firstWrongPixel(image.constBits(), int(image.bytesPerLine()), 96, 6, false), "");
+        images.clear();
+    });
+    dropper.join();
+    EXPECT_TRUE(images.empty());
+}
+
+TEST(FrameBufferPool, KeepsAFewBuffersOfTheCurrentSize)
+{
+    liveplay::detail::FrameBufferPool pool;
+    std::vector<uint8_t*> taken;
+    for (size_t i = 0; i < liveplay::detail::FrameBufferPool::kKeep + 2; ++i) {
+        taken.push_back(pool.take(1000));
+        ASSERT_NE(taken.back(), nullptr);
+    }
+    for (uint8_t* b : taken)
+        pool.give(b, 1000);
+    EXPECT_EQ(pool.kept(), liveplay::detail::FrameBufferPool::kKeep);
+    uint8_t* again = pool.take(1000);
+    EXPECT_NE(std::find(taken.begin(), taken.end(), again), taken.end());
+    EXPECT_EQ(pool.kept(), liveplay::detail::FrameBufferPool::kKeep - 1);
+    // A buffer of an older size is freed, not kept.
+    uint8_t* bigger = pool.take(2000);
+    EXPECT_EQ(pool.kept(), 0u);
+    pool.give(again, 1000);
+    EXPECT_EQ(pool.kept(), 0u);
+    pool.give(bigger, 2000);
+    EXPECT_EQ(pool.kept(), 1u);
+    pool.give(nullptr, 2000);
+    EXPECT_EQ(pool.kept(), 1u);
 }

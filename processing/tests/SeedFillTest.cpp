@@ -212,6 +212,26 @@ TEST(SeedFillTest, SerpentineMasks) {
   }
 }
 
+// Long paths up and down word columns and across words, seeded in several places.
+TEST(SeedFillTest, LongPathsAgainstThePlainPasses) {
+  testkit::Rng rng(5);
+  for (const char* kind : {"spiral", "ushapes", "lines"}) {
+    for (QSize size : {QSize(333, 200), QSize(97, 301)}) {
+      const BinaryImage mask = testkit::structuredImage(size.width(), size.height(), kind, 6u);
+      BinaryImage s(mask.size(), WHITE);
+      std::uniform_int_distribution<int> ux(0, size.width() - 1), uy(0, size.height() - 1);
+      for (int i = 0; i < 3; ++i) setPixel(s, ux(rng), uy(rng), true);
+      setPixel(s, size.width() / 2, size.height() / 2, true);
+      for (Connectivity c : {FourConnected, EightConnected}) {
+        SCOPED_TRACE(testing::Message() << kind << " " << size.width() << "x" << size.height() << " conn " << c);
+        const BinaryImage got = seedFill(s, mask, c);
+        EXPECT_EQ(firstDifference(got, seedFillByPasses(s, mask, c)), "");
+        EXPECT_EQ(firstDifference(got, referenceFill(s, mask, c)), "");
+      }
+    }
+  }
+}
+
 TEST(SeedFillTest, CornerContactAcrossWordBoundary) {
   for (bool mirrored : {false, true}) {
     BinaryImage mask(64, 2, WHITE);

@@ -190,6 +190,27 @@ TEST(Transform, RandomAffineAgainstFootprintReference) {
   }
 }
 
+// A result of several MiB lives in its own aligned buffer: the same pixels as
+// small results cut from it, and a copy written to detaches from it.
+TEST(Transform, LargeResultsMatchTheirTiles) {
+  Rng rng(9);
+  const QImage rgb = randomRgbImage(1100, 1000, QImage::Format_RGB32, rng);
+  QTransform x;
+  x.rotate(3.0);
+  const QRect dr = x.mapRect(QRectF(rgb.rect())).toAlignedRect();
+  const QImage big = transform(rgb, x, dr, kWhite);
+  ASSERT_EQ(big.size(), dr.size());
+  ASSERT_GE(size_t(big.bytesPerLine()) * size_t(big.height()), size_t(4) << 20);
+  for (const QRect tile : {QRect(0, 0, 40, 30), QRect(500, 480, 64, 64), QRect(dr.width() - 50, dr.height() - 20, 50, 20)}) {
+    const QImage small = transform(rgb, x, tile.translated(dr.topLeft()), kWhite);
+    EXPECT_EQ(maxDiff(small, big.copy(tile)), 0) << tile.x() << "," << tile.y();
+  }
+  QImage copy = big;
+  copy.setPixel(7, 7, qRgb(1, 2, 3));
+  EXPECT_NE(big.pixel(7, 7), copy.pixel(7, 7));
+  EXPECT_EQ(copy.pixel(7, 7), qRgb(1, 2, 3));
+}
+
 TEST(Transform, OutsideHandling) {
   GreyPlane g(QSize(4, 4));
   g.fill(100);

@@ -28,55 +28,128 @@ inline uint32_t neighbours8(const uint32_t* n, int k, int L) {
   return v;
 }
 
-// Grows r inside m word by word. A word is revisited whenever a word next
-// to it changes, so the work follows the fill instead of repeating whole
-// passes; the result does not depend on the visiting order.
-void fillWords(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm, bool eight) {
-  const int L = wpl - 1;
-  const size_t words = static_cast<size_t>(wpl) * static_cast<size_t>(height);
-  std::vector<uint8_t> queued(words, 0);
-  std::vector<size_t> stack;
-  auto push = [&](size_t i) {
-    if (!queued[i]) {
-      queued[i] = 1;
-      stack.push_back(i);
+// Grows the fill r inside the mask m word by word (pixel x of a row is bit
+// 31 - x % 32 of word x / 32). A word that gains bits walks on down and up
+// its column while the words there gain bits too, so lines along a column
+// are followed in one loop; the words beside it, and the one behind the
+// walk, are queued only when the new bits reach an unfilled mask pixel of
+// theirs. A queued word is grown from all its neighbours. The result does
+// not depend on the visiting order.
+class WordFill {
+ public:
+  WordFill(uint32_t* r, const uint32_t* m, int wpl, int height, uint32_t lm, bool eight)
+      : m_r(r), m_m(m), m_wpl(wpl), m_h(height), m_last(wpl - 1), m_lm(lm), m_eight(eight),
+        m_queued(static_cast<size_t>(wpl) * static_cast<size_t>(height), 0) {}
+
+  // r holds the seed pixels inside the mask.
+  void run() {
+    std::vector<size_t> seeds;
+    for (size_t i = 0, n = m_queued.size(); i < n; ++i) {
+      if (m_r[i] != 0) seeds.push_back(i);
     }
-  };
-  auto pushAround = [&](int y, int k) {
-    const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, L);
-    for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, height - 1); ++yy) {
-      for (int kk = k0; kk <= k1; ++kk) push(static_cast<size_t>(yy) * wpl + kk);
-    }
-  };
-  for (int y = 0; y < height; ++y) {
-    for (int k = 0; k <= L; ++k) {
-      if (r[static_cast<size_t>(y) * wpl + k]) pushAround(y, k);
-    }
-  }
-  while (!stack.empty()) {
-    const size_t i = stack.back();
-    stack.pop_back();
-    queued[i] = 0;
-    const int y = static_cast<int>(i / static_cast<size_t>(wpl));
-    const int k = static_cast<int>(i - static_cast<size_t>(y) * wpl);
-    const uint32_t mk = k == L ? m[i] & lm : m[i];
-    uint32_t g = r[i];
-    if (k > 0) g |= r[i - 1] << 31;
-    if (k < L) g |= r[i + 1] >> 31;
-    if (eight) {
-      if (y > 0) g |= neighbours8(r + i - wpl - k, k, L);
-      if (y < height - 1) g |= neighbours8(r + i + wpl - k, k, L);
-    } else {
-      if (y > 0) g |= r[i - wpl];
-      if (y < height - 1) g |= r[i + wpl];
-    }
-    g = spreadInWord(g & mk, mk);
-    if (g != r[i]) {
-      r[i] = g;
-      pushAround(y, k);
+    for (const size_t i : seeds) {
+      const int y = static_cast<int>(i / static_cast<size_t>(m_wpl));
+      const int k = static_cast<int>(i - static_cast<size_t>(y) * static_cast<size_t>(m_wpl));
+      const uint32_t mk = maskAt(i, k);
+      const uint32_t g = spreadInWord(m_r[i], mk);
+      m_r[i] = g;
+      offerSides(y, k, g);
+      walk(y, k, g);
+      drain();
     }
   }
-}
+
+ private:
+  size_t index(int y, int k) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(m_wpl) + static_cast<size_t>(k);
+  }
+  uint32_t maskAt(size_t i, int k) const { return k == m_last ? m_m[i] & m_lm : m_m[i]; }
+  // Bits of the word above or below that new bits c reach.
+  uint32_t reach(uint32_t c) const { return m_eight ? c | (c << 1) | (c >> 1) : c; }
+  // Whether bits b of word i are unfilled mask pixels.
+  bool open(size_t i, int k, uint32_t b) const { return (b & maskAt(i, k) & ~m_r[i]) != 0; }
+
+  void push(size_t i) {
+    if (!m_queued[i]) {
+      m_queued[i] = 1;
+      m_stack.push_back(i);
+    }
+  }
+
+  // Queues the words to the left and right (and, eight-connected, diagonally)
+  // that the new bits c of word (y, k) reach.
+  void offerSides(int y, int k, uint32_t c) {
+    const int y0 = m_eight ? std::max(y - 1, 0) : y, y1 = m_eight ? std::min(y + 1, m_h - 1) : y;
+    if (k > 0 && (c >> 31)) {
+      for (int yy = y0; yy <= y1; ++yy) {
+        const size_t j = index(yy, k - 1);
+        if (open(j, k - 1, 1u)) push(j);
+      }
+    }
+    if (k < m_last && (c & 1u)) {
+      for (int yy = y0; yy <= y1; ++yy) {
+        const size_t j = index(yy, k + 1);
+        if (open(j, k + 1, 0x80000000u)) push(j);
+      }
+    }
+  }
+
+  // Word (y, k) gained bits c: follows the column down, then up.
+  void walk(int y, int k, uint32_t c) {
+    for (int dir = 1; dir >= -1; dir -= 2) {
+      uint32_t cc = c;
+      for (int yy = y + dir; yy >= 0 && yy < m_h; yy += dir) {
+        const size_t i = index(yy, k);
+        const uint32_t mk = maskAt(i, k);
+        const uint32_t in = reach(cc) & mk & ~m_r[i];
+        if (in == 0) break;
+        const uint32_t g = spreadInWord(m_r[i] | in, mk);
+        cc = g & ~m_r[i];
+        m_r[i] = g;
+        offerSides(yy, k, cc);
+        // The word the walk came from may be reached back through the new bits.
+        const size_t back = index(yy - dir, k);
+        if (open(back, k, reach(cc))) push(back);
+      }
+    }
+  }
+
+  // Grows the queued words from all their neighbours.
+  void drain() {
+    while (!m_stack.empty()) {
+      const size_t i = m_stack.back();
+      m_stack.pop_back();
+      m_queued[i] = 0;
+      const int y = static_cast<int>(i / static_cast<size_t>(m_wpl));
+      const int k = static_cast<int>(i - static_cast<size_t>(y) * static_cast<size_t>(m_wpl));
+      const uint32_t mk = maskAt(i, k);
+      uint32_t g = m_r[i];
+      if (k > 0) g |= m_r[i - 1] << 31;
+      if (k < m_last) g |= m_r[i + 1] >> 31;
+      if (m_eight) {
+        if (y > 0) g |= neighbours8(m_r + i - m_wpl - k, k, m_last);
+        if (y < m_h - 1) g |= neighbours8(m_r + i + m_wpl - k, k, m_last);
+      } else {
+        if (y > 0) g |= m_r[i - m_wpl];
+        if (y < m_h - 1) g |= m_r[i + m_wpl];
+      }
+      g = spreadInWord(g & mk, mk);
+      const uint32_t c = g & ~m_r[i];
+      if (c == 0) continue;
+      m_r[i] = g;
+      offerSides(y, k, c);
+      walk(y, k, c);
+    }
+  }
+
+  uint32_t* m_r;
+  const uint32_t* m_m;
+  int m_wpl, m_h, m_last;
+  uint32_t m_lm;
+  bool m_eight;
+  std::vector<uint8_t> m_queued;
+  std::vector<size_t> m_stack;
+};
 
 // Position of a grey pixel for the propagation queue.
 struct GreyEntry {
@@ -259,8 +332,7 @@ BinaryImage seedFill(const BinaryImage& seed, const BinaryImage& mask, Connectiv
   // Seed pixels outside the mask are never sources.
   for (size_t i = 0; i < words; ++i) r[i] = s[i] & m[i];
   for (int y = 0; y < h; ++y) r[static_cast<size_t>(y) * wpl + wpl - 1] &= lm;
-
-  fillWords(r, m, wpl, h, lm, connectivity == EightConnected);
+  WordFill(r, m, wpl, h, lm, connectivity == EightConnected).run();
   return result;
 }
 

@@ -5,8 +5,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -201,12 +204,20 @@ struct Resampler<RgbPixels<kAlpha>> {
 
 // Footprints of at most 4 x 4 pixels wholly inside the source: the divisor
 // is the full footprint area S; sums stay below 255 * 96 * 96.
+// The full footprint area S of the interior averages and its reciprocal.
+struct InteriorArea {
+  explicit InteriorArea(uint64_t area) : s(area), inverse(1.0 / double(area)), nudge(0.5 / double(area)) {}
+  uint64_t s;
+  double inverse, nudge;
+};
+
 template <typename Px>
 struct Interior;
 
 template <>
 struct Interior<GreyPixels> {
-  static uint8_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t s) {
+  static uint8_t average(const Geometry& g, const Axis& ax, const Axis& ay, const InteriorArea& area) {
+    const uint64_t s = area.s;
     uint32_t wx[4] = {ax.wFirst, 32, 32, 32};
     const int n = ax.last - ax.first;
     wx[n] = ax.wLast;
@@ -223,39 +234,57 @@ struct Interior<GreyPixels> {
 
 template <bool kAlpha>
 struct Interior<RgbPixels<kAlpha>> {
-  static uint32_t average(const Geometry& g, const Axis& ax, const Axis& ay, uint64_t s) {
+  static uint32_t average(const Geometry& g, const Axis& ax, const Axis& ay, const InteriorArea& area) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const int n = ax.last - ax.first;
-    __m128i wx[4];
-    wx[0] = _mm_set1_epi16(static_cast<short>(ax.wFirst));
-    for (int i = 1; i < n; ++i) wx[i] = _mm_set1_epi16(32);
-    wx[n] = _mm_set1_epi16(static_cast<short>(ax.wLast));
-    __m128i acc = zero;
-    for (int y = ay.first; y <= ay.last; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(g.src + y * g.srcStride) + ax.first;
-      // Channel sums of the row in 16-bit lanes (at most 96 * 255).
-      __m128i r = zero;
-      for (int i = 0; i <= n; ++i) {
-        const __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[i])), zero);
-        r = _mm_add_epi16(r, _mm_mullo_epi16(p, wx[i]));
+    __m128i acc;
+    if (n == 1 && ay.last == ay.first + 1) {
+      // Two by two pixels, the common footprint of small turns: both pixels of a
+      // row at once, then the row halves added.
+      const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(ax.wFirst)),
+                                            _mm_set1_epi16(static_cast<short>(ax.wLast)));
+      auto rowSum = [&](int y) {
+        const uchar* row = g.src + y * g.srcStride + ax.first * 4;
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
+        const __m128i r = _mm_mullo_epi16(p, wx);
+        return _mm_unpacklo_epi16(_mm_add_epi16(r, _mm_srli_si128(r, 8)), zero);
+      };
+      acc = _mm_add_epi32(_mm_madd_epi16(rowSum(ay.first), _mm_set1_epi32(static_cast<int>(ay.wFirst))),
+                          _mm_madd_epi16(rowSum(ay.last), _mm_set1_epi32(static_cast<int>(ay.wLast))));
+    } else {
+      __m128i wx[4];
+      wx[0] = _mm_set1_epi16(static_cast<short>(ax.wFirst));
+      for (int i = 1; i < n; ++i) wx[i] = _mm_set1_epi16(32);
+      wx[n] = _mm_set1_epi16(static_cast<short>(ax.wLast));
+      acc = zero;
+      for (int y = ay.first; y <= ay.last; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(g.src + y * g.srcStride) + ax.first;
+        // Channel sums of the row in 16-bit lanes (at most 96 * 255).
+        __m128i r = zero;
+        for (int i = 0; i <= n; ++i) {
+          const __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[i])), zero);
+          r = _mm_add_epi16(r, _mm_mullo_epi16(p, wx[i]));
+        }
+        const __m128i wy = _mm_set1_epi32(static_cast<int>(rowWeight(ay, y)));
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(r, zero), wy));
       }
-      const __m128i wy = _mm_set1_epi32(static_cast<int>(rowWeight(ay, y)));
-      acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(r, zero), wy));
     }
-    // Exact rounded quotients: the sums are below 2^31 and the quotients
-    // below 256, far from double rounding.
-    const __m128i num = _mm_add_epi32(acc, _mm_set1_epi32(static_cast<int>(s / 2)));
-    const __m128d d = _mm_set1_pd(double(s));
-    const __m128i lo = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(num), d));
-    const __m128i hi = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(num, 0xEE)), d));
+    // Exact rounded quotients floor(num / S): num (1 / S) is within 2^-44 of
+    // num / S, whose fraction is a multiple of 1 / S, so adding half of 1 / S
+    // before truncating lands on the right side of every integer.
+    const __m128i num = _mm_add_epi32(acc, _mm_set1_epi32(static_cast<int>(area.s / 2)));
+    const __m128d inv = _mm_set1_pd(area.inverse), nudge = _mm_set1_pd(area.nudge);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(num), inv), nudge));
+    const __m128i hi =
+        _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(num, 0xEE)), inv), nudge));
     const __m128i q = _mm_unpacklo_epi64(lo, hi);
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, zero), zero);
     const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
     return kAlpha ? v : (v | 0xFF000000u);
 #else
     RoundingDivider div;
-    div.set(s);
+    div.set(area.s);
     return Resampler<RgbPixels<kAlpha>>::average(g, ax, ay, 0, 0, div);
 #endif
   }
@@ -278,12 +307,13 @@ void resample(const Geometry& g, const QTransform& t, int64_t K, int64_t L, int 
   }
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   RoundingDivider divider;
+  const InteriorArea interiorArea(fullArea);
 
   const bool smallFootprint = K <= 96 && L <= 96;
   auto produce = [&](const Axis& ax, const Axis& ay) __attribute__((always_inline)) -> Pixel {
     if (ax.inside && ay.inside) {
       if (ax.first == ax.last && ay.first == ay.last) return Px::at(g.src + ay.first * g.srcStride, ax.first);
-      if (smallFootprint) return Interior<Px>::average(g, ax, ay, fullArea);
+      if (smallFootprint) return Interior<Px>::average(g, ax, ay, interiorArea);
     }
     if (ax.outside || ay.outside) {
       if (useColour) return outsidePixel;
@@ -350,7 +380,29 @@ void mappingArea(const QTransform& t, const QSizeF& minArea, int64_t* k, int64_t
   *l = std::max<int64_t>(1, qRound64(fh));
 }
 
+void freeBuffer(void* buffer) { std::free(buffer); }
+
+// A 32-bit image. A large one gets a buffer aligned to 2 MiB that the system
+// may back with huge pages: writing a page-sized result then takes a few page
+// faults instead of one per 4 KiB.
 QImage newImage(QSize size, QImage::Format format) {
+  constexpr size_t kHugePage = size_t(1) << 21;
+  const size_t stride = size_t(std::max(0, size.width())) * 4;
+  const size_t bytes = stride * size_t(std::max(0, size.height()));
+  if (size.width() > 0 && size.height() > 0 && size.width() < (1 << 24) && bytes >= 2 * kHugePage &&
+      bytes < (size_t(1) << 40)) {
+    const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* buffer = nullptr;
+    if (posix_memalign(&buffer, kHugePage, rounded) == 0) {
+#if defined(MADV_HUGEPAGE)
+      madvise(buffer, rounded, MADV_HUGEPAGE);  // a hint: refusal changes nothing
+#endif
+      QImage img(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(stride), format, freeBuffer,
+                 buffer);
+      if (!img.isNull()) return img;
+      std::free(buffer);
+    }
+  }
   QImage img(size, format);
   if (img.isNull()) throw std::bad_alloc();
   return img;

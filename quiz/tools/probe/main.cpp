@@ -3,19 +3,23 @@
 // could not, and with an answer key the card's score. For diagnosing a card
 // or a camera.
 //
-//   card-probe [--rows N] [--answers answers.xls [--students students.xls]] [--timing] picture...
+//   card-probe [--rows N] [--answers answers.xls [--students students.xls]] [--timing]
+//              [--threads N] picture...
 
 #include "CardProbeReport.h"
 
 #include <quiz/AnswerCardRecognizer.h>
 #include <quiz/AnswersList.h>
 #include <quiz/ListLoaders.h>
+#include <quiz/RecognizerThreads.h>
 #include <quiz/StudentsList.h>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+
+#include <platform/RegistryStore.h>
 
 #include <cstdio>
 
@@ -28,6 +32,9 @@ int main(int argc, char** argv) {
   parser.addOption(rowsOption);
   const QCommandLineOption timingOption("timing", "Add the time of each step.");
   parser.addOption(timingOption);
+  const QCommandLineOption threadsOption(
+      "threads", "Threads OpenCV may use (1: one core; 0: chosen; default: the stored setting).", "n");
+  parser.addOption(threadsOption);
   const QCommandLineOption answersOption("answers", "Answer key workbook: adds each card's score.", "file");
   const QCommandLineOption studentsOption("students", "Students list workbook: adds the student's name.", "file");
   parser.addOption(answersOption);
@@ -41,6 +48,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "card-probe: --rows must be 15, 20, 25, 30 or 35\n");
     return 2;
   }
+  int threads = quiz::kAutomaticThreads;
+  if (parser.isSet(threadsOption)) {
+    bool threadsOk = false;
+    threads = parser.value(threadsOption).toInt(&threadsOk);
+    if (!threadsOk || threads < 0 || threads > 1024) {
+      std::fprintf(stderr, "card-probe: --threads must be a count from 0 to 1024\n");
+      return 2;
+    }
+  } else {
+    threads = quiz::storedRecognizerThreads(platform::RegistryStore());
+  }
+  const int threadCount = quiz::applyRecognizerThreads(threads);
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {
     std::fprintf(stderr, "card-probe: no pictures given\n");
@@ -81,6 +100,7 @@ int main(int argc, char** argv) {
       if (parser.isSet(timingOption)) {
         line.insert("timing", reading.timing.mid(2));
         line.insert("status", reading.statusLine);
+        line.insert("threads", threadCount);
       }
     }
     if (!line.value("read").toBool()) ++unread;

@@ -63,6 +63,24 @@ DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter);
 QImage rotatePicture(const QImage &picture, double degrees,
                      Qt::TransformationMode filtering = Qt::SmoothTransformation);
 
+// The grey copy the deskew passes turn and measure: the grey levels the
+// one-bit measuring copy is thresholded from, so a measure of it equals a
+// measure of the picture (an Indexed8 grey picture).
+QImage measuringCopy(const QImage &picture);
+
+// An 8-bit picture turned by `degrees` into the bounding rectangle of the
+// turned picture as rotatePicture places it, each pixel taking the source
+// pixel under its centre (0 outside); same format and colour table.
+QImage rotateNearest(const QImage &grey, double degrees);
+
+// The part `part` (in the coordinates of rotatePicture's result) of the
+// picture rotated bilinearly by `degrees`: rotatePicture(picture, degrees).copy(part)
+// without turning the rest.
+QImage rotatePart(const QImage &picture, double degrees, const QRect &part);
+
+// Size of rotatePicture's result for a picture of `size`.
+QSize rotatedSize(const QSize &size, double degrees);
+
 // Deskews once by the planned total; the picture itself when no rotation is due.
 QImage deskewPicture(const QImage &picture, const SkewMeter &meter);
 
@@ -80,6 +98,10 @@ QRect doubledContentCut(const QRectF &box, const QSize &pictureSize);
 // being taken as a 300-dpi page searched at 150 dpi (on its contrast-boosted
 // half-size copy); empty when no content box was found.
 QRect findContentCut(const QImage &picture);
+// The same search on a given half-size picture, the cut being doubled into a
+// picture of `pictureSize`. Auto Process gives it the half-size capture turned
+// by the deskew angle, which needs no full-size turned picture.
+QRect findContentCutHalf(const QImage &half, const QSize &pictureSize);
 
 // The page output of the background stage for modes 1, 2, 3 and 5: one-bit
 // page, evened-out grey, or colour following the evened-out grey.

@@ -3,6 +3,7 @@
 #include "imageproc/BinaryImage.h"
 #include "imageproc/ContentBoxFinder.h"
 #include "imageproc/Dpi.h"
+#include "imageproc/GreyPlane.h"
 #include "imageproc/OutputColourOptions.h"
 #include "imageproc/PageGeometry.h"
 #include "imageproc/PageOutputBuilder.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 
 namespace aftercapture {
 
@@ -55,6 +57,69 @@ QImage rotatePicture(const QImage &picture, double degrees, Qt::TransformationMo
     return rotated;
 }
 
+QImage measuringCopy(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    return toGreyPlane(picture).image();
+}
+
+QImage rotateNearest(const QImage &grey, double degrees)
+{
+    if (grey.isNull() || grey.depth() != 8)
+        return QImage();
+    const QTransform placed = QImage::trueMatrix(QTransform().rotate(degrees), grey.width(), grey.height());
+    const QRect bounds = placed.map(QPolygonF(QRectF(grey.rect()))).boundingRect().toAlignedRect();
+    QImage rotated(bounds.size(), grey.format());
+    if (rotated.isNull())
+        throw std::bad_alloc();
+    if (grey.format() == QImage::Format_Indexed8)
+        rotated.setColorTable(grey.colorTable());
+    rotated.fill(0);
+    const QTransform back = placed.inverted();
+    const int w = grey.width(), h = grey.height(), outWidth = rotated.width();
+    const uchar *source = grey.constBits();
+    const qsizetype sourceLine = grey.bytesPerLine();
+    const double du = back.m11(), dv = back.m12();
+    for (int y = 0; y < rotated.height(); ++y) {
+        uchar *out = rotated.scanLine(y);
+        // Source position of each pixel centre, stepped along the row.
+        const double u0 = back.m11() * 0.5 + back.m21() * (y + 0.5) + back.dx();
+        const double v0 = back.m12() * 0.5 + back.m22() * (y + 0.5) + back.dy();
+        for (int x = 0; x < outWidth; ++x) {
+            const double u = u0 + du * x, v = v0 + dv * x;
+            if (u >= 0.0 && v >= 0.0 && u < w && v < h)
+                out[x] = source[static_cast<qsizetype>(v) * sourceLine + static_cast<int>(u)];
+        }
+    }
+    return rotated;
+}
+
+QImage rotatePart(const QImage &picture, double degrees, const QRect &part)
+{
+    if (picture.isNull() || part.isEmpty())
+        return QImage();
+    const QTransform placed =
+        QImage::trueMatrix(QTransform().rotate(degrees), picture.width(), picture.height()) *
+        QTransform::fromTranslate(-part.x(), -part.y());
+    QImage rotated(part.size(), QImage::Format_RGB32);
+    if (rotated.isNull())
+        throw std::bad_alloc();
+    rotated.fill(qRgb(0, 0, 0));
+    QPainter painter(&rotated);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setTransform(placed);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return rotated;
+}
+
+QSize rotatedSize(const QSize &size, double degrees)
+{
+    const QTransform placed = QImage::trueMatrix(QTransform().rotate(degrees), size.width(), size.height());
+    return placed.map(QPolygonF(QRectF(QRectF(QPointF(0, 0), QSizeF(size))))).boundingRect().toAlignedRect().size();
+}
+
 DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter)
 {
     DeskewPlan plan;
@@ -63,13 +128,14 @@ DeskewPlan planDeskew(const QImage &picture, const SkewMeter &meter)
     SkewResult measured = meter.measure(picture);
     if (measured.confidence < kMinConfidence || measured.angle == 0.0)
         return plan;
-    QImage working = picture;
+    // The working copy is only measured: its grey (the grey the one-bit
+    // measuring copy is thresholded from), turned by nearest pixels.
+    QImage working = measuringCopy(picture);
     double angle = measured.angle;
     for (;;) {
         plan.totalAngle -= angle;
         ++plan.rotations;
-        // The working copy is only measured: nearest-pixel turning is enough.
-        working = rotatePicture(working, -angle, Qt::FastTransformation);
+        working = rotateNearest(working, -angle);
         if (plan.rotations >= kMaxRotations)
             break;
         measured = meter.measure(working);
@@ -145,23 +211,38 @@ QRect doubledContentCut(const QRectF &box, const QSize &pictureSize)
     return cut.intersected(QRect(QPoint(0, 0), pictureSize));
 }
 
+namespace {
+
+QImage halfSize(const QImage &picture)
+{
+    return picture.width() >= 2 && picture.height() >= 2
+               ? picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation)
+               : picture;
+}
+
+}  // namespace
+
 QRect findContentCut(const QImage &picture)
 {
     if (picture.isNull())
         return QRect();
     // The finder sees the page at 150 dpi, half the 300 declared for the
     // picture: it is given the half-size picture declared at 150 dpi.
-    const QImage half = picture.width() >= 2 && picture.height() >= 2
-                            ? picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation)
-                            : picture;
+    return findContentCutHalf(halfSize(picture), picture.size());
+}
+
+QRect findContentCutHalf(const QImage &half, const QSize &pictureSize)
+{
+    if (half.isNull() || pictureSize.isEmpty())
+        return QRect();
     const QImage boosted = boostContrast(half);
     const PageSource source(boosted);
     const PageGeometry declared(QRectF(boosted.rect()), DotsPerInch(150, 150));
     const PageSource page(source, declared);
     const TaskStatus status;
     const QRectF box = select_content::locateContent(status, page);
-    return doubledContentCut(box, picture.size());
+    return doubledContentCut(box, pictureSize);
 }
 
 QImage cleanBackground(const QImage &picture, int mode)
@@ -233,19 +314,26 @@ Result autoProcess(int mode, QImage &picture, const SkewMeter &meter)
             result.outcome = Outcome::NoContent;
             return result;
         }
-        if (runsDeskew(mode)) {
-            const DeskewPlan plan = planDeskew(work, meter);
-            if (plan.rotations > 0)
-                store(work, rotatePicture(work, plan.totalAngle), "deskew");
-        }
+        DeskewPlan plan;
+        if (runsDeskew(mode))
+            plan = planDeskew(work, meter);
         if (runsFrame(mode)) {
-            const QRect cut = findContentCut(work);
+            // The cut is searched on the half-size picture turned by the plan;
+            // only the part of the full picture inside the cut is turned.
+            const QImage half = plan.rotations > 0 ? rotatePicture(halfSize(work), plan.totalAngle) : halfSize(work);
+            const QSize turned = plan.rotations > 0 ? rotatedSize(work.size(), plan.totalAngle) : work.size();
+            const QRect cut = findContentCutHalf(half, turned);
             if (cut.isEmpty()) {
                 // No page found: nothing to cut, nor to clean.
                 result.outcome = Outcome::NoContent;
                 return result;
             }
-            work = work.copy(cut);
+            if (plan.rotations > 0)
+                store(work, rotatePart(work, plan.totalAngle, cut), "deskew");
+            else
+                work = work.copy(cut);
+        } else if (plan.rotations > 0) {
+            store(work, rotatePicture(work, plan.totalAngle), "deskew");
         }
         if (runsBackground(mode))
             store(work, cleanBackground(work, mode), "background");

@@ -38,6 +38,8 @@ int countSetPixels(const cv::Mat& picture, int x0, int y0, int x1, int y1);
 // Rounded to nearest (ties to even) and clamped to 0..255. Source and
 // destination may be the same picture; they must have the same size and type.
 void adjustContrast(const cv::Mat& source, cv::Mat& destination, int level);
+// One value of that table: p of a channel whose mean is `mean`.
+uchar contrastValue(int p, double mean, int level);
 
 // Contrast-limited adaptive histogram equalisation, in place. One channel:
 // the given clip limit and (width / 100) x (height / 100) tiles, at least one

@@ -11,6 +11,18 @@
 
 namespace quiz {
 
+// How the lighting steps run (CardLighting.h): folded into tables with the
+// fast exact Gaussian, or one by one with OpenCV's own Gaussian, the plain
+// reference the fast path is checked against. Both give the same pixels.
+enum class LightingPath { Fast, Reference };
+
+struct CardReaderOptions {
+  LightingPath lighting = LightingPath::Fast;
+};
+
 CardReading readAnswerCard(const QImage& frame);
+// The same with a chosen lighting path (a name of its own: readAnswerCard is
+// handed around as a function).
+CardReading readAnswerCardWith(const QImage& frame, const CardReaderOptions& options);
 
 }  // namespace quiz

@@ -107,24 +107,24 @@ void adjustContrast(const cv::Mat& source, cv::Mat& destination, int level) {
   const int cn = source.channels();
   const cv::Scalar means = cv::mean(source);
   cv::Mat lut(1, 256, CV_8UC(cn));
-  for (int c = 0; c < cn; ++c) {
-    const double m = means[c];
-    for (int p = 0; p < 256; ++p) {
-      double v;
-      if (level <= -255) {
-        v = m;
-      } else if (level <= 0) {
-        v = p + (p - m) * level / 255.0;
-      } else if (level < 255) {
-        const int l = 65025 / (255 - level) - 255;
-        v = p + (p - m) * l / 255.0;
-      } else {
-        v = p > m ? 255.0 : 0.0;
-      }
-      lut.ptr<uchar>(0)[p * cn + c] = cv::saturate_cast<uchar>(v);
-    }
-  }
+  for (int c = 0; c < cn; ++c)
+    for (int p = 0; p < 256; ++p) lut.ptr<uchar>(0)[p * cn + c] = contrastValue(p, means[c], level);
   cv::LUT(source, lut, destination);
+}
+
+uchar contrastValue(int p, double mean, int level) {
+  double v;
+  if (level <= -255) {
+    v = mean;
+  } else if (level <= 0) {
+    v = p + (p - mean) * level / 255.0;
+  } else if (level < 255) {
+    const int l = 65025 / (255 - level) - 255;
+    v = p + (p - mean) * l / 255.0;
+  } else {
+    v = p > mean ? 255.0 : 0.0;
+  }
+  return cv::saturate_cast<uchar>(v);
 }
 
 void equalizeContrast(cv::Mat& picture, double clipLimit) {

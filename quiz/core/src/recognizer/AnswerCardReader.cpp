@@ -1,6 +1,7 @@
 #include "quiz/AnswerCardReader.h"
 
 #include "quiz/AnswerCardImaging.h"
+#include "quiz/CardLighting.h"
 
 #include <capture/FrameConversions.h>
 #include <capture/MinAreaRect.h>
@@ -60,9 +61,11 @@ cv::Mat greyCopy(const cv::Mat& bgra) {
   return out;
 }
 
-void correctLighting(cv::Mat& grey, capture::LightingSmoothing kind) {
-  IplImage header = cvIplImage(grey);
-  capture::correctUnevenLighting(&header, int(kind));
+// Evens out the lighting, stretches the contrast and inverts (the printed box
+// and the marks turn bright).
+void evenOutLighting(cv::Mat& grey, const CardLightingSteps& steps, LightingPath path) {
+  if (path == LightingPath::Fast) evenOutLightingFast(grey, steps);
+  else evenOutLightingPlain(grey, steps);
 }
 
 int scaledHeight(const cv::Mat& picture, int width) {
@@ -163,7 +166,7 @@ void straighten(cv::Mat& search, cv::Mat* other, QPoint corners[4], float angle,
   findCardOutline(search, corners, &again, threshold);
 }
 
-CardReading& readCard(const QImage& frame, CardReading& reading) {
+CardReading& readCard(const QImage& frame, const CardReaderOptions& options, CardReading& reading) {
   StepTimer step(reading.timing);
   if (frame.isNull() || frame.width() < 1 || frame.height() < 1)
     return fail(reading, CardFailure::NoFrame);
@@ -193,12 +196,8 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
   // Even out the lighting of a grey copy and invert it: the printed box turns bright.
   cv::Mat colour = work;
   cv::Mat grey = greyCopy(work);
-  correctLighting(grey, capture::LightingSmoothing::Median1);
-  equalizeContrast(grey, 0.3);
-  adjustContrast(grey, grey, 140);
-  brightenImage(grey, 40);
+  evenOutLighting(grey, {capture::LightingSmoothing::Median1, 0.3, 40, false}, options.lighting);
   step("00LightAuto");
-  cv::bitwise_not(grey, grey);
   step("2fanse");
 
   // The box: straighten, crop, check the size, cut the box line away.
@@ -299,12 +298,7 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
     if (reading.rotation != 0) cells = rotateImage90(cells, reading.rotation);
     cells = cropTo(cells, cv::Rect(0, 0, cells.cols - 96, cells.rows - 44)).clone();
     if (cells.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
-    correctLighting(cells, capture::LightingSmoothing::Gaussian101);
-    equalizeContrast(cells, 0.1);
-    adjustContrast(cells, cells, 140);
-    brightenImage(cells, 20);
-    cv::bitwise_not(cells, cells);
-    cv::threshold(cells, cells, 122, 255, cv::THRESH_BINARY);
+    evenOutLighting(cells, {capture::LightingSmoothing::Gaussian101, 0.1, 20, true}, options.lighting);
     step("26Threshold");
     cv::dilate(cells, cells, cv::Mat());
     cv::erode(cells, cells, cv::Mat(), cv::Point(-1, -1), 4);
@@ -358,13 +352,15 @@ CardReading& readCard(const QImage& frame, CardReading& reading) {
 
 }  // namespace
 
-CardReading readAnswerCard(const QImage& frame) {
+CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }
+
+CardReading readAnswerCardWith(const QImage& frame, const CardReaderOptions& options) {
   const qint64 start = clock().elapsed();
   qint64 expected = -1;
   previousEnd.compare_exchange_strong(expected, start);  // the first reading starts the count
   CardReading reading;
   try {
-    readCard(frame, reading);
+    readCard(frame, options, reading);
   } catch (const cv::Exception& e) {
     fail(reading, CardFailure::ImageError, QString::fromStdString(e.what()));
   } catch (const std::bad_alloc&) {

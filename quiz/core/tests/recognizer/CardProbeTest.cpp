@@ -96,6 +96,8 @@ TEST_F(CardProbe, RefusesBadArgumentsAndKeys) {
       {{}, "no pictures"},
       {{"--answers", "/nonexistent/answers.xls", "x.jpg"}, "Load failed! Please confirm format of the answers sheet !"},
       {{"--students", "s.xls", "x.jpg"}, "--students needs --answers"},
+      {{"--threads", "-1", "x.jpg"}, "--threads"},
+      {{"--threads", "many", "x.jpg"}, "--threads"},
   };
   for (const auto& c : cases) {
     const ProbeRun run = probe(c.arguments);
@@ -103,4 +105,19 @@ TEST_F(CardProbe, RefusesBadArgumentsAndKeys) {
     EXPECT_TRUE(run.lines.empty());
     EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
   }
+}
+
+TEST_F(CardProbe, ThreadsOptionSetsOpenCvsThreadsAndKeepsTheReading) {
+  const ProbeRun one = probe({"--threads", "1", "--timing", dir.filePath("card.jpg")});
+  const ProbeRun two = probe({"--threads", "2", "--timing", dir.filePath("card.jpg")});
+  ASSERT_EQ(one.exitCode, 0) << one.errors.toStdString();
+  ASSERT_EQ(two.exitCode, 0) << two.errors.toStdString();
+  ASSERT_EQ(one.lines.size(), 1u);
+  ASSERT_EQ(two.lines.size(), 1u);
+  EXPECT_EQ(one.lines[0].value("threads").toInt(), 1);
+  // Two threads, unless this process may run on one core only.
+  EXPECT_GE(two.lines[0].value("threads").toInt(), 1);
+  EXPECT_LE(two.lines[0].value("threads").toInt(), 2);
+  for (const char* key : {"studentId", "answers", "rows", "rotation"})
+    EXPECT_EQ(one.lines[0].value(key), two.lines[0].value(key)) << key;
 }

@@ -14,6 +14,7 @@ suite_add_gtest(quiz_recognizer_tests
     ${CMAKE_CURRENT_LIST_DIR}/CardSetTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardGeneratorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardProbeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LightingGaussianTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecognizerScoringTest.cpp
   LIBS quiz_core quiz_cardgen Qt5::Gui Qt5::Test
   )
