@@ -149,6 +149,7 @@ presenter::Services FakeServices::services()
     s.folders = &folders;
     s.cameras = cameraOverride ? cameraOverride : &camera;
     s.registry = registry.get();
+    s.opener = &opener;
     return s;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// A scanner window on the virtual camera with fake outside services.
+// A scanner window on the virtual camera with the suite's fake services.
 
 #include "scanner/MainWindow.h"
-#include "scanner/ScannerServices.h"
 #include "scanner/Variant.h"
 
 #include "scanner_testsupport/ScannerTestSupport.h"
@@ -13,8 +12,6 @@
 #include "platform/UserFolders.h"
 
 #include <QList>
-#include <QPair>
-#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -22,32 +19,17 @@
 struct WindowFixture {
     scanner_test::TempUserFolders folders;
     scanner_test::ScopedEnv camera{"SUITE_CAMERA", "virtual"};
-    platform::ScriptedPrompter prompter;
+    scanner_test::FakeServices fakes;
+    platform::ScriptedPrompter &prompter = fakes.prompter;
     platform::ScopedPrompter scopedPrompter{prompter};
-    platform::FakeDesktopWindows desktop;
-    platform::RegistryStore registry{platform::configFile("registry.ini"), QString()};
-    QList<QPair<QString, QStringList>> started;
-    QList<QUrl> opened;
-
-    scanner::ScannerServices services()
-    {
-        scanner::ScannerServices s;
-        s.prompter = &prompter;
-        s.desktop = &desktop;
-        s.registry = &registry;
-        s.startDetached = [this](const QString &program, const QStringList &args) {
-            started.append({program, args});
-            return true;
-        };
-        s.openUrl = [this](const QUrl &url) {
-            opened.append(url);
-            return true;
-        };
-        return s;
-    }
+    platform::FakeDesktopWindows &desktop = fakes.desktop;
+    platform::RegistryStore &registry = *fakes.registry;
+    // What the window handed to the desktop and the programs it started.
+    QList<QUrl> &opened = fakes.opener.opened;
+    QList<scanner_test::RecordingLauncher::Start> &started = fakes.opener.started;
 
     std::unique_ptr<MainWindow> makeWindow(const scanner::Variant &variant = scanner::Variant::scrivo())
     {
-        return std::make_unique<MainWindow>(services(), variant);
+        return std::make_unique<MainWindow>(fakes.services(), variant);
     }
 };

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +156,13 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickVisible(brightness));
     QTest::keyClick(brightness, Qt::Key_End);
     EXPECT_EQ(virtualControl(V4L2_CID_BRIGHTNESS), 64);
+    for (const auto &[name, control] : {std::make_pair("contrastSlider", V4L2_CID_CONTRAST),
+                                        std::make_pair("saturationSlider", V4L2_CID_SATURATION)}) {
+        auto *slider = qobject_cast<QSlider *>(w->barWidget(name));
+        ASSERT_TRUE(clickVisible(slider)) << name;
+        QTest::keyClick(slider, Qt::Key_End);
+        EXPECT_EQ(virtualControl(control), slider->maximum()) << name;
+    }
     ASSERT_TRUE(clickVisible(w->barWidget("autoExposureCheck")));
     EXPECT_EQ(virtualControl(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
     auto *exposure = qobject_cast<QSlider *>(w->barWidget("exposureSlider"));
@@ -216,6 +225,20 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_EQ(w->currentWorkMode(), ScanMode);
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
 
+    // Recording: Ctrl+R starts it (the one action with that key), the bar's
+    // button, now "Stop Record", ends it; the recording lands in the folder.
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->isRecording(); }, 5000));
+    EXPECT_EQ(w->action("startRecordAct")->text(), QStringLiteral("Stop Record"));
+    EXPECT_FALSE(w->barWidget("manageModeButton")->isEnabled());
+    const int recordFrom = capture::VirtualCamera::lastFrame(0).number;
+    EXPECT_TRUE(waitFor([&] { return capture::VirtualCamera::lastFrame(0).number > recordFrom + 10; }, 10000));
+    ASSERT_TRUE(clickAction(w->findChild<QToolBar *>("mainToolBar"), w->action("startRecordAct")));
+    EXPECT_FALSE(w->cameraScene()->isRecording());
+    EXPECT_TRUE(w->barWidget("manageModeButton")->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !w->cameraScene()->lastRecordPath().isEmpty(); }, 20000));
+    EXPECT_GT(QFileInfo(w->cameraScene()->lastRecordPath()).size(), 0);
+
     // Full screen and back through its own bar.
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
     ASSERT_TRUE(clickAction(mainBar, w->action("fullScreenAct")));
@@ -234,8 +257,31 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     QTest::qWait(300);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "after_full_screen").isEmpty());
 
-    // The scan settings: a choice, then Close writes the file.
+    // The scan settings: a choice, then Escape hides the dialog and writes
+    // nothing; another choice, then Close writes the file.
     OptionDlg *dialog = w->optionsDialog();
+    auto settingsFileNow = [] {
+        QFile file(AppConfig::defaultFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const QByteArray beforeEscape = settingsFileNow();
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+            return;
+        QTest::qWait(200);
+        escaped = clickVisible(dialog->panel()->autoScanCheck);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        if (dialog->isVisible()) {
+            escaped = false;
+            dialog->reject();
+        }
+    });
+    ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(w->settingsRecord().Info39);
+    EXPECT_EQ(settingsFileNow(), beforeEscape);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
@@ -252,6 +298,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     QSettings ini(AppConfig::defaultFilePath(), QSettings::IniFormat);
     EXPECT_EQ(ini.value("Config/Info35").toInt(), 1);
     EXPECT_EQ(ini.value("Config/Info22").toBool(), true);
+    EXPECT_EQ(ini.value("Config/Info39").toBool(), false);  // the timer turned it off
 
     // The window's own close box: the settings are written at the end.
     w->close();

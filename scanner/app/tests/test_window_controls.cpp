@@ -175,7 +175,7 @@ protected:
 TEST_P(ScanSettingsPanel, TimerAndAutoScanningExcludeEachOther)
 {
     auto w = fx.makeWindow(Variant::of(GetParam()));
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     EXPECT_FALSE(p->timerScanCheck->isChecked());
     EXPECT_FALSE(p->autoScanCheck->isChecked());
     for (QWidget *f : {static_cast<QWidget *>(p->pagesSpin), static_cast<QWidget *>(p->intervalSpin),
@@ -207,7 +207,7 @@ TEST_P(ScanSettingsPanel, PaperSizeAndRedefineButton)
         ini.setValue("Config/Info15", 7);
     }
     auto w = fx.makeWindow(Variant::of(GetParam()));
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     EXPECT_EQ(p->pageSizeCombo->currentText(), "A4");
     EXPECT_EQ(w->settingsRecord().Info15, 3);
     EXPECT_EQ(p->redefineButton->text(), "Redefine 'A4' area");
@@ -223,7 +223,7 @@ TEST_P(ScanSettingsPanel, PaperSizeAndRedefineButton)
 TEST_P(ScanSettingsPanel, NamingRulesAndTheNumberField)
 {
     auto w = fx.makeWindow(Variant::of(GetParam()));
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     EXPECT_TRUE(p->ruleButtons[0]->isChecked());
     EXPECT_FALSE(p->numberEdit->isEnabled());
     EXPECT_TRUE(p->ruleButtons[4]->isHidden());
@@ -265,9 +265,9 @@ TEST_P(ScanSettingsPanel, BuildingChangesNothingButTheFormatIndex)
     AppConfig before(AppConfig::defaultFilePath());
     auto w = fx.makeWindow(Variant::of(GetParam()));
     const AppConfig &after = w->settingsRecord();
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     EXPECT_EQ(after.T2, 2);
-    EXPECT_EQ(p->formatCombo->currentText(), "PNG");
+    EXPECT_EQ(p->pictureFormatCombo->currentText(), "PNG");
     EXPECT_EQ(after.Info4, 77);
     EXPECT_EQ(p->qualitySpin->value(), 77);
     EXPECT_EQ(p->qualitySlider->value(), 77);
@@ -288,9 +288,9 @@ TEST_P(ScanSettingsPanel, BuildingChangesNothingButTheFormatIndex)
     EXPECT_EQ(p->qualitySpin->value(), 5);
     EXPECT_EQ(w->settingsRecord().Info4, 5);
     // The angle steps by 90 from -180 to 180.
-    EXPECT_EQ(p->angleSpin->singleStep(), 90);
-    EXPECT_EQ(p->angleSpin->minimum(), -180);
-    EXPECT_EQ(p->angleSpin->maximum(), 180);
+    EXPECT_EQ(p->rotateAngleEdit->singleStep(), 90);
+    EXPECT_EQ(p->rotateAngleEdit->minimum(), -180);
+    EXPECT_EQ(p->rotateAngleEdit->maximum(), 180);
     // The builds differ in two labels.
     const bool xp = GetParam() == VariantKind::ScrivoXP;
     EXPECT_EQ(p->autoCutCheck->text(), xp ? "Remove Frame" : "Auto Cut");
@@ -306,7 +306,7 @@ TEST_P(ScanSettingsPanel, BuildingChangesNothingButTheFormatIndex)
 TEST_P(ScanSettingsPanel, SameSaveFolderDoesNotReloadAndANewOneDoes)
 {
     auto w = fx.makeWindow(Variant::of(GetParam()));
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     const QString oldFolder = w->settingsRecord().Path1;
     fx.prompter.answerFiles({oldFolder});
     const QString saveFolder = w->saveFolderPath();
@@ -333,12 +333,12 @@ TEST_P(ScanSettingsPanel, CloseWritesTheFileAndEscapeDoesNot)
     EXPECT_EQ(dialog->windowTitle(), "Scan Settings");
     EXPECT_EQ(dialog->font().pointSize(), 8);
     const QString file = AppConfig::defaultFilePath();
-    SystemSetting *p = dialog->panel();
+    scanner::SystemSetting *p = dialog->panel();
 
     // Escape: hidden, nothing written.
     QTimer::singleShot(0, dialog, [dialog, p] {
-        p->prefixEdit->setText("Escaped");
-        emit p->prefixEdit->editingFinished();
+        p->namePrefixEdit->setText("Escaped");
+        emit p->namePrefixEdit->editingFinished();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     w->action("scanSettingsAct")->trigger();
@@ -348,8 +348,8 @@ TEST_P(ScanSettingsPanel, CloseWritesTheFileAndEscapeDoesNot)
 
     // Close button: written.
     QTimer::singleShot(0, dialog, [dialog, p] {
-        p->prefixEdit->setText("Closed");
-        emit p->prefixEdit->editingFinished();
+        p->namePrefixEdit->setText("Closed");
+        emit p->namePrefixEdit->editingFinished();
         dialog->closeButton()->click();
     });
     w->action("scanSettingsAct")->trigger();
@@ -447,7 +447,7 @@ TEST(ScannerLanguage, ChangeClosesPictorAndStartsItByAbsolutePath)
     // The stub closes when asked.
     auto w = fx.makeWindow();
     w->show();
-    SystemSetting *p = w->optionsDialog()->panel();
+    scanner::SystemSetting *p = w->optionsDialog()->panel();
     p->uiLanguageCombo->setCurrentIndex(1);
     EXPECT_EQ(g_uiLanguage, 1);
     EXPECT_EQ(fx.registry.value(platform::Hive::CurrentUser, "Software", "SCRIVO_lang").toInt(), 1);
@@ -457,9 +457,9 @@ TEST(ScannerLanguage, ChangeClosesPictorAndStartsItByAbsolutePath)
     EXPECT_TRUE(fx.desktop.has(longer));
     EXPECT_TRUE(fx.desktop.has(stranger));
     ASSERT_EQ(fx.started.size(), 1);
-    EXPECT_EQ(fx.started.first().first, platform::programDir() + "/Pictor.exe");
-    EXPECT_TRUE(QDir::isAbsolutePath(fx.started.first().first));
-    EXPECT_TRUE(fx.started.first().second.isEmpty());
+    EXPECT_EQ(fx.started.first().program, platform::programDir() + "/Pictor.exe");
+    EXPECT_TRUE(QDir::isAbsolutePath(fx.started.first().program));
+    EXPECT_TRUE(fx.started.first().arguments.isEmpty());
     EXPECT_TRUE(waitFor([&] { return !w->isVisible(); }, 5000));
     EXPECT_FALSE(w->cameraScene()->cameraRunning[0]);
     // The settings were written by the dialog's close.

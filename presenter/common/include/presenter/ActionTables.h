@@ -33,7 +33,7 @@ struct ActionSpecOf {
     const char *shortcut;  // translated text, for ShortcutKind::Text
     bool checkable;
     bool checked;
-    WindowCommandOf<Window> run;  // what triggered() runs
+    WindowCommandOf<Window> run;  // what triggered() runs; null: nothing yet
 };
 
 enum class ButtonKind { Tool, Push };
@@ -52,7 +52,7 @@ struct ButtonSpecOf {
     ButtonLook look;
     int compareCount;      // for ButtonLook::Compare: 1, 2, 3, 4, 8 or 16
     ButtonStyle style;
-    WindowCommandOf<Window> run;  // what clicked() runs
+    WindowCommandOf<Window> run;  // what clicked() runs; null: nothing yet
 };
 
 // A text of a table, translated in the window class's context.
@@ -63,7 +63,7 @@ QString tableText(const char *text)
 }
 
 // The action of a table entry, owned by `window`; triggered() runs the entry's
-// command on it.
+// command on it (an entry without one is left unconnected).
 template <class Window>
 QAction *makeTableAction(Window &window, const ActionSpecOf<Window> &spec)
 {
@@ -76,7 +76,8 @@ QAction *makeTableAction(Window &window, const ActionSpecOf<Window> &spec)
     action->setCheckable(spec.checkable);
     action->setChecked(spec.checked);
     Window *w = &window;
-    QObject::connect(action, &QAction::triggered, &window, [w, run = spec.run] { run(*w); });
+    if (spec.run)
+        QObject::connect(action, &QAction::triggered, &window, [w, run = spec.run] { run(*w); });
     return action;
 }
 
@@ -93,7 +94,7 @@ QString panelStyle();
 QString compareStyle(int paneCount);
 
 // Name, picture, texts, shortcut, checkability and look of a table entry on
-// `button`; clicked() runs the entry's command on `window`.
+// `button`; clicked() runs the entry's command on `window` (when it has one).
 template <class Window>
 void applyButtonSpec(QAbstractButton &button, Window &window, const ButtonSpecOf<Window> &spec)
 {
@@ -112,7 +113,8 @@ void applyButtonSpec(QAbstractButton &button, Window &window, const ButtonSpecOf
     else if (spec.look == ButtonLook::Compare)
         button.setStyleSheet(compareStyle(spec.compareCount));
     Window *w = &window;
-    QObject::connect(&button, &QAbstractButton::clicked, &window, [w, run = spec.run] { run(*w); });
+    if (spec.run)
+        QObject::connect(&button, &QAbstractButton::clicked, &window, [w, run = spec.run] { run(*w); });
 }
 
 // The panel-button style sheet: normal, hover and pressed pictures and the

@@ -1,9 +1,9 @@
 #pragma once
 // The real services of a program's process: the current prompter, the
 // per-user folders, the system clock, the primary screen, the shutter sound,
-// the process launcher, the registry store, the desktop's windows and the
-// capture library's cameras (listed once, when the set is made). Each
-// program's main() makes one and hands services() to its window.
+// the process launcher, the registry store, the desktop's windows and file
+// handler, and the capture library's cameras (listed once, when the set is
+// made). Each program's main() makes one and hands services() to its window.
 
 #include "presenter/Services.h"
 
@@ -12,6 +12,14 @@
 #include <memory>
 
 namespace presenter {
+
+// The desktop's handler (xdg-open through QDesktopServices) and the platform
+// launcher's detached start.
+class SystemDesktopLauncher : public DesktopLauncher {
+public:
+    bool openUrl(const QUrl &url) override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+};
 
 class RealServices {
 public:

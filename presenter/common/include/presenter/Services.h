@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 namespace platform {
 class Prompter;
@@ -62,6 +64,17 @@ public:
     virtual int set(Family family, long prop, long value, long flags) = 0;
 };
 
+// Hands files and folders to the desktop's handler and starts programs that
+// outlive this one; tests hand one that records the requests.
+class DesktopLauncher {
+public:
+    virtual ~DesktopLauncher();
+    // Opens a file or folder with the desktop's default handler.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts `program` (an absolute path) detached, with an argument list.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
 struct Services {
     platform::Prompter *prompter = nullptr;
     platform::ProcessLauncher *launcher = nullptr;
@@ -72,6 +85,7 @@ struct Services {
     CameraSource *cameras = nullptr;
     ScreenGeometry *screen = nullptr;
     platform::RegistryStore *registry = nullptr;
+    DesktopLauncher *opener = nullptr;
 };
 
 }  // namespace presenter

@@ -71,6 +71,9 @@ public:
     virtual void redefinePageArea() = 0;
     // The OCR dialog's language list makes this row current.
     virtual void setOcrLanguageRow(int row) = 0;
+    // Deskew or frame removal after capture was turned on: a program with a
+    // page-outline finder starts it.
+    virtual void startOutlineThread();
 
     // The program restarts its main window after it closes.
     virtual void requestRestart() = 0;

@@ -3,7 +3,8 @@
 // the interface language and the shutter sound. Every choice goes straight
 // into the main window's settings record. The panel also carries the slots of
 // settings Pictor does not offer; their controls stay null here and the slots
-// leave absent controls alone.
+// leave absent controls alone. A program with a panel of its own (the
+// scanner's) builds its controls into these members and keeps these slots.
 
 #include <QWidget>
 
@@ -38,16 +39,18 @@ public:
     QComboBox *ocrLanguageCombo = nullptr;
 
 public slots:
+    // The slots a program's own panel gives another meaning are virtual.
     void ScanFormatChanged();
     void VideoFormatChanged();
     void PicNamePrefixChanged();
     void SetSavePath();
     void RedefinePagesize();
     void OCR_lang_changed();
-    void UI_lang_changed();
-    void FaxWebAddChanged();
+    virtual void UI_lang_changed();
+    virtual void FaxWebAddChanged();
     void ScanSoundChanged(int state);
-    void AutoScanChanged(int on);
+    // The timed scan: its field and the four widgets of its count and interval.
+    virtual void AutoScanChanged(int on);
     void AutoScanNumberChanged(int n);
     void AutoScanTimeChanged(int s);
     void ResolutionChanged(int index);
@@ -63,7 +66,13 @@ public slots:
     void onWifiModeClicked();
 
 protected:
+    struct OwnLayout {};
+    // For a program's own panel: builds no control; the subclass builds them
+    // into the members above and connects them.
+    SystemSetting(SettingsPanelHost &host, QWidget *owner, OwnLayout);
     void changeEvent(QEvent *event) override;
+    // "Redefine '<paper size>' area" for the current paper size.
+    QString redefineText() const;
 
 private:
     void retranslateUi();

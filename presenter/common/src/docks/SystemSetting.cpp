@@ -19,6 +19,13 @@
 
 SettingsPanelHost::~SettingsPanelHost() = default;
 
+void SettingsPanelHost::startOutlineThread() {}
+
+SystemSetting::SystemSetting(SettingsPanelHost &host, QWidget *owner, OwnLayout)
+    : QWidget(owner), ownerDialog(owner), host_(host)
+{
+}
+
 SystemSetting::SystemSetting(SettingsPanelHost &host, QWidget *owner)
     : QWidget(owner), ownerDialog(owner), host_(host)
 {
@@ -84,6 +91,9 @@ SystemSetting::SystemSetting(SettingsPanelHost &host, QWidget *owner)
 
 void SystemSetting::retranslateUi()
 {
+    // A program's own panel translates its own labels.
+    if (!pictureFormatLabel)
+        return;
     pictureFormatLabel->setText(tr("Save picture Format"));
     videoFormatLabel->setText(tr("Save video Format"));
     savePathLabel->setText(tr("Save Position"));
@@ -204,11 +214,15 @@ void SystemSetting::RotateAfterScanChanged(int on)
 void SystemSetting::DeskewAfterScanChanged(int on)
 {
     host_.config().Info17 = on != 0;
+    if (on != 0)
+        host_.startOutlineThread();
 }
 
 void SystemSetting::RemoveBoxAfterScanChanged(int on)
 {
     host_.config().Info18 = on != 0;
+    if (on != 0)
+        host_.startOutlineThread();
 }
 
 void SystemSetting::RemoveBkgAfterScanChanged(int on)
@@ -241,9 +255,13 @@ void SystemSetting::ScanSizeChanged()
         redefineButton->hide();
         return;
     }
-    redefineButton->setText(tr("Redefine") + QStringLiteral(" '") + pageSizeCombo->currentText()
-                            + QStringLiteral("' ") + tr("area"));
+    redefineButton->setText(redefineText());
     redefineButton->show();
+}
+
+QString SystemSetting::redefineText() const
+{
+    return tr("Redefine") + QStringLiteral(" '") + pageSizeCombo->currentText() + QStringLiteral("' ") + tr("area");
 }
 
 void SystemSetting::tcpDatagram() {}

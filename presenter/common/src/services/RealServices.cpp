@@ -9,6 +9,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/UserFolders.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,6 +19,17 @@ Clock::~Clock() = default;
 ScreenGeometry::~ScreenGeometry() = default;
 UserFolderSource::~UserFolderSource() = default;
 CameraSource::~CameraSource() = default;
+DesktopLauncher::~DesktopLauncher() = default;
+
+bool SystemDesktopLauncher::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool SystemDesktopLauncher::startDetached(const QString &program, const QStringList &arguments)
+{
+    return platform::ProcessLauncher::startDetached(program, arguments);
+}
 
 namespace {
 
@@ -92,6 +104,7 @@ struct RealServices::Impl {
     platform::RegistryStore registry;
     std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
     CaptureCameraSource cameras;
+    SystemDesktopLauncher opener;
 };
 
 RealServices::RealServices(const QString &shutterSound) : impl_(std::make_unique<Impl>(shutterSound)) {}
@@ -109,6 +122,7 @@ Services RealServices::services() const
     s.cameras = &impl_->cameras;
     s.screen = &impl_->screen;
     s.registry = &impl_->registry;
+    s.opener = &impl_->opener;
     return s;
 }
 

@@ -456,3 +456,20 @@ TEST(SettingsPanel, ReadsAndWritesTheScannersRecordType)
     EXPECT_EQ(host.record->Info14, 50);
     EXPECT_EQ(host.record->Info20, 0);
 }
+
+TEST(SettingsPanel, DeskewOrFrameRemovalTurnedOnStartsTheOutlineFinder)
+{
+    // Pictor has no outline finder (the host's default does nothing); a host
+    // with one is asked to start it each time either step is turned on.
+    struct OutlineHost : RecordingSettingsHost {
+        void startOutlineThread() override { calls << QStringLiteral("startOutlineThread"); }
+    } host;
+    SystemSetting panel(host, nullptr);
+    panel.DeskewAfterScanChanged(2);
+    panel.DeskewAfterScanChanged(0);
+    panel.RemoveBoxAfterScanChanged(2);
+    panel.RemoveBoxAfterScanChanged(0);
+    EXPECT_EQ(host.calls, (QStringList{"startOutlineThread", "startOutlineThread"}));
+    EXPECT_FALSE(host.record->Info17);
+    EXPECT_FALSE(host.record->Info18);
+}

@@ -1,13 +1,21 @@
 // The services: translation files of each program, product ids of device
-// paths, the capture library's camera source and the fake camera's listing.
+// paths, the capture library's camera source and the fake camera's listing,
+// and the desktop launcher of the real set.
 #include "presenter/CameraInventory.h"
 #include "presenter/CaptureCameraSource.h"
+#include "presenter/RealServices.h"
 #include "presenter/Translators.h"
 
 #include "suite_testsupport/Cameras.h"
 #include "suite_testsupport/TestSupport.h"
 
 #include "capture/VirtualCamera.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -133,3 +141,40 @@ TEST_F(CameraSourceTest, FakeCameraNeverListsTheMachinesCameras)
     EXPECT_EQ(camera.inventory().devices.size(), 1);
     EXPECT_EQ(camera.inventory().devices[0].name, QStringLiteral("Own"));
 }
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+}  // namespace
+
+TEST(DesktopLauncher, RealSetOpensThroughTheDesktopAndStartsByAbsolutePath)
+{
+    suite_test::TempUserFolders folders;
+    presenter::RealServices real;
+    presenter::DesktopLauncher *launcher = real.services().opener;
+    ASSERT_NE(launcher, nullptr);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const QUrl folder = QUrl::fromLocalFile(folders.root());
+    EXPECT_TRUE(launcher->openUrl(folder));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{folder});
+
+    // A started program outlives the call: it leaves a file behind.
+    const QString marker = folders.root() + QStringLiteral("/started");
+    EXPECT_TRUE(launcher->startDetached(QStringLiteral("/usr/bin/touch"), {marker}));
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_FALSE(launcher->startDetached(folders.root() + QStringLiteral("/missing"), {}));
+}
+
+#include "test_services.moc"

@@ -115,6 +115,29 @@ public:
     int set(Family family, long prop, long value, long flags) override;
 };
 
+// Records what the window hands to the desktop and what it starts; answers
+// `answer` (true: the handler took it).
+class RecordingLauncher : public presenter::DesktopLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    QList<QUrl> opened;
+    QList<Start> started;
+    bool answer = true;
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return answer;
+    }
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        started.push_back({program, arguments});
+        return answer;
+    }
+};
+
 // Every fake service in one place; services() hands them to a window.
 struct FakeServices {
     FakeServices();
@@ -125,6 +148,7 @@ struct FakeServices {
     FakeScreen screen;
     TempFolders folders;
     FakeCamera camera;
+    RecordingLauncher opener;
     std::unique_ptr<platform::RegistryStore> registry;
     // Set to use another camera source (e.g. the virtual camera's).
     presenter::CameraSource *cameraOverride = nullptr;

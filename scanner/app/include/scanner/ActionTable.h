@@ -4,13 +4,15 @@
 
 #include "scanner/Variant.h"
 
+#include "presenter/ActionTables.h"
+
 #include <QStringList>
 
 #include <vector>
 
 namespace scanner {
 
-enum class ShortcutKind { None, Text, StandardQuit };
+using presenter::ShortcutKind;
 
 // Where an action can be reached (bit flags).
 enum Placement : unsigned {

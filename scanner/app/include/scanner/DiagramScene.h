@@ -9,6 +9,8 @@
 
 #include "capture/CaptureManager.h"
 
+#include "presenter/CameraInventory.h"
+
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPixmap>
@@ -36,8 +38,9 @@ class ViewRecorder;
 class DiagramScene : public QGraphicsScene {
     Q_OBJECT
 public:
+    // `cameras`: the capture library's listing, read once at start.
     DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, platform::Prompter &prompter,
-                 QObject *parent = nullptr);
+                 const presenter::CameraInventory &cameras, QObject *parent = nullptr);
     ~DiagramScene() override;
 
     // The work mode: 0 scan, 1 manage, 2 edit, 4, 5, 6 projection.
@@ -92,7 +95,7 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
-    void findCameras();
+    void findCameras(const presenter::CameraInventory &cameras);
     bool liveMode() const;
 
     QMenu *itemMenu_;

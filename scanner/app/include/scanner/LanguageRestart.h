@@ -3,14 +3,15 @@
 // and starts Pictor again in the new language.
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 namespace platform {
 class DesktopWindows;
 class RegistryStore;
 }  // namespace platform
+
+namespace presenter {
+class DesktopLauncher;
+}
 
 namespace scanner {
 
@@ -24,8 +25,7 @@ struct LanguageRestartResult {
 // Writes "SCRIVO_lang"; asks the window of the process that owns Pictor's
 // segment, whose title equals the title kept in that segment, to close;
 // starts "Pictor.exe" from the program folder by its absolute path.
-LanguageRestartResult restartPictorInLanguage(
-    int language, platform::RegistryStore &registry, platform::DesktopWindows &desktop,
-    const std::function<bool(const QString &program, const QStringList &arguments)> &startDetached);
+LanguageRestartResult restartPictorInLanguage(int language, platform::RegistryStore &registry,
+                                              platform::DesktopWindows &desktop, presenter::DesktopLauncher &launcher);
 
 }  // namespace scanner

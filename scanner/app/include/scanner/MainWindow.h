@@ -5,10 +5,8 @@
 // actions, widgets (by object name) and the read-only views below.
 
 #include "scanner/CameraSceneHost.h"
-#include "scanner/ScanSettingsHost.h"
-#include "scanner/ScannerServices.h"
-
 #include "presenter/ScannerAppConfig.h"
+#include "presenter/Services.h"
 #include "presenter/TransDockWidget.h"
 
 #include <QDockWidget>
@@ -49,10 +47,10 @@ class Variant;
 class WindowAdapters;
 }  // namespace scanner
 
-class MainWindow : public QMainWindow, private scanner::CameraSceneHost, private scanner::ScanSettingsHost {
+class MainWindow : public QMainWindow, private scanner::CameraSceneHost {
     Q_OBJECT
 public:
-    MainWindow(const scanner::ScannerServices &services, const scanner::Variant &variant);
+    MainWindow(const presenter::Services &services, const scanner::Variant &variant);
     ~MainWindow() override;
 
     // Read-only views for start-up and tests.
@@ -146,17 +144,13 @@ private:
     QString recordFolder() const override { return currentFolder; }
     void setRecordStatusText(const QString &text) override;
     QWidget *messageParent() override { return this; }
-    // ScanSettingsHost
-    platform::Prompter &prompter() override;
-    QVector<QSize> cameraResolutions() const override;
-    void createSaveDir() override { CreateSaveDir(); }
-    void reloadImageList() override;
-    void changeVideoSize(int index) override;
-    void changeVideoArea() override;
-    void redefinePageArea() override;
-    void startOutlineThread() override;
-    void setOcrLanguageRow(int row) override;
-    void changeUiLanguage(int language) override;
+    // What the settings panel asks of the window (through the adapters).
+    QVector<QSize> cameraResolutions() const;
+    void reloadImageList();
+    void redefinePageArea();
+    void startOutlineThread();
+    void setOcrLanguageRow(int row);
+    void changeUiLanguage(int language);
 
     // Builders, called once by the constructor.
     void buildActions();
@@ -181,7 +175,7 @@ private:
     void updateImageListTitle(bool savePath);
 
     const scanner::Variant &variant_;
-    scanner::ScannerServices services_;
+    presenter::Services services_;
     std::unique_ptr<scanner::WindowAdapters> adapters_;
 
     scanner::OptionDlg *optionDlg = nullptr;

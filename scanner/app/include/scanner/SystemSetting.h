@@ -3,14 +3,13 @@
 // record at once (in memory); a few also act on the camera, the save folder
 // or the page-outline finder. The only page of the "Scan Settings" dialog.
 
-#include <QWidget>
+#include "presenter/SystemSetting.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
@@ -27,18 +26,16 @@ struct ScannerOcrLanguage {
 };
 extern const ScannerOcrLanguage kScannerOcrLanguages[2];
 
-class SystemSetting : public QWidget {
+// The scanner's layout of the shared panel: the controls the shared slots
+// serve are built into the shared members (the save folder, the formats, the
+// paper size, the timed scan, the after-scan steps); the scanner adds the
+// automatic scan, the naming rules, the watermark and the JPEG quality.
+class SystemSetting : public ::SystemSetting {
     Q_OBJECT
 public:
     SystemSetting(ScanSettingsHost &host, const Variant &variant, QWidget *owner);
 
-    QComboBox *pageSizeCombo = nullptr;
-    QPushButton *redefineButton = nullptr;
-    QComboBox *formatCombo = nullptr;
-    QLineEdit *savePathEdit = nullptr;
-    QPushButton *savePathButton = nullptr;
     QLineEdit *faxEdit = nullptr;
-    QComboBox *ocrLanguageCombo = nullptr;
     QComboBox *uiLanguageCombo = nullptr;
     QCheckBox *scanSoundCheck = nullptr;
     QCheckBox *autoScanCheck = nullptr;
@@ -47,11 +44,9 @@ public:
     QSpinBox *pagesSpin = nullptr;
     QLabel *intervalLabel = nullptr;
     QSpinBox *intervalSpin = nullptr;
-    QLineEdit *prefixEdit = nullptr;
     QRadioButton *ruleButtons[5] = {};
     QLineEdit *numberEdit = nullptr;
     QCheckBox *rotateCheck = nullptr;
-    QSpinBox *angleSpin = nullptr;
     QCheckBox *deskewCheck = nullptr;
     QCheckBox *autoCutCheck = nullptr;
     QCheckBox *colorBoostCheck = nullptr;
@@ -64,39 +59,21 @@ public:
     QGroupBox *groups[4] = {};
 
 public slots:
-    void ScanFormatChanged();
-    void PicNamePrefixChanged();
     void CurrNumberChanged();
-    void SetSavePath();
-    void RedefinePagesize();
-    void OCR_lang_changed();
-    void UI_lang_changed();
+    void UI_lang_changed() override;
     void nameRuleChanged();
-    void FaxWebAddChanged();
-    void ScanSoundChanged(int state);
+    void FaxWebAddChanged() override;
+    // The timed scan (the shared panel's slot) turns the automatic scan off.
     void TimerScanChanged(int state);
-    void AutoScanChanged(int state);
-    void AutoScanNumberChanged(int value);
-    void AutoScanTimeChanged(int value);
+    // The automatic scan; it turns the timed scan off.
+    void AutoScanChanged(int state) override;
     void ImageQualityChanged1(int value);
     void ImageQualityChanged2(int value);
-    void ResolutionChanged(int index);
-    void RotateAfterScanChanged(int state);
-    void DeskewAfterScanChanged(int state);
-    void RemoveBoxAfterScanChanged(int state);
-    void RemoveBkgAfterScanChanged(int state);
-    void AutoProcessAfterScanChanged(int state);
-    void RotateValChanged(int value);
     void AddWatermarkChanged(int state);
     void WatermarkChanged();
-    void ScanSizeChanged();
 
 private:
-    QString redefineText() const;
-    void closeOwner();
-
-    ScanSettingsHost &host_;
-    QWidget *owner_;
+    ScanSettingsHost &scanHost_;
 };
 
 }  // namespace scanner

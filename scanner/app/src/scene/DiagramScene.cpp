@@ -19,30 +19,27 @@
 namespace {
 constexpr int kFrameIntervalMs = 30;
 
-// Sizes with a width under 640 go; the rest by pixel count, largest first.
-QVector<QSize> sortedSizes(const capture::SizeList &list, bool byHeight)
+// The frame sizes of a camera's formats, once each; sizes with a width under
+// 640 go; the rest by pixel count (or height), largest first.
+QVector<QSize> sortedSizes(const QVector<presenter::ReportedFormat> &formats, bool byHeight)
 {
     QVector<QSize> sizes;
-    for (int i = 0; i < list.count && i < capture::kMaxSizes; ++i)
-        if (list.sizes[i][0] >= 640)
-            sizes << QSize(list.sizes[i][0], list.sizes[i][1]);
+    for (const presenter::ReportedFormat &f : formats)
+        if (f.width >= 640 && !sizes.contains(QSize(f.width, f.height)))
+            sizes << QSize(f.width, f.height);
     std::stable_sort(sizes.begin(), sizes.end(), [byHeight](const QSize &a, const QSize &b) {
         return byHeight ? a.height() > b.height() : qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
     });
     return sizes;
 }
 
-QString productIdOf(const char *path)
-{
-    return QString::fromLatin1(path ? path : "").mid(21, 4).toLower();
-}
 }  // namespace
 
 DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, platform::Prompter &prompter,
-                           QObject *parent)
+                           const presenter::CameraInventory &cameras, QObject *parent)
     : QGraphicsScene(parent), itemMenu_(itemMenu), host_(host), prompter_(prompter)
 {
-    findCameras();
+    findCameras(cameras);
     frameTimer_ = new QTimer(this);
     connect(frameTimer_, &QTimer::timeout, this, &DiagramScene::readFarme);
     QPalette p = palette();
@@ -58,15 +55,14 @@ DiagramScene::~DiagramScene()
     closeCamara0();
 }
 
-void DiagramScene::findCameras()
+void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
 {
     capture.setPreferMjpg(false);
-    const int count = capture::CaptureManager::enumerateCameras(true);
     capture::CaptureManager::setUseCallback(true);
-    for (int i = 0; i < count; ++i) {
-        const char *name = capture::CaptureManager::cameraName(i);
-        cameraNames << QString::fromUtf8(name ? name : "") + QStringLiteral("camera") + QString::number(i);
-        const QString model = productIdOf(capture::CaptureManager::cameraPath(i));
+    for (int i = 0; i < cameras.devices.size(); ++i) {
+        const presenter::CameraDevice &device = cameras.devices.at(i);
+        cameraNames << device.name + QStringLiteral("camera") + QString::number(i);
+        const QString model = presenter::productIdOfPath(device.path);
         if (mainCameraIndex == -1) {
             mainCameraIndex = i;
             cameraModelIds[0] = model;
@@ -85,15 +81,14 @@ void DiagramScene::findCameras()
                           QStringLiteral("No scanner device! Or scanner device invalid!"));
         return;
     }
-    if (capture.querySupportedSizes(mainCameraIndex) == 0)
-        mainSizes = sortedSizes(capture.getSupportedSizes(mainCameraIndex), false);
+    mainSizes = sortedSizes(cameras.devices.at(mainCameraIndex).formats, false);
     const int stored = host_.settings().Info23;
     if (stored >= 0 && stored < mainSizes.size())
         mainResolution = mainSizes.at(stored);
     else if (!mainSizes.isEmpty() && !mainSizes.contains(mainResolution))
         mainResolution = mainSizes.first();
-    if (secondCameraIndex != -1 && capture.querySupportedSizes(secondCameraIndex) == 0) {
-        secondSizes = sortedSizes(capture.getSupportedSizes(secondCameraIndex), true);
+    if (secondCameraIndex != -1) {
+        secondSizes = sortedSizes(cameras.devices.at(secondCameraIndex).formats, true);
         if (!secondSizes.isEmpty())
             secondResolution = secondSizes.first();
     }

@@ -1,5 +1,7 @@
 #include "scanner/LanguageRestart.h"
 
+#include "presenter/Services.h"
+
 #include "platform/DesktopWindows.h"
 #include "platform/SuiteInstance.h"
 #include "platform/UiLanguage.h"
@@ -21,9 +23,8 @@ void waitSegmentGone(const QString &key, int timeoutMs)
 }
 }  // namespace
 
-LanguageRestartResult restartPictorInLanguage(
-    int language, platform::RegistryStore &registry, platform::DesktopWindows &desktop,
-    const std::function<bool(const QString &program, const QStringList &arguments)> &startDetached)
+LanguageRestartResult restartPictorInLanguage(int language, platform::RegistryStore &registry,
+                                              platform::DesktopWindows &desktop, presenter::DesktopLauncher &launcher)
 {
     LanguageRestartResult result;
     result.stored = platform::writeUiLanguage(registry, language);
@@ -45,8 +46,7 @@ LanguageRestartResult restartPictorInLanguage(
     }
 
     result.startedProgram = platform::siblingProgram(QString::fromLatin1(platform::kPictorExe));
-    if (startDetached)
-        result.started = startDetached(result.startedProgram, QStringList());
+    result.started = launcher.startDetached(result.startedProgram, QStringList());
     return result;
 }
 

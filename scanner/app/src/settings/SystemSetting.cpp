@@ -7,11 +7,8 @@
 
 #include "presenter/ScannerAppConfig.h"
 
-#include "platform/Prompter.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -42,10 +39,10 @@ bool on(int state)
 }  // namespace
 
 SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWidget *owner)
-    : QWidget(owner), host_(host), owner_(owner)
+    : ::SystemSetting(host, owner, OwnLayout()), scanHost_(host)
 {
     setObjectName(QStringLiteral("scanSettingsPanel"));
-    AppConfig &config = host_.settings();
+    AppConfig &config = scanHost_.settings();
     auto *box = new QVBoxLayout(this);
 
     // "Scan"
@@ -72,13 +69,13 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
     {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(tr("Save Format"), groups[0]));
-        formatCombo = new QComboBox(groups[0]);
-        formatCombo->setObjectName(QStringLiteral("formatCombo"));
-        formatCombo->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
+        pictureFormatCombo = new QComboBox(groups[0]);
+        pictureFormatCombo->setObjectName(QStringLiteral("pictureFormatCombo"));
+        pictureFormatCombo->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
                                QStringLiteral("TIF"), QStringLiteral("PDF")});
-        row->addWidget(formatCombo);
+        row->addWidget(pictureFormatCombo);
         scan->addLayout(row);
-        connect(formatCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(ScanFormatChanged()));
+        connect(pictureFormatCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(ScanFormatChanged()));
     }
     {
         auto *row = new QHBoxLayout;
@@ -152,8 +149,11 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
         intervalSpin->setObjectName(QStringLiteral("intervalSpin"));
         intervalSpin->setRange(3, 30);
         intervalSpin->setValue(config.Info13);
-        for (QWidget *w : {static_cast<QWidget *>(pagesLabel), static_cast<QWidget *>(pagesSpin),
-                           static_cast<QWidget *>(intervalLabel), static_cast<QWidget *>(intervalSpin)})
+        autoScanFields[0] = pagesLabel;
+        autoScanFields[1] = pagesSpin;
+        autoScanFields[2] = intervalLabel;
+        autoScanFields[3] = intervalSpin;
+        for (QWidget *w : autoScanFields)
             w->setEnabled(false);
         row->addWidget(autoScanCheck);
         row->addWidget(timerScanCheck);
@@ -177,11 +177,11 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
     {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(tr("File name prefix"), groups[1]));
-        prefixEdit = new QLineEdit(config.Info2, groups[1]);
-        prefixEdit->setObjectName(QStringLiteral("prefixEdit"));
-        row->addWidget(prefixEdit);
+        namePrefixEdit = new QLineEdit(config.Info2, groups[1]);
+        namePrefixEdit->setObjectName(QStringLiteral("namePrefixEdit"));
+        row->addWidget(namePrefixEdit);
         naming->addLayout(row);
-        connect(prefixEdit, SIGNAL(editingFinished()), this, SLOT(PicNamePrefixChanged()));
+        connect(namePrefixEdit, SIGNAL(editingFinished()), this, SLOT(PicNamePrefixChanged()));
     }
     const char *ruleTexts[5] = {QT_TR_NOOP("By capture time"), QT_TR_NOOP("By number"), QT_TR_NOOP("By odd number"),
                                 QT_TR_NOOP("By even number"), QT_TR_NOOP("By bar code")};
@@ -227,17 +227,17 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
         rotateCheck = new QCheckBox(tr("Rotate"), groups[2]);
         rotateCheck->setObjectName(QStringLiteral("rotateCheck"));
         rotateCheck->setChecked(config.Info16);
-        angleSpin = new QSpinBox(groups[2]);
-        angleSpin->setObjectName(QStringLiteral("angleSpin"));
-        angleSpin->setRange(-180, 180);
-        angleSpin->setSingleStep(90);
-        angleSpin->setValue(config.Info20);
+        rotateAngleEdit = new QSpinBox(groups[2]);
+        rotateAngleEdit->setObjectName(QStringLiteral("rotateAngleEdit"));
+        rotateAngleEdit->setRange(-180, 180);
+        rotateAngleEdit->setSingleStep(90);
+        rotateAngleEdit->setValue(config.Info20);
         row->addWidget(rotateCheck);
-        row->addWidget(angleSpin);
+        row->addWidget(rotateAngleEdit);
         row->addWidget(expandingSpacer(groups[2]));
         process->addLayout(row);
         connect(rotateCheck, SIGNAL(stateChanged(int)), this, SLOT(RotateAfterScanChanged(int)));
-        connect(angleSpin, SIGNAL(valueChanged(int)), this, SLOT(RotateValChanged(int)));
+        connect(rotateAngleEdit, SIGNAL(valueChanged(int)), this, SLOT(RotateValChanged(int)));
     }
     {
         auto *row = new QHBoxLayout;
@@ -309,7 +309,7 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
         row->addWidget(new QLabel(tr("Camera Resolution"), groups[3]));
         resolutionCombo = new QComboBox(groups[3]);
         resolutionCombo->setObjectName(QStringLiteral("resolutionCombo"));
-        for (const QSize &size : host_.cameraResolutions())
+        for (const QSize &size : scanHost_.cameraResolutions())
             resolutionCombo->addItem(QStringLiteral("%1X%2").arg(size.width()).arg(size.height()));
         resolutionCombo->setCurrentIndex(config.Info23 < resolutionCombo->count() ? config.Info23 : -1);
         row->addWidget(resolutionCombo);
@@ -319,28 +319,7 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
     box->addWidget(groups[3]);
 
     // Last, after its connection: a stored index other than 0 stores itself again.
-    formatCombo->setCurrentIndex(config.T2);
-}
-
-QString SystemSetting::redefineText() const
-{
-    return tr("Redefine") + QStringLiteral(" '") + pageSizeCombo->currentText() + QStringLiteral("' ") + tr("area");
-}
-
-void SystemSetting::closeOwner()
-{
-    if (owner_)
-        owner_->close();
-}
-
-void SystemSetting::ScanFormatChanged()
-{
-    host_.settings().T2 = formatCombo->currentIndex();
-}
-
-void SystemSetting::PicNamePrefixChanged()
-{
-    host_.settings().Info2 = prefixEdit->text();
+    pictureFormatCombo->setCurrentIndex(config.T2);
 }
 
 void SystemSetting::CurrNumberChanged()
@@ -349,47 +328,17 @@ void SystemSetting::CurrNumberChanged()
     bool ok = false;
     const int value = numberEdit->text().toInt(&ok, 10);
     if (ok && value >= 0 && value <= 99999)
-        host_.settings().Info36 = value;
-}
-
-void SystemSetting::SetSavePath()
-{
-    AppConfig &config = host_.settings();
-    const QString answer =
-        host_.prompter().getExistingDirectory(this, tr("Save Position"), config.Path1, QFileDialog::ShowDirsOnly);
-    if (answer.isEmpty())
-        return;
-    const QString folder = QDir::cleanPath(answer);
-    if (folder == QDir::cleanPath(config.Path1))
-        return;
-    config.Path1 = folder;
-    host_.createSaveDir();
-    savePathEdit->setText(config.Path1);
-    savePathEdit->setToolTip(config.Path1);
-    if (host_.mode() == 0)
-        host_.reloadImageList();
-}
-
-void SystemSetting::RedefinePagesize()
-{
-    host_.redefinePageArea();
-    closeOwner();
-}
-
-void SystemSetting::OCR_lang_changed()
-{
-    const int row = ocrLanguageCombo->currentIndex();
-    host_.settings().Info21 = row;
-    host_.setOcrLanguageRow(row);
+        scanHost_.settings().Info36 = value;
 }
 
 void SystemSetting::UI_lang_changed()
 {
     const int language = uiLanguageCombo->currentIndex();
     g_uiLanguage = language;
-    host_.settings().SetOcrLangByUiLang();
-    host_.changeUiLanguage(language);
-    closeOwner();
+    scanHost_.settings().SetOcrLangByUiLang();
+    scanHost_.changeUiLanguage(language);
+    if (ownerDialog)
+        ownerDialog->close();
 }
 
 void SystemSetting::nameRuleChanged()
@@ -403,118 +352,48 @@ void SystemSetting::nameRuleChanged()
         return;
     if (rule == 0 || rule == 4)
         numberEdit->setEnabled(false);
-    host_.settings().Info35 = rule;
+    scanHost_.settings().Info35 = rule;
 }
 
 void SystemSetting::FaxWebAddChanged()
 {
-    host_.settings().Info11 = faxEdit->text();
-}
-
-void SystemSetting::ScanSoundChanged(int state)
-{
-    host_.settings().Info12 = on(state);
+    scanHost_.settings().Info11 = faxEdit->text();
 }
 
 void SystemSetting::TimerScanChanged(int state)
 {
-    host_.settings().Info22 = on(state);
-    for (QWidget *w : {static_cast<QWidget *>(pagesLabel), static_cast<QWidget *>(pagesSpin),
-                       static_cast<QWidget *>(intervalLabel), static_cast<QWidget *>(intervalSpin)})
-        w->setEnabled(on(state));
+    ::SystemSetting::AutoScanChanged(state);
     if (on(state))
         autoScanCheck->setChecked(false);
 }
 
 void SystemSetting::AutoScanChanged(int state)
 {
-    host_.settings().Info39 = on(state);
+    scanHost_.settings().Info39 = on(state);
     if (on(state))
         timerScanCheck->setChecked(false);
 }
 
-void SystemSetting::AutoScanNumberChanged(int value)
-{
-    host_.settings().Info14 = value;
-}
-
-void SystemSetting::AutoScanTimeChanged(int value)
-{
-    host_.settings().Info13 = value;
-}
-
 void SystemSetting::ImageQualityChanged1(int value)
 {
-    host_.settings().Info4 = value;
+    scanHost_.settings().Info4 = value;
     qualitySlider->setValue(value);
 }
 
 void SystemSetting::ImageQualityChanged2(int value)
 {
-    host_.settings().Info4 = value;
+    scanHost_.settings().Info4 = value;
     qualitySpin->setValue(value);
-}
-
-void SystemSetting::ResolutionChanged(int index)
-{
-    host_.changeVideoSize(index);
-}
-
-void SystemSetting::RotateAfterScanChanged(int state)
-{
-    host_.settings().Info16 = on(state);
-    angleSpin->setEnabled(on(state));
-}
-
-void SystemSetting::DeskewAfterScanChanged(int state)
-{
-    host_.settings().Info17 = on(state);
-    if (on(state))
-        host_.startOutlineThread();
-}
-
-void SystemSetting::RemoveBoxAfterScanChanged(int state)
-{
-    host_.settings().Info18 = on(state);
-    if (on(state))
-        host_.startOutlineThread();
-}
-
-void SystemSetting::RemoveBkgAfterScanChanged(int state)
-{
-    host_.settings().Info31 = on(state);
-}
-
-void SystemSetting::AutoProcessAfterScanChanged(int state)
-{
-    host_.settings().Info19 = on(state);
-}
-
-void SystemSetting::RotateValChanged(int value)
-{
-    host_.settings().Info20 = value;
 }
 
 void SystemSetting::AddWatermarkChanged(int state)
 {
-    host_.settings().Info38 = on(state);
+    scanHost_.settings().Info38 = on(state);
 }
 
 void SystemSetting::WatermarkChanged()
 {
-    host_.settings().Info37 = watermarkEdit->text();
-}
-
-void SystemSetting::ScanSizeChanged()
-{
-    host_.settings().Info15 = pageSizeCombo->currentIndex();
-    host_.changeVideoArea();
-    if (pageSizeCombo->currentIndex() == 0) {
-        redefineButton->hide();
-        return;
-    }
-    redefineButton->setText(redefineText());
-    redefineButton->show();
+    scanHost_.settings().Info37 = watermarkEdit->text();
 }
 
 }  // namespace scanner

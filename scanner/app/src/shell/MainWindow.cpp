@@ -16,6 +16,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
+#include "presenter/RealServices.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
@@ -26,7 +27,6 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -37,22 +37,22 @@
 
 namespace scanner {
 CameraSceneHost::~CameraSceneHost() = default;
-ScanSettingsHost::~ScanSettingsHost() = default;
-
-bool openWithDesktop(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
 }  // namespace scanner
 
 namespace {
-QString settingsPath(const scanner::ScannerServices &services)
+QString settingsPath(const presenter::Services &services)
 {
-    return services.settingsFile.isEmpty() ? scanner::AppConfig::defaultFilePath() : services.settingsFile;
+    const QString name = QString::fromLatin1(scanner::AppConfig::kFileName);
+    return services.folders ? services.folders->settingsFile(name) : scanner::AppConfig::defaultFilePath();
+}
+
+presenter::CameraInventory cameraList(const presenter::Services &services)
+{
+    return services.cameras ? services.cameras->inventory() : presenter::CameraInventory::read();
 }
 }  // namespace
 
-MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::Variant &variant)
+MainWindow::MainWindow(const presenter::Services &services, const scanner::Variant &variant)
     : QMainWindow(nullptr),
       variant_(variant),
       services_(services),
@@ -62,10 +62,10 @@ MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::
     setObjectName(QStringLiteral("scannerMainWindow"));
     if (!services_.prompter)
         services_.prompter = &platform::prompter();
-    if (!services_.openUrl)
-        services_.openUrl = scanner::openWithDesktop;
-    if (!services_.startDetached)
-        services_.startDetached = scanner::startDetachedProgram;
+    if (!services_.opener) {
+        static presenter::SystemDesktopLauncher systemOpener;
+        services_.opener = &systemOpener;
+    }
 
     g_appTitle = tr("Paperlyn");
     SetMainWindow(this);
@@ -98,7 +98,7 @@ MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::
     buildActions();
     buildMenus();
 
-    scene = new DiagramScene(itemMenu, *this, *services_.prompter, this);
+    scene = new DiagramScene(itemMenu, *this, *services_.prompter, cameraList(services_), this);
     scene->setBackgroundBrush(QPixmap(QStringLiteral(":/images/background1.png")));
 
     renameMenu = menuBar()->addMenu(tr("&Rename"));
@@ -123,7 +123,7 @@ MainWindow::MainWindow(const scanner::ScannerServices &services, const scanner::
         pal.setColor(QPalette::ColorGroup(group), QPalette::Window, QColor(193, 220, 252));
     setPalette(pal);
 
-    optionDlg = new scanner::OptionDlg(*this, variant_, this);
+    optionDlg = new scanner::OptionDlg(*adapters_, variant_, this);
 
     workMode = scanner::EditMode;
     EnterScanMode();
@@ -210,11 +210,6 @@ void MainWindow::secondCameraFailed()
 
 // --- settings panel host -------------------------------------------------
 
-platform::Prompter &MainWindow::prompter()
-{
-    return *services_.prompter;
-}
-
 QVector<QSize> MainWindow::cameraResolutions() const
 {
     return scene ? scene->mainSizes : QVector<QSize>();
@@ -224,16 +219,6 @@ void MainWindow::reloadImageList()
 {
     imageList->LoadImages();
     imageList->SelectFirstImage();
-}
-
-void MainWindow::changeVideoSize(int index)
-{
-    scene->ChangeVideoSize(index);
-}
-
-void MainWindow::changeVideoArea()
-{
-    scene->ChangeVideoArea();
 }
 
 void MainWindow::redefinePageArea()
@@ -261,7 +246,7 @@ void MainWindow::changeUiLanguage(int language)
     platform::UnsupportedDesktopWindows none;
     platform::DesktopWindows &desktop = services_.desktop ? *services_.desktop : none;
     if (services_.registry)
-        scanner::restartPictorInLanguage(language, *services_.registry, desktop, services_.startDetached);
+        scanner::restartPictorInLanguage(language, *services_.registry, desktop, *services_.opener);
     if (scene) {
         scene->closeCamara1();
         scene->closeCamara0();
@@ -274,7 +259,7 @@ void MainWindow::changeUiLanguage(int language)
 void MainWindow::help()
 {
     const QString manual = platform::programDir() + QStringLiteral("/Software_Manual_V4_0.pdf");
-    services_.openUrl(QUrl::fromLocalFile(manual));
+    services_.opener->openUrl(QUrl::fromLocalFile(manual));
 }
 
 void MainWindow::about()
@@ -290,5 +275,5 @@ void MainWindow::act_Settings()
 
 void MainWindow::Explorer()
 {
-    services_.openUrl(QUrl::fromLocalFile(currentFolder));
+    services_.opener->openUrl(QUrl::fromLocalFile(currentFolder));
 }

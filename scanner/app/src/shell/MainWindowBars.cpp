@@ -44,16 +44,11 @@ bool hasSlot(const QObject *object, const char *slot)
 void MainWindow::buildActions()
 {
     for (const scanner::ActionRow &row : scanner::actionTable(variant_)) {
-        auto *a = new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this);
-        a->setObjectName(QString::fromLatin1(row.member));
-        if (row.shortcutKind == scanner::ShortcutKind::Text)
-            a->setShortcut(QKeySequence(tr(row.shortcut)));
-        else if (row.shortcutKind == scanner::ShortcutKind::StandardQuit)
-            a->setShortcuts(QKeySequence::Quit);
-        a->setCheckable(row.checkable);
-        a->setChecked(row.checked);
-        // Commands of the capture, editing, output and OCR roads connect
-        // once those roads exist in the window.
+        QAction *a = presenter::makeTableAction(
+            *this, presenter::ActionSpecOf<MainWindow>{row.member, row.text, row.icon, row.shortcutKind, row.shortcut,
+                                                       row.checkable, row.checked, nullptr});
+        // The entry's slot by name: the commands of the capture, editing,
+        // output and OCR roads connect once those roads exist in the window.
         if (row.slot[0] && hasSlot(this, row.slot))
             connect(a, SIGNAL(triggered()), this, slotSignature(row.slot).constData());
         if (row.hidden)
@@ -62,11 +57,13 @@ void MainWindow::buildActions()
     }
     for (const scanner::StyleButtonRow &row : scanner::styleButtonTable()) {
         auto *b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(row.member));
-        b->setIcon(QIcon(QString::fromLatin1(row.icon)));
-        b->setToolTip(tr(row.tip));
-        b->setShortcut(QKeySequence(tr(row.shortcut)));
-        b->setCheckable(true);
+        // Bold, italic and underline act on the text being edited, which comes
+        // with the annotation commands.
+        presenter::applyButtonSpec(*b, *this,
+                                   presenter::ButtonSpecOf<MainWindow>{row.member, presenter::ButtonKind::Tool, row.icon,
+                                                                       nullptr, row.tip, row.shortcut, true,
+                                                                       presenter::ButtonLook::Plain, 0,
+                                                                       presenter::ButtonStyle::Default, nullptr});
         widgets_.insert(b->objectName(), b);
     }
     auto *runLabel = new QLabel;

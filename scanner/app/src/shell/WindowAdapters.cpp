@@ -1,17 +1,21 @@
 // The image list and the folder dock reach the main window through these.
 #include "WindowAdapters.h"
 
+#include "scanner/DiagramScene.h"
 #include "scanner/MainWindow.h"
 
 #include "presenter/ImageListWin.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegistryStore.h"
 
 #include <QAction>
 #include <QPixmap>
 #include <QPushButton>
 
 namespace scanner {
+
+ScanSettingsHost::~ScanSettingsHost() = default;
 
 QString WindowAdapters::workFolder() const
 {
@@ -117,6 +121,73 @@ void WindowAdapters::setWorkFolder(const QString &folder)
 void WindowAdapters::reloadImageList()
 {
     w_.reloadImageList();
+}
+
+SettingsPanelRecord WindowAdapters::config()
+{
+    return settingsPanelRecord(w_.config);
+}
+
+platform::RegistryStore &WindowAdapters::registry()
+{
+    // The per-user store; main() and the tests always hand one.
+    static platform::RegistryStore fallback;
+    return w_.services_.registry ? *w_.services_.registry : fallback;
+}
+
+void WindowAdapters::createSaveDir()
+{
+    w_.CreateSaveDir();
+}
+
+void WindowAdapters::changeVideoSize(int index)
+{
+    w_.scene->ChangeVideoSize(index);
+}
+
+void WindowAdapters::changeVideoArea()
+{
+    w_.scene->ChangeVideoArea();
+}
+
+void WindowAdapters::redefinePageArea()
+{
+    w_.redefinePageArea();
+}
+
+void WindowAdapters::setOcrLanguageRow(int row)
+{
+    w_.setOcrLanguageRow(row);
+}
+
+void WindowAdapters::startOutlineThread()
+{
+    w_.startOutlineThread();
+}
+
+void WindowAdapters::closeMainWindow()
+{
+    w_.close();
+}
+
+void WindowAdapters::about()
+{
+    w_.about();
+}
+
+AppConfig &WindowAdapters::settings()
+{
+    return w_.config;
+}
+
+QVector<QSize> WindowAdapters::cameraResolutions() const
+{
+    return w_.cameraResolutions();
+}
+
+void WindowAdapters::changeUiLanguage(int language)
+{
+    w_.changeUiLanguage(language);
 }
 
 }  // namespace scanner

@@ -1,5 +1,8 @@
 #pragma once
-// The image list's and the folder dock's views of the scanner's main window.
+// The image list's, the folder dock's and the settings panel's views of the
+// scanner's main window.
+
+#include "scanner/ScanSettingsHost.h"
 
 #include "presenter/FolderDockHost.h"
 #include "presenter/ImageListHost.h"
@@ -8,11 +11,11 @@ class MainWindow;
 
 namespace scanner {
 
-class WindowAdapters : public ImageListHost, public FolderDockHost {
+class WindowAdapters : public ImageListHost, public FolderDockHost, public ScanSettingsHost {
 public:
     explicit WindowAdapters(MainWindow &window) : w_(window) {}
 
-    // ImageListHost and FolderDockHost
+    // ImageListHost, FolderDockHost and SettingsPanelHost
     QString workFolder() const override;
     int workMode() const override;
     QString currentFilePath() const override;
@@ -39,6 +42,25 @@ public:
     platform::Prompter &prompter() override;
     void setWorkFolder(const QString &folder) override;
     void reloadImageList() override;
+
+    // SettingsPanelHost
+    SettingsPanelRecord config() override;
+    platform::RegistryStore &registry() override;
+    void createSaveDir() override;
+    bool currentSceneIsLayer() const override { return false; }
+    void changeVideoSize(int index) override;
+    void changeVideoArea() override;
+    void redefinePageArea() override;
+    void setOcrLanguageRow(int row) override;
+    void startOutlineThread() override;
+    // The language road goes through changeUiLanguage.
+    void requestRestart() override {}
+    void closeMainWindow() override;
+    void about() override;
+    // ScanSettingsHost
+    AppConfig &settings() override;
+    QVector<QSize> cameraResolutions() const override;
+    void changeUiLanguage(int language) override;
 
 private:
     MainWindow &w_;

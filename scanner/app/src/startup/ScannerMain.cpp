@@ -2,13 +2,12 @@
 #include "scanner/ScannerMain.h"
 
 #include "scanner/MainWindow.h"
-#include "scanner/ScannerServices.h"
 #include "scanner/Startup.h"
 
+#include "presenter/RealServices.h"
 #include "presenter/Translators.h"
 
 #include "platform/DesktopWindows.h"
-#include "platform/ProcessLauncher.h"
 #include "platform/Prompter.h"
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
@@ -20,16 +19,11 @@
 
 namespace scanner {
 
-bool startDetachedProgram(const QString &program, const QStringList &arguments)
-{
-    return platform::ProcessLauncher::startDetached(program, arguments);
-}
-
 namespace {
 
 class RealWindow : public StartedWindow {
 public:
-    RealWindow(const ScannerServices &services, const Variant &variant) : window_(services, variant) {}
+    RealWindow(const presenter::Services &services, const Variant &variant) : window_(services, variant) {}
     QWidget *widget() override { return &window_; }
     bool hasDocumentCamera() const override { return window_.hasDocumentCamera(); }
 
@@ -55,22 +49,19 @@ int runScanner(int &argc, char **argv, const Variant &variant)
     // Relative names (the manual, the shutter sound) resolve in the program folder.
     QDir::setCurrent(platform::programDir());
 
-    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
     presenter::LanguageTranslators translators(presenter::Program::Scrivo);
-    ScannerServices services;
-    services.prompter = &platform::prompter();
-    services.desktop = desktop.get();
-    services.registry = &registry;
-    services.startDetached = startDetachedProgram;
-    services.openUrl = openWithDesktop;
+    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    // The window's services (and their camera listing) once this is the one instance.
+    std::unique_ptr<presenter::RealServices> real;
 
     StartupContext context;
     context.registry = &registry;
     context.desktop = desktop.get();
-    context.prompter = services.prompter;
+    context.prompter = &platform::prompter();
     context.installTranslators = [&translators](int language) { translators.install(language); };
-    context.createWindow = [&services, &variant]() -> std::unique_ptr<StartedWindow> {
-        return std::make_unique<RealWindow>(services, variant);
+    context.createWindow = [&real, &variant]() -> std::unique_ptr<StartedWindow> {
+        real = std::make_unique<presenter::RealServices>();
+        return std::make_unique<RealWindow>(real->services(), variant);
     };
     platform::SuiteInstance instance;
     runScannerPass(context, instance);
