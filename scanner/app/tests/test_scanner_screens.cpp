@@ -14,6 +14,8 @@
 
 #include "capture/VirtualCamera.h"
 
+#include "suite_testsupport/Cameras.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -142,6 +144,11 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     scanner_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
+    // A second camera, for "Camera2".
+    scanner_test::configureCameras(2);
+    struct ResetCameras {
+        ~ResetCameras() { capture::VirtualCamera::resetToDefault(); }
+    } resetCameras;
     const Variant &variant = Variant::of(GetParam());
     auto w = startWindow(fx, variant);
     ASSERT_TRUE(w);
@@ -191,6 +198,15 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
     ASSERT_TRUE(clickVisible(w->barWidget("videoSetButton")));
     EXPECT_FALSE(brightness->isVisible());
+
+    // "Camera2" opens the second camera and closes it again.
+    auto *scanBar = w->findChild<QToolBar *>("mainToolBar");
+    ASSERT_TRUE(waitFor([&] { return w->action("camera2Act")->isEnabled(); }, 10000));
+    ASSERT_TRUE(clickAction(scanBar, w->action("camera2Act")));
+    EXPECT_TRUE(w->cameraScene()->cameraRunning[1]);
+    EXPECT_TRUE(waitFor([&] { return !w->cameraScene()->secondFrameImage.isNull(); }, 10000));
+    ASSERT_TRUE(clickAction(scanBar, w->action("camera2Act")));
+    EXPECT_FALSE(w->cameraScene()->cameraRunning[1]);
 
     // The side bar's view commands.
     auto *side = w->findChild<QToolBar *>("sideToolBar");
