@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QIntValidator>
 #include <QLabel>
@@ -288,6 +289,25 @@ TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)
     EXPECT_EQ(fx.opened.at(0), QUrl::fromLocalFile(platform::programDir() + "/Software_Manual_V4_0.pdf"));
     EXPECT_EQ(fx.opened.at(1), QUrl::fromLocalFile(w->currentFolderPath()));
     EXPECT_TRUE(w->currentFolderPath().startsWith(w->settingsRecord().Path1 + "/"));
+}
+
+TEST_P(ScannerWindow, RestoringKeepsTheSideDockAsTheModeWants)
+{
+    // Minimising hides the side dock; restoring shows it only in the modes
+    // whose layout has it (never in manage mode). No debug file is left in
+    // the working folder.
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    auto *sideDock = w->findChild<QDockWidget *>("sideDock");
+    for (const char *button : {"manageModeButton", "editModeButton", "scanModeButton"}) {
+        SCOPED_TRACE(button);
+        qobject_cast<QPushButton *>(w->barWidget(button))->click();
+        w->showMinimized();
+        EXPECT_FALSE(sideDock->isVisible());
+        w->showNormal();
+        EXPECT_EQ(sideDock->isVisible(), modeLayout(w->currentWorkMode()).sideDockShown);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("d:\\log.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerWindow, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
