@@ -20,27 +20,27 @@ TwoSidedGuidanceSize twoSidedGuidanceSize(int sceneHeight)
     return {72, 16};
 }
 
-QString twoSidedFrontText(TwoSidedLayout layout)
+QString twoSidedFrontText(TwoSidedPairing layout)
 {
-    return layout == TwoSidedLayout::Stacked
+    return layout == TwoSidedPairing::Stacked
                ? QCoreApplication::translate("DiagramScene", "Please turn to right side and put to the center area!")
                : QCoreApplication::translate("DiagramScene",
                                              " <<< Please turn to right side and put to the left area!");
 }
 
-QString twoSidedBackText(TwoSidedLayout layout)
+QString twoSidedBackText(TwoSidedPairing layout)
 {
-    return layout == TwoSidedLayout::Stacked
+    return layout == TwoSidedPairing::Stacked
                ? QCoreApplication::translate("DiagramScene", "Please turn to reserve side and put to the center area!")
                : QCoreApplication::translate("DiagramScene",
                                              "Please turn to reserve side and put to the right area! >>> ");
 }
 
-QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedLayout layout)
+QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedPairing layout)
 {
     if (front.isNull() || back.isNull())
         return QImage();
-    if (layout == TwoSidedLayout::SideBySide) {
+    if (layout == TwoSidedPairing::SideBySide) {
         QImage page = back.convertToFormat(QImage::Format_RGB888);
         QPainter painter(&page);
         painter.drawImage(0, 0, front);
@@ -60,7 +60,7 @@ QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedLayo
 }
 
 void paintTwoSidedGuidance(QPainter *painter, const QRectF &sceneRect, const TwoSidedScan &scan,
-                           TwoSidedLayout layout, bool oddSecond)
+                           TwoSidedPairing layout, bool oddSecond)
 {
     if (!painter || !scan.active())
         return;
@@ -70,7 +70,7 @@ void paintTwoSidedGuidance(QPainter *painter, const QRectF &sceneRect, const Two
     QFont font(QStringLiteral("Arial"), size.size - 5, QFont::Normal, false);
     painter->save();
     painter->setFont(font);
-    if (layout == TwoSidedLayout::Stacked) {
+    if (layout == TwoSidedPairing::Stacked) {
         painter->setPen(QPen(QColor(255, 0, 0), size.penWidth));
         const QRect text(QPoint(0, 0), QPoint(w - 1, h - 1));
         if (!scan.frontKept())

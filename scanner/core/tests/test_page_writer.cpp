@@ -220,7 +220,7 @@ TEST(CapturePage, TwoSidedKeepsTheFrontThenSavesOnePage)
     // Side by side keeps the second capture's size.
     scanner::TwoSidedScan xp;
     xp.startTwoSidedScan();
-    j.layout = scanner::TwoSidedLayout::SideBySide;
+    j.layout = scanner::TwoSidedPairing::SideBySide;
     scanner::capturePage(j, &xp);
     const auto composed = scanner::capturePage(j, &xp);
     EXPECT_EQ(QImageReader(composed.path).size(), QSize(320, 240));

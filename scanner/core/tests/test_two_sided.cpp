@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using scanner::TwoSidedLayout;
+using scanner::TwoSidedPairing;
 
 TEST(TwoSided, GuidanceSizes)
 {
@@ -23,13 +23,13 @@ TEST(TwoSided, GuidanceSizes)
 
 TEST(TwoSided, Texts)
 {
-    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedLayout::Stacked),
+    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedPairing::Stacked),
               "Please turn to right side and put to the center area!");
-    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedLayout::Stacked),
+    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedPairing::Stacked),
               "Please turn to reserve side and put to the center area!");
-    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedLayout::SideBySide),
+    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedPairing::SideBySide),
               " <<< Please turn to right side and put to the left area!");
-    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedLayout::SideBySide),
+    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedPairing::SideBySide),
               "Please turn to reserve side and put to the right area! >>> ");
 }
 
@@ -39,7 +39,7 @@ TEST(TwoSided, ComposeBothLayouts)
     front.fill(Qt::red);
     QImage back(40, 30, QImage::Format_RGB32);
     back.fill(Qt::blue);
-    const QImage stacked = scanner::composeTwoSidedPage(front, back, TwoSidedLayout::Stacked);
+    const QImage stacked = scanner::composeTwoSidedPage(front, back, TwoSidedPairing::Stacked);
     ASSERT_EQ(stacked.size(), QSize(40, 60));
     EXPECT_EQ(stacked.pixel(20, 10), qRgb(255, 0, 0));
     EXPECT_EQ(stacked.pixel(20, 29), qRgb(255, 0, 0));
@@ -48,12 +48,12 @@ TEST(TwoSided, ComposeBothLayouts)
 
     QImage wideBack(80, 30, QImage::Format_RGB32);
     wideBack.fill(Qt::blue);
-    const QImage side = scanner::composeTwoSidedPage(front, wideBack, TwoSidedLayout::SideBySide);
+    const QImage side = scanner::composeTwoSidedPage(front, wideBack, TwoSidedPairing::SideBySide);
     ASSERT_EQ(side.size(), QSize(80, 30));
     EXPECT_EQ(side.pixel(10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(side.pixel(60, 10), qRgb(0, 0, 255));
 
-    EXPECT_TRUE(scanner::composeTwoSidedPage(QImage(), back, TwoSidedLayout::Stacked).isNull());
+    EXPECT_TRUE(scanner::composeTwoSidedPage(QImage(), back, TwoSidedPairing::Stacked).isNull());
 }
 
 TEST(TwoSided, EndingDiscardsTheKeptFront)
@@ -100,13 +100,13 @@ TEST(TwoSided, GuidancePainting)
     img.fill(Qt::black);
     {
         QPainter p(&img);
-        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedLayout::Stacked, false);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
     }
     EXPECT_EQ(redRows(img).first, -1);  // not active: nothing drawn
     scan.startTwoSidedScan();
     {
         QPainter p(&img);
-        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedLayout::Stacked, false);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
     }
     const auto top = redRows(img);
     EXPECT_GE(top.first, 0);
@@ -117,7 +117,7 @@ TEST(TwoSided, GuidancePainting)
     scan.CapturePage1(front);
     {
         QPainter p(&img);
-        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedLayout::Stacked, false);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
     }
     const auto bottom = redRows(img);
     EXPECT_GT(bottom.first, 840);  // the back hint at the bottom
@@ -130,7 +130,7 @@ TEST(TwoSided, GuidancePainting)
     img.fill(Qt::black);
     {
         QPainter p(&img);
-        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedLayout::SideBySide, true);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, true);
     }
     EXPECT_EQ(img.pixel(1270, 10), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 480), qRgb(0, 0, 200));  // the blinking frame, on an odd second
@@ -138,7 +138,7 @@ TEST(TwoSided, GuidancePainting)
     img.fill(Qt::black);
     {
         QPainter p(&img);
-        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedLayout::SideBySide, false);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, false);
     }
     EXPECT_EQ(img.pixel(50, 50), qRgb(0, 255, 0));
     EXPECT_EQ(img.pixel(1270, 10), qRgb(0, 0, 0));

@@ -23,7 +23,7 @@ struct PageCaptureJob {
     QImage frame;           // the frame, cropped
     int colourMode = 0;     // 0 colour, 1 grey, 2 black and white, 3 negative
     bool twoSided = false;  // "Two Sided" is checked
-    TwoSidedLayout layout = TwoSidedLayout::Stacked;
+    TwoSidedPairing layout = TwoSidedPairing::Stacked;
     QString folder;         // the folder the page is written into
     QString prefix;
     int format = 0;         // 0 jpg, 1 bmp, 2 png, 3 tif, 4 pdf

@@ -18,17 +18,17 @@ struct TwoSidedGuidanceSize {
 // 1024 30/5, 1200 36/6, 1536 48/8, 1944 64/12, above 72/16.
 TwoSidedGuidanceSize twoSidedGuidanceSize(int sceneHeight);
 
-enum class TwoSidedLayout { Stacked, SideBySide };
+enum class TwoSidedPairing { Stacked, SideBySide };
 
 // The hint before and after the front is kept.
-QString twoSidedFrontText(TwoSidedLayout layout);
-QString twoSidedBackText(TwoSidedLayout layout);
+QString twoSidedFrontText(TwoSidedPairing layout);
+QString twoSidedBackText(TwoSidedPairing layout);
 
 // Stacked: an RGB picture as wide as the front and twice its height, the
 // front above, the back below (scaled into the lower half when its size
 // differs). Side by side: the back at its own size with the front drawn over
 // it at 0, 0. Null when either side is null.
-QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedLayout layout);
+QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedPairing layout);
 
 // The state of one two-sided scan: on, and the front once it is kept.
 class TwoSidedScan {
@@ -53,6 +53,6 @@ private:
 // modes only; the caller decides). `oddSecond` makes the side-by-side frame
 // blink.
 void paintTwoSidedGuidance(QPainter *painter, const QRectF &sceneRect, const TwoSidedScan &scan,
-                           TwoSidedLayout layout, bool oddSecond);
+                           TwoSidedPairing layout, bool oddSecond);
 
 }  // namespace scanner
