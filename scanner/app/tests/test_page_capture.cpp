@@ -14,6 +14,8 @@
 
 #include "presenter/ImageListWin.h"
 
+#include <capture/VirtualCamera.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,11 +220,16 @@ TEST(ScannerPageCapture, TimedRunTakesItsPagesAndStops)
 
 TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
 {
+    // The default scene comes back once the variable is gone.
+    struct Restore {
+        ~Restore() { capture::VirtualCamera::resetToDefault(); }
+    } restore;
     WindowFixture fx;
     // Three pages laid down one after another, each lying still for a while.
     scanner_test::ScopedEnv scene("SUITE_CAMERA_SCENE",
                                   "pile=3;page_frames=150;away_frames=40;settle_frames=15;frame_counter=off;"
                                   "page_height=0.7;pile_turn=6;pile_offset=0.05");
+    capture::VirtualCamera::resetToDefault();  // the camera takes its scene now
     auto w = scanningWindow(fx);
     ASSERT_TRUE(w);
     scanner::SystemSetting *panel = w->optionsDialog()->panel();
