@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -73,21 +74,40 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     EXPECT_FALSE(w->action("twoSidedAct")->isChecked());
     EXPECT_TRUE(w->action("grayScanAct")->isEnabled());
 
-    // A timed run of two pages, chosen in the settings dialog by clicks.
-    ASSERT_TRUE(clickAction(bar, w->action("scanSettingsAct")));
+    // A timed run of two pages, chosen in the settings dialog by clicks. The
+    // dialog is modal: its clicks run from inside its own loop.
     scanner::SystemSetting *panel = w->optionsDialog()->panel();
-    ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }, 5000));
-    ASSERT_TRUE(clickVisible(panel->timerScanCheck));
+    bool dialogDone = false;
+    QString dialogStep;
+    QTimer::singleShot(0, [&] {
+        dialogStep = "shown";
+        if (waitFor([&] { return panel->isVisible(); }, 5000) && QTest::qWaitForWindowExposed(w->optionsDialog())) {
+            QTest::qWait(200);
+            panel->timerScanCheck->ensurePolished();
+            dialogStep = "timer";
+            if (clickVisible(panel->timerScanCheck)) {
+                dialogStep = "pages";
+                if (waitFor([&] { return panel->pagesSpin->isEnabled(); }, 3000) && clickVisible(panel->pagesSpin))
+                    dialogStep.clear();
+            }
+        }
+        if (!dialogStep.isEmpty()) {
+            w->optionsDialog()->reject();
+            return;
+        }
+        panel->pagesSpin->selectAll();
+        QTest::keyClicks(panel->pagesSpin, "2");
+        QTest::keyClick(panel->pagesSpin, Qt::Key_Tab);
+        QTest::qWait(100);
+        saveGrab(w->optionsDialog()->grab().toImage(), "scanner_capture_settings");
+        dialogDone = true;
+        QTest::keyClick(w->optionsDialog(), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(clickAction(bar, w->action("scanSettingsAct")));
+    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 10000));
+    ASSERT_TRUE(dialogDone) << dialogStep.toStdString();
     ASSERT_TRUE(w->settingsRecord().Info22);
-    ASSERT_TRUE(clickVisible(panel->pagesSpin));
-    panel->pagesSpin->selectAll();
-    QTest::keyClicks(panel->pagesSpin, "2");
-    QTest::keyClick(panel->pagesSpin, Qt::Key_Tab);
     EXPECT_EQ(w->settingsRecord().Info14, 2);
-    QTest::qWait(100);
-    EXPECT_FALSE(saveGrab(w->optionsDialog()->grab().toImage(), "scanner_capture_settings").isEmpty());
-    QTest::keyClick(w->optionsDialog(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 5000));
     ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));  // starts the run
     auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
