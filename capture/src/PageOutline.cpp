@@ -1,6 +1,6 @@
 #include "capture/PageOutline.h"
 
-#include "capture/MinAreaRect.h"
+#include "capture/OutlineBox.h"
 #include "capture/RasterImageIplBridge.h"
 
 #include <imaging/RasterImage.h>
@@ -93,38 +93,11 @@ bool detectPageOutline(const RasterImage& frame, PageOutline* outline) {
 
   cv::Mat grey;
   if (!workingGrey(frame, sw, sh, grey)) return false;
-  cv::Mat binary;
-  cv::threshold(grey, binary, 0, 200, cv::THRESH_BINARY | cv::THRESH_OTSU);
-  cv::erode(binary, binary, cv::Mat());
-  std::vector<std::vector<cv::Point>> contours;
-  cv::findContours(binary, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-  int largest = -1;
-  double largestArea = -1.0;
-  for (size_t i = 0; i < contours.size(); ++i) {
-    const double area = std::fabs(cv::contourArea(contours[i]));
-    if (area > largestArea) {
-      largestArea = area;
-      largest = int(i);
-    }
-  }
-  if (largest < 0) return false;
-
-  const cv::RotatedRect box = legacyMinAreaRect(contours[size_t(largest)]);
-  cv::Point2f pts[4];
-  box.points(pts);
-  int c[8];
-  for (int i = 0; i < 4; ++i) {
-    c[2 * i] = cvRound(pts[i].x);
-    c[2 * i + 1] = cvRound(pts[i].y);
-  }
-  int first = 0;
-  for (int i = 1; i < 4; ++i)
-    if (int64_t(c[2 * i]) * c[2 * i + 1] < int64_t(c[2 * first]) * c[2 * first + 1]) first = i;
+  cv::RotatedRect box;
+  if (!largestOutlineBox(grey, &box)) return false;
   int rotated[8];
-  for (int i = 0; i < 4; ++i) {
-    rotated[2 * i] = c[2 * ((first + i) % 4)];
-    rotated[2 * i + 1] = c[2 * ((first + i) % 4) + 1];
-  }
+  roundedBoxCorners(box, rotated);
+  startAtSmallestProduct(rotated);
   outline->brightness = meanInsideBox(grey, rotated);
   for (int i = 0; i < 4; ++i) {
     outline->corners[2 * i] = int(int64_t(rotated[2 * i]) * fw / sw);

@@ -26,6 +26,10 @@ enum CaptureColourMode { ColourScan = 0, GreyScan = 1, BlackWhiteScan = 2, Inver
 // one-bit picture, grey levels at or below the Otsu level black, the others
 // white; 3 RGB inverted, alpha kept. `otsuLevel` receives the level in mode 2.
 QImage colourModePicture(const QImage &picture, int mode, int *otsuLevel = nullptr);
+// The scanner's pages: grey = (11 R + 16 G + 5 B) >> 5, and in mode 2 an 8-bit
+// grey picture holding 0 and 255 only (same Otsu level).
+enum class ColourModeForm { Capture, ScannerPage };
+QImage colourModePicture(const QImage &picture, int mode, ColourModeForm form, int *otsuLevel = nullptr);
 
 // A frame of a camera model with a capture limit is scaled back to the size
 // asked for: the product id is in the table's capture-limit rows, the scene's

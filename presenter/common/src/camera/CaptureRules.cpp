@@ -61,6 +61,25 @@ QImage colourModePicture(const QImage &picture, int mode, int *otsuLevel)
     return out;
 }
 
+QImage colourModePicture(const QImage &picture, int mode, ColourModeForm form, int *otsuLevel)
+{
+    if (form == ColourModeForm::Capture)
+        return colourModePicture(picture, mode, otsuLevel);
+    if (picture.isNull() || (mode != GreyScan && mode != BlackWhiteScan))
+        return colourModePicture(picture, mode, otsuLevel);
+    IplImage *grey = capture::QImageToGrayIplImage(picture);
+    if (!grey)
+        return QImage();
+    if (mode == BlackWhiteScan) {
+        const int level = capture::imageMeanLevel(grey);
+        if (otsuLevel)
+            *otsuLevel = level;
+    }
+    QImage out = capture::IplImageToQImage(grey);
+    cvReleaseImage(&grey);
+    return out;
+}
+
 bool frameNeedsScaleBack(const QString &productId, const ModelTable &table, int sceneCameraWidth,
                          int requestedWidth, bool needScaled)
 {

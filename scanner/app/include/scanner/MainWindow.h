@@ -42,6 +42,9 @@ class QToolButton;
 class QMyView;
 
 namespace scanner {
+class CaptureState;
+class FindLunKuoThread;
+class TwoSidedScan;
 class OptionDlg;
 class Variant;
 class WindowAdapters;
@@ -68,6 +71,11 @@ public:
     QToolBar *fullScreenToolBar() const { return fullScreenBar; }
     scanner::OptionDlg *optionsDialog() const { return optionDlg; }
     bool isCameraChanged() const { return cameraChanged; }
+    // Page capture: the outline thread, the two-sided scan, the last page.
+    scanner::FindLunKuoThread *outlineThread();
+    const scanner::TwoSidedScan &twoSidedScan();
+    QString currentImageFile() const { return currentImagePath; }
+    bool isScanRunActive() const { return scanRunActive; }
 
 signals:
     void snap_signal();
@@ -116,6 +124,16 @@ public slots:
     void turnLeft();
     // Today's dated folder below the save folder.
     void CreateSaveDir();
+    // Page capture (capture/MainWindowCapture.cpp).
+    void snapToPic();
+    void send_snap_signal();
+    void TimerScan();
+    void twoSidedMode();
+    void act_Color();
+    void act_ColorGray();
+    void act_ColorBW();
+    void act_ColorInvert();
+    void AddWatermark();
     // Shows a picture file; an empty path shows none.
     void DisplayImage(const QString &path);
 
@@ -173,12 +191,19 @@ private:
     void setCameraControlsVisible(const QStringList &names, bool visible);
     void placeImageList(bool right);
     void updateImageListTitle(bool savePath);
+    // Page capture's helpers.
+    scanner::CaptureState &captureState();
+    void stopOutlineThread();
+    void showRunBar(bool timed);
+    void captureScenePicture();
+    void setTwoSidedControls(bool enabled);
 
     const scanner::Variant &variant_;
     presenter::Services services_;
     std::unique_ptr<scanner::WindowAdapters> adapters_;
 
     scanner::OptionDlg *optionDlg = nullptr;
+    scanner::CaptureState *capture_ = nullptr;  // a child, made on first use
     bool scanRunActive = false;
     int scanRunCount = 0;
     bool halfPageProcessing = false;

@@ -249,6 +249,7 @@ void MainWindow::act_Stop()
         return;
     if (config.Info22)
         scanTimer.stop();
+    stopOutlineThread();
     scanRunActive = false;
     scanRunToolBar->hide();
     if (fullScreenBar)

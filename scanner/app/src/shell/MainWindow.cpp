@@ -235,9 +235,6 @@ void MainWindow::redefinePageArea()
     sideDock.hide();
 }
 
-// The page-outline finder comes with the capture road.
-void MainWindow::startOutlineThread() {}
-
 // The OCR dialog comes with the OCR hand-off.
 void MainWindow::setOcrLanguageRow(int) {}
 

@@ -1,0 +1,77 @@
+// One pass of the outline thread on a 1080p frame: the outline search plus the
+// still-page motion test (goal under 10 ms; a pass runs every 100 ms). The
+// reference is the capture library's outline search on the same frame.
+#include "PageScenes.h"
+
+#include "scanner_core/OutlineSearch.h"
+#include "scanner_core/StillPageTrigger.h"
+
+#include <capture/PageOutline.h>
+#include <imaging/RasterImage.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+QImage frame1080()
+{
+    scenes::PageScene s;
+    s.frame = QSize(1920, 1080);
+    s.page = QSizeF(640, 880);
+    s.angle = 7.0;
+    s.unevenLight = true;
+    return scenes::drawScene(s).image;
+}
+
+void BM_OutlineSearch1080p(benchmark::State &state)
+{
+    const QImage frame = frame1080();
+    QPoint c[4];
+    float angle = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanner::findDocumentOutline(frame, c, &angle));
+}
+BENCHMARK(BM_OutlineSearch1080p)->Unit(benchmark::kMillisecond);
+
+void BM_OutlineAndStillPass1080p(benchmark::State &state)
+{
+    const QImage frame = frame1080();
+    scanner::MotionTest motion;
+    scanner::StillPageTrigger trigger;
+    motion.compare(frame);
+    QPoint c[4];
+    float angle = 0;
+    double fill = 0;
+    for (auto _ : state) {
+        const bool found = scanner::findDocumentOutline(frame, c, &angle, &fill);
+        const int n = motion.compare(frame);
+        const bool fire = trigger.feed(n > 0);
+        benchmark::DoNotOptimize(found && fire &&
+                                 scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), 1920, 1080));
+    }
+}
+BENCHMARK(BM_OutlineAndStillPass1080p)->Unit(benchmark::kMillisecond);
+
+void BM_CaptureLibraryOutline1080p(benchmark::State &state)
+{
+    const QImage rgb = frame1080().convertToFormat(QImage::Format_RGB888);
+    RasterImage img(1920, 1080, 24);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar *in = rgb.constScanLine(y);
+        uchar *out = img.pixelBits(uint32_t(rgb.height() - 1 - y));
+        for (int x = 0; x < rgb.width(); ++x) {  // RGB to BGR, bottom-up rows
+            out[3 * x] = in[3 * x + 2];
+            out[3 * x + 1] = in[3 * x + 1];
+            out[3 * x + 2] = in[3 * x];
+        }
+    }
+    int corners[8];
+    float angle = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(capture::detectPageOutline(img, corners, &angle));
+}
+BENCHMARK(BM_CaptureLibraryOutline1080p)->Unit(benchmark::kMillisecond);
+
+}  // namespace

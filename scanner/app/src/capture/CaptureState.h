@@ -1,0 +1,31 @@
+#pragma once
+// What page capture keeps beside the window's own members: the outline
+// thread, the two-sided scan and the scan sound.
+
+#include "scanner_core/FindLunKuoThread.h"
+#include "scanner_core/TwoSidedScan.h"
+
+#include "platform/SoundPlayer.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+
+namespace scanner {
+
+class CaptureState : public QObject {
+    Q_OBJECT
+public:
+    explicit CaptureState(QObject *parent) : QObject(parent) {}
+    ~CaptureState() override { outlineThread.stopSearching(true); }
+
+    FindLunKuoThread outlineThread;
+    TwoSidedScan twoSided;
+    std::unique_ptr<platform::SoundPlayer> sound;
+    bool frameFeedConnected = false;
+    // The controls two-sided mode disabled, with the state each had.
+    QHash<QString, bool> enabledBeforeTwoSided;
+};
+
+}  // namespace scanner

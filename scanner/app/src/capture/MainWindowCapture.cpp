@@ -1,0 +1,325 @@
+// Page capture: the capture command and its runs, two-sided mode, the colour
+// scans, the watermark command and the outline thread's start and stop.
+#include "scanner/MainWindow.h"
+
+#include "CaptureState.h"
+
+#include "scanner/CaptureControls.h"
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/QMyView.h"
+#include "scanner/Variant.h"
+
+#include "scanner_core/PageCapture.h"
+#include "scanner_core/PageFinishing.h"
+#include "scanner_core/PageWriter.h"
+
+#include "presenter/AutoProcessThread.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
+#include "platform/Prompter.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+
+using scanner::ScanMode;
+
+scanner::CaptureState &MainWindow::captureState()
+{
+    if (!capture_)
+        capture_ = new scanner::CaptureState(this);
+    return *capture_;
+}
+
+scanner::FindLunKuoThread *MainWindow::outlineThread()
+{
+    return &captureState().outlineThread;
+}
+
+const scanner::TwoSidedScan &MainWindow::twoSidedScan()
+{
+    return captureState().twoSided;
+}
+
+void MainWindow::startOutlineThread()
+{
+    scanner::CaptureState &state = captureState();
+    if (!state.frameFeedConnected && scene) {
+        // The scene's newest frame goes to the thread; its request for a
+        // capture comes back queued on this thread.
+        connect(scene, &DiagramScene::frameArrived, this, [this] {
+            if (capture_ && capture_->outlineThread.isRunning())
+                capture_->outlineThread.setFrame(scene->frameImage);
+        });
+        connect(&state.outlineThread, &scanner::FindLunKuoThread::snapRequested, this,
+                &MainWindow::send_snap_signal, Qt::QueuedConnection);
+        connect(this, &MainWindow::snap_signal, this, &MainWindow::snapToPic, Qt::UniqueConnection);
+        state.frameFeedConnected = true;
+    }
+    state.outlineThread.setMotionTest(config.Info39 && scanRunActive);
+    state.outlineThread.startSearching();
+}
+
+void MainWindow::stopOutlineThread()
+{
+    if (capture_) {
+        capture_->outlineThread.setMotionTest(false);
+        capture_->outlineThread.stopSearching();
+    }
+}
+
+void MainWindow::send_snap_signal()
+{
+    emit snap_signal();
+}
+
+void MainWindow::showRunBar(bool timed)
+{
+    scanRunToolBar->show();
+    if (fullScreenBar)
+        fullScreenBar->hide();
+    else
+        mainToolBar->hide();
+    action(QStringLiteral("continueAct"))->setEnabled(false);
+    action(QStringLiteral("pauseAct"))->setEnabled(true);
+    action(QStringLiteral("stopAct"))->setEnabled(true);
+    action(QStringLiteral("continueAct"))->setVisible(timed);
+    action(QStringLiteral("pauseAct"))->setVisible(timed);
+    modeToolBar->hide();
+    FitToView();
+}
+
+void MainWindow::snapToPic()
+{
+    if (workMode != ScanMode) {
+        captureScenePicture();
+        return;
+    }
+    scanner::CaptureState &state = captureState();
+    QAction *twoSidedAct = action(QStringLiteral("twoSidedAct"));
+    const bool twoSided = twoSidedAct && twoSidedAct->isChecked();
+
+    // Timed runs: the first press starts the run, the timer's ticks capture.
+    if (config.Info22 && !twoSided) {
+        if (!scanRunActive) {
+            connect(&scanTimer, &QTimer::timeout, this, &MainWindow::TimerScan, Qt::UniqueConnection);
+            scanTimer.start(std::max(config.Info13, 1) * 1000);
+            scanRunCount = 0;
+            scanRunActive = true;
+            showRunBar(true);
+            return;
+        }
+        ++scanRunCount;
+    }
+    // Automatic runs: the outline thread asks for each page when it is still.
+    if (config.Info39 && !twoSided && !scanRunActive) {
+        scanRunActive = true;
+        showRunBar(false);
+        startOutlineThread();
+        state.outlineThread.setMotionTest(true);
+        return;
+    }
+
+    if (config.Info12) {
+        if (!state.sound)
+            state.sound = std::make_unique<platform::EffectSoundPlayer>(QStringLiteral("scansound.wav"));
+        state.sound->play();
+    }
+
+    QImage frame = scene ? scene->frameImage.copy() : QImage();
+    if (frame.isNull()) {
+        if (config.Info22 && scanRunActive)
+            --scanRunCount;
+        return;
+    }
+    // A run past midnight moves on to the new day's folder.
+    const QDate today = QDate::currentDate();
+    const QString folder = scanner::captureFolder(currentFolder, saveFolder, config.Path1, today);
+    if (currentFolder == saveFolder && folder != saveFolder) {
+        saveFolder = folder;
+        currentFolder = folder;
+    }
+
+    scanner::PageCaptureJob job;
+    job.frame = frame;
+    job.colourMode = scanColourMode;
+    job.twoSided = twoSided;
+    job.layout = variant_.twoSidedLayout() == scanner::TwoSidedLayout::SideBySide ? scanner::TwoSidedPairing::SideBySide
+                                                                                 : scanner::TwoSidedPairing::Stacked;
+    job.folder = folder;
+    job.prefix = config.Info2;
+    job.format = config.T2;
+    job.quality = config.Info4;
+    job.pdfByJob = false;  // no auto-process job writes PDFs yet
+    job.namingRule = config.Info35;
+    job.counter = config.Info36;
+    job.now = QTime::currentTime();
+    job.tempFolder = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
+    const scanner::PageCaptureResult result = scanner::capturePage(job, &state.twoSided);
+
+    config.Info35 = result.namingRule;
+    config.Info36 = result.counter;
+    if (optionDlg)
+        if (auto *number = optionDlg->findChild<QLineEdit *>(QStringLiteral("numberEdit")))
+            number->setText(QString::number(config.Info36));
+
+    if (result.outcome == scanner::PageCaptureResult::SaveFailed) {
+        // Never counted; a run stops rather than fail page after page.
+        if (config.Info22 && scanRunActive)
+            --scanRunCount;
+        act_Stop();
+        stopOutlineThread();
+        prompter().warning(this, tr("Warning"), scanner::pageNotSavedText(result.path, result.error));
+        return;
+    }
+    if (result.outcome == scanner::PageCaptureResult::Saved) {
+        if (result.twoSidedPage && twoSidedAct) {
+            twoSidedAct->setChecked(false);
+            setTwoSidedControls(true);
+        }
+        QImage page = result.page;
+        if (imageList) {
+            if (ImageThumbnail *thumb = imageList->ScanedImageRefreshToList(result.path, &page)) {
+                thumb->twoSidedPage = result.twoSidedPage;
+                thumb->pdfPending = result.pdfPending;
+                if (thumb->autoProcess)
+                    thumb->autoProcess->start(QThread::InheritPriority);
+            }
+        }
+    }
+    if (scene) {
+        scene->picture = QPixmap::fromImage(result.page);
+        if (scene->mode() != ScanMode)
+            scene->refreshPicture();
+    }
+    currentImagePath = result.path;
+    UpdateStatusbar();
+}
+
+void MainWindow::captureScenePicture()
+{
+    if (!scene)
+        return;
+    const QRectF area = scene->sceneRect();
+    QImage picture(area.size().toSize(), QImage::Format_RGB32);
+    if (picture.isNull())
+        return;
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        scene->clearSelection();
+        scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area, Qt::KeepAspectRatio);
+    }
+    const QString path = scanner::sceneCapturePath(currentFolder, QTime::currentTime());
+    QString error;
+    if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, config.Info4, &error)) {
+        prompter().warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        return;
+    }
+    if (imageList)
+        imageList->ScanedImageRefreshToList(path, &picture);
+    scene->picture = QPixmap::fromImage(picture);
+}
+
+void MainWindow::TimerScan()
+{
+    snapToPic();
+    if (scanRunActive && scanRunCount >= config.Info14)
+        act_Stop();
+}
+
+void MainWindow::setTwoSidedControls(bool enabled)
+{
+    // Disabling remembers each control's state; enabling gives it back, so a
+    // control that had no use before (no second camera) stays disabled.
+    QHash<QString, bool> &before = captureState().enabledBeforeTwoSided;
+    for (const QString &name : scanner::twoSidedDisabledControls()) {
+        QObject *control = action(name);
+        if (!control && name == QLatin1String("manageModeButton"))
+            control = manageModeButton;
+        if (!control && name == QLatin1String("editModeButton"))
+            control = editModeButton;
+        if (!control)
+            continue;
+        bool on = enabled;
+        if (!enabled) {
+            if (!before.contains(name))
+                before.insert(name, control->property("enabled").toBool());
+        } else {
+            on = before.value(name, true);
+        }
+        control->setProperty("enabled", on);
+    }
+    if (enabled)
+        before.clear();
+}
+
+void MainWindow::twoSidedMode()
+{
+    QAction *twoSidedAct = action(QStringLiteral("twoSidedAct"));
+    if (!twoSidedAct)
+        return;
+    scanner::CaptureState &state = captureState();
+    if (twoSidedAct->isChecked()) {
+        state.twoSided.startTwoSidedScan();
+        setTwoSidedControls(false);
+        QAction *select = action(QStringLiteral("selectAct"));
+        if (select && select->isChecked()) {
+            select->setChecked(false);
+            QMetaObject::invokeMethod(this, "act_SeletArea");
+        }
+    } else {
+        state.twoSided.endTwoSidedScan();
+        setTwoSidedControls(true);
+    }
+    if (scene)
+        scene->update();
+}
+
+void MainWindow::act_Color()
+{
+    scanColourMode = scanner::ColourScanMode;
+    snapToPic();
+}
+
+void MainWindow::act_ColorGray()
+{
+    scanColourMode = scanner::GreyScanMode;
+    snapToPic();
+}
+
+void MainWindow::act_ColorBW()
+{
+    scanColourMode = scanner::BlackWhiteScanMode;
+    snapToPic();
+}
+
+void MainWindow::act_ColorInvert()
+{
+    scanColourMode = scanner::NegativeScanMode;
+    snapToPic();
+}
+
+void MainWindow::AddWatermark()
+{
+    if (config.Info37.isEmpty() || !scene || scene->picture.isNull())
+        return;
+    QImage picture = scene->picture.toImage();
+    if (!scanner::drawWatermark(&picture, config.Info37))
+        return;
+    scene->picture = QPixmap::fromImage(picture);
+    scene->refreshPicture();
+    if (scene->mode() == scanner::EditMode) {
+        if (QAction *save = action(QStringLiteral("saveAct")))
+            save->setEnabled(true);
+        if (QAction *restore = action(QStringLiteral("restoreAct")))
+            restore->setEnabled(true);
+    }
+}

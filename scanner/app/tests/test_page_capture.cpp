@@ -1,0 +1,255 @@
+// Page capture in the window on the virtual camera: the capture command, the
+// colour scans, two-sided pages, timed and automatic runs, PDF pages and a
+// failed save.
+#include "WindowFixture.h"
+
+#include "scanner/CaptureControls.h"
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/SystemSetting.h"
+
+#include "scanner_core/FindLunKuoThread.h"
+#include "scanner_core/TwoSidedScan.h"
+
+#include "presenter/ImageListWin.h"
+
+#include <capture/VirtualCamera.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using scanner_test::waitFor;
+
+namespace {
+
+QStringList pages(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+std::unique_ptr<MainWindow> scanningWindow(WindowFixture &fx, const scanner::Variant &variant = scanner::Variant::scrivo())
+{
+    auto w = fx.makeWindow(variant);
+    w->show();
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000))
+        return nullptr;
+    if (w->currentWorkMode() != scanner::ScanMode)
+        qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
+    return w;
+}
+
+QSizeF pdfPageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(60000);
+    const auto m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+}  // namespace
+
+TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    auto *number = w->optionsDialog()->findChild<QLineEdit *>("numberEdit");
+    ASSERT_TRUE(number);
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 5;
+    auto *imageList = w->findChild<ImageListWin *>("imageList");
+    const int before = imageList->thumbnails.size();
+
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    EXPECT_EQ(folder, w->saveFolderPath());
+    EXPECT_TRUE(folder.endsWith(QDate::currentDate().toString("yyyy_MM_dd")));
+    EXPECT_EQ(pages(folder), QStringList({"Image00005.jpg"}));
+    EXPECT_EQ(w->settingsRecord().Info36, 6);
+    EXPECT_EQ(number->text(), "6");
+    EXPECT_EQ(w->currentImageFile(), folder + "/Image00005.jpg");
+    EXPECT_EQ(imageList->thumbnails.size(), before + 1);
+    EXPECT_EQ(QImageReader(folder + "/Image00005.jpg").size(), w->cameraScene()->frameImage.size());
+
+    // The counter set back: the earlier page stays, the new one gets "_1".
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 5;
+    w->action("captureAct")->trigger();
+    EXPECT_EQ(pages(folder), QStringList({"Image00005.jpg", "Image00005_1.jpg"}));
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerPageCapture, ColourScansKeepTheirMode)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
+    w->action("grayScanAct")->trigger();
+    w->action("negatScanAct")->trigger();
+    w->action("captureAct")->trigger();  // still negative
+    w->action("colorScanAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    ASSERT_EQ(pages(folder), QStringList({"Image00000.png", "Image00001.png", "Image00002.png", "Image00003.png"}));
+    EXPECT_TRUE(QImage(folder + "/Image00000.png").isGrayscale());
+    const QImage colour(folder + "/Image00003.png");
+    const QImage negative(folder + "/Image00002.png");
+    ASSERT_EQ(colour.size(), negative.size());
+    // The desk corner: dark in colour, light in the negatives.
+    EXPECT_LT(qGray(colour.pixel(colour.width() - 3, colour.height() - 3)), 128);
+    EXPECT_GT(qGray(negative.pixel(negative.width() - 3, negative.height() - 3)), 128);
+    EXPECT_GT(qGray(QImage(folder + "/Image00001.png").pixel(5, colour.height() - 3)), 128);
+}
+
+TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 1;
+    QAction *twoSided = w->action("twoSidedAct");
+    twoSided->trigger();
+    ASSERT_TRUE(twoSided->isChecked());
+    for (const QString &name : scanner::twoSidedDisabledControls()) {
+        QObject *o = w->action(name) ? static_cast<QObject *>(w->action(name)) : w->barWidget(name);
+        ASSERT_TRUE(o) << name.toStdString();
+        EXPECT_FALSE(o->property("enabled").toBool()) << name.toStdString();
+    }
+    EXPECT_TRUE(w->twoSidedScan().active());
+    const QSize frame = w->cameraScene()->frameImage.size();
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    EXPECT_TRUE(pages(folder).isEmpty());
+    EXPECT_TRUE(w->twoSidedScan().frontKept());
+    EXPECT_EQ(w->settingsRecord().Info36, 2);  // the counter advanced for the front
+    w->action("captureAct")->trigger();
+    ASSERT_EQ(pages(folder), QStringList({"Image00002.jpg"}));
+    EXPECT_EQ(QImageReader(folder + "/Image00002.jpg").size(), QSize(frame.width(), frame.height() * 2));
+    EXPECT_FALSE(twoSided->isChecked());
+    EXPECT_FALSE(w->twoSidedScan().active());
+    for (const QString &name : scanner::twoSidedDisabledControls()) {
+        QObject *o = w->action(name) ? static_cast<QObject *>(w->action(name)) : w->barWidget(name);
+        EXPECT_EQ(o->property("enabled").toBool(), name != "camera2Act") << name.toStdString();
+    }
+
+    // Unchecking discards a kept front.
+    twoSided->trigger();
+    w->action("captureAct")->trigger();
+    EXPECT_TRUE(w->twoSidedScan().frontKept());
+    twoSided->trigger();
+    EXPECT_FALSE(w->twoSidedScan().frontKept());
+    EXPECT_EQ(pages(folder).size(), 1);
+}
+
+TEST(ScannerPageCapture, PdfPageOfThePicturesSize)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 4;
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    const QStringList files = QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QSize frame = w->cameraScene()->frameImage.size();
+    const QSizeF size = pdfPageSize(folder + "/" + files.first());
+    EXPECT_NEAR(size.width(), frame.width(), 0.5);
+    EXPECT_NEAR(size.height(), frame.height(), 0.5);
+}
+
+TEST(ScannerPageCapture, FailedSaveIsShownAndNotListed)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    auto *imageList = w->findChild<ImageListWin *>("imageList");
+    const int before = imageList->thumbnails.size();
+    // The dated folder is taken by a file: nothing can be written there.
+    const QString folder = w->currentFolderPath();
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    w->action("captureAct")->trigger();
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().first().title, "Warning");
+    EXPECT_TRUE(fx.prompter.messages().first().text.startsWith("The page could not be saved:"));
+    EXPECT_EQ(imageList->thumbnails.size(), before);
+    QFile::remove(folder);
+}
+
+TEST(ScannerPageCapture, TimedRunTakesItsPagesAndStops)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    scanner::SystemSetting *panel = w->optionsDialog()->panel();
+    panel->timerScanCheck->setChecked(true);
+    panel->pagesSpin->setValue(3);
+    panel->intervalSpin->setValue(panel->intervalSpin->minimum());
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
+    w->action("captureAct")->trigger();  // starts the run, captures nothing
+    const QString folder = w->currentFolderPath();
+    EXPECT_TRUE(pages(folder).isEmpty());
+    EXPECT_TRUE(w->isScanRunActive());
+    EXPECT_TRUE(w->findChild<QToolBar *>("scanRunToolBar")->isVisibleTo(w.get()));
+    ASSERT_TRUE(waitFor([&] { return !w->isScanRunActive(); }, 60000));
+    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}));
+}
+
+TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
+{
+    // The default scene comes back once the variable is gone.
+    struct Restore {
+        ~Restore() { capture::VirtualCamera::resetToDefault(); }
+    } restore;
+    WindowFixture fx;
+    // Three pages laid down one after another, each lying still for a while.
+    scanner_test::ScopedEnv scene("SUITE_CAMERA_SCENE",
+                                  "pile=3;page_frames=150;away_frames=40;settle_frames=15;frame_counter=off;"
+                                  "page_height=0.7;pile_turn=6;pile_offset=0.05");
+    capture::VirtualCamera::resetToDefault();  // the camera takes its scene now
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    scanner::SystemSetting *panel = w->optionsDialog()->panel();
+    panel->autoScanCheck->setChecked(true);
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
+    w->action("captureAct")->trigger();  // starts the run
+    EXPECT_TRUE(w->isScanRunActive());
+    const QString folder = w->currentFolderPath();
+    ASSERT_TRUE(waitFor([&] { return pages(folder).size() >= 3; }, 120000))
+        << pages(folder).join(' ').toStdString() << " last " << w->currentImageFile().toStdString() << " folder "
+        << folder.toStdString() << " messages " << fx.prompter.messages().size()
+        << (fx.prompter.messages().isEmpty() ? std::string() : fx.prompter.messages().first().text.toStdString());
+    // After the last page the desk stays bare: no outline, no further page.
+    QPoint c[4];
+    float angle = 0;
+    ASSERT_TRUE(waitFor([&] { return !w->outlineThread()->outlineCorners(c, &angle); }, 60000));
+    QTest::qWait(0);
+    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}));
+    w->action("stopAct")->trigger();
+    EXPECT_FALSE(w->isScanRunActive());
+    EXPECT_TRUE(w->outlineThread()->stopRequested());
+}

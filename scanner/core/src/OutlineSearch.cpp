@@ -1,0 +1,140 @@
+#include "scanner_core/OutlineSearch.h"
+
+#include <capture/FrameConversions.h>
+#include <capture/OutlineBox.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/core_c.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace scanner {
+
+namespace {
+
+const std::array<uchar, 256> &enhanceTable()
+{
+    static const std::array<uchar, 256> table = [] {
+        std::array<uchar, 256> t{};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = uchar(enhancedChannel(v));
+        return t;
+    }();
+    return table;
+}
+
+QImage asRgb32(const QImage &picture)
+{
+    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
+        return picture;
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+int enhancedChannel(int value)
+{
+    const int brightness = int(std::floor(25.4));
+    const int v = int(std::floor(double(value - 127 + brightness) * 8.0)) + 127;
+    return std::clamp(v, 0, 255);
+}
+
+IplImage *QImageToIplImage(const QImage &picture, int kind)
+{
+    if (picture.isNull())
+        return nullptr;
+    if (kind != 1)
+        return capture::QImageToGrayIplImage(picture);
+    const QImage rgb = asRgb32(picture);
+    IplImage *out = cvCreateImage(cvSize(rgb.width(), rgb.height()), IPL_DEPTH_8U, 3);
+    if (!out)
+        return nullptr;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *row = reinterpret_cast<uchar *>(out->imageData + size_t(y) * size_t(out->widthStep));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(in[x]);
+            const int g = qGreen(in[x]);
+            const int b = qBlue(in[x]);
+            row[3 * x] = uchar(b);
+            row[3 * x + 1] = uchar(g);
+            row[3 * x + 2] = uchar(r);
+        }
+    }
+    return out;
+}
+
+IplImage *QImageToEnhancedGrayIplImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return nullptr;
+    const QImage rgb = asRgb32(picture);
+    IplImage *out = cvCreateImage(cvSize(rgb.width(), rgb.height()), IPL_DEPTH_8U, 1);
+    if (!out)
+        return nullptr;
+    const std::array<uchar, 256> &t = enhanceTable();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *row = reinterpret_cast<uchar *>(out->imageData + size_t(y) * size_t(out->widthStep));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = t[size_t(qRed(in[x]))];
+            const int g = t[size_t(qGreen(in[x]))];
+            const int b = t[size_t(qBlue(in[x]))];
+            row[x] = uchar((11 * r + 16 * g + 5 * b) >> 5);
+        }
+    }
+    return out;
+}
+
+QSize outlineSearchSize(const QSize &frame)
+{
+    if (frame.isEmpty())
+        return QSize();
+    const QSize box = frame.width() > frame.height() ? QSize(1024, 768) : QSize(768, 1024);
+    return frame.scaled(box, Qt::KeepAspectRatio);
+}
+
+bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle, double *fill)
+{
+    if (picture.isNull() || !corners || !angle)
+        return false;
+    const int w0 = picture.width();
+    const int h0 = picture.height();
+    const QSize box = w0 > h0 ? QSize(1024, 768) : QSize(768, 1024);
+    const QImage scaled = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (scaled.isNull())
+        return false;
+    const int ws = scaled.width();
+    const int hs = scaled.height();
+
+    IplImage *grey = QImageToEnhancedGrayIplImage(scaled);
+    if (!grey)
+        return false;
+    cv::RotatedRect rect;
+    double area = 0.0;
+    const bool found = capture::largestOutlineBox(cv::cvarrToMat(grey), &rect, &area);
+    cvReleaseImage(&grey);
+    if (!found)
+        return false;
+
+    int c[8];
+    capture::roundedBoxCorners(rect, c);
+    for (int i = 0; i < 4; ++i) {
+        c[2 * i] = int(int64_t(c[2 * i]) * w0 / ws);
+        c[2 * i + 1] = int(int64_t(c[2 * i + 1]) * h0 / hs);
+    }
+    capture::startAtSmallestProduct(c);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = QPoint(c[2 * i], c[2 * i + 1]);
+    *angle = rect.angle;
+    if (fill) {
+        const double box = double(rect.size.width) * double(rect.size.height);
+        *fill = box > 0.0 ? area / box : 0.0;
+    }
+    return true;
+}
+
+}  // namespace scanner

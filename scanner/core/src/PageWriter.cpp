@@ -1,0 +1,99 @@
+#include "scanner_core/PageWriter.h"
+
+#include <imaging/PdfExport.h>
+#include <imaging/PictureWriter.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace scanner {
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString addOutcomeText(pdfexport::AddOutcome outcome)
+{
+    switch (outcome) {
+    case pdfexport::AddOutcome::Unreadable:
+        return QStringLiteral("the page picture cannot be read");
+    case pdfexport::AddOutcome::NotBaselineJfif:
+        return QStringLiteral("the page picture is not a baseline JPEG");
+    case pdfexport::AddOutcome::TooLarge:
+    case pdfexport::AddOutcome::PictureTooLarge:
+        return QStringLiteral("the page picture is too large");
+    case pdfexport::AddOutcome::OutOfMemory:
+        return QStringLiteral("out of memory");
+    default:
+        return QStringLiteral("the page could not be added");
+    }
+}
+
+}  // namespace
+
+bool savePagePicture(const QString &path, const QImage &page, int quality, QString *error)
+{
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("no file name"));
+        return false;
+    }
+    if (page.isNull()) {
+        setError(error, QStringLiteral("no picture"));
+        return false;
+    }
+    return picturefile::writePicture(path, page, quality, error);
+}
+
+QString pdfScratchPath(const QString &tempFolder)
+{
+    return QDir(tempFolder).filePath(QStringLiteral("tt.jpg"));
+}
+
+bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString &tempFolder, int quality,
+                    QString *error)
+{
+    if (picture.isNull()) {
+        setError(error, QStringLiteral("no picture"));
+        return false;
+    }
+    if (pdfPath.isEmpty() || tempFolder.isEmpty()) {
+        setError(error, QStringLiteral("no file name"));
+        return false;
+    }
+    qDebug("toPDF step1");
+    const QString scratch = pdfScratchPath(tempFolder);
+    QString why;
+    if (!picturefile::writePicture(scratch, picture, picturefile::Format::Jpeg, quality, &why)) {
+        setError(error, why);
+        return false;
+    }
+    qDebug("toPDF step2");
+    const qint64 size = QFileInfo(scratch).size();
+    qDebug(" toPDF name=%s sizeof=%d", qPrintable(scratch), int(size));
+    if (!pdfexport::createDocument(float(picture.width()) / 72.0f, float(picture.height()) / 72.0f)) {
+        setError(error, QStringLiteral("the PDF document could not be started"));
+        return false;
+    }
+    const QByteArray local = QFile::encodeName(scratch);
+    const pdfexport::AddOutcome added = pdfexport::addJpegFile(local.constData(), int(size));
+    qDebug("toPDF step4");
+    if (added != pdfexport::AddOutcome::Added) {
+        pdfexport::saveDocument(QString());  // drops the document
+        setError(error, addOutcomeText(added));
+        return false;
+    }
+    if (!pdfexport::saveDocument(pdfPath)) {
+        setError(error, QStringLiteral("the PDF file could not be written"));
+        return false;
+    }
+    qDebug("toPDF step5");
+    return true;
+}
+
+}  // namespace scanner

@@ -1,0 +1,235 @@
+#include "PageScenes.h"
+
+#include "scanner_core/OutlineSearch.h"
+#include "scanner_core/StillPageTrigger.h"
+
+#include <presenter/CaptureRules.h>
+
+#include <QTransform>
+
+#include <opencv2/core/core_c.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+using scanner::findDocumentOutline;
+
+namespace {
+
+uchar pixel(const IplImage *image, int x, int y, int channel)
+{
+    return reinterpret_cast<const uchar *>(image->imageData + size_t(y) * size_t(image->widthStep))[x * image->nChannels + channel];
+}
+
+}  // namespace
+
+TEST(OutlineConversions, EnhancedChannelMatchesTheFormula)
+{
+    for (int v = 0; v < 256; ++v) {
+        const int expected = std::min(255, std::max(0, int(std::floor((v - 127 + 25) * 8.0)) + 127));
+        EXPECT_EQ(scanner::enhancedChannel(v), expected) << v;
+    }
+    EXPECT_EQ(scanner::enhancedChannel(86), 0);
+    EXPECT_EQ(scanner::enhancedChannel(87), 7);
+    EXPECT_EQ(scanner::enhancedChannel(117), 247);
+    EXPECT_EQ(scanner::enhancedChannel(118), 255);
+}
+
+TEST(OutlineConversions, KindOneIsBgrOtherKindsGrey)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(10, 20, 30), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(200, 100, 50),
+                            qRgb(255, 255, 255)};
+    for (int i = 0; i < 6; ++i)
+        picture.setPixel(i % 3, i / 3, colours[i]);
+    IplImage *bgr = scanner::QImageToIplImage(picture, 1);
+    IplImage *grey = scanner::QImageToIplImage(picture, 0);
+    IplImage *grey7 = scanner::QImageToIplImage(picture, 7);
+    IplImage *boosted = scanner::QImageToEnhancedGrayIplImage(picture);
+    ASSERT_TRUE(bgr && grey && grey7 && boosted);
+    EXPECT_EQ(bgr->nChannels, 3);
+    EXPECT_EQ(grey->nChannels, 1);
+    for (int i = 0; i < 6; ++i) {
+        const int x = i % 3;
+        const int y = i / 3;
+        const int r = qRed(colours[i]), g = qGreen(colours[i]), b = qBlue(colours[i]);
+        EXPECT_EQ(pixel(bgr, x, y, 0), b);
+        EXPECT_EQ(pixel(bgr, x, y, 1), g);
+        EXPECT_EQ(pixel(bgr, x, y, 2), r);
+        EXPECT_EQ(pixel(grey, x, y, 0), (11 * r + 16 * g + 5 * b) >> 5);
+        EXPECT_EQ(pixel(grey7, x, y, 0), (11 * r + 16 * g + 5 * b) >> 5);
+        const int er = scanner::enhancedChannel(r), eg = scanner::enhancedChannel(g), eb = scanner::enhancedChannel(b);
+        EXPECT_EQ(pixel(boosted, x, y, 0), (11 * er + 16 * eg + 5 * eb) >> 5);
+    }
+    cvReleaseImage(&bgr);
+    cvReleaseImage(&grey);
+    cvReleaseImage(&grey7);
+    cvReleaseImage(&boosted);
+    EXPECT_EQ(scanner::QImageToIplImage(QImage(), 1), nullptr);
+    EXPECT_EQ(scanner::QImageToEnhancedGrayIplImage(QImage()), nullptr);
+}
+
+TEST(OutlineSearch, SearchSizeByOrientation)
+{
+    struct Row {
+        QSize frame;
+        QSize expected;
+    } rows[] = {
+        {{1280, 960}, {1024, 768}}, {{2592, 1944}, {1024, 768}}, {{1920, 1080}, {1024, 576}},
+        {{960, 1280}, {768, 1024}}, {{1000, 1000}, {768, 768}},  {{640, 480}, {1024, 768}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(scanner::outlineSearchSize(row.frame), row.expected) << row.frame.width() << "x" << row.frame.height();
+}
+
+TEST(OutlineSearch, AxisParallelPageStartsTopLeft)
+{
+    for (const QSize frame : {QSize(1280, 960), QSize(960, 1280), QSize(1920, 1080)}) {
+        QImage picture(frame, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QRect page(200, 150, 500, 600);
+        for (int y = page.top(); y <= page.bottom(); ++y)
+            for (int x = page.left(); x <= page.right(); ++x)
+                picture.setPixel(x, y, qRgb(255, 255, 255));
+        QPoint c[4];
+        float angle = 1.0f;
+        ASSERT_TRUE(findDocumentOutline(picture, c, &angle));
+        EXPECT_GE(angle, -90.0f);
+        EXPECT_LT(angle, 0.0f);
+        const double tol = 0.01 * std::hypot(500.0, 600.0);
+        EXPECT_LE(std::hypot(c[0].x() - 200, c[0].y() - 150), tol) << frame.width() << " " << c[0].x() << "," << c[0].y();
+        for (int i = 1; i < 4; ++i)
+            EXPECT_GT(qint64(c[i].x()) * c[i].y(), qint64(c[0].x()) * c[0].y());
+    }
+}
+
+TEST(OutlineSearch, TurnedPageAndItsDeskewTurn)
+{
+    for (const double turn : {10.0, -10.0}) {
+        scenes::PageScene s;
+        s.angle = turn;
+        const scenes::Drawn d = scenes::drawScene(s);
+        QPoint c[4];
+        float angle = 0.0f;
+        ASSERT_TRUE(findDocumentOutline(d.image, c, &angle));
+        EXPECT_GE(angle, -90.0f);
+        EXPECT_LT(angle, 0.0f);
+        EXPECT_LE(scenes::worstCornerError(c, d.corners), 4.0) << turn;
+        // The deskew turn brings the outline's edges back to the axes.
+        const double correction = presenter::deskewCorrection(angle);
+        QTransform back;
+        back.rotate(correction);
+        const QPointF a = back.map(QPointF(c[0]));
+        const QPointF b = back.map(QPointF(c[1]));
+        const double edge = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / M_PI;
+        const double offAxis = std::fabs(std::remainder(edge, 90.0));
+        EXPECT_LT(offAxis, 0.8) << turn << " angle " << angle << " edge " << edge;
+    }
+}
+
+TEST(OutlineSearch, NothingFoundLeavesTheCornersAlone)
+{
+    QPoint c[4] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    float angle = 5.0f;
+    EXPECT_FALSE(findDocumentOutline(QImage(), c, &angle));
+    EXPECT_EQ(c[0], QPoint(1, 2));
+    EXPECT_EQ(angle, 5.0f);
+}
+
+// The scenes the search is made for: a flat page on a dark or wooden desk,
+// camera overhead, turned -30 to +30 degrees, 4:3 and 16:9 frames, moderate
+// uneven light. Corners within 1 % of the page diagonal on 95 % of them.
+TEST(OutlineSearch, AccuracyOnGeneratedScenes)
+{
+    int total = 0;
+    int good = 0;
+    double worstSeen = 0.0;
+    double leastFill = 1.0;
+    int capturable = 0;
+    int seed = 1;
+    for (const QSize frame : {QSize(1280, 960), QSize(1920, 1080), QSize(2592, 1944), QSize(640, 480)})
+        for (const QSizeF pageShare : {QSizeF(0.35, 0.6), QSizeF(0.55, 0.75), QSizeF(0.7, 0.5)})
+            for (const double angle : {-30.0, -17.0, -5.0, 0.0, 3.0, 12.0, 24.0, 30.0})
+                for (const scenes::Desk desk : {scenes::Desk::Dark, scenes::Desk::Wood})
+                    for (const bool uneven : {false, true}) {
+                        scenes::PageScene s;
+                        s.frame = frame;
+                        const double side = std::min(frame.width(), frame.height());
+                        s.page = QSizeF(side * pageShare.width(), side * pageShare.height());
+                        s.angle = angle;
+                        s.desk = desk;
+                        s.unevenLight = uneven;
+                        s.seed = ++seed;
+                        s.centreShift = QPointF((seed % 5 - 2) * frame.width() / 40.0, (seed % 3 - 1) * frame.height() / 40.0);
+                        const scenes::Drawn d = scenes::drawScene(s);
+                        QPoint c[4];
+                        float a = 0.0f;
+                        double fill = 0.0;
+                        ++total;
+                        if (!findDocumentOutline(d.image, c, &a, &fill))
+                            continue;
+                        const double error = scenes::worstCornerError(c, d.corners) / scenes::pageDiagonal(s);
+                        worstSeen = std::max(worstSeen, error);
+                        leastFill = std::min(leastFill, fill);
+                        if (error <= 0.01)
+                            ++good;
+                        if (fill >= scanner::kPageOutlineFill &&
+                            scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), frame.width(), frame.height()))
+                            ++capturable;
+                    }
+    std::printf("outline accuracy: %d of %d scenes within 1%% (worst %.4f of the diagonal), %d capturable, "
+                "least fill %.3f\n",
+                good, total, worstSeen, capturable, leastFill);
+    EXPECT_GE(good * 100, total * 95);
+    EXPECT_GE(capturable * 100, total * 95);
+}
+
+// Scenes the search is not made for: measured, and the trigger's area rule
+// must keep their outlines from being captured as pages when they are wrong.
+TEST(OutlineSearch, ScenesItIsNotMadeFor)
+{
+    struct Case {
+        const char *name;
+        scenes::Desk desk;
+        bool curl;
+        bool hand;
+    } cases[] = {{"white desk", scenes::Desk::White, false, false},
+                 {"patterned desk", scenes::Desk::Pattern, false, false},
+                 {"curled page", scenes::Desk::Dark, true, false},
+                 {"hand in view", scenes::Desk::Dark, false, true}};
+    for (const Case &k : cases) {
+        int total = 0, found = 0, accurate = 0, wouldTrigger = 0;
+        double most = 0.0;
+        for (const double angle : {-20.0, 0.0, 15.0}) {
+            scenes::PageScene s;
+            s.desk = k.desk;
+            s.curl = k.curl;
+            s.hand = k.hand;
+            s.angle = angle;
+            const scenes::Drawn d = scenes::drawScene(s);
+            QPoint c[4];
+            float a = 0.0f;
+            double fill = 0.0;
+            ++total;
+            if (!findDocumentOutline(d.image, c, &a, &fill))
+                continue;
+            ++found;
+            const double error = scenes::worstCornerError(c, d.corners) / scenes::pageDiagonal(s);
+            most = std::max(most, fill);
+            if (error <= 0.01)
+                ++accurate;
+            else if (fill >= scanner::kPageOutlineFill &&
+                     scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), s.frame.width(), s.frame.height()))
+                ++wouldTrigger;
+        }
+        std::printf("%s: outline found %d of %d, within 1%% %d, largest fill %.3f, wrong outlines the trigger "
+                    "would capture %d\n",
+                    k.name, found, total, accurate, most, wouldTrigger);
+        // A wrong outline is never taken for a page; a curled page is still a page.
+        if (!k.curl) {
+            EXPECT_EQ(wouldTrigger, 0) << k.name;
+        }
+    }
+}

@@ -1,0 +1,180 @@
+#include "scanner_core/PageCapture.h"
+#include "scanner_core/TwoSidedScan.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using scanner::TwoSidedPairing;
+
+TEST(TwoSided, GuidanceSizes)
+{
+    struct Row {
+        int h, s, p;
+    } rows[] = {{0, 18, 3},     {480, 18, 3},   {481, 20, 4},   {600, 20, 4},   {768, 24, 4},
+                {960, 30, 5},   {1024, 30, 5},  {1200, 36, 6},  {1536, 48, 8},  {1944, 64, 12},
+                {1945, 72, 16}, {4000, 72, 16}};
+    for (const Row &row : rows) {
+        const scanner::TwoSidedGuidanceSize g = scanner::twoSidedGuidanceSize(row.h);
+        EXPECT_EQ(g.size, row.s) << row.h;
+        EXPECT_EQ(g.penWidth, row.p) << row.h;
+    }
+}
+
+TEST(TwoSided, Texts)
+{
+    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedPairing::Stacked),
+              "Please turn to right side and put to the center area!");
+    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedPairing::Stacked),
+              "Please turn to reserve side and put to the center area!");
+    EXPECT_EQ(scanner::twoSidedFrontText(TwoSidedPairing::SideBySide),
+              " <<< Please turn to right side and put to the left area!");
+    EXPECT_EQ(scanner::twoSidedBackText(TwoSidedPairing::SideBySide),
+              "Please turn to reserve side and put to the right area! >>> ");
+}
+
+TEST(TwoSided, ComposeBothLayouts)
+{
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::red);
+    QImage back(40, 30, QImage::Format_RGB32);
+    back.fill(Qt::blue);
+    const QImage stacked = scanner::composeTwoSidedPage(front, back, TwoSidedPairing::Stacked);
+    ASSERT_EQ(stacked.size(), QSize(40, 60));
+    EXPECT_EQ(stacked.pixel(20, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(stacked.pixel(20, 29), qRgb(255, 0, 0));
+    EXPECT_EQ(stacked.pixel(20, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(stacked.pixel(39, 59), qRgb(0, 0, 255));
+
+    QImage wideBack(80, 30, QImage::Format_RGB32);
+    wideBack.fill(Qt::blue);
+    const QImage side = scanner::composeTwoSidedPage(front, wideBack, TwoSidedPairing::SideBySide);
+    ASSERT_EQ(side.size(), QSize(80, 30));
+    EXPECT_EQ(side.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(side.pixel(60, 10), qRgb(0, 0, 255));
+
+    EXPECT_TRUE(scanner::composeTwoSidedPage(QImage(), back, TwoSidedPairing::Stacked).isNull());
+}
+
+TEST(TwoSided, EndingDiscardsTheKeptFront)
+{
+    scanner::TwoSidedScan scan;
+    EXPECT_FALSE(scan.active());
+    scan.startTwoSidedScan();
+    QImage front(4, 4, QImage::Format_RGB32);
+    front.fill(Qt::red);
+    scan.CapturePage1(front);
+    EXPECT_TRUE(scan.frontKept());
+    scan.endTwoSidedScan();
+    EXPECT_FALSE(scan.active());
+    EXPECT_FALSE(scan.frontKept());
+    scan.startTwoSidedScan();
+    EXPECT_FALSE(scan.frontKept());  // the next run starts with the front again
+}
+
+namespace {
+
+// Rows holding red text pixels.
+QPair<int, int> redRows(const QImage &img)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(TwoSided, GuidancePainting)
+{
+    scanner::TwoSidedScan scan;
+    QImage img(1280, 960, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
+    }
+    EXPECT_EQ(redRows(img).first, -1);  // not active: nothing drawn
+    scan.startTwoSidedScan();
+    {
+        QPainter p(&img);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
+    }
+    const auto top = redRows(img);
+    EXPECT_GE(top.first, 0);
+    EXPECT_LT(top.second, 120);  // the front hint at the top
+    img.fill(Qt::black);
+    QImage front(100, 100, QImage::Format_RGB32);
+    front.fill(Qt::green);
+    scan.CapturePage1(front);
+    {
+        QPainter p(&img);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), scan, TwoSidedPairing::Stacked, false);
+    }
+    const auto bottom = redRows(img);
+    EXPECT_GT(bottom.first, 840);  // the back hint at the bottom
+    EXPECT_LE(bottom.second, 959);
+
+    // Side by side: the right half white before the front is kept, then the
+    // kept front at 0,0.
+    scanner::TwoSidedScan xp;
+    xp.startTwoSidedScan();
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, true);
+    }
+    EXPECT_EQ(img.pixel(1270, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(1, 480), qRgb(0, 0, 200));  // the blinking frame, on an odd second
+    xp.CapturePage1(front);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, false);
+    }
+    EXPECT_EQ(img.pixel(50, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(1270, 10), qRgb(0, 0, 0));
+}
+
+TEST(CropRect, ClampedToTheScene)
+{
+    const QSize scene(1280, 960);
+    struct Row {
+        QRectF crop;
+        QRect expected;
+    } rows[] = {
+        {QRectF(100.7, 50.2, 300.9, 200.5), QRect(100, 50, 300, 200)},
+        {QRectF(-20, -30, 200, 100), QRect(0, 0, 180, 70)},
+        {QRectF(1200, 900, 200, 200), QRect(QPoint(1200, 900), QPoint(1279, 959))},
+        {QRectF(-10, -10, 2000, 2000), QRect(0, 0, 1280, 960)},
+        {QRectF(1300, 10, 50, 50), QRect()},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(scanner::clampedCropRect(row.crop, scene), row.expected)
+            << row.crop.x() << "," << row.crop.y();
+}
+
+TEST(TimedScanRun, CapturesAtTicksOneToN)
+{
+    // Timer interval 2 s, 3 pages: the press starts the run, ticks at 2, 4
+    // and 6 s take the pages and the third ends it.
+    scanner::TimedScanRun run;
+    EXPECT_FALSE(run.active());
+    run.start(3);
+    EXPECT_TRUE(run.active());
+    EXPECT_EQ(run.count(), 0);
+    EXPECT_FALSE(run.countCapture());
+    EXPECT_FALSE(run.countCapture());
+    EXPECT_TRUE(run.countCapture());
+    run.stop();
+    EXPECT_FALSE(run.active());
+    EXPECT_EQ(run.count(), 3);
+}
