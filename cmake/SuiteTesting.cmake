@@ -1,6 +1,7 @@
 # Test helpers shared by every folder.
 #
-#   suite_add_gtest(<target> [QT_APP] SOURCES ... [LIBS ...] [DISCOVER] [XVFB] [TIMEOUT s] [LABELS ...])
+#   suite_add_gtest(<target> [QT_APP] SOURCES ... [LIBS ...] [DISCOVER] [XVFB [SCREENS WxH ...]] [TIMEOUT s]
+#                   [LABELS ...])
 #
 # QT_APP gives the program the shared entry that builds a QApplication
 # (cmake/testing/QtTestMain.cpp) for tests of widgets and pictures.
@@ -8,7 +9,9 @@
 # process start costs about a second, so one entry per test case would spend
 # CI's time on start-ups. DISCOVER makes every test case its own entry (for a
 # binary with a few slow cases). XVFB runs it under xvfb-run for tests that
-# need a real X display. WHOLE is accepted and is the default.
+# need a real X display (1280x1024); SCREENS runs it once per screen size
+# given, as <target>_<WxH> with SUITE_SCREEN_SIZE=<WxH> in its environment.
+# WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
 
 if(SUITE_TESTS)
@@ -33,7 +36,7 @@ function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB;QT_APP" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB;QT_APP" "TIMEOUT" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 1500)
   endif()
@@ -55,7 +58,14 @@ function(suite_add_gtest target)
     # libxkbcommon-x11 (loaded by Qt's xcb plugin) trips strict_string_checks.
     list(TRANSFORM env REPLACE "strict_string_checks=1" "strict_string_checks=0")
   endif()
-  if(NOT T_DISCOVER OR T_XVFB)
+  if(T_XVFB AND T_SCREENS)
+    foreach(size ${T_SCREENS})
+      add_test(NAME ${target}_${size}
+               COMMAND xvfb-run -a -s "-screen 0 ${size}x24" $<TARGET_FILE:${target}>)
+      set_tests_properties(${target}_${size} PROPERTIES ENVIRONMENT "${env};SUITE_SCREEN_SIZE=${size}"
+                           TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+    endforeach()
+  elseif(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
       add_test(NAME ${target}
                COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)

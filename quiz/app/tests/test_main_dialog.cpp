@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -144,7 +145,12 @@ TEST(MainDialog, ScoreTableColouredAgainstTheTestsOwnKey)
     EXPECT_EQ(t->horizontalHeaderItem(0)->text(), QStringLiteral("Student ID"));
     EXPECT_EQ(t->horizontalHeaderItem(3)->text(), QStringLiteral("Mistakes"));
     EXPECT_EQ(t->horizontalHeaderItem(4)->text(), QStringLiteral("Q1"));
-    EXPECT_EQ(t->columnWidth(0), 90);
+    // 90 and 45 pixels, widened only where a text needs more.
+    const QAbstractItemView *view = t;
+    for (int c : {0, 1, 2, 3})
+        EXPECT_EQ(t->columnWidth(c),
+                  qMax(90, qMax(t->horizontalHeader()->sectionSizeHint(c), view->sizeHintForColumn(c))))
+            << c;
     EXPECT_EQ(t->columnWidth(4), 45);
     EXPECT_EQ(t->item(0, 4)->background().color(), QColor(Qt::white));
     EXPECT_EQ(t->item(0, 5)->background().color(), QColor(Qt::red));

@@ -1,6 +1,6 @@
 // Pictor's navigation panel starts the real Quizmark on a real X display
-// with a window manager: the marking button brings up Quizmark's main dialog
-// on the virtual camera; a click on the camera button ends it again.
+// with a window manager: a click on the marking button brings up Quizmark's
+// main dialog on the virtual camera; a click on the camera button ends it.
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/Startup.h"
@@ -74,12 +74,14 @@ TEST(PictorStartsQuizmark, TheMarkingButtonBringsUpTheMainDialog)
     ASSERT_TRUE(panel);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
 
-    // Pictor's panel keeps its marking button hidden, so no click of a user
-    // reaches it; the button's own click starts the program here.
+    // Quizmark lies beside Pictor: the panel offers its button, and the
+    // user's click on it starts the program.
     QPushButton *marking = panel->getUi()->btnMarking;
-    EXPECT_TRUE(marking->isHidden());
-    EXPECT_FALSE(clickOnScreen(marking));
-    marking->click();
+    ASSERT_FALSE(marking->isHidden());
+    EXPECT_EQ(panel->shownButtonCount(), 12);
+    ASSERT_TRUE(clickOnScreen(marking));
+    EXPECT_TRUE(marking->isChecked());
+    EXPECT_TRUE(window->isHidden());
     const QString title = QStringLiteral("OMR(Optical Mark Reader) System");
     ASSERT_TRUE(waitFor([&] { return desktop->findContains(title) != 0; }, 120000));
     EXPECT_EQ(desktop->processId(desktop->findContains(title)), panel->handover().pid());

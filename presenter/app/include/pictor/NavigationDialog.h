@@ -197,6 +197,8 @@ public slots:
     void watchRecording(const QString &filePath, const QString &partPath, const QString &soundPath);
 
 private:
+    // True when "qzmkhost.dll" lies runnable in the sibling programs' folder.
+    bool markingProgramInstalled() const;
     void leaveCurrentMode();
     void handOver(QPushButton *button, const QString &fileName);
     void backToCamera();

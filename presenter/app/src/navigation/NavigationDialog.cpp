@@ -3,9 +3,12 @@
 
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
+#include "platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -151,6 +154,8 @@ NavigationDialog::NavigationDialog(QWidget *parent, pictor::NavigationHost *host
     ui->btnResources->hide();
     ui->btnMarking->hide();
     ui->btnCapturePicture->show();
+    // The answer-card program is offered when it is installed beside Pictor.
+    ui->btnMarking->setVisible(markingProgramInstalled());
 
     if (host_) {
         panelMenu.addAction(tr("Settings"), this, [this] { host_->about(); });
@@ -185,6 +190,14 @@ NavigationDialog::~NavigationDialog()
 }
 
 void NavigationDialog::reject() {}
+
+bool NavigationDialog::markingProgramInstalled() const
+{
+    const QString folder = tools_.programFolder.isEmpty() ? platform::programDir() : tools_.programFolder;
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("qzmkhost.dll"));
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
 
 QDialog *NavigationDialog::recordDialog()
 {

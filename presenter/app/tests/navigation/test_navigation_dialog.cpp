@@ -171,6 +171,44 @@ TEST_F(PanelTest, SizeFromTheScreenAndTheShownButtonsBeforeAnyShow)
     }
 }
 
+// The marking button is offered when the answer-card program lies runnable
+// beside Pictor; the panel then grows by one button.
+TEST_F(PanelTest, TheMarkingButtonShowsWhenTheTestProgramIsInstalled)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        bool shown;
+        int count;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"nothing installed", [] {}, false, 11, QSize(64, 330)},
+        {"only the scanner", [this] { makeProgram(QStringLiteral("scrvhost.dll")); }, false, 11, QSize(64, 330)},
+        {"a folder of that name", [this] { QDir(dir.path()).mkpath(QStringLiteral("qzmkhost.dll")); }, false, 11,
+         QSize(64, 330)},
+        {"installed", [this] {
+             QDir(dir.path()).rmdir(QStringLiteral("qzmkhost.dll"));
+             makeProgram(QStringLiteral("qzmkhost.dll"));
+         },
+         true, 12, QSize(64, 360)},
+    };
+    host.screen = QRect(0, 0, 1920, 1080);
+    for (const Case &c : cases) {
+        c.arrange();
+        build();
+        EXPECT_EQ(!ui()->btnMarking->isHidden(), c.shown) << c.what;
+        EXPECT_EQ(panel->shownButtonCount(), c.count) << c.what;
+        EXPECT_EQ(panel->size(), c.size) << c.what;
+        panel.reset();
+    }
+    // Not runnable: no button.
+    QFile program(dir.filePath(QStringLiteral("qzmkhost.dll")));
+    ASSERT_TRUE(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    build();
+    EXPECT_TRUE(ui()->btnMarking->isHidden());
+}
+
 // Under the suite's style sheet every shown caption fits its 64-pixel button.
 TEST_F(PanelTest, CaptionsFitTheButtonsUnderTheSuiteStyle)
 {

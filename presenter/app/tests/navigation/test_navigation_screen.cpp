@@ -76,7 +76,8 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
     const QImage screenShot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_FALSE(saveGrab(screenShot, QStringLiteral("navigation_handover")).isEmpty());
     // The buttons are painted: dark faces, light captions.
-    ASSERT_EQ(panelShot.size(), QSize(64, 330) * panelShot.devicePixelRatio());
+    // Both programs are installed: twelve buttons with the marking button.
+    ASSERT_EQ(panelShot.size(), QSize(64, 360) * panelShot.devicePixelRatio());
     EXPECT_LT(qGray(panelShot.pixel(8, 15)), 100);
     int light = 0;
     for (int y = 0; y < 30; ++y)

@@ -35,6 +35,11 @@ public:
     ~MainDialog() override;
 
     static QString programTitle();
+    // The subject column's width and the score table's column widths, each
+    // widened when its texts need more.
+    static constexpr int kSubjectColumnWidth = 120;
+    static constexpr int kInfoColumnWidth = 90;
+    static constexpr int kQuestionColumnWidth = 45;
 
     // Subjects, in button order (built-in, then own ones shown).
     QStringList subjects() const;
@@ -106,6 +111,8 @@ private:
     void refreshTestInfo();
     void showStudentAnswers();
     void fitCardView();
+    void fitSubjectColumn();
+    void fitScoreColumns();
     void runTestDialog(bool redo);
     void warnFolder(const quiz::FolderResult &result, const QString &existsText);
 

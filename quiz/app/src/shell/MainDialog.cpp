@@ -139,6 +139,7 @@ void MainDialog::loadCustomSubjects()
         if (k < own.size())
             ++subjectButtonCount_;
     }
+    fitSubjectColumn();
 }
 
 void MainDialog::subjectClicked()
@@ -272,8 +273,6 @@ void MainDialog::loadResults(bool forced)
         headers << tr("Q") + QString::number(c - 3);
     tableScore->setColumnCount(qMax(loaded.columns, 4));
     tableScore->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < tableScore->columnCount(); ++c)
-        tableScore->setColumnWidth(c, c < 4 ? 90 : 45);
     tableScore->setRowCount(loaded.rows.size());
     for (int r = 0; r < loaded.rows.size(); ++r) {
         for (int c = 0; c < loaded.rows[r].size(); ++c) {
@@ -283,6 +282,7 @@ void MainDialog::loadResults(bool forced)
             tableScore->setItem(r, c, item);
         }
     }
+    fitScoreColumns();
     refreshTestInfo();
 }
 

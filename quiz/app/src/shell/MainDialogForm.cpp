@@ -4,6 +4,8 @@
 #include "presenter/QImageScene.h"
 #include "presenter/QImageView.h"
 
+#include "quiz/ResultsTable.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,7 +63,7 @@ void MainDialog::setupUi()
     auto *horizontalLayout = new QHBoxLayout;
     widget = new QWidget(this);
     widget->setObjectName(QStringLiteral("widget"));
-    widget->setFixedWidth(120);
+    widget->setFixedWidth(kSubjectColumnWidth);
     widget->setStyleSheet(QStringLiteral("background-color: rgb(170, 170, 127);"));
     auto *verticalLayout_2 = new QVBoxLayout(widget);
     btnChinese = button(widget, "btnChinese", true);
@@ -157,4 +159,31 @@ void MainDialog::retranslateUi()
     tableRightAnwsersTitle->setText(tr("Rigth Answers :"));
     tableFilledAnswersTitile->setText(tr("Answers of this student :"));
     tableScoreTitle->setText(tr("Score table"));
+    fitSubjectColumn();
+}
+
+void MainDialog::fitSubjectColumn()
+{
+    // The subject column is 120 pixels wide; it grows so that the widest
+    // shown subject fits its button, up to twice that.
+    int needed = 0;
+    for (QPushButton *b : widget->findChildren<QPushButton *>())
+        if (!b->text().isEmpty())
+            needed = qMax(needed, b->sizeHint().width());
+    const QMargins margins = widget->layout()->contentsMargins();
+    widget->setFixedWidth(
+        quiz::fittedWidth(kSubjectColumnWidth, needed + margins.left() + margins.right(), 2 * kSubjectColumnWidth));
+}
+
+void MainDialog::fitScoreColumns()
+{
+    // Student ID, Name, Score and Mistakes keep 90 pixels unless their texts
+    // need more; the question columns keep 45.
+    QHeaderView *header = tableScore->horizontalHeader();
+    const QAbstractItemView *view = tableScore;
+    for (int c = 0; c < tableScore->columnCount(); ++c) {
+        const int minimum = c < 4 ? kInfoColumnWidth : kQuestionColumnWidth;
+        const int needed = qMax(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        tableScore->setColumnWidth(c, quiz::fittedWidth(minimum, needed, 4 * minimum));
+    }
 }

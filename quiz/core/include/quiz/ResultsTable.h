@@ -71,4 +71,9 @@ LoadedResults loadResultsWorkbook(const QString &path);
 // answer text of that question (index from 0).
 bool matchesKey(const QString &cell, const AnswersList &answers, int question);
 
+// The width a column or button gets: at least `minimum`, wide enough for
+// `needed`, but not over `maximum` (a maximum below the minimum counts as
+// the minimum).
+int fittedWidth(int minimum, int needed, int maximum);
+
 }  // namespace quiz

@@ -132,4 +132,9 @@ bool matchesKey(const QString &cell, const AnswersList &answers, int question)
     return cell == answers.answers[size_t(question)];
 }
 
+int fittedWidth(int minimum, int needed, int maximum)
+{
+    return qMax(minimum, qMin(needed, maximum));
+}
+
 }  // namespace quiz

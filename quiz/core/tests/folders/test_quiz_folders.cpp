@@ -200,3 +200,58 @@ TEST(QuizFolders, TreeListsDatesTestsAndJpgCards)
     EXPECT_TRUE(folders.tree(QStringLiteral("Nothing")).isEmpty());
     EXPECT_TRUE(folders.tree(QStringLiteral("..")).isEmpty());
 }
+
+// The program has no rename of its own: a subject, date or test folder the
+// teacher renames in the file manager shows under its new name only, with its
+// cards, and the lists and results stay in the renamed test.
+TEST(QuizFolders, FoldersRenamedOutsideShowUnderTheirNewNames)
+{
+    Root root;
+    const QuizFolders folders = root.folders();
+    ASSERT_TRUE(folders.ensureRoot());
+    QTemporaryDir lists;
+    const QString students = lists.filePath(QStringLiteral("s.xls"));
+    const QString answers = lists.filePath(QStringLiteral("a.xls"));
+    touch(students, "students");
+    touch(answers, "answers");
+    ASSERT_TRUE(folders.addSubject(QStringLiteral("Art")).ok());
+    ASSERT_TRUE(folders.addTest(QStringLiteral("2026-03-14"), QStringLiteral("Art"), QStringLiteral("Unit 1"), students,
+                                answers)
+                    .ok());
+    touch(folders.testFolder(QStringLiteral("Art"), QStringLiteral("2026-03-14"), QStringLiteral("Unit 1")) +
+          QStringLiteral("Ann.jpg"));
+
+    struct Step {
+        const char *what;
+        QString from, to;
+        QString subject, date, test;
+    };
+    const Step steps[] = {
+        {"test", folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral("2026-03-14/Unit 1"),
+         folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral("2026-03-14/Unit 1 (retake)"), "Art",
+         "2026-03-14", "Unit 1 (retake)"},
+        {"date", folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral("2026-03-14"),
+         folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral("2026-03-15"), "Art", "2026-03-15",
+         "Unit 1 (retake)"},
+        {"subject", folders.subjectFolder(QStringLiteral("Art")), folders.root() + QStringLiteral("Drawing"), "Drawing",
+         "2026-03-15", "Unit 1 (retake)"},
+    };
+    for (const Step &s : steps) {
+        ASSERT_TRUE(QDir().rename(s.from, s.to)) << s.what;
+        const QVector<DateEntry> tree = folders.tree(s.subject);
+        ASSERT_EQ(tree.size(), 1) << s.what;
+        EXPECT_EQ(tree[0].name, s.date) << s.what;
+        ASSERT_EQ(tree[0].tests.size(), 1) << s.what;
+        EXPECT_EQ(tree[0].tests[0].name, s.test) << s.what;
+        EXPECT_EQ(tree[0].tests[0].cards, QStringList{"Ann"}) << s.what;
+        const QString test = folders.testFolder(s.subject, s.date, s.test);
+        EXPECT_TRUE(QFileInfo(test + QStringLiteral("students.xls")).isFile()) << s.what;
+        EXPECT_TRUE(QFileInfo(test + QStringLiteral("answers.xls")).isFile()) << s.what;
+    }
+    EXPECT_EQ(folders.ownSubjects(), QStringList{"Drawing"});
+    EXPECT_TRUE(folders.tree(QStringLiteral("Art")).isEmpty());
+    // The renamed subject is deleted like any other; the root stays.
+    ASSERT_TRUE(folders.removeSubject(QStringLiteral("Drawing")).ok());
+    EXPECT_TRUE(folders.ownSubjects().isEmpty());
+    EXPECT_TRUE(QFileInfo(folders.root()).isDir());
+}

@@ -188,3 +188,20 @@ TEST(ChartRules, LabelsOnlyForRowsThatExist)
         EXPECT_TRUE(chartLabel(ids, names, v).isEmpty()) << v;
     EXPECT_TRUE(chartLabel({}, {}, 0).isEmpty());
 }
+
+TEST(ResultsTable, FittedWidthKeepsTheMinimumAndTheCap)
+{
+    struct Case {
+        int minimum, needed, maximum, width;
+    };
+    const Case cases[] = {
+        {90, 40, 360, 90},    // short texts keep the column's own width
+        {90, 90, 360, 90},    {90, 131, 360, 131},  // a longer name widens it
+        {90, 900, 360, 360},  // up to the cap
+        {120, 500, 60, 120},  // a cap below the minimum gives the minimum
+        {45, -5, 180, 45},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fittedWidth(c.minimum, c.needed, c.maximum), c.width)
+            << c.minimum << " " << c.needed << " " << c.maximum;
+}
