@@ -1,5 +1,7 @@
 #include "imaging/PictureWriter.h"
 
+#include "ColourQuantiser.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +63,7 @@ void putLe16(QByteArray &out, int value)
 }
 
 // Indexes and colour table of a picture for GIF: exact when it has at most 256
-// colours, else median cut.
+// colours, else reduced to 256 (see ColourQuantiser.h).
 struct Indexed {
     std::vector<GifByteType> pixels;
     std::vector<GifColorType> colours;
@@ -91,30 +93,16 @@ bool exactColours(const QImage &rgb, Indexed &out)
     return true;
 }
 
-bool medianCut(const QImage &rgb, Indexed &out, QString *error)
+void reduceColours(const QImage &rgb, Indexed &out)
 {
-    const size_t count = size_t(rgb.width()) * size_t(rgb.height());
-    std::vector<GifByteType> r(count), g(count), b(count);
-    size_t i = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x, ++i) {
-            r[i] = GifByteType(qRed(row[x]));
-            g[i] = GifByteType(qGreen(row[x]));
-            b[i] = GifByteType(qBlue(row[x]));
-        }
-    }
-    int size = 256;
-    out.colours.assign(256, GifColorType{0, 0, 0});
-    out.pixels.assign(count, 0);
-    if (GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, r.data(), g.data(), b.data(),
-                          out.pixels.data(), out.colours.data()) != GIF_OK)
-        return fail(error, QStringLiteral("encodeGif: the colours cannot be reduced"));
-    out.colours.resize(size_t(qBound(1, size, 256)));
-    return true;
+    const QuantisedPicture reduced = quantiseColours(rgb, 256);
+    out.colours.clear();
+    for (QRgb c : reduced.colours)
+        out.colours.push_back(GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+    out.pixels.assign(reduced.indexes.begin(), reduced.indexes.end());
 }
 
-bool indexPicture(const QImage &image, Indexed &out, QString *error)
+void indexPicture(const QImage &image, Indexed &out)
 {
     if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
         image.format() == QImage::Format_MonoLSB) {
@@ -131,16 +119,16 @@ bool indexPicture(const QImage &image, Indexed &out, QString *error)
                     out.pixels[size_t(y) * size_t(w) + size_t(x)] =
                         GifByteType(row[x] < table.size() ? row[x] : 0);
             }
-            return true;
+            return;
         }
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     Indexed exact;
     if (exactColours(rgb, exact)) {
         out = std::move(exact);
-        return true;
+        return;
     }
-    return medianCut(rgb, out, error);
+    reduceColours(rgb, out);
 }
 
 int writeToArray(GifFileType *gif, const GifByteType *data, int length)
@@ -181,8 +169,7 @@ QByteArray encodeGif(const QImage &image, QString *error)
     if (image.width() > kMaxSide || image.height() > kMaxSide)
         return failBytes(error, QStringLiteral("encodeGif: the picture is too large for GIF"));
     Indexed indexed;
-    if (!indexPicture(image, indexed, error))
-        return QByteArray();
+    indexPicture(image, indexed);
 
     // The colour table holds a power of two entries (at least 2).
     int tableSize = 2;

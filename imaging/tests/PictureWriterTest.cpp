@@ -13,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
 #include <csignal>
+#include <iostream>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -104,6 +110,147 @@ double meanDifference(const QImage &a, const QImage &b)
     return sum / (3.0 * x.width() * x.height());
 }
 
+// A camera-like frame: a lit sky gradient, a shaded ball, a wooden desk with
+// grain, a sheet of paper with dark lines, and sensor noise.
+QImage naturalFrame(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 24) % 9) - 4;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double r, g, b;
+            const double fx = double(x) / w, fy = double(y) / h;
+            if (fy < 0.55) {  // sky, lighter towards the horizon
+                r = 90 + 120 * fy + 20 * fx;
+                g = 140 + 90 * fy;
+                b = 220 - 30 * fy;
+            } else {  // desk with grain
+                const double grain = 18 * std::sin(fx * 60 + 8 * std::sin(fy * 25));
+                r = 150 + grain - 60 * (fy - 0.55);
+                g = 95 + grain * 0.7 - 40 * (fy - 0.55);
+                b = 50 + grain * 0.3;
+            }
+            const double dx = fx - 0.3, dy = fy - 0.4;  // red ball lit from the upper left
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 0.18) {
+                const double light = 0.35 + 0.65 * std::max(0.0, 1 - std::hypot(dx + 0.06, dy + 0.06) / 0.2);
+                r = 230 * light + 20;
+                g = 40 * light + 10;
+                b = 50 * light + 10;
+            }
+            if (fx > 0.55 && fx < 0.9 && fy > 0.5 && fy < 0.92) {  // paper with lines of writing
+                r = g = 235 - 25 * (fx - 0.55);
+                b = 225 - 25 * (fx - 0.55);
+                if (int(fy * h) % 9 < 2 && fx > 0.58 && fx < 0.86)
+                    r = g = b = 60;
+            }
+            img.setPixel(x, y, qRgb(std::clamp(int(r) + noise(), 0, 255), std::clamp(int(g) + noise(), 0, 255),
+                                    std::clamp(int(b) + noise(), 0, 255)));
+        }
+    return img;
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            const int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Reference 256-colour quantiser, plainly: median cut over every pixel (the
+// box with the largest squared error is cut at the median of its widest
+// channel), colours at the box means, each pixel to its nearest colour by
+// trying all of them.
+QImage referenceQuantised(const QImage &picture)
+{
+    const QImage src = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb p = src.pixel(x, y);
+            pixels.push_back({qRed(p), qGreen(p), qBlue(p)});
+        }
+    struct Part {
+        size_t begin, end;
+    };
+    auto error = [&pixels](const Part &part) {
+        double sum[3] = {0, 0, 0}, sq = 0;
+        for (size_t i = part.begin; i < part.end; ++i)
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += pixels[i][c];
+                sq += double(pixels[i][c]) * pixels[i][c];
+            }
+        const double n = double(part.end - part.begin);
+        return sq - (sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]) / n;
+    };
+    std::vector<Part> parts{{0, pixels.size()}};
+    while (parts.size() < 256) {
+        size_t worst = 0;
+        double worstError = -1;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const double e = parts[i].end - parts[i].begin > 1 ? error(parts[i]) : 0;
+            if (e > worstError) {
+                worstError = e;
+                worst = i;
+            }
+        }
+        if (worstError <= 0)
+            break;
+        const Part part = parts[worst];
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        for (size_t i = part.begin; i < part.end; ++i)
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min(lo[c], pixels[i][c]);
+                hi[c] = std::max(hi[c], pixels[i][c]);
+            }
+        const int channel = int(std::max_element(hi, hi + 3, [&](const int &a, const int &b) {
+                                    return a - lo[&a - hi] < b - lo[&b - hi];
+                                }) - hi);
+        std::sort(pixels.begin() + long(part.begin), pixels.begin() + long(part.end),
+                  [channel](const auto &a, const auto &b) { return a[channel] < b[channel]; });
+        const size_t middle = part.begin + (part.end - part.begin) / 2;
+        parts[worst] = {part.begin, middle};
+        parts.push_back({middle, part.end});
+    }
+    std::vector<std::array<int, 3>> colours;
+    for (const Part &part : parts) {
+        double sum[3] = {0, 0, 0};
+        for (size_t i = part.begin; i < part.end; ++i)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += pixels[i][c];
+        const double n = double(part.end - part.begin);
+        colours.push_back({int(std::lround(sum[0] / n)), int(std::lround(sum[1] / n)), int(std::lround(sum[2] / n))});
+    }
+    QImage out(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb p = src.pixel(x, y);
+            int best = 0, bestDistance = INT_MAX;
+            for (size_t i = 0; i < colours.size(); ++i) {
+                const int dr = qRed(p) - colours[i][0], dg = qGreen(p) - colours[i][1], db = qBlue(p) - colours[i][2];
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = int(i);
+                }
+            }
+            out.setPixel(x, y, qRgb(colours[size_t(best)][0], colours[size_t(best)][1], colours[size_t(best)][2]));
+        }
+    return out;
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -173,6 +320,41 @@ TEST(PictureWriter, GifKeepsFewColoursExactlyAndQuantisesMany)
     ASSERT_TRUE(picturefile::writePicture(path, many));
     // Median cut of smooth ramps: small mean error (a 216-colour cube gives about 13).
     EXPECT_LT(meanDifference(QImage(path), many), 10.0);
+}
+
+// A natural frame of many colours keeps its look: within 1 dB of a plain
+// median-cut quantiser and of ImageMagick's, read back by ImageMagick and Qt.
+TEST(PictureWriter, GifOfANaturalFrameIsCloseToAStandardQuantiser)
+{
+    QTemporaryDir dir;
+    const QImage frame = naturalFrame(320, 240);
+    const QString path = dir.filePath(QStringLiteral("frame.gif"));
+    QString why;
+    ASSERT_TRUE(picturefile::writePicture(path, frame, -1, &why)) << why.toStdString();
+    const QString png = dir.filePath(QStringLiteral("frame.png"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {path, png}), 0);
+    const QImage viaMagick(png);
+    const QImage viaQt(path);
+    ASSERT_EQ(viaMagick.size(), frame.size());
+    EXPECT_EQ(maxDifference(viaMagick, viaQt), 0);
+    EXPECT_LE(identify(path, QStringLiteral("%k")).toInt(), 256);
+
+    const double ours = psnr(viaMagick, frame);
+    const double reference = psnr(referenceQuantised(frame), frame);
+    EXPECT_GE(ours, reference - 1.0) << "ours " << ours << " dB, reference " << reference << " dB";
+
+    const QString magickGif = dir.filePath(QStringLiteral("magick.gif"));
+    const QString magickPng = dir.filePath(QStringLiteral("magick.png"));
+    const QString source = dir.filePath(QStringLiteral("source.png"));
+    ASSERT_TRUE(frame.save(source));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {source, QStringLiteral("+dither"), QStringLiteral("-colors"), QStringLiteral("256"), magickGif}),
+              0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {magickGif, magickPng}), 0);
+    const double magick = psnr(QImage(magickPng), frame);
+    EXPECT_GE(ours, magick - 1.0) << "ours " << ours << " dB, ImageMagick " << magick << " dB";
+    std::cout << "GIF PSNR: ours " << ours << " dB, reference " << reference << " dB, ImageMagick " << magick
+              << " dB\n";
 }
 
 // TGA: uncompressed true colour, top-down; pixels and alpha survive exactly.

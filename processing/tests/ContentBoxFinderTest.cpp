@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTransform>
 #include <QtGlobal>
 #include <map>
 
@@ -107,7 +108,8 @@ TEST(ContentBox, MergedHeadingIsTakenBackButASolidBarIsNot) {
   const GeneratedPage page = generatePage(spec);
   EXPECT_EQ(locateContent(sourceOf(page.image)), QRectF(0, 0, 600, 700));
 
-  // The same bar without letter holes is a shadow: the box avoids it.
+  // The same bar without letter holes, the text lines close under it, is a
+  // shadow: the box avoids it.
   QImage solid = page.image;
   const QRect bar = page.glyphs.boundingBoxOf(BLACK).intersected(QRect(0, 0, 600, 80));
   ASSERT_GE(bar.width(), 300);
@@ -115,6 +117,44 @@ TEST(ContentBox, MergedHeadingIsTakenBackButASolidBarIsNot) {
   const QRectF box = locateContent(sourceOf(solid));
   ASSERT_FALSE(box.isEmpty());
   EXPECT_FALSE(box.toRect().intersects(bar));
+}
+
+// A page turned by 4 degrees on a dark desk (as the virtual camera shows it,
+// at half size), its heading a solid blue bar on clean paper: the box keeps
+// the heading and every text line.
+TEST(ContentBox, SolidHeadingOfATurnedPageIsKept) {
+  QImage picture(1296, 972, QImage::Format_RGB32);
+  picture.fill(qRgb(78, 68, 62));
+  const QRectF sheet(380, 100, 540, 760);
+  QTransform turn;
+  turn.translate(sheet.center().x(), sheet.center().y()).rotate(4.0).translate(-sheet.center().x(),
+                                                                               -sheet.center().y());
+  const QPolygonF heading = turn.map(QPolygonF(QRectF(sheet.left() + 60, sheet.top() + 45, 330, 30)));
+  QRectF text;
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(248, 247, 245));
+    p.drawPolygon(turn.map(QPolygonF(sheet)));
+    p.setBrush(QColor(30, 70, 160));
+    p.drawPolygon(heading);
+    p.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int row = 0; row < 18; ++row) {
+      if (row % 7 == 6) continue;  // paragraph gap
+      const double y = sheet.top() + 110 + 27 * row;
+      const QLineF line = turn.map(QLineF(sheet.left() + 50, y, sheet.right() - 60 - 23 * (row * 37 % 7), y));
+      p.drawLine(line);
+      text |= QRectF(line.p1(), line.p2()).normalized();
+    }
+  }
+  const QRectF box = locateContent(sourceOf(picture));
+  ASSERT_FALSE(box.isEmpty());
+  const auto where = [&box] {
+    return QString("box %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).toStdString();
+  };
+  EXPECT_TRUE(box.contains(heading.boundingRect())) << where();
+  EXPECT_TRUE(box.contains(text)) << where();
 }
 
 TEST(ContentBox, TextLikeShadowBands) {
@@ -134,13 +174,23 @@ TEST(ContentBox, TextLikeShadowBands) {
   const int before = low.blackPixelCount();
   dropShadowAreas(low);
   EXPECT_EQ(low.blackPixelCount(), before);
-  // A solid block and a border shadow stay.
+  // A solid block and a border shadow stay (the text test alone).
   BinaryImage solid(80, 60, WHITE);
   solid.fill(QRect(20, 20, 28, 16), BLACK);
   solid.fill(QRect(0, 0, 80, 5), BLACK);
   const BinaryImage solidBefore = solid;
   dropShadowAreas(solid);
   EXPECT_TRUE(solid == solidBefore);
+  // The block is on clean paper: it is printed matter; the border shadow is
+  // not; a block with a dark pixel 8 pixels off stays a shadow.
+  BinaryImage page = solid;
+  keepPrintedBlocks(solid, page);
+  EXPECT_EQ(solid.blackPixelCount(), 80 * 5);
+  BinaryImage nearDark = solidBefore;
+  BinaryImage pageWithDot = solidBefore;
+  pageWithDot.fill(QRect(55, 36, 1, 1), BLACK);  // 8 pixels right of the corner (47, 35)
+  keepPrintedBlocks(nearDark, pageWithDot);
+  EXPECT_TRUE(nearDark == solidBefore);
 }
 
 TEST(ContentBox, NullResolutionIsLoggedOnceAndTheSearchGoesOn) {

@@ -21,7 +21,8 @@ Format formatForSuffix(const QString &suffix);
 Format formatForPath(const QString &path);
 
 // A one-frame GIF: pictures with a colour table (grey, one-bit, at most 256
-// colours) keep their colours exactly, others are quantised by median cut.
+// colours) keep their colours exactly, others are reduced to the 256 colours
+// that keep them closest (no dithering).
 // Alpha is dropped. Empty (with `error` set) for a null picture or a side
 // beyond 65535.
 QByteArray encodeGif(const QImage &image, QString *error = nullptr);

@@ -63,6 +63,12 @@ QRectF locateContent(const TaskStatus& status, const PageSource& source, DebugIm
 // look like lines of text.
 void dropShadowAreas(BinaryImage& shadows, DebugSink* dbg = nullptr);
 
+// Takes back, in place, the shadows that touch neither the image edge nor
+// any other dark pixel of `page` (the binarised page, of the same size)
+// within 8 pixels: blocks printed on clean paper, such as a solid heading
+// bar, are content, not a shadow around the page.
+void keepPrintedBlocks(BinaryImage& shadows, const BinaryImage& page);
+
 // Marks text-like bands of the filled shadow components. nonShadows is the
 // inverse of the non-border shadows, filledShadows those shadows with their
 // holes filled; both of one size.

@@ -89,7 +89,33 @@ int countComponents(const BinaryImage& image, int limit) {
   return count;
 }
 
+// Dark pixels of the page around a block printed on it must lie further off.
+constexpr int kPaperAround = 8;
+
 }  // namespace
+
+void keepPrintedBlocks(BinaryImage& shadows, const BinaryImage& page) {
+  if (shadows.isNull() || page.isNull() || shadows.size() != page.size()) return;
+  BinaryImage frame(shadows.size(), WHITE);
+  frame.fillOutside(shadows.rect().adjusted(1, 1, -1, -1), BLACK);
+  BinaryImage islands = shadows;
+  rasterOp<RopXor<RopSrc, RopDst>>(islands, seedFill(frame, shadows, EightConnected));
+  if (islands.blackPixelCount() == 0) return;
+
+  ComponentEraserExt components(islands, EightConnected);
+  for (ComponentRecord rec = components.nextComponent(); !rec.isNull(); rec = components.nextComponent()) {
+    const BinaryImage mask = components.componentMask();
+    const QRect around = rec.bounds.adjusted(-kPaperAround, -kPaperAround, kPaperAround, kPaperAround)
+                             .intersected(shadows.rect());
+    BinaryImage block(around.size(), WHITE);
+    rasterOp<RopSrc>(block, QRect(rec.bounds.topLeft() - around.topLeft(), rec.bounds.size()), mask, QPoint(0, 0));
+    // The page's dark pixels near the block, the block itself left out.
+    BinaryImage near = dilateBrick(block, Brick(QSize(2 * kPaperAround + 1, 2 * kPaperAround + 1)), WHITE);
+    rasterOp<RopAnd<RopSrc, RopDst>>(near, near.rect(), page, around.topLeft());
+    rasterOp<RopXor<RopSrc, RopDst>>(near, block);
+    if (near.blackPixelCount() == 0) rasterOp<RopXor<RopSrc, RopDst>>(shadows, rec.bounds, mask, QPoint(0, 0));
+  }
+}
 
 BinaryImage detectMisclassifiedShadows(const BinaryImage& nonShadows, const BinaryImage& filledShadows,
                                        DebugSink* dbg) {
@@ -246,9 +272,10 @@ QRectF locateContent(const ContentSource& source, DebugSink* dbg, const StopChec
   rasterOp<RopAnd<RopSrc, RopDst>>(shadows, bw);
   keep(dbg, shadows, "shadows");
   poll(checkStop);
-  bw = BinaryImage();
 
   dropShadowAreas(shadows, dbg);
+  keepPrintedBlocks(shadows, bw);
+  bw = BinaryImage();
   keep(dbg, shadows, "filtered_shadows");
 
   WhitespaceSearch search(shadows, 1, 1);

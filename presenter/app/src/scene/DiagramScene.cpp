@@ -1,5 +1,6 @@
 // DiagramScene: construction and teardown.
 #include "pictor/DiagramScene.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/LiveSceneHost.h"
 
@@ -54,7 +55,7 @@ DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHo
     const presenter::CameraChoice choice = presenter::chooseCameras(inventory.devices);
     m_cameraNames = choice.cameraNames;
     for (int n = 0; n < inventory.devices.size(); ++n)
-        qDebug() << "cameraName=" << inventory.devices[n].name << " i=" << n;
+        qCDebug(lcPictor) << "cameraName=" << inventory.devices[n].name << " i=" << n;
     m_mainIndex = choice.mainIndex;
     m_secondIndex = choice.secondIndex;
     m_mainVendorId = choice.mainVendorId;

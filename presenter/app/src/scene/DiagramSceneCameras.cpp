@@ -1,6 +1,7 @@
 // DiagramScene: opening, closing, swapping and resizing the cameras, and the
 // camera controls.
 #include "pictor/DiagramScene.h"
+#include "presenter/PictorLog.h"
 #include "pictor/ScenePlaceholder.h"
 
 #include "pictor/LiveSceneHost.h"
@@ -102,7 +103,7 @@ void DiagramScene::openCamara0(bool)
         m_host->scenePrompter().warning(window(), tr("Warnning"), tr("Can't find the main camera!"));
     if (m_camera0Open || m_mainIndex < 0 || !m_host)
         return;
-    qDebug() << "openCamara0 g_iWifiMode=" << g_iWifiMode;
+    qCDebug(lcPictor) << "openCamara0 g_iWifiMode=" << g_iWifiMode;
     if (g_iWifiMode != 1)
         return;
 
@@ -138,7 +139,7 @@ void DiagramScene::openCamara0(bool)
     const bool rateFromCompressed = models.rateFromCompressed.contains(m_mainProductId, Qt::CaseInsensitive);
     const QVariantHash options = optionsFor(w, h, m_mainFormats.compressed, m_mainFormats.raw, highDefinition,
                                             rateFromCompressed, &m_mainOptionsText);
-    qDebug() << "opts=" << m_mainOptionsText;
+    qCDebug(lcPictor) << "opts=" << m_mainOptionsText;
 
     releasePlayer(m_player);
     m_player = new liveplay::AVPlayer();
@@ -158,7 +159,7 @@ void DiagramScene::openCamara0(bool)
         m_renderer->resizeRenderer(w, h);
     configurePlayer(m_player, options);
 
-    qDebug() << "playname=" << m_mainUrl;
+    qCDebug(lcPictor) << "playname=" << m_mainUrl;
     // Queued, and only for this player: an error may release the player, and
     // one of a player released meanwhile is old news.
     const quint64 generation = ++m_mainGeneration;
@@ -187,7 +188,7 @@ void DiagramScene::openCamara0(bool)
         m_paneDock->hide();
         m_host->FitToView();
     }
-    qDebug() << "openCamera0 over";
+    qCDebug(lcPictor) << "openCamera0 over";
     if (models.scanCallbackModels.contains(m_mainProductId, Qt::CaseInsensitive) && !config.Info34)
         m_host->startScanCallbackTimer(2000);
 }
@@ -205,7 +206,7 @@ void DiagramScene::openCamara1()
     }
     if (!m_host)
         return;
-    qDebug() << "openCamara1";
+    qCDebug(lcPictor) << "openCamara1";
 
     const AppConfig &config = m_host->sceneConfig();
     const bool inScene = m_currentIndex == m_secondIndex;
@@ -222,7 +223,7 @@ void DiagramScene::openCamara1()
 
     const QVariantHash options = optionsFor(w, h, m_secondFormats.compressed, m_secondFormats.raw, highDefinition,
                                             false, &m_secondOptionsText);
-    qDebug() << m_secondOptionsText;
+    qCDebug(lcPictor) << m_secondOptionsText;
     if (inScene)
         ReCalVideoArea();
 
@@ -254,7 +255,7 @@ void DiagramScene::openCamara1()
         },
         Qt::QueuedConnection);
     m_player2->play(m_secondUrl);
-    qDebug() << m_secondUrl;
+    qCDebug(lcPictor) << m_secondUrl;
     m_secondStartedTime = msecsSinceMidnight();
 
     if (!inScene) {
@@ -268,7 +269,7 @@ void DiagramScene::openCamara1()
         m_paneDock->hide();
         m_host->FitToView();
     }
-    qDebug() << "openCamara1 end";
+    qCDebug(lcPictor) << "openCamara1 end";
     delete m_secondFrame;
     m_secondFrame = new QImage(w, h, QImage::Format_RGB888);
     m_camera1Open = true;
@@ -281,7 +282,7 @@ void DiagramScene::closeCamara0()
     if (!m_camera0Open)
         return;
     m_camera0Open = false;
-    qDebug() << "closeCamara0";
+    qCDebug(lcPictor) << "closeCamara0";
     if (m_player) {
         waitUntilPlaying(m_player);
         releasePlayer(m_player);
@@ -305,7 +306,7 @@ void DiagramScene::closeCamara1()
 {
     if (!m_camera1Open)
         return;
-    qDebug() << "closeCamara1";
+    qCDebug(lcPictor) << "closeCamara1";
     const bool inWindow = m_currentIndex == m_mainIndex;
     if (inWindow) {
         m_secondWindow.hide();
@@ -389,8 +390,8 @@ void DiagramScene::ChangeVideoSize(int index)
     camera1_w = rows[index].width;
     camera1_h = rows[index].height;
     config.Info23 = index;
-    qDebug() << "changeVideoSize " << index << " camera1_w=" << camera1_w;
-    qDebug() << "ChangeVideoSize step1";
+    qCDebug(lcPictor) << "changeVideoSize " << index << " camera1_w=" << camera1_w;
+    qCDebug(lcPictor) << "ChangeVideoSize step1";
     ReCalVideoArea();
     switch (m_host->workMode()) {
     case 0:
@@ -411,7 +412,7 @@ void DiagramScene::ChangeVideoSize(int index)
 
 void DiagramScene::onAVPlayerError(const liveplay::AVError &error)
 {
-    qDebug() << "onAVPlayerError" << error.string();
+    qCDebug(lcPictor) << "onAVPlayerError" << error.string();
     releasePlayer(m_player);  // it has ended: nothing to wait for
     closeCamara0();
     if (m_host)
@@ -420,14 +421,14 @@ void DiagramScene::onAVPlayerError(const liveplay::AVError &error)
 
 void DiagramScene::onSecondPlayerError(const liveplay::AVError &error)
 {
-    qDebug() << "second camera error" << error.string();
+    qCDebug(lcPictor) << "second camera error" << error.string();
     releasePlayer(m_player2);
     closeCamara1();
 }
 
 void DiagramScene::onAVPause(bool paused)
 {
-    qDebug() << "onAVPause" << paused;
+    qCDebug(lcPictor) << "onAVPause" << paused;
 }
 
 int DiagramScene::warnNoCamera()

@@ -1,6 +1,7 @@
 // DiagramScene: work modes, pictures, compare panes, page area, two-sided
 // scan, naming by text and the recording mark.
 #include "pictor/DiagramScene.h"
+#include "presenter/PictorLog.h"
 #include "pictor/ScenePlaceholder.h"
 #include "presenter/ScenePageArea.h"
 
@@ -74,7 +75,7 @@ void DiagramScene::switchMode(int workMode)
         m_host->startRefreshTimer(50);
         m_host->setSceneViewRotation(0);
     }
-    qDebug() << "switchmode end";
+    qCDebug(lcPictor) << "switchmode end";
 }
 
 void DiagramScene::showPicture(const QString &path)
@@ -124,7 +125,7 @@ void DiagramScene::showComparePicture(const QString &path)
 
 void DiagramScene::ShowImage(const QImage &image)
 {
-    qDebug() << "ShowImage";
+    qCDebug(lcPictor) << "ShowImage";
     if (m_secondWindow.isVisible() && m_secondWindow.cameraWindowState() != 0 && m_host) {
         if (DiagramScene *first = m_host->firstPaneScene())
             first->closeCurrentCamera();
@@ -154,7 +155,7 @@ void DiagramScene::fitSceneToPicture()
 
 void DiagramScene::ShowSelection()
 {
-    qDebug() << "ShowSelection";
+    qCDebug(lcPictor) << "ShowSelection";
     showPaneToolBar();
     m_pictureItem->hide();
     closeCamara0();

@@ -11,6 +11,7 @@
 #include "platform/SuiteInstance.h"
 #include "platform/UiLanguage.h"
 #include "platform/UserFolders.h"
+#include "presenter/PictorLog.h"
 #include "presenter/Translators.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ int runPictorPasses(const presenter::Services &services)
 
 int runPictor(int &argc, char **argv, const presenter::Services &services)
 {
+    presenter::quietDebugLines();
     QDir::setCurrent(platform::programDir());
     platform::RegistryStore ownRegistry;
     platform::RegistryStore &registry = services.registry ? *services.registry : ownRegistry;

@@ -1,4 +1,5 @@
 #include "pictor/NetworkListProvider.h"
+#include "presenter/PictorLog.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -44,7 +45,7 @@ QList<WifiNetwork> NetworkManagerList::networks()
         info.setTimeout(kCallTimeoutMs);
         if (info.property("DeviceType").toUInt() != kWifiDeviceType)
             continue;
-        qDebug() << "\n" << QStringLiteral("网卡:") << info.property("Interface").toString() << "\n";
+        qCDebug(lcPictor) << "\n" << QStringLiteral("网卡:") << info.property("Interface").toString() << "\n";
         QDBusInterface wireless(kService, device.path(), kService + QStringLiteral(".Device.Wireless"), bus);
         wireless.setTimeout(kCallTimeoutMs);
         const QDBusReply<QList<QDBusObjectPath>> points = wireless.call(QStringLiteral("GetAllAccessPoints"));
@@ -56,7 +57,7 @@ QList<WifiNetwork> NetworkManagerList::networks()
             WifiNetwork network;
             network.ssid = QString::fromUtf8(ap.property("Ssid").toByteArray());
             network.signal = int(ap.property("Strength").toUInt());
-            qDebug() << " SSID: " << network.ssid << " signal=" << network.signal;
+            qCDebug(lcPictor) << " SSID: " << network.ssid << " signal=" << network.signal;
             list.append(network);
         }
     }

@@ -1,4 +1,5 @@
 #include "pictor/SDLRenderer2.h"
+#include "presenter/PictorLog.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -37,7 +38,7 @@ void SDLRenderer2::setPicture(const QImage &image)
 
 void SDLRenderer2::paintGL()
 {
-    qDebug() << "SDLRenderer2::paintGL";
+    qCDebug(lcPictor) << "SDLRenderer2::paintGL";
 }
 
 void SDLRenderer2::initializeGL() {}

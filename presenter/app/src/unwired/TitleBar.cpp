@@ -1,4 +1,5 @@
 #include "pictor/TitleBar.h"
+#include "presenter/PictorLog.h"
 
 #include <QDebug>
 #include <QDockWidget>
@@ -40,7 +41,7 @@ void TitleBar::paintEvent(QPaintEvent *)
     }
 
     m_autoHidePixmap = QPixmap(m_autoHide ? tr(":/res/autohide1.ico") : tr(":/res/autohide0.ico"));
-    qDebug() << (m_autoHide ? "autohide1" : "autohide0");
+    qCDebug(lcPictor) << (m_autoHide ? "autohide1" : "autohide0");
 
     painter.fillRect(r, QColor(tr("#d1c7b7")));
     painter.drawText(QPoint(5, r.height() / 2), m_title);

@@ -1,4 +1,5 @@
 #include "pictor/QMyView.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/ViewHost.h"
 
@@ -151,7 +152,7 @@ void QMyView::zoom(int mode, int anchor, double factor, QPointF centre, double r
 
 void QMyView::mouseReleaseEvent(QMouseEvent *event)
 {
-    qDebug() << "mouseReleaseEvent" << this;
+    qCDebug(lcPictor) << "mouseReleaseEvent" << this;
     QGraphicsView::mouseReleaseEvent(event);
     if (host_)
         host_->mainMouseReleaseEvent(event);

@@ -1,4 +1,5 @@
 #include "pictor/QSecCameraDialog.h"
+#include "presenter/PictorLog.h"
 
 #include "presenter/CameraWindows.h"
 
@@ -130,7 +131,7 @@ void QSecCameraDialog::showButtons(bool show)
 
 void QSecCameraDialog::Capture()
 {
-    qDebug() << "second camera Capture";
+    qCDebug(lcPictor) << "second camera Capture";
     startCapture(CaptureKind::Button);
 }
 
@@ -186,7 +187,7 @@ void QSecCameraDialog::finishCapture(const QPixmap &frame)
         relay = byButton ? host_->secondPlayerRelay() : host_->pressCaptureRelay();
     if (!relay) {
         // The player went away while the frame was awaited.
-        qDebug() << "second camera capture: no player";
+        qCDebug(lcPictor) << "second camera capture: no player";
         outcome_ = Outcome::Failed;
         pasteWhenCaptured_ = false;
         return;
@@ -245,14 +246,14 @@ void QSecCameraDialog::mousePressEvent(QMouseEvent *event)
     if (corner != 0) {
         resizeMode_ = corner;
     } else if (video_ && video_->geometry().contains(p)) {
-        qDebug() << "QSecCameraDialog::mousePressEvent " << 1;
+        qCDebug(lcPictor) << "QSecCameraDialog::mousePressEvent " << 1;
         if (cameraWindowState_ == 0) {
             resizeMode_ = 0;
         } else {
             resizeMode_ = -1;
             if (host_ && host_->wifiMode() == 1) {
                 if (cameraWindowState_ == 2)
-                    qDebug() << "mouse press CAPTRUE_IMAGE_TO_COMPUTER";
+                    qCDebug(lcPictor) << "mouse press CAPTRUE_IMAGE_TO_COMPUTER";
                 startCapture(CaptureKind::Press);
             }
         }

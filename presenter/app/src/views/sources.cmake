@@ -13,6 +13,10 @@ cmake_language(DEFER CALL target_link_libraries presenter_app PUBLIC player)
 list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/QSecCameraDialog.h
   ${views_dir}/QSecCameraDialog.cpp)
+# A renderer-less second-camera window that nothing opens.
+list(APPEND PRESENTER_APP_SOURCES
+  ${views_include}/SecCameraVideoDialog.h
+  ${views_dir}/SecCameraVideoDialog.cpp)
 list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/MainWindowViews.h
   ${views_dir}/MainWindowViews.cpp)

@@ -3,6 +3,7 @@
 
 #include "platform/SuiteInstance.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 const QString kKey = QString::fromLatin1(platform::kPictorSegmentKey);
 
-void startPictor(QProcess &process)
+void startPictor(QProcess &process, const QProcessEnvironment &extra = QProcessEnvironment())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SUITE_CAMERA"), QStringLiteral("virtual"));
@@ -21,8 +22,10 @@ void startPictor(QProcess &process)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(extra.isEmpty() ? QProcess::ForwardedChannels : QProcess::SeparateChannels);
     process.start(QStringLiteral(PICTOR_EXE), QStringList());
     ASSERT_TRUE(process.waitForStarted(10000));
 }
@@ -74,4 +77,71 @@ TEST(PictorProcesses, AKilledPictorDoesNotBlockTheNextStart)
     EXPECT_FALSE(next.waitForFinished(2000));
     EXPECT_EQ(next.state(), QProcess::Running);
     stop(next);
+}
+
+namespace {
+
+// Every message as "<type>|<category>|<text>" on stderr.
+QProcessEnvironment taggedMessages(const QString &rules)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}|%{category}|%{message}"));
+    if (!rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    else
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QString());
+    return env;
+}
+
+QStringList debugLines(const QByteArray &stderrBytes)
+{
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(stderrBytes).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("debug|")))
+            out << line;
+    return out;
+}
+
+}  // namespace
+
+// Pictor's debug lines are there when asked for (the camera's opening comes
+// within the first frames) and absent by default over at least twice as long.
+TEST(PictorProcesses, StartingPrintsNoDebugLinesUnlessAskedFor)
+{
+    TempUserFolders folders;
+    QElapsedTimer clock;
+    qint64 firstFrames = 0;
+    {
+        QProcess asked;
+        clock.start();
+        startPictor(asked, taggedMessages(QStringLiteral("pictor.debug=true")));
+        QByteArray err;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                err += asked.readAllStandardError();
+                return err.contains("debug|pictor|openCamera0 over");
+            },
+            120000))
+            << err.toStdString();
+        firstFrames = clock.elapsed();
+        stop(asked);
+    }
+    QProcess quiet;
+    clock.restart();
+    startPictor(quiet, taggedMessages(QString()));
+    ASSERT_TRUE(waitFor([] { return platform::SuiteInstance::isPresent(kKey); }, 60000));
+    QByteArray err;
+    // Nothing marks the quiet run's progress on stderr: it runs twice as long
+    // as the first one needed to open its camera.
+    waitFor(
+        [&] {
+            err += quiet.readAllStandardError();
+            return clock.elapsed() > 2 * firstFrames + 1000;
+        },
+        int(4 * firstFrames + 60000));
+    EXPECT_EQ(quiet.state(), QProcess::Running);
+    stop(quiet);
+    err += quiet.readAllStandardError();
+    const QStringList lines = debugLines(err);
+    EXPECT_TRUE(lines.isEmpty()) << lines.size() << " debug lines, first: " << lines.value(0).toStdString();
 }

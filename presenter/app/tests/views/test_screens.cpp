@@ -4,6 +4,7 @@
 
 #include "presenter/QInfoBox.h"
 #include "pictor/QSecCameraDialog.h"
+#include "pictor/SecCameraVideoDialog.h"
 #include "presenter/QShutterWin.h"
 #include "pictor_testsupport/PictorTestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -115,6 +117,43 @@ TEST_F(ScreenTest, SecondCameraWindowWithItsFrame)
     EXPECT_LT(dialog.switchButton()->x(), dialog.captureButton()->x());
     EXPECT_LT(dialog.captureButton()->x(), dialog.closeButton()->x());
     EXPECT_GT(dialog.captureButton()->y(), video.bottom());
+}
+
+// The renderer-less second-camera window: its frame and buttons come with the
+// pointer and go with it; "Close" closes it.
+TEST_F(ScreenTest, SecondCameraVideoDialogShowsItsButtonsUnderThePointer)
+{
+    QCursor::setPos(10, 10);
+    SecCameraVideoDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    dialog.setGeometry(200, 150, 400, 320);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(dialog.captureButton()->isVisible());
+    ASSERT_EQ(dialog.frameLabels().size(), 12);
+    for (QLabel *label : dialog.frameLabels())
+        EXPECT_FALSE(label->isVisible());
+
+    QCursor::setPos(dialog.geometry().center());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.captureButton()->isVisible(), 10000);
+    for (QLabel *label : dialog.frameLabels())
+        EXPECT_TRUE(label->isVisible());
+    QCoreApplication::processEvents();
+    const QImage shot = pictor_test::grab(&dialog);
+    ASSERT_FALSE(pictor_test::saveGrab(shot, QStringLiteral("views_second_camera_video_dialog")).isEmpty());
+    EXPECT_LT(dialog.switchButton()->x(), dialog.captureButton()->x());
+    EXPECT_LT(dialog.captureButton()->x(), dialog.closeButton()->x());
+    EXPECT_EQ(dialog.height() - dialog.closeButton()->geometry().bottom() - 1, 10 + 1);
+    EXPECT_EQ(dialog.frameLabels().first()->geometry(), QRect(0, 0, 10, 10));
+
+    QCursor::setPos(10, 10);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.captureButton()->isVisible(), 10000);
+    QCursor::setPos(dialog.geometry().center());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.closeButton()->isVisible(), 10000);
+    QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
 }
 
 TEST_F(ScreenTest, ShutterShowsThePictureAndInfoBoxItsText)

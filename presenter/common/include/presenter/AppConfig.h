@@ -126,8 +126,8 @@ void AppConfig::visitKeys(Visitor &v)
     for (int i = 0; i < 6; ++i)
         v(settings::cinfoKey(3, i), Cinfo3[i], 1);
     v("Info12", Info12, true);
-    v("Info13", Info13, 3);
-    v("Info14", Info14, 50);
+    v("Info13", Info13, 3, settings::KeepsDefault);
+    v("Info14", Info14, 50, settings::MissingGivesFour);
     v("Info15", Info15, 0);
     v("Info16", Info16, false);
     v("Info17", Info17, false);
@@ -139,17 +139,17 @@ void AppConfig::visitKeys(Visitor &v)
     v("Info23", Info23, 0);
     v("Info24", Info24, true);
     v("Info25", Info25, 0);
-    v("Info26", Info26, 10);
-    v("Info27", Info27, -1);
-    v("Info28", Info28, -1);
-    v("Info29", Info29, -1);
+    v("Info26", Info26, 10, settings::KeepsDefault);
+    v("Info27", Info27, -1, settings::KeepsDefault);
+    v("Info28", Info28, -1, settings::KeepsDefault);
+    v("Info29", Info29, -1, settings::KeepsDefault);
     v("Info30", Info30, QStringLiteral(" "));
     v("Info31", Info31, false);
-    v("Info32", Info32, 255);
-    v("Info33", Info33, 100);
+    v("Info32", Info32, 255, settings::KeepsDefault);
+    v("Info33", Info33, 100, settings::KeepsDefault);
     v("Info34", Info34, false);
-    v("Info35", Info35, -1);
-    v("Info36", Info36, -1);
+    v("Info35", Info35, -1, settings::KeepsDefault);
+    v("Info36", Info36, -1, settings::KeepsDefault);
     v("Info37", Info37, true);
     v("Info38", Info38, QStringLiteral("Access Point"));
     v("Info39", Info39, QStringLiteral("27364051"));
@@ -157,7 +157,7 @@ void AppConfig::visitKeys(Visitor &v)
     for (int i = 0; i < 5; ++i) {
         v(settings::pageRectKey(i, 'l'), ps[i].l, 0.0);
         v(settings::pageRectKey(i, 't'), ps[i].t, 0.0);
-        v(settings::pageRectKey(i, 'w'), ps[i].w, 1.0);
-        v(settings::pageRectKey(i, 'h'), ps[i].h, 1.0);
+        v(settings::pageRectKey(i, 'w'), ps[i].w, 1.0, settings::KeepsDefault);
+        v(settings::pageRectKey(i, 'h'), ps[i].h, 1.0, settings::KeepsDefault);
     }
 }

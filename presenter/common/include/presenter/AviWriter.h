@@ -47,6 +47,16 @@ constexpr uint16_t WAVE_FORMAT_PCM = 1;
 constexpr uint32_t BI_RGB = 0;
 
 constexpr int32_t AVIERR_OK = 0;
+constexpr int32_t AVIERR_UNSUPPORTED = int32_t(0x80044065u);
+constexpr int32_t AVIERR_MEMORY = int32_t(0x80044067u);
+constexpr int32_t AVIERR_INTERNAL = int32_t(0x80044068u);
+constexpr int32_t AVIERR_FILEREAD = int32_t(0x8004406Du);
+constexpr int32_t AVIERR_FILEWRITE = int32_t(0x8004406Eu);
+constexpr int32_t AVIERR_NOCOMPRESSOR = int32_t(0x80044071u);
+constexpr int32_t AVIERR_NODATA = int32_t(0x80044072u);
+constexpr int32_t AVIERR_BUFFERTOOSMALL = int32_t(0x80044073u);
+constexpr int32_t AVIERR_CANTCOMPRESS = int32_t(0x80044074u);
+constexpr int32_t AVIERR_USERABORT = int32_t(0x800440C6u);
 constexpr int32_t AVIERR_BADFORMAT = int32_t(0x80044066u);
 constexpr int32_t AVIERR_BADFLAGS = int32_t(0x80044069u);
 constexpr int32_t AVIERR_BADPARAM = int32_t(0x8004406Au);
@@ -80,6 +90,27 @@ int32_t appendAviVideoFrame(AviWriter* writer, const dib::BITMAPINFOHEADER* inpu
 
 // Appends size bytes of PCM samples in the writer's sound format.
 int32_t appendAviAudio(AviWriter* writer, const void* data, int size);
+
+// Flags of appendAviWave: the source is a file name (UTF-16) or a WAV image
+// in memory.
+constexpr uint32_t AVI_WAVE_FILENAME = 0x20000;
+constexpr uint32_t AVI_WAVE_MEMORY = 4;
+
+// Appends a whole PCM WAV (44-byte header: "RIFF", "WAVE", a 16-byte "fmt "
+// chunk and the "data" chunk) as sound. With AVI_WAVE_FILENAME, source is a
+// UTF-16 path and size is not used; with AVI_WAVE_MEMORY, source holds size
+// bytes. A writer opened without sound takes the WAV's format while its
+// streams are not laid out yet; another format, or a writer laid out without
+// sound, gives AVIERR_BADFORMAT. AVIERR_BADFLAGS unless exactly one flag is
+// given; AVIERR_FILEOPEN for a file that cannot be read; AVIERR_BADPARAM for
+// a header that promises more sound than the bytes hold.
+int32_t appendAviWave(AviWriter* writer, const void* source, int size, uint32_t flags);
+
+// Writes the text of a result code into buffer (at most bufferSize bytes with
+// the closing zero, cut when longer): the constant's name, for some with a
+// short explanation; "Success" for 0; "unknown avi result code" otherwise.
+// Returns the whole text's length (as snprintf), also when it was cut.
+int aviResultText(int32_t result, char* buffer, int bufferSize);
 
 // Completes the file, closes everything and frees the writer.
 int32_t finishAviFile(AviWriter* writer);

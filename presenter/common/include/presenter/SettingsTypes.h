@@ -36,8 +36,11 @@ struct AfterCaptureSettings {
 
 namespace settings {
 
-// Key flags of a record's key list.
-enum KeyFlag { WrittenOnly = 1 };
+// Key flags of a record's key list. A key missing from the file reads as 0,
+// false or an empty text, except: KeepsDefault keys (where 0 would be a zero
+// width, an invisible colour or a camera value never set) take their default,
+// and MissingGivesFour gives 4 (the timed-capture count of older files).
+enum KeyFlag { WrittenOnly = 1, KeepsDefault = 2, MissingGivesFour = 4 };
 
 // Key "/Config/<name>".
 QString configKey(const QString &name);

@@ -3,7 +3,7 @@
 // sound from a sound source), at a fixed frame rate. A pacing thread asks for
 // frames, the GUI thread grabs them into a ring of 100 slots, a writer thread
 // compresses them into the file; stopping flushes the ring and gives the file
-// its final name.
+// its final name. The sound goes through a noise filter (SoundCleaner).
 
 #include "capture/RecordingThreads.h"
 #include "presenter/AviWriter.h"
@@ -24,6 +24,8 @@ class QGraphicsView;
 class QWidget;
 
 namespace recording {
+
+class SoundCleaner;
 
 // What the recorder needs from the window it records. The host outlives the
 // recorder.
@@ -150,12 +152,14 @@ private:
     int extensionIndex_ = 0;
     std::unique_ptr<capture::QCaptureFrameThread> pacing_;
     std::unique_ptr<capture::QReadCameraFrameThread> writerThread_;
+    std::unique_ptr<SoundCleaner> cleaner_;  // noise filter while the sound runs
 
     std::atomic<int> queued_{0};
     std::atomic<int> dropped_{0};
     std::atomic<int> written_{0};
     std::atomic<int> soundBytes_{0};
     std::atomic<bool> writeFailed_{false};
+    std::atomic<bool> tickPending_{false};  // a CaptureTik2 waits for the GUI thread
 };
 
 }  // namespace recording

@@ -2,6 +2,8 @@
 
 #include "presenter/RecordFrameLayout.h"
 
+#include "AviWave.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -368,6 +370,54 @@ int32_t finishAviFile(AviWriter* w)
     avformat_free_context(w->format);
     delete w;
     return result;
+}
+
+int32_t appendAviWave(AviWriter* w, const void* source, int size, uint32_t flags)
+{
+    if (!w)
+        return AVIERR_BADHANDLE;
+    if (!source)
+        return AVIERR_BADPARAM;
+    if (w->failed)
+        return AVIERR_ERROR;
+    const bool fromFile = (flags & AVI_WAVE_FILENAME) != 0;
+    const bool fromMemory = (flags & AVI_WAVE_MEMORY) != 0;
+    if (fromFile == fromMemory)
+        return AVIERR_BADFLAGS;
+    QByteArray bytes;
+    const uint8_t* image = static_cast<const uint8_t*>(source);
+    int64_t imageSize = size;
+    if (fromFile) {
+        QFile file(QString::fromUtf16(static_cast<const char16_t*>(source)));
+        if (!file.open(QIODevice::ReadOnly))
+            return AVIERR_FILEOPEN;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return AVIERR_FILEREAD;
+        image = reinterpret_cast<const uint8_t*>(bytes.constData());
+        imageSize = bytes.size();
+    } else if (size <= 0) {
+        return AVIERR_BADPARAM;
+    }
+    recording::WaveImage wave;
+    const int32_t read = recording::readWaveImage(image, imageSize, wave);
+    if (read != AVIERR_OK)
+        return read;
+    if (w->soundFormat.nChannels == 0) {
+        // The streams are laid out with the first frame's compressor: until
+        // then the file can still get a sound stream.
+        if (w->headerWritten)
+            return AVIERR_BADFORMAT;
+        w->soundFormat = wave.format;
+    } else if (w->soundFormat.wFormatTag != wave.format.wFormatTag || w->soundFormat.nChannels != wave.format.nChannels
+               || w->soundFormat.nSamplesPerSec != wave.format.nSamplesPerSec
+               || w->soundFormat.wBitsPerSample != wave.format.wBitsPerSample
+               || w->soundFormat.nBlockAlign != wave.format.nBlockAlign) {
+        return AVIERR_BADFORMAT;
+    }
+    if (wave.size == 0)
+        return AVIERR_OK;
+    return appendAviAudio(w, wave.data, wave.size);
 }
 
 int aviFramesWritten(const AviWriter* w)

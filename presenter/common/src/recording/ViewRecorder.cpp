@@ -1,7 +1,9 @@
 #include "presenter/ViewRecorder.h"
+#include "presenter/PictorLog.h"
 
 #include "platform/Prompter.h"
 #include "presenter/RecordFileNames.h"
+#include "presenter/SoundCleaner.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -42,6 +44,7 @@ ViewRecorder::~ViewRecorder()
         if (soundRunning_ && sound_)
             sound_->stop();
         soundRunning_ = false;
+        cleaner_.reset();
     }
     // The writer thread flushes the ring and ends; its queued finish notice
     // dies with this object, so the file is closed here.
@@ -88,9 +91,14 @@ bool ViewRecorder::startRecord()
 
     // Sound first: the file gets a sound stream only when the source opened.
     soundRunning_ = false;
-    if (sound_ && host_->recordSound())
+    if (sound_ && host_->recordSound()) {
+        const WAVEFORMATEX& f = settings_.soundFormat;
+        cleaner_ = std::make_unique<SoundCleaner>(int(f.nSamplesPerSec), f.nChannels, f.wBitsPerSample);
         soundRunning_ = sound_->start(settings_.soundFormat,
                                       [this](const uint8_t* data, int size) { onSound(data, size); });
+        if (!soundRunning_)
+            cleaner_.reset();
+    }
 
     AviWriter* writer = openAviFile(reinterpret_cast<const char16_t*>(path.utf16()), 1, settings_.frameRate,
                                     soundRunning_ ? &settings_.soundFormat : nullptr);
@@ -98,6 +106,7 @@ bool ViewRecorder::startRecord()
         if (soundRunning_)
             sound_->stop();
         soundRunning_ = false;
+        cleaner_.reset();
         qWarning() << "cannot create the recording" << path;
         return false;
     }
@@ -105,6 +114,7 @@ bool ViewRecorder::startRecord()
         if (soundRunning_)
             sound_->stop();
         soundRunning_ = false;
+        cleaner_.reset();
         finishAviFile(writer);
         QFile::remove(path);  // the name was free: the file is this call's own
         platform::prompter().warning(host_->recordDialogParent(), tr("Warnning"),
@@ -125,6 +135,7 @@ bool ViewRecorder::startRecord()
     savingShown_ = false;
     lastFrame_.clear();
     framesDue_ = 0;
+    tickPending_.store(false);
 
     writerFinished.store(false);
     startTimeMs.store(nowMs());
@@ -148,6 +159,7 @@ void ViewRecorder::stopRecord()
     if (soundRunning_ && sound_)
         sound_->stop();
     soundRunning_ = false;
+    cleaner_.reset();
     host_->setRecordStatusText(QString());
     host_->showSavingInfo(tr("Saving recorded data ...  Please wait!"));
     savingShown_ = true;
@@ -210,6 +222,7 @@ void ViewRecorder::queueFrame(const FrameBytes& frame, int copies)
 // clock adds nothing.
 void ViewRecorder::RecordWriteToBuff()
 {
+    tickPending_.store(false);
     if (!recording.load() || !layout_.valid())
         return;
     const int copies = std::min(dueFrames() - framesDue_, RecordRing::kSlots);
@@ -259,8 +272,13 @@ void ViewRecorder::FlushRecordBuffer()
     emit Record_Finish();
 }
 
+// At most one tick waits in the GUI thread's queue: when grabbing is slower
+// than the frame rate, later ticks are dropped (the next grab repeats its
+// frame for the frames missed) instead of piling up and starving the loop.
 void ViewRecorder::CaptureTik()
 {
+    if (tickPending_.exchange(true))
+        return;
     emit CaptureTik2();
 }
 
@@ -268,14 +286,21 @@ void ViewRecorder::onSound(const uint8_t* data, int size)
 {
     if (!recording.load() || !data || size <= 0)
         return;
+    // Every block goes through the noise filter (it learns the noise from the
+    // start), the first second's then goes unwritten when so set.
+    const QByteArray cleaned =
+        cleaner_ ? cleaner_->process(data, size) : QByteArray(reinterpret_cast<const char*>(data), size);
+    if (cleaned.isEmpty())
+        return;
     if (settings_.waitFirstSecond && nowMs() - startTimeMs.load() <= 1000)
         return;
     QMutexLocker locker(&fileLock_);
     if (!writer_)
         return;
-    const int32_t result = appendAviAudio(writer_, data, size);
+    const int32_t result = appendAviAudio(writer_, reinterpret_cast<const uint8_t*>(cleaned.constData()),
+                                          int(cleaned.size()));
     if (result == AVIERR_OK)
-        soundBytes_ += size;
+        soundBytes_ += int(cleaned.size());
     else if (!writeFailed_.exchange(true))
         qWarning() << "writing the sound of" << recordPath_ << "failed" << result;
 }
@@ -314,7 +339,7 @@ void ViewRecorder::FinishRecording()
         if (!QFile::exists(target) && QFile::rename(recordPath_, target))
             finalPath = target;
         else
-            qDebug() << "the recording keeps its name" << recordPath_ << "(cannot rename it to" << target << ")";
+            qCDebug(lcPictor) << "the recording keeps its name" << recordPath_ << "(cannot rename it to" << target << ")";
     }
     lastPath_ = finalPath;
     recordPath_.clear();

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <type_traits>
+
 namespace settings {
 
 bool makeFilePrivate(const QString &path);
@@ -31,8 +33,8 @@ struct SaveVisitor {
     }
 };
 
-// A key that the file lacks gives its default; a key the record only writes is
-// left alone.
+// A key that the file lacks gives 0, false or an empty text unless its flags
+// say otherwise (see KeyFlag); a key the record only writes is left alone.
 struct LoadVisitor {
     QSettings &file;
     template <class T, class D>
@@ -41,7 +43,18 @@ struct LoadVisitor {
         if (flags & WrittenOnly)
             return;
         const QVariant value = file.value(configKey(key));
-        field = value.isValid() ? read(value, T(def)) : T(def);
+        field = value.isValid() ? read(value, T(def)) : missing(T(def), flags);
+    }
+    template <class T>
+    static T missing(const T &def, int flags)
+    {
+        if (flags & KeepsDefault)
+            return def;
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (flags & MissingGivesFour)
+                return T(4);
+        }
+        return T();
     }
     static int read(const QVariant &v, int) { return v.toInt(); }
     static bool read(const QVariant &v, bool) { return v.toBool(); }

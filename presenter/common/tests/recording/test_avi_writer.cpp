@@ -5,11 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace rectest;
@@ -279,3 +281,138 @@ TEST_F(AviWriterTest, AFullDiskIsReportedAndLaterCallsAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A WAV written by Python's wave module (an independent writer): 16-bit mono
+// at 22050 Hz, `samples` samples of a rising ramp.
+QByteArray pythonWave(const QString& path, int samples)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import wave,struct,sys\n"
+                            "w=wave.open(sys.argv[1],'wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(22050)\n"
+                            "w.writeframes(b''.join(struct.pack('<h',(i*37)%65536-32768) for i in range(int(sys.argv[2]))))\n"
+                            "w.close()\n"),
+             path, QString::number(samples)});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sound of a file as raw 16-bit samples, decoded by ffmpeg.
+QByteArray decodedSound(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                       QStringLiteral("-vn"), QStringLiteral("-f"), QStringLiteral("s16le"),
+                                       QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-")});
+    p.waitForFinished(120000);
+    return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+// A whole WAV as the sound: a writer without sound takes its format, and the
+// samples come back exactly.
+TEST_F(AviWriterTest, AWholeWaveFileBecomesTheSound)
+{
+    const QString wavPath = file("tone.wav");
+    const QByteArray wav = pythonWave(wavPath, 22050);
+    ASSERT_EQ(wav.size(), 44 + 44100);
+    AviWriter* w = open("wave.avi", 8, nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(appendAviWave(w, u16(wavPath).c_str(), 0, AVI_WAVE_FILENAME), AVIERR_OK);
+    EXPECT_EQ(aviSamplesWritten(w), 22050);
+    writeClip(w, 64, 48, 8, false, nullptr);
+    // The same WAV from memory once more.
+    ASSERT_EQ(appendAviWave(w, wav.constData(), wav.size(), AVI_WAVE_MEMORY), AVIERR_OK);
+    EXPECT_EQ(aviSamplesWritten(w), 44100);
+    ASSERT_EQ(finishAviFile(w), AVIERR_OK);
+
+    const ProbedStream audio = streamOf(probe(file("wave.avi")), "audio");
+    EXPECT_EQ(audio.codecName, "pcm_s16le");
+    EXPECT_EQ(audio.sampleRate, 22050);
+    EXPECT_NEAR(audio.duration, 2.0, 0.01);
+    EXPECT_EQ(decodedSound(file("wave.avi")), wav.mid(44) + wav.mid(44));
+}
+
+TEST_F(AviWriterTest, WaveAppendRefusals)
+{
+    const QByteArray wav = pythonWave(file("tone.wav"), 100);
+    ASSERT_EQ(wav.size(), 244);
+    QByteArray longer = wav;
+    longer[40] = char(201);  // the data chunk claims one byte more than there is
+    QByteArray notWave = wav;
+    notWave.replace(8, 4, "AVI ");
+    const QString missing = file("missing.wav");
+    const dib::BITMAPINFOHEADER header = recording::bottomUpBgrHeader(32, 32);
+
+    EXPECT_EQ(appendAviWave(nullptr, wav.constData(), wav.size(), AVI_WAVE_MEMORY), AVIERR_BADHANDLE);
+    struct Case {
+        const char* what;
+        const WAVEFORMATEX* format;
+        bool laidOut;
+        const void* source;
+        int size;
+        uint32_t flags;
+        int32_t expected;
+    } cases[] = {
+        {"no flag", &kS16Mono, false, wav.constData(), wav.size(), 0, AVIERR_BADFLAGS},
+        {"both flags", &kS16Mono, false, wav.constData(), wav.size(), AVI_WAVE_MEMORY | AVI_WAVE_FILENAME,
+         AVIERR_BADFLAGS},
+        {"no source", &kS16Mono, false, nullptr, 10, AVI_WAVE_MEMORY, AVIERR_BADPARAM},
+        {"missing file", &kS16Mono, false, missing.utf16(), 0, AVI_WAVE_FILENAME, AVIERR_FILEOPEN},
+        {"short header", nullptr, false, wav.constData(), 40, AVI_WAVE_MEMORY, AVIERR_BADFORMAT},
+        {"not a WAV", nullptr, false, notWave.constData(), notWave.size(), AVI_WAVE_MEMORY, AVIERR_BADFORMAT},
+        {"data beyond the bytes", nullptr, false, longer.constData(), longer.size(), AVI_WAVE_MEMORY,
+         AVIERR_BADPARAM},
+        {"another format", &kU8Mono, false, wav.constData(), wav.size(), AVI_WAVE_MEMORY, AVIERR_BADFORMAT},
+        {"laid out without sound", nullptr, true, wav.constData(), wav.size(), AVI_WAVE_MEMORY, AVIERR_BADFORMAT},
+        {"same format at 22050", nullptr, false, wav.constData(), wav.size(), AVI_WAVE_MEMORY, AVIERR_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AviWriter* w = open(QStringLiteral("refusals.avi"), 8, c.format);
+        ASSERT_NE(w, nullptr);
+        if (c.laidOut)
+            ASSERT_EQ(chooseAviCompressor(w, &header, nullptr, false, nullptr), AVIERR_OK);
+        EXPECT_EQ(appendAviWave(w, c.source, c.size, c.flags), c.expected);
+        EXPECT_EQ(aviSamplesWritten(w), c.expected == AVIERR_OK ? 100 : 0);
+        ASSERT_EQ(chooseAviCompressor(w, &header, nullptr, false, nullptr), AVIERR_OK);
+        EXPECT_EQ(finishAviFile(w), AVIERR_OK);  // a refused WAV does not spoil the writer
+    }
+}
+
+TEST(AviResultText, TextsAndCutting)
+{
+    const struct {
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        {AVIERR_OK, "Success"},
+        {AVIERR_BADHANDLE, "AVIERR_BADHANDLE"},
+        {AVIERR_BADPARAM, "AVIERR_BADPARAM"},
+        {AVIERR_BADFLAGS, "AVIERR_BADFLAGS"},
+        {AVIERR_COMPRESSOR, "AVIERR_COMPRESSOR"},
+        {AVIERR_ERROR, "AVIERR_ERROR"},
+        {AVIERR_BADFORMAT, "AVIERR_BADFORMAT: corrupt file or unrecognised format"},
+        {AVIERR_FILEOPEN, "AVIERR_FILEOPEN: disk error while opening file"},
+        {12345, "unknown avi result code"},
+        {-1, "unknown avi result code"},
+    };
+    for (const auto& c : cases) {
+        char buffer[128];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(aviResultText(c.code, buffer, int(sizeof buffer)), int(std::strlen(c.text)));
+        EXPECT_STREQ(buffer, c.text);
+    }
+    char small[8];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(aviResultText(AVIERR_OK, small, 5), 7);
+    EXPECT_STREQ(small, "Succ");
+    EXPECT_EQ(small[5], 'x');  // nothing beyond the given size
+    EXPECT_EQ(aviResultText(AVIERR_OK, nullptr, 0), 7);
+}

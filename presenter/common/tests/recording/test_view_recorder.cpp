@@ -1,9 +1,12 @@
 #include "suite_testsupport/RecordingTestSupport.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include "platform/ScriptedPrompter.h"
 #include "presenter/RecordFileNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
@@ -11,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -209,6 +213,44 @@ TEST_F(ViewRecorderTest, OddRecordAreaIsRecordedWhole)
     const std::vector<QImage> frames = decodeFrames(recorder.lastRecordPath(), 151, 99);
     ASSERT_FALSE(frames.empty());
     EXPECT_GE(psnr(frames.back(), view.grab(host.area).toImage()), 30.0);
+}
+
+// A grab that takes longer than a frame while the GUI thread is busy: the
+// ticks that came meanwhile give one grab, not a queue of them, and the file
+// still holds the frames of the recording's length.
+class SlowHost : public TestHost {
+public:
+    int grabs = 0;
+    int slowGrabs = 6;  // afterwards grabs are quick, so a backlog would drain
+    QImage composeRecordFrame() override
+    {
+        ++grabs;
+        if (grabs <= slowGrabs)
+            QThread::msleep(300);
+        return testPicture(200, 150, grabs);
+    }
+};
+
+TEST_F(ViewRecorderTest, TicksDoNotPileUpWhileTheGuiThreadIsBusy)
+{
+    SlowHost slow;
+    slow.view = &view;
+    slow.folder = dir.path();
+    ViewRecorder recorder(&slow, nullptr);
+    QElapsedTimer clock;
+    ASSERT_TRUE(recorder.startRecord());
+    clock.start();
+    // The GUI thread is busy elsewhere for 1.5 s: about twelve ticks come.
+    QThread::msleep(1500);
+    QCoreApplication::processEvents();
+    EXPECT_LE(slow.grabs, 2);
+    const int framesSoFar = recorder.counters().queued;
+    EXPECT_NEAR(framesSoFar, clock.elapsed() * 8 / 1000, 4);
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= framesSoFar + 8; }, 60000));
+    const double seconds = clock.elapsed() / 1000.0;
+    recorder.stopRecord();
+    const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
+    EXPECT_NEAR(video.frames, seconds * 8, 3) << seconds << " s";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A real recording under X: the view shows the virtual camera's frames, the
 // recorder grabs it from the screen for three seconds with a tone as sound.
 #include "suite_testsupport/RecordingTestSupport.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include "capture/CaptureDevice.h"
 #include "capture/CaptureManager.h"
@@ -61,10 +62,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         QObject::connect(&feed, &QTimer::timeout, [this] { showNewestFrame(); });
         feed.start(30);
-        QElapsedTimer wait;
-        wait.start();
-        while (frames == 0 && wait.elapsed() < 5000)
-            QTest::qWait(30);
+        suite_test::waitFor([this] { return frames > 0; }, 30000);
         ASSERT_GT(frames, 0) << "the virtual camera shows nothing";
         host.view = &view;
         host.folder = dir.path();
@@ -108,9 +106,16 @@ TEST_P(ViewRecordingXvfb, ThreeSecondsOfTheCameraViewWithSound)
     QElapsedTimer clock;
     ASSERT_TRUE(recorder.startRecord());
     clock.start();
-    QTest::qWait(2500);
+    // Waits go by the recorder's own frames (8 a second from its clock), so a
+    // slow machine makes the test longer, not the recording wrong.
+    const auto framesIn = [&recorder] {
+        const recording::RecordCounters c = recorder.counters();
+        return c.queued + c.dropped;
+    };
+    const int firstPart = waitFirstSecond ? 12 : 20;  // until 2.5 s
+    ASSERT_TRUE(suite_test::waitFor([&] { return framesIn() >= firstPart; }, 120000));
     feed.stop();  // the last half second shows one picture
-    QTest::qWait(500);
+    ASSERT_TRUE(suite_test::waitFor([&] { return framesIn() >= firstPart + 4; }, 120000));
     const double seconds = clock.elapsed() / 1000.0;
     recorder.stopRecord();
     const double expected = waitFirstSecond ? seconds - 1.0 : seconds;

@@ -9,6 +9,7 @@ suite_add_gtest(presenter_recording_tests QT_APP
     ${recording_tests}/test_record_ring.cpp
     ${recording_tests}/test_record_file_names.cpp
     ${recording_tests}/test_view_recorder.cpp
+    ${recording_tests}/test_sound_cleaner.cpp
   LIBS suite_testsupport presenter_common Qt5::Widgets Qt5::Test)
 suite_add_gtest(presenter_recording_xvfb_tests QT_APP XVFB
   SOURCES ${recording_tests}/test_view_recording_xvfb.cpp

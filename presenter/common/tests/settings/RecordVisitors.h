@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QMap>
 #include <QVariant>
 
 #include <vector>
@@ -49,5 +50,15 @@ struct ValuesOf {
     void operator()(const QString &, T &f, const D &, int = 0)
     {
         values << QVariant::fromValue(f);
+    }
+};
+
+// The value of every key by name.
+struct ValueByKey {
+    QMap<QString, QVariant> values;
+    template <class T, class D>
+    void operator()(const QString &key, T &f, const D &, int = 0)
+    {
+        values.insert(key, QVariant::fromValue(f));
     }
 };

@@ -103,27 +103,36 @@ TEST(AppConfig, EveryKeyRoundTripsThroughTheFile)
         EXPECT_EQ(read.values[i], written.values[i]) << keys[size_t(i)].key.toStdString();
 }
 
-TEST(AppConfig, MissingKeysGiveTheirDefaults)
+// A file that lacks a key: 0, false or an empty text, except where that would
+// be a zero width, an invisible fill or a camera value that was never set;
+// Info13 gives 3 and Info14 4; the load fixes still apply.
+TEST(AppConfig, MissingKeysReadAsZeroExceptWhereThatBreaksSomething)
 {
     SettingsTestFolders folders;
     QDir().mkpath(folders.configFolder());
-    writeConfigGroup(filePath(), {"Info4=70"});
+    writeConfigGroup(filePath(), {"Info4=70", "ps4_w=0.25"});
     AppConfig config;
-    EXPECT_EQ(config.Info4, 70);
-    EXPECT_EQ(config.Info13, 3);
-    EXPECT_EQ(config.Info14, 50);
-    EXPECT_TRUE(config.Info24);
-    EXPECT_EQ(config.Info26, 10);
-    EXPECT_EQ(config.Info27, -1);
-    EXPECT_EQ(config.Info28, -1);
-    EXPECT_EQ(config.Info29, -1);
-    EXPECT_EQ(config.Info32, 255);
-    EXPECT_EQ(config.Info33, 100);
-    EXPECT_EQ(config.Info30, " ");
-    EXPECT_EQ(config.Info39, "27364051");
+    ValueByKey got;
+    config.visitKeys(got);
+    const struct {
+        const char *key;
+        QVariant expected;
+    } cases[] = {
+        {"T1", 0}, {"T2", 0}, {"Info4", 70}, {"Info3", "Video"}, {"Info2", "Image"},
+        {"Info1", settings::defaultMailAddress()}, {"Info11", settings::defaultFaxAddress()},
+        {"Info5", false}, {"Info7", 0}, {"Info10", 0}, {"Cinfo1_1", 0}, {"Cinfo2_4", 0}, {"Cinfo3_6", 0},
+        {"Info12", false}, {"Info13", 3}, {"Info14", 4}, {"Info15", 0}, {"Info19", false}, {"Info21", 0},
+        {"Info22", false}, {"Info23", 0}, {"Info24", false}, {"Info25", 0}, {"Info26", 10}, {"Info27", -1},
+        {"Info28", -1}, {"Info29", -1}, {"Info30", ""}, {"Info32", 255}, {"Info33", 100}, {"Info34", false},
+        {"Info35", -1}, {"Info36", -1}, {"Info37", false}, {"Info38", ""}, {"Info39", ""}, {"Info40", ""},
+        {"ps0_l", 0.0}, {"ps0_t", 0.0}, {"ps0_w", 1.0}, {"ps0_h", 1.0}, {"ps4_w", 0.25}, {"ps4_h", 1.0},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(got.values.contains(QLatin1String(c.key))) << c.key;
+        const QVariant value = got.values.value(QLatin1String(c.key));
+        EXPECT_EQ(value.toString(), c.expected.toString()) << c.key;
+    }
     EXPECT_EQ(config.Path1, QDir::cleanPath(folders.root() + "/home") + "/Pictor");
-    EXPECT_EQ(config.Cinfo2[3], 1);
-    EXPECT_EQ(config.ps[4], PageRect());
 }
 
 struct LoadFixCase {

@@ -93,10 +93,19 @@ TEST(ScannerAppConfig, MissingKeysDefaultsAndLoadFixes)
     EXPECT_TRUE(config.Info19);
     EXPECT_FALSE(config.Info39);
     EXPECT_FALSE(config.Info22);
-    EXPECT_EQ(config.Info14, 50);
+    // Missing keys: the timed-capture pair 3 and 4, widths and never-set
+    // camera values keep their defaults, the rest is 0, false or empty.
+    EXPECT_EQ(config.Info13, 3);
+    EXPECT_EQ(config.Info14, 4);
+    EXPECT_FALSE(config.Info24);
+    EXPECT_FALSE(config.Info12);
     EXPECT_EQ(config.Info26, 15);
+    EXPECT_EQ(config.Info33, 10);
     EXPECT_EQ(config.Info27, -1);
-    EXPECT_EQ(config.Info37, "Watermark String");
+    EXPECT_EQ(config.Info32, 255);
+    EXPECT_EQ(config.Info35, 0);
+    EXPECT_EQ(config.Info37, "");
+    EXPECT_FALSE(config.Info38);
     EXPECT_EQ(config.ps[1], PageRect());
     EXPECT_EQ(config.ps[2], PageRect());
     EXPECT_DOUBLE_EQ(config.ps[4].w, 0.25);
