@@ -628,8 +628,16 @@ void expectSameForm(const QString &source, const QString &text)
         EXPECT_TRUE(text.contains(QLatin1Char('&') + key.captured(1).toUpper(), Qt::CaseInsensitive))
             << source.toStdString() << " -> " << text.toStdString();
     EXPECT_EQ(source.count(QLatin1Char('\n')), text.count(QLatin1Char('\n'))) << source.toStdString();
-    EXPECT_EQ(source.startsWith(QLatin1Char(' ')), text.startsWith(QLatin1Char(' '))) << source.toStdString();
-    EXPECT_EQ(source.endsWith(QLatin1Char(' ')), text.endsWith(QLatin1Char(' '))) << source.toStdString();
+    // Full-width punctuation carries its own space.
+    static const QString fullWidth = QStringLiteral("：！？。，（）");
+    if (source.startsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().left(1)))
+        EXPECT_TRUE(text.startsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
+    if (source.endsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().right(1)))
+        EXPECT_TRUE(text.endsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
+    if (!source.startsWith(QLatin1Char(' ')))
+        EXPECT_FALSE(text.startsWith(QLatin1Char(' '))) << source.toStdString();
+    if (!source.endsWith(QLatin1Char(' ')))
+        EXPECT_FALSE(text.endsWith(QLatin1Char(' '))) << source.toStdString();
 }
 
 // The messages of a .ts file by "context|source"; every entry must be

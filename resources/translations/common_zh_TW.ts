@@ -336,6 +336,26 @@
         <source>Default OCR</source>
         <translation>預設辨識語言</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Recognizing ... Please wait!</source>
+        <translation>正在辨識……請稍候！</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>文字辨識</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
 </context>
 <context>
     <name>rbrowse</name>

@@ -487,25 +487,6 @@
     </message>
 </context>
 <context>
-    <name>SystemSetting</name>
-    <message>
-        <source>Remove Frame</source>
-        <translation>Remove Frame</translation>
-    </message>
-    <message>
-        <source>Auto Cut</source>
-        <translation>Auto Cut</translation>
-    </message>
-    <message>
-        <source>Remove BKG</source>
-        <translation>Remove BKG</translation>
-    </message>
-    <message>
-        <source>Color Boost</source>
-        <translation>Color Boost</translation>
-    </message>
-</context>
-<context>
     <name>scanner::DialogAbout</name>
     <message>
         <source>About</source>
@@ -668,6 +649,22 @@
     <message>
         <source>area</source>
         <translation>area</translation>
+    </message>
+    <message>
+        <source>Remove Frame</source>
+        <translation>Remove Frame</translation>
+    </message>
+    <message>
+        <source>Auto Cut</source>
+        <translation>Auto Cut</translation>
+    </message>
+    <message>
+        <source>Remove BKG</source>
+        <translation>Remove BKG</translation>
+    </message>
+    <message>
+        <source>Color Boost</source>
+        <translation>Color Boost</translation>
     </message>
 </context>
 </TS>

@@ -487,25 +487,6 @@
     </message>
 </context>
 <context>
-    <name>SystemSetting</name>
-    <message>
-        <source>Remove Frame</source>
-        <translation>去除黑邊</translation>
-    </message>
-    <message>
-        <source>Auto Cut</source>
-        <translation>自動裁切</translation>
-    </message>
-    <message>
-        <source>Remove BKG</source>
-        <translation>去除背景</translation>
-    </message>
-    <message>
-        <source>Color Boost</source>
-        <translation>彩色增強</translation>
-    </message>
-</context>
-<context>
     <name>scanner::DialogAbout</name>
     <message>
         <source>About</source>
@@ -668,6 +649,22 @@
     <message>
         <source>area</source>
         <translation>區域</translation>
+    </message>
+    <message>
+        <source>Remove Frame</source>
+        <translation>去除黑邊</translation>
+    </message>
+    <message>
+        <source>Auto Cut</source>
+        <translation>自動裁切</translation>
+    </message>
+    <message>
+        <source>Remove BKG</source>
+        <translation>去除背景</translation>
+    </message>
+    <message>
+        <source>Color Boost</source>
+        <translation>彩色增強</translation>
     </message>
 </context>
 </TS>

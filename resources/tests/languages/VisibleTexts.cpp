@@ -6,9 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 
 namespace language_test {
@@ -64,8 +66,11 @@ void addAction(QList<VisibleText> &out, QSet<const QObject *> &seen, QAction *ac
     if (!action || seen.contains(action) || !action->isVisible() || action->isSeparator())
         return;
     seen.insert(action);
+    const QString here = where + QStringLiteral(" > action ") + action->objectName();
     if (!action->text().isEmpty())
-        out.append({where + QStringLiteral(" > action ") + action->objectName(), action->text()});
+        out.append({here, action->text()});
+    if (!action->toolTip().isEmpty() && action->toolTip() != action->text())
+        out.append({here + QStringLiteral(" (tip)"), action->toolTip()});
     if (action->menu())
         addMenu(out, seen, action->menu(), where);
 }
@@ -93,8 +98,12 @@ void addWidget(QList<VisibleText> &out, QSet<const QObject *> &seen, QWidget *wi
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (!button->text().isEmpty())
             out.append({where, button->text()});
-        if (auto *menuButton = qobject_cast<QPushButton *>(widget))
-            addMenu(out, seen, menuButton->menu(), where);
+        if (!button->toolTip().isEmpty())
+            out.append({where + QStringLiteral(" (tip)"), plain(button->toolTip())});
+        if (auto *push = qobject_cast<QPushButton *>(widget))
+            addMenu(out, seen, push->menu(), where);
+        if (auto *tool = qobject_cast<QToolButton *>(widget))
+            addMenu(out, seen, tool->menu(), where);
     }
     if (auto *group = qobject_cast<QGroupBox *>(widget); group && !group->title().isEmpty())
         out.append({where, group->title()});
@@ -123,6 +132,7 @@ bool looksEnglish(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     QString stripped = text;
+    stripped.remove(QRegularExpression(QStringLiteral("[a-z]+://\\S*")));  // web addresses
     stripped.remove(QRegularExpression(QStringLiteral("\\(&[A-Za-z0-9]\\)")));  // accelerator after a translation
     stripped.remove(QLatin1Char('&'));
     for (auto it = word.globalMatch(stripped); it.hasNext();)

@@ -1,6 +1,7 @@
 #pragma once
 // What a user reads on a program's windows (window titles, actions, menus,
-// buttons, group titles and labels), and which of it is still English.
+// buttons, group titles, labels and tool tips), and which of it is still
+// English.
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,18 @@ bool looksEnglish(const QString &text);
 
 // "where: text" for each English text.
 QStringList englishTexts(const QList<QWidget *> &tops);
+
+// Gathers what several views of a program show (one call per work mode).
+struct TextsSeen {
+    QStringList english;
+    int count = 0;
+    void look(const QList<QWidget *> &tops)
+    {
+        count += visibleTexts(tops).size();
+        english << englishTexts(tops);
+        english.removeDuplicates();
+    }
+};
 
 // The visible top-level widgets of the application.
 QList<QWidget *> visibleTopLevels();

@@ -11,6 +11,7 @@
 
 #include "pictor_testsupport/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,22 @@ protected:
             window->optionsDialog->show();
         QApplication::processEvents();
     }
+    // Every work mode a user reaches from the bars, then back to projection.
+    TextsSeen lookThroughModes()
+    {
+        TextsSeen seen;
+        seen.look(visibleTopLevels());
+        const std::vector<void (MainWindow::*)()> modes = {
+            &MainWindow::EnterScanMode,  &MainWindow::EnterManageMode, &MainWindow::Enter_Projection_whiteBoardMode,
+            &MainWindow::Enter_Projection_pictureMode, &MainWindow::Enter_CompareMode,
+            &MainWindow::Enter_Projection_cameraMode};
+        for (auto mode : modes) {
+            (window.get()->*mode)();
+            QApplication::processEvents();
+            seen.look(visibleTopLevels());
+        }
+        return seen;
+    }
     QString saveGrab(const char *name)
     {
         const QString dir = QStringLiteral(RESOURCES_SCREENSHOT_DIR);
@@ -53,10 +70,10 @@ TEST_F(PictorLanguages, NoVisibleTextStaysEnglishInChinese)
         ASSERT_TRUE(translators.install(language.index));
         showEverything();
         ASSERT_TRUE(window->navigationPanel && window->navigationPanel->isVisible());
-        const QStringList english = englishTexts(visibleTopLevels());
-        EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
-        EXPECT_GT(visibleTexts(visibleTopLevels()).size(), 100);
         saveGrab(language.name);
+        const TextsSeen seen = lookThroughModes();
+        EXPECT_TRUE(seen.english.isEmpty()) << seen.english.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(seen.count, 300);
         window.reset();
     }
 }
@@ -67,8 +84,8 @@ TEST_F(PictorLanguages, EnglishShowsTheSourceTexts)
     ASSERT_TRUE(translators.install(0));
     showEverything();
     // The same walk finds English when the window is English: the check can fail.
-    EXPECT_GT(englishTexts(visibleTopLevels()).size(), 50);
-    EXPECT_EQ(window->navigationButton("btnScanner")->text(), QStringLiteral("Scanner"));
+    EXPECT_GT(lookThroughModes().english.size(), 60);
+    EXPECT_EQ(window->navigationPanel->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
 }
 
 TEST_F(PictorLanguages, BrokenTranslationFallsBackToEnglish)
@@ -83,7 +100,7 @@ TEST_F(PictorLanguages, BrokenTranslationFallsBackToEnglish)
         EXPECT_FALSE(translators.install(1));
         EXPECT_FALSE(translators.installed());
         showEverything();
-        EXPECT_EQ(window->navigationButton("btnScanner")->text(), QStringLiteral("Scanner"));
+        EXPECT_EQ(window->navigationPanel->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
         EXPECT_EQ(MainWindow::tr("KELVARO Visualizer"), QStringLiteral("KELVARO Visualizer"));
         // Qt's own texts stay English too.
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));

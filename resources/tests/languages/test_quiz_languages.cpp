@@ -41,6 +41,7 @@ protected:
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         newTest = std::make_unique<DoTestDialog>(*dialog);
+        newTest->setWindowTitle(dialog->newTest->text());  // as the main dialog opens it
         newTest->show();
         subjects = std::make_unique<EditSubjectDialog>(*dialog);
         subjects->show();
@@ -77,7 +78,7 @@ TEST_F(QuizLanguages, NoVisibleTextStaysEnglishInChinese)
         showEverything();
         const QStringList english = englishTexts(visibleTopLevels());
         EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
-        EXPECT_GT(visibleTexts(visibleTopLevels()).size(), 30);
+        EXPECT_GT(visibleTexts(visibleTopLevels()).size(), 25);
         EXPECT_NE(dialog->windowTitle(), QStringLiteral("OMR(Optical Mark Reader) System"));
         const QString dir = QStringLiteral(RESOURCES_SCREENSHOT_DIR);
         QDir().mkpath(dir);

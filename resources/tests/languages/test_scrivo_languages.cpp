@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ protected:
         about->show();
         QApplication::processEvents();
     }
+    // The scan, manage and edit modes.
+    TextsSeen lookThroughModes()
+    {
+        TextsSeen seen;
+        for (auto mode : {&MainWindow::EnterScanMode, &MainWindow::EnterManageMode, &MainWindow::EnterEditMode,
+                          &MainWindow::EnterScanMode}) {
+            (window.get()->*mode)();
+            QApplication::processEvents();
+            seen.look(visibleTopLevels());
+        }
+        return seen;
+    }
     void TearDown() override
     {
         about.reset();
@@ -60,10 +73,11 @@ TEST_P(ScrivoLanguages, NoVisibleTextStaysEnglishInChinese)
         LanguageTranslators translators(Program::Scrivo);
         ASSERT_TRUE(translators.install(language.index));
         showEverything();
-        const QStringList english = englishTexts(visibleTopLevels());
-        EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
-        EXPECT_GT(visibleTexts(visibleTopLevels()).size(), 80);
-        EXPECT_NE(window->action(QStringLiteral("scanAct"))->text(), QStringLiteral("Scan"));
+        const TextsSeen seen = lookThroughModes();
+        EXPECT_TRUE(seen.english.isEmpty()) << seen.english.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(seen.count, 200);
+        ASSERT_NE(window->action(QStringLiteral("captureAct")), nullptr);
+        EXPECT_NE(window->action(QStringLiteral("captureAct"))->text(), QStringLiteral("Capture to Picture"));
         const QString dir = QStringLiteral(RESOURCES_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         window->grab().save(dir + QLatin1Char('/') + QLatin1String(variantName()) + QLatin1Char('_')
@@ -77,7 +91,7 @@ TEST_P(ScrivoLanguages, EnglishShowsTheSourceTexts)
     LanguageTranslators translators(Program::Scrivo);
     ASSERT_TRUE(translators.install(0));
     showEverything();
-    EXPECT_GT(englishTexts(visibleTopLevels()).size(), 40);
+    EXPECT_GT(lookThroughModes().english.size(), 60);
     EXPECT_EQ(g_appTitle, QStringLiteral("Paperlyn"));
 }
 
@@ -92,7 +106,8 @@ TEST_P(ScrivoLanguages, BrokenTranslationFallsBackToEnglish)
         });
         EXPECT_FALSE(translators.install(2));
         showEverything();
-        EXPECT_EQ(window->action(QStringLiteral("capturePictureAct"))->text(), QStringLiteral("Capture to Picture"));
+        ASSERT_NE(window->action(QStringLiteral("captureAct")), nullptr);
+        EXPECT_EQ(window->action(QStringLiteral("captureAct"))->text(), QStringLiteral("Capture to Picture"));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         TearDown();
     }
