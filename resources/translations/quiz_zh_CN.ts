@@ -5,11 +5,11 @@
     <name>BarChart</name>
     <message>
         <source>Error Answers Compare</source>
-        <translation>错误答案对比</translation>
+        <translation>答题对错对比</translation>
     </message>
     <message>
         <source>Answers Count</source>
-        <translation>答题人数</translation>
+        <translation>题数</translation>
     </message>
     <message>
         <source>Students Name</source>
@@ -21,11 +21,11 @@
     </message>
     <message>
         <source>Error Number</source>
-        <translation>答错人数</translation>
+        <translation>答错题数</translation>
     </message>
     <message>
         <source>Right Number</source>
-        <translation>答对人数</translation>
+        <translation>答对题数</translation>
     </message>
 </context>
 <context>

@@ -5,11 +5,11 @@
     <name>BarChart</name>
     <message>
         <source>Error Answers Compare</source>
-        <translation>錯誤答案對比</translation>
+        <translation>答題對錯對比</translation>
     </message>
     <message>
         <source>Answers Count</source>
-        <translation>答題人數</translation>
+        <translation>題數</translation>
     </message>
     <message>
         <source>Students Name</source>
@@ -21,11 +21,11 @@
     </message>
     <message>
         <source>Error Number</source>
-        <translation>答錯人數</translation>
+        <translation>答錯題數</translation>
     </message>
     <message>
         <source>Right Number</source>
-        <translation>答對人數</translation>
+        <translation>答對題數</translation>
     </message>
 </context>
 <context>
