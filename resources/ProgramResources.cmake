@@ -5,8 +5,10 @@
 #   suite_program_resources(<name>
 #     PICTURES <list file>          "name WxH [source.svg]" per line, '#' comments
 #     PICTURE_SOURCES <folder>      the .svg sources the list names
-#     TRANSLATIONS <key>:<ts> ...   program translations, ":/lg/<key>" (scrambled)
-#     TRANSLATION_SOURCES <folder>  where <ts>.ts lies
+#     TRANSLATIONS <key>:<ts>[+<ts>...] ...
+#                                   program translations, ":/lg/<key>" (scrambled);
+#                                   several .ts files go into one translation
+#     TRANSLATION_SOURCES <folder>  where the .ts files lie
 #     STYLES <file> ...             style sheets, ":/<file name>"
 #     [QT_TRANSLATIONS]             Qt's Chinese translations, ":/lg/qtd/ce" and "cet"
 #     [SHUTTER_SOUND]               ":/scansound.wav", made by the resource tool
@@ -66,20 +68,24 @@ function(suite_program_resources name)
     list(APPEND outputs ${pictures})
   endif()
 
-  # Program translations: .ts -> lrelease -> scrambled resource.
+  # Program translations: .ts files -> lrelease (one .qm) -> scrambled resource.
   foreach(pair IN LISTS R_TRANSLATIONS)
     string(REPLACE ":" ";" pair "${pair}")
     list(GET pair 0 key)
-    list(GET pair 1 ts)
-    set(ts_file ${R_TRANSLATION_SOURCES}/${ts}.ts)
-    set(qm_file ${gen}/${ts}.qm)
+    list(GET pair 1 names)
+    string(REPLACE "+" ";" names "${names}")
+    set(ts_files)
+    foreach(ts IN LISTS names)
+      list(APPEND ts_files ${R_TRANSLATION_SOURCES}/${ts}.ts)
+    endforeach()
+    set(qm_file ${gen}/lg_${key}.qm)
     add_custom_command(
       OUTPUT ${gen}/lg/${key}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/lg
-      COMMAND ${LRELEASE_EXECUTABLE} -silent ${ts_file} -qm ${qm_file}
+      COMMAND ${LRELEASE_EXECUTABLE} -silent ${ts_files} -qm ${qm_file}
       COMMAND ${run_tool} scramble ${qm_file} ${gen}/lg/${key}
-      DEPENDS resource_tool ${ts_file}
-      COMMENT "Compiling and scrambling ${ts}.ts"
+      DEPENDS resource_tool ${ts_files}
+      COMMENT "Compiling and scrambling the ${name} translation ${key}"
       VERBATIM)
     list(APPEND outputs ${gen}/lg/${key})
     string(APPEND qrc_files "    <file alias=\"lg/${key}\">lg/${key}</file>\n")

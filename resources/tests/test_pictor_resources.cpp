@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMovie>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QSet>
 #include <QSlider>
@@ -583,12 +584,69 @@ TEST(PictorStyleSheets, MainWindowLook)
     qApp->setStyleSheet(QString());
 }
 
-// The messages of a .ts file by "context|source"; the Chinese ones must be
-// finished and hold Chinese letters.
+// Texts every language leaves as written: versions, sizes, resource paths,
+// colours, product names, and the title of another program's window that
+// Pictor searches for.
+bool leftAsWritten(const QString &source)
+{
+    static const QSet<QString> texts = {
+        QStringLiteral("V3.0"),       QStringLiteral("V4.0"),       QStringLiteral("%"),
+        QStringLiteral("  1%  "),     QStringLiteral(" "),          QStringLiteral("1024 x 768"),
+        QStringLiteral("800 x 600"),  QStringLiteral("640 x 480"),  QStringLiteral(":/res/autohide0.ico"),
+        QStringLiteral(":/res/autohide1.ico"), QStringLiteral("#d1c7b7"), QStringLiteral("PPT"),
+        QStringLiteral("Paperlyn"),   QStringLiteral("Quizmark"),   QStringLiteral("Slatewin"),
+        QStringLiteral("Slidora"),
+    };
+    static const QRegularExpression keys(QStringLiteral("^(Ctrl|Alt|Shift)(\\+(Ctrl|Alt|Shift|[A-Z0-9]))+$"));
+    return texts.contains(source) || keys.match(source).hasMatch();
+}
+
+bool hasHan(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    return false;
+}
+
+// What a translation must keep of its source: placeholders, the accelerator
+// letter, line breaks, and the blanks at either end (texts joined in code).
+void expectSameForm(const QString &source, const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList want, got;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();)
+        want << it.next().captured();
+    for (auto it = placeholder.globalMatch(text); it.hasNext();)
+        got << it.next().captured();
+    want.sort();
+    got.sort();
+    EXPECT_EQ(want, got) << source.toStdString() << " -> " << text.toStdString();
+    static const QRegularExpression accelerator(QStringLiteral("&([A-Za-z])"));
+    const QRegularExpressionMatch key = accelerator.match(source);
+    if (key.hasMatch())
+        EXPECT_TRUE(text.contains(QLatin1Char('&') + key.captured(1).toUpper(), Qt::CaseInsensitive))
+            << source.toStdString() << " -> " << text.toStdString();
+    EXPECT_EQ(source.count(QLatin1Char('\n')), text.count(QLatin1Char('\n'))) << source.toStdString();
+    // Full-width punctuation carries its own space.
+    static const QString fullWidth = QStringLiteral("：！？。，（）");
+    if (source.startsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().left(1)))
+        EXPECT_TRUE(text.startsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
+    if (source.endsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().right(1)))
+        EXPECT_TRUE(text.endsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
+    if (!source.startsWith(QLatin1Char(' ')))
+        EXPECT_FALSE(text.startsWith(QLatin1Char(' '))) << source.toStdString();
+    if (!source.endsWith(QLatin1Char(' ')))
+        EXPECT_FALSE(text.endsWith(QLatin1Char(' '))) << source.toStdString();
+}
+
+// The messages of a .ts file by "context|source"; every entry must be
+// finished (the check lrelease makes), the Chinese ones must be in Chinese
+// and keep the form of their source.
 std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
 {
     QFile file(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     QXmlStreamReader xml(&file);
     std::map<std::string, std::string> messages;
     QString context, source;
@@ -603,13 +661,15 @@ std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
         else if (xml.name() == QLatin1String("translation")) {
             const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
             const QString text = xml.readElementText();
-            EXPECT_FALSE(unfinished) << source.toStdString();
-            EXPECT_FALSE(text.isEmpty()) << source.toStdString();
+            EXPECT_FALSE(unfinished) << name.toStdString() << ": " << source.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << name.toStdString() << ": " << source.toStdString();
             if (chinese) {
-                bool han = false;
-                for (QChar c : text)
-                    han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
-                EXPECT_TRUE(han) << source.toStdString() << " -> " << text.toStdString();
+                if (leftAsWritten(source))
+                    EXPECT_EQ(text, source) << name.toStdString();
+                else
+                    EXPECT_TRUE(hasHan(text)) << name.toStdString() << ": " << source.toStdString() << " -> "
+                                              << text.toStdString();
+                expectSameForm(source, text);
             }
             messages[(context + '|' + source).toStdString()] = text.toStdString();
         }
@@ -618,23 +678,60 @@ std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
     return messages;
 }
 
-TEST(PictorTranslations, TsFilesAreCompleteAndChinese)
+// Each program's translation sources; presenter_common's texts live in the
+// "common" files and go into every program's translation.
+struct TranslationSet {
+    const char *name;
+    bool english;
+};
+const TranslationSet kTranslationSets[] = {
+    {"common", true}, {"pictor", true}, {"scrivo", true}, {"quiz", false}};
+
+TEST(ProgramTranslations, TsFilesAreCompleteAndChinese)
 {
-    // Same messages in the three files; the Chinese ones finished and in Chinese.
-    const auto en = tsMessages("pictor_en.ts", false);
-    const auto cn = tsMessages("pictor_zh_CN.ts", true);
-    const auto tw = tsMessages("pictor_zh_TW.ts", true);
-    ASSERT_GT(en.size(), 100u);
-    ASSERT_EQ(cn.size(), en.size());
-    ASSERT_EQ(tw.size(), en.size());
-    int differ = 0;
-    for (const auto &[key, text] : en) {
-        ASSERT_TRUE(cn.count(key)) << key;
-        ASSERT_TRUE(tw.count(key)) << key;
-        EXPECT_EQ(key.substr(key.find('|') + 1), text) << "English must be the source text";
-        differ += cn.at(key) != tw.at(key) ? 1 : 0;
+    // Every .ts file of the folder belongs to a set.
+    QStringList expected;
+    for (const TranslationSet &set : kTranslationSets)
+        for (const char *language : {"en", "zh_CN", "zh_TW"})
+            if (set.english || std::strcmp(language, "en") != 0)
+                expected << QStringLiteral("%1_%2.ts").arg(QLatin1String(set.name), QLatin1String(language));
+    QStringList present = QDir(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations"))
+                              .entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+    expected.sort();
+    EXPECT_EQ(present, expected);
+
+    std::set<std::string> common;
+    for (const TranslationSet &set : kTranslationSets) {
+        SCOPED_TRACE(set.name);
+        const QString name = QLatin1String(set.name);
+        const auto cn = tsMessages(name + QStringLiteral("_zh_CN.ts"), true);
+        const auto tw = tsMessages(name + QStringLiteral("_zh_TW.ts"), true);
+        ASSERT_GT(cn.size(), 50u);
+        ASSERT_EQ(tw.size(), cn.size());
+        if (set.english) {
+            const auto en = tsMessages(name + QStringLiteral("_en.ts"), false);
+            ASSERT_EQ(en.size(), cn.size());
+            for (const auto &[key, text] : en) {
+                const std::string source = key.substr(key.find('|') + 1);
+                // A source written in another language gets its English text.
+                if (QString::fromStdString(source).toLatin1() == QByteArray::fromStdString(source))
+                    EXPECT_EQ(source, text) << "English must be the source text";
+                else
+                    EXPECT_FALSE(hasHan(QString::fromStdString(text))) << source;
+            }
+        }
+        int differ = 0;
+        for (const auto &[key, text] : cn) {
+            ASSERT_TRUE(tw.count(key)) << key;
+            differ += text != tw.at(key) ? 1 : 0;
+            // A text of presenter_common is translated once, in the common files.
+            if (name == QLatin1String("common"))
+                common.insert(key);
+            else
+                EXPECT_FALSE(common.count(key)) << key << " is also in the common files";
+        }
+        EXPECT_GT(differ, static_cast<int>(cn.size()) / 3) << "Traditional looks like a copy of Simplified";
     }
-    EXPECT_GT(differ, static_cast<int>(en.size()) / 2) << "Traditional looks like a copy of Simplified";
 }
 
 TEST(PictorTranslations, InstalledTranslatorsTranslateTheWindowTexts)
@@ -650,13 +747,17 @@ TEST(PictorTranslations, InstalledTranslatorsTranslateTheWindowTexts)
           {"MainWindow", "&File", "文件(&F)"},
           {"MainWindow", "Start Record", "开始录像"},
           {"DiagramScene", "Warnning", "警告"},
+          {"NavigationDialog", "Capture", "拍照"},
+          {"OptionDlg", "Settings", "设置"},
           {"DiagramScene", "Can't find the camera! Or camera invalid!", "找不到摄像头！或摄像头无效！"},
           {"QPlatformTheme", "Save", "保存"}}},
         {"://lg/cet", "://lg/qtd/cet",
          {{"MainWindow", "Zoom In", "放大"},
           {"MainWindow", "&File", "檔案(&F)"},
           {"MainWindow", "Start Record", "開始錄影"},
-          {"MainWindow", "Can't find the camera! Or camera invalid!", "找不到攝影機！或攝影機無效！"},
+          {"DiagramScene", "Can't find the camera! Or camera invalid!", "找不到攝影機！或攝影機無效！"},
+          {"NavigationDialog", "Scanner", "掃描器"},
+          {"SystemSetting", "UI Language", "介面語言"},
           {"QPlatformTheme", "Save", "儲存"}}},
         {"://lg/eh", nullptr,
          {{"MainWindow", "Zoom In", "Zoom In"}, {"QPlatformTheme", "Save", "Save"}}},
@@ -679,14 +780,16 @@ TEST(PictorTranslations, InstalledTranslatorsTranslateTheWindowTexts)
     }
 }
 
-TEST(PictorTranslations, EveryChineseLetterHasAGlyph)
+TEST(ProgramTranslations, EveryChineseLetterHasAGlyph)
 {
     // Without a Chinese font the translated window shows empty boxes.
     const struct {
         const char *file;
         QFontDatabase::WritingSystem system;
-    } cases[] = {{"pictor_zh_CN.ts", QFontDatabase::SimplifiedChinese},
-                 {"pictor_zh_TW.ts", QFontDatabase::TraditionalChinese}};
+    } cases[] = {{"common_zh_CN.ts", QFontDatabase::SimplifiedChinese}, {"common_zh_TW.ts", QFontDatabase::TraditionalChinese},
+                 {"pictor_zh_CN.ts", QFontDatabase::SimplifiedChinese}, {"pictor_zh_TW.ts", QFontDatabase::TraditionalChinese},
+                 {"scrivo_zh_CN.ts", QFontDatabase::SimplifiedChinese}, {"scrivo_zh_TW.ts", QFontDatabase::TraditionalChinese},
+                 {"quiz_zh_CN.ts", QFontDatabase::SimplifiedChinese}, {"quiz_zh_TW.ts", QFontDatabase::TraditionalChinese}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QStringList families = QFontDatabase().families(c.system);

@@ -42,9 +42,9 @@ TEST(Scramble, RoundTripKeepsEveryByte)
     };
     for (const QByteArray &plain : cases) {
         const QByteArray scrambled = scrambleTranslation(plain);
-        EXPECT_EQ(scrambled.size(), plain.size() + 4);
+        EXPECT_EQ(scrambled.size(), plain.size() + 8);
         EXPECT_TRUE(scrambled.startsWith("PTRQ"));
-        EXPECT_NE(scrambled.mid(4), plain) << "payload left in the clear";
+        EXPECT_NE(scrambled.mid(4, plain.size()), plain) << "payload left in the clear";
         EXPECT_EQ(descrambleTranslation(scrambled), plain);
     }
 }
@@ -52,7 +52,7 @@ TEST(Scramble, RoundTripKeepsEveryByte)
 TEST(Scramble, ZeroRunsDoNotShowThrough)
 {
     // A plain XOR with a repeating byte would leave a run of equal bytes.
-    const QByteArray scrambled = scrambleTranslation(QByteArray(256, '\0')).mid(4);
+    const QByteArray scrambled = scrambleTranslation(QByteArray(256, '\0')).mid(4, 256);
     int distinct = 0;
     std::vector<bool> seen(256, false);
     for (char c : scrambled) {
@@ -72,6 +72,24 @@ TEST(Scramble, RejectsDataWithoutTheMagic)
     EXPECT_TRUE(descrambleTranslation("XTRQabcdef").isEmpty());
     EXPECT_TRUE(descrambleTranslation(kQmMagic).isEmpty()) << "a plain .qm must not pass";
     EXPECT_TRUE(descrambleTranslation(scrambleTranslation(QByteArray())).isEmpty());
+}
+
+TEST(Scramble, DamagedOrCutDataGivesNothing)
+{
+    const QByteArray plain = allByteValues();
+    const QByteArray good = scrambleTranslation(plain);
+    ASSERT_EQ(descrambleTranslation(good), plain);
+    // Every single flipped bit, in the payload and in the checksum.
+    for (int at = 4; at < good.size(); at += 7) {
+        for (int bit = 0; bit < 8; bit += 3) {
+            QByteArray bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+            EXPECT_TRUE(descrambleTranslation(bad).isEmpty()) << "byte " << at << " bit " << bit;
+        }
+    }
+    for (const int cut : {1, 4, 5, 100, good.size() - 9})
+        EXPECT_TRUE(descrambleTranslation(good.left(good.size() - cut)).isEmpty()) << "cut " << cut;
+    EXPECT_TRUE(descrambleTranslation(good + "x").isEmpty()) << "trailing byte";
 }
 
 TEST(Scramble, ProgramTranslationsAreStoredScrambled)

@@ -2,18 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
-    <name>MainWindow</name>
+    <name>DiagramScene</name>
     <message>
-        <source>KELVARO Visualizer</source>
-        <translation>KELVARO Visualizer</translation>
-    </message>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
-        <translation>Can't find the camera! Or camera invalid!</translation>
+        <source>Can&apos;t find the camera! Or camera invalid!</source>
+        <translation>Can&apos;t find the camera! Or camera invalid!</translation>
     </message>
     <message>
         <source>Warnning</source>
         <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>toolbar</source>
+        <translation>toolbar</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>Can&apos;t find the main camera!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>Can&apos;t find the second camera!</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>Initializing video,  please wait ...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Camera error!</source>
+        <translation>Camera error!</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>Can&apos;t edit !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>Can&apos;t display !</translation>
+    </message>
+</context>
+<context>
+    <name>DiagramScene2</name>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>Can&apos;t find the main camera!</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>Initializing video,  please wait ...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>Can&apos;t find the second camera!</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>Can&apos;t edit !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>Can&apos;t display !</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KELVARO Visualizer</source>
+        <translation>KELVARO Visualizer</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -26,18 +96,6 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>&amp;Rename</source>
-        <translation>&amp;Rename</translation>
-    </message>
-    <message>
-        <source>OCR as filename</source>
-        <translation>OCR as filename</translation>
-    </message>
-    <message>
-        <source>BCR as filename</source>
-        <translation>BCR as filename</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -240,84 +298,8 @@
         <translation>Deskew</translation>
     </message>
     <message>
-        <source>Bold</source>
-        <translation>Bold</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>Italic</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>Underline</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom In</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom Out</translation>
-    </message>
-    <message>
-        <source>Turn Right</source>
-        <translation>Turn Right</translation>
-    </message>
-    <message>
-        <source>Turn Left</source>
-        <translation>Turn Left</translation>
-    </message>
-    <message>
-        <source>Fit View</source>
-        <translation>Fit View</translation>
-    </message>
-    <message>
-        <source>Full Size</source>
-        <translation>Full Size</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>Select</translation>
-    </message>
-    <message>
-        <source>Full Screen</source>
-        <translation>Full Screen</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Lock Screen</source>
-        <translation>Lock Screen</translation>
-    </message>
-    <message>
         <source>Capture to Picture</source>
         <translation>Capture to Picture</translation>
-    </message>
-    <message>
-        <source>High Speed</source>
-        <translation>High Speed</translation>
-    </message>
-    <message>
-        <source>High Definition</source>
-        <translation>High Definition</translation>
-    </message>
-    <message>
-        <source>Image List</source>
-        <translation>Image List</translation>
-    </message>
-    <message>
-        <source>Capture a Picture</source>
-        <translation>Capture a Picture</translation>
-    </message>
-    <message>
-        <source>Local Picture</source>
-        <translation>Local Picture</translation>
-    </message>
-    <message>
-        <source>Slidora</source>
-        <translation>Slidora</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -358,54 +340,6 @@
     <message>
         <source>Erase Size</source>
         <translation>Erase Size</translation>
-    </message>
-    <message>
-        <source>transparent</source>
-        <translation>transparent</translation>
-    </message>
-    <message>
-        <source>black</source>
-        <translation>black</translation>
-    </message>
-    <message>
-        <source>white</source>
-        <translation>white</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>red</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>blue</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>yellow</translation>
-    </message>
-    <message>
-        <source>1 pound</source>
-        <translation>1 pound</translation>
-    </message>
-    <message>
-        <source>3 pound</source>
-        <translation>3 pound</translation>
-    </message>
-    <message>
-        <source>5 pound</source>
-        <translation>5 pound</translation>
-    </message>
-    <message>
-        <source>10 pound</source>
-        <translation>10 pound</translation>
-    </message>
-    <message>
-        <source>20 pound</source>
-        <translation>20 pound</translation>
-    </message>
-    <message>
-        <source>30 pound</source>
-        <translation>30 pound</translation>
     </message>
     <message>
         <source>Ellipse</source>
@@ -492,110 +426,436 @@
         <translation>Focus</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>I Know</translation>
-    </message>
-</context>
-<context>
-    <name>DiagramScene</name>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
-        <translation>Can't find the camera! Or camera invalid!</translation>
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
     <message>
-        <source>Warnning</source>
-        <translation>Warnning</translation>
-    </message>
-</context>
-<context>
-    <name>HelpTipDlg</name>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
+        <source>Can&apos;t save the file &apos;%1&apos;.</source>
+        <translation>Can&apos;t save the file &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>I Know</translation>
+        <source>Select a picture</source>
+        <translation>Select a picture</translation>
     </message>
     <message>
-        <source>Tips</source>
-        <translation>Tips</translation>
-    </message>
-</context>
-<context>
-    <name>SystemSetting</name>
-    <message>
-        <source>Save picture Format</source>
-        <translation>Save picture Format</translation>
+        <source>image files(*.jpg *.bmp *.png *.tif)</source>
+        <translation>image files(*.jpg *.bmp *.png *.tif)</translation>
     </message>
     <message>
-        <source>Save video Format</source>
-        <translation>Save video Format</translation>
+        <source>Image was modified! Save the image? </source>
+        <translation>Image was modified! Save the image? </translation>
     </message>
     <message>
-        <source>Save Position</source>
-        <translation>Save Position</translation>
+        <source>Convert to other format</source>
+        <translation>Convert to other format</translation>
     </message>
     <message>
-        <source>UI Language</source>
-        <translation>UI Language</translation>
+        <source>Convert to PDF</source>
+        <translation>Convert to PDF</translation>
     </message>
     <message>
-        <source>Snaping sound</source>
-        <translation>Snaping sound</translation>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>Redefine</translation>
+        <source>These pictures could not be added to the PDF file:</source>
+        <translation>These pictures could not be added to the PDF file:</translation>
     </message>
     <message>
-        <source>area</source>
-        <translation>area</translation>
-    </message>
-</context>
-<context>
-    <name>OptionDlg</name>
-    <message>
-        <source>About</source>
-        <translation>About</translation>
+        <source>Print preview</source>
+        <translation>Print preview</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Close</translation>
+        <source>The fax address is not a web address: </source>
+        <translation>The fax address is not a web address: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t find microphone device,the audio will be ignored!</source>
+        <translation>Can&apos;t find microphone device,the audio will be ignored!</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Saving video file... Please wait! don&apos;t do any thing!</source>
+        <translation>Saving video file... Please wait! don&apos;t do any thing!</translation>
+    </message>
+    <message>
+        <source>The recording failed: no file was saved.</source>
+        <translation>The recording failed: no file was saved.</translation>
+    </message>
+    <message>
+        <source>The sound was kept at </source>
+        <translation>The sound was kept at </translation>
+    </message>
+    <message>
+        <source>The video was saved without sound at </source>
+        <translation>The video was saved without sound at </translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>Record finished!</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>Record finished, Open the file now? file saved at </translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Ctrl+M</source>
+        <translation>Ctrl+M</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+Shift+P</source>
+        <translation>Ctrl+Alt+Shift+P</translation>
+    </message>
+    <message>
+        <source>Ctrl+1</source>
+        <translation>Ctrl+1</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Turn Right</source>
+        <translation>Turn Right</translation>
+    </message>
+    <message>
+        <source>Turn Left</source>
+        <translation>Turn Left</translation>
+    </message>
+    <message>
+        <source>Fit View</source>
+        <translation>Fit View</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>Full Size</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
     </message>
     <message>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Lock Screen</translation>
+    </message>
+    <message>
+        <source>High Speed</source>
+        <translation>High Speed</translation>
+    </message>
+    <message>
+        <source>High Definition</source>
+        <translation>High Definition</translation>
+    </message>
+    <message>
+        <source>Image List</source>
+        <translation>Image List</translation>
+    </message>
+    <message>
+        <source>Capture a Picture</source>
+        <translation>Capture a Picture</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>Local Picture</translation>
+    </message>
+    <message>
+        <source>Slidora</source>
+        <translation>Slidora</translation>
+    </message>
 </context>
 <context>
-    <name>DialogAbout</name>
+    <name>NavigationDialog</name>
     <message>
-        <source>About</source>
-        <translation>About</translation>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
     </message>
     <message>
-        <source>Copyright (C) KELVARO. All rights reserved.</source>
-        <translation>Copyright (C) KELVARO. All rights reserved.</translation>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Presenter</source>
+        <translation>Presenter</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>WiFiMode</source>
+        <translation>WiFiMode</translation>
+    </message>
+    <message>
+        <source>Bordane</source>
+        <translation>Bordane</translation>
+    </message>
+    <message>
+        <source>Visualizer</source>
+        <translation>Visualizer</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>Marking</source>
+        <translation>Marking</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>Scanner</translation>
+    </message>
+    <message>
+        <source>PIP</source>
+        <translation>PIP</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>PPT</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Slatewin</source>
+        <translation>Slatewin</translation>
+    </message>
+    <message>
+        <source>The program started before is still running, please close it first!</source>
+        <translation>The program started before is still running, please close it first!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the program </source>
+        <translation>Can&apos;t find the program </translation>
+    </message>
+    <message>
+        <source>Can&apos;t start the program </source>
+        <translation>Can&apos;t start the program </translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>No Brisel.dll file!</source>
+        <translation>No Brisel.dll file!</translation>
+    </message>
+    <message>
+        <source>Brisel.dll has no entry ftr_param_set!</source>
+        <translation>Brisel.dll has no entry ftr_param_set!</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Saving file...</source>
+        <translation>Saving file...</translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>Record finished!</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>Record finished, Open the file now? file saved at </translation>
     </message>
 </context>
 <context>
-    <name>rbrowse</name>
+    <name>RecordAreaBox</name>
     <message>
-        <source>&amp;download</source>
-        <translation>&amp;download</translation>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSelectDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
     </message>
     <message>
-        <source>Download directorys or files</source>
-        <translation>Download directorys or files</translation>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
     </message>
     <message>
-        <source>&amp;open</source>
-        <translation>&amp;open</translation>
+        <source>1024 x 768</source>
+        <translation>1024 x 768</translation>
     </message>
     <message>
-        <source>Open directorys or files</source>
-        <translation>Open directorys or files</translation>
+        <source>800 x 600</source>
+        <translation>800 x 600</translation>
+    </message>
+    <message>
+        <source>640 x 480</source>
+        <translation>640 x 480</translation>
+    </message>
+    <message>
+        <source>Rec Audio</source>
+        <translation>Rec Audio</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>:/res/autohide1.ico</source>
+        <translation>:/res/autohide1.ico</translation>
+    </message>
+    <message>
+        <source>:/res/autohide0.ico</source>
+        <translation>:/res/autohide0.ico</translation>
+    </message>
+    <message>
+        <source>#d1c7b7</source>
+        <translation>#d1c7b7</translation>
+    </message>
+</context>
+<context>
+    <name>defaultWifiDlg</name>
+    <message>
+        <source>select a wifi</source>
+        <translation>select a wifi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>set default wifi</source>
+        <translation>set default wifi</translation>
+    </message>
+</context>
+<context>
+    <name>dlgIPSelect</name>
+    <message>
+        <source>选择视频源</source>
+        <translation>Select Video Source</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::QSecCameraDialog</name>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>Can&apos;t switch on compare mode!</source>
+        <translation>Can&apos;t switch on compare mode!</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::ZoomTipDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>  1%  </source>
+        <translation>  1%  </translation>
     </message>
 </context>
 </TS>

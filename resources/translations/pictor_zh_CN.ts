@@ -2,18 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
-    <name>MainWindow</name>
+    <name>DiagramScene</name>
     <message>
-        <source>KELVARO Visualizer</source>
-        <translation>KELVARO 视频展台</translation>
-    </message>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
+        <source>Can&apos;t find the camera! Or camera invalid!</source>
         <translation>找不到摄像头！或摄像头无效！</translation>
     </message>
     <message>
         <source>Warnning</source>
         <translation>警告</translation>
+    </message>
+    <message>
+        <source>toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主摄像头！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二个摄像头！</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>正在初始化视频，请稍候……</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Camera error!</source>
+        <translation>摄像头出错！</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 图片(*.jpg);;BMP 图片(*.bmp);;PNG 图片(*.png);;TIFF 图片(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>无法编辑！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>无法显示！</translation>
+    </message>
+</context>
+<context>
+    <name>DiagramScene2</name>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主摄像头！</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>正在初始化视频，请稍候……</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二个摄像头！</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 图片(*.jpg);;BMP 图片(*.bmp);;PNG 图片(*.png);;TIFF 图片(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>无法编辑！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>无法显示！</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KELVARO Visualizer</source>
+        <translation>KELVARO 视频展台</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -26,18 +96,6 @@
     <message>
         <source>&amp;Help</source>
         <translation>帮助(&amp;H)</translation>
-    </message>
-    <message>
-        <source>&amp;Rename</source>
-        <translation>重命名(&amp;R)</translation>
-    </message>
-    <message>
-        <source>OCR as filename</source>
-        <translation>以文字识别结果命名</translation>
-    </message>
-    <message>
-        <source>BCR as filename</source>
-        <translation>以条码识别结果命名</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -240,84 +298,8 @@
         <translation>纠偏</translation>
     </message>
     <message>
-        <source>Bold</source>
-        <translation>粗体</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>斜体</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>下划线</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>缩小</translation>
-    </message>
-    <message>
-        <source>Turn Right</source>
-        <translation>右转</translation>
-    </message>
-    <message>
-        <source>Turn Left</source>
-        <translation>左转</translation>
-    </message>
-    <message>
-        <source>Fit View</source>
-        <translation>适合窗口</translation>
-    </message>
-    <message>
-        <source>Full Size</source>
-        <translation>原始大小</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>选择</translation>
-    </message>
-    <message>
-        <source>Full Screen</source>
-        <translation>全屏</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Lock Screen</source>
-        <translation>锁定画面</translation>
-    </message>
-    <message>
         <source>Capture to Picture</source>
         <translation>拍照</translation>
-    </message>
-    <message>
-        <source>High Speed</source>
-        <translation>高速</translation>
-    </message>
-    <message>
-        <source>High Definition</source>
-        <translation>高清</translation>
-    </message>
-    <message>
-        <source>Image List</source>
-        <translation>图片列表</translation>
-    </message>
-    <message>
-        <source>Capture a Picture</source>
-        <translation>拍摄图片</translation>
-    </message>
-    <message>
-        <source>Local Picture</source>
-        <translation>本地图片</translation>
-    </message>
-    <message>
-        <source>Slidora</source>
-        <translation>Slidora 摄像头</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -358,54 +340,6 @@
     <message>
         <source>Erase Size</source>
         <translation>橡皮擦大小</translation>
-    </message>
-    <message>
-        <source>transparent</source>
-        <translation>透明</translation>
-    </message>
-    <message>
-        <source>black</source>
-        <translation>黑色</translation>
-    </message>
-    <message>
-        <source>white</source>
-        <translation>白色</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>红色</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>蓝色</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>黄色</translation>
-    </message>
-    <message>
-        <source>1 pound</source>
-        <translation>1 磅</translation>
-    </message>
-    <message>
-        <source>3 pound</source>
-        <translation>3 磅</translation>
-    </message>
-    <message>
-        <source>5 pound</source>
-        <translation>5 磅</translation>
-    </message>
-    <message>
-        <source>10 pound</source>
-        <translation>10 磅</translation>
-    </message>
-    <message>
-        <source>20 pound</source>
-        <translation>20 磅</translation>
-    </message>
-    <message>
-        <source>30 pound</source>
-        <translation>30 磅</translation>
     </message>
     <message>
         <source>Ellipse</source>
@@ -492,110 +426,436 @@
         <translation>对焦</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>我知道了</translation>
-    </message>
-</context>
-<context>
-    <name>DiagramScene</name>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
-        <translation>找不到摄像头！或摄像头无效！</translation>
-    </message>
-    <message>
-        <source>Warnning</source>
+        <source>Warning</source>
         <translation>警告</translation>
     </message>
-</context>
-<context>
-    <name>HelpTipDlg</name>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>Can&apos;t save the file &apos;%1&apos;.</source>
+        <translation>无法保存文件“%1”。</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>我知道了</translation>
+        <source>Select a picture</source>
+        <translation>选择图片</translation>
     </message>
     <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-</context>
-<context>
-    <name>SystemSetting</name>
-    <message>
-        <source>Save picture Format</source>
-        <translation>图片保存格式</translation>
+        <source>image files(*.jpg *.bmp *.png *.tif)</source>
+        <translation>图片文件(*.jpg *.bmp *.png *.tif)</translation>
     </message>
     <message>
-        <source>Save video Format</source>
-        <translation>视频保存格式</translation>
+        <source>Image was modified! Save the image? </source>
+        <translation>图片已修改！要保存吗？</translation>
     </message>
     <message>
-        <source>Save Position</source>
-        <translation>保存位置</translation>
+        <source>Convert to other format</source>
+        <translation>转换为其他格式</translation>
     </message>
     <message>
-        <source>UI Language</source>
-        <translation>界面语言</translation>
+        <source>Convert to PDF</source>
+        <translation>转为 PDF</translation>
     </message>
     <message>
-        <source>Snaping sound</source>
-        <translation>拍照声音</translation>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>重新定义</translation>
+        <source>These pictures could not be added to the PDF file:</source>
+        <translation>以下图片无法加入 PDF 文件：</translation>
     </message>
     <message>
-        <source>area</source>
-        <translation>区域</translation>
-    </message>
-</context>
-<context>
-    <name>OptionDlg</name>
-    <message>
-        <source>About</source>
-        <translation>关于</translation>
+        <source>Print preview</source>
+        <translation>打印预览</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>The fax address is not a web address: </source>
+        <translation>传真地址不是网址：</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find microphone device,the audio will be ignored!</source>
+        <translation>找不到麦克风，将不录制声音！</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Saving video file... Please wait! don&apos;t do any thing!</source>
+        <translation>正在保存视频文件……请稍候，不要进行其他操作！</translation>
+    </message>
+    <message>
+        <source>The recording failed: no file was saved.</source>
+        <translation>录像失败：没有保存文件。</translation>
+    </message>
+    <message>
+        <source>The sound was kept at </source>
+        <translation>声音已保存在 </translation>
+    </message>
+    <message>
+        <source>The video was saved without sound at </source>
+        <translation>视频已保存（无声音）在 </translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>录像完成！</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>录像完成，现在打开文件吗？文件保存在 </translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Ctrl+M</source>
+        <translation>Ctrl+M</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+Shift+P</source>
+        <translation>Ctrl+Alt+Shift+P</translation>
+    </message>
+    <message>
+        <source>Ctrl+1</source>
+        <translation>Ctrl+1</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Turn Right</source>
+        <translation>右转</translation>
+    </message>
+    <message>
+        <source>Turn Left</source>
+        <translation>左转</translation>
+    </message>
+    <message>
+        <source>Fit View</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
     </message>
     <message>
         <source>Settings</source>
         <translation>设置</translation>
     </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>锁定画面</translation>
+    </message>
+    <message>
+        <source>High Speed</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>High Definition</source>
+        <translation>高清</translation>
+    </message>
+    <message>
+        <source>Image List</source>
+        <translation>图片列表</translation>
+    </message>
+    <message>
+        <source>Capture a Picture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>本地图片</translation>
+    </message>
+    <message>
+        <source>Slidora</source>
+        <translation>Slidora</translation>
+    </message>
 </context>
 <context>
-    <name>DialogAbout</name>
+    <name>NavigationDialog</name>
     <message>
-        <source>About</source>
-        <translation>关于</translation>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
     <message>
-        <source>Copyright (C) KELVARO. All rights reserved.</source>
-        <translation>版权所有 (C) KELVARO。保留所有权利。</translation>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Presenter</source>
+        <translation>展示</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>WiFiMode</source>
+        <translation>WiFi 模式</translation>
+    </message>
+    <message>
+        <source>Bordane</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Visualizer</source>
+        <translation>展台</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>资源</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Marking</source>
+        <translation>阅卷</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>对比</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>扫描仪</translation>
+    </message>
+    <message>
+        <source>PIP</source>
+        <translation>画中画</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>PPT</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Slatewin</source>
+        <translation>Slatewin</translation>
+    </message>
+    <message>
+        <source>The program started before is still running, please close it first!</source>
+        <translation>之前启动的程序仍在运行，请先关闭它！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the program </source>
+        <translation>找不到程序 </translation>
+    </message>
+    <message>
+        <source>Can&apos;t start the program </source>
+        <translation>无法启动程序 </translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No Brisel.dll file!</source>
+        <translation>缺少 Brisel.dll 文件！</translation>
+    </message>
+    <message>
+        <source>Brisel.dll has no entry ftr_param_set!</source>
+        <translation>Brisel.dll 中没有 ftr_param_set 入口！</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录像</translation>
+    </message>
+    <message>
+        <source>Saving file...</source>
+        <translation>正在保存文件……</translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>录像完成！</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>录像完成，现在打开文件吗？文件保存在 </translation>
     </message>
 </context>
 <context>
-    <name>rbrowse</name>
+    <name>RecordAreaBox</name>
     <message>
-        <source>&amp;download</source>
-        <translation>下载(&amp;D)</translation>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSelectDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
     <message>
-        <source>Download directorys or files</source>
-        <translation>下载文件夹或文件</translation>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
     </message>
     <message>
-        <source>&amp;open</source>
-        <translation>打开(&amp;O)</translation>
+        <source>1024 x 768</source>
+        <translation>1024 x 768</translation>
     </message>
     <message>
-        <source>Open directorys or files</source>
-        <translation>打开文件夹或文件</translation>
+        <source>800 x 600</source>
+        <translation>800 x 600</translation>
+    </message>
+    <message>
+        <source>640 x 480</source>
+        <translation>640 x 480</translation>
+    </message>
+    <message>
+        <source>Rec Audio</source>
+        <translation>录制声音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>:/res/autohide1.ico</source>
+        <translation>:/res/autohide1.ico</translation>
+    </message>
+    <message>
+        <source>:/res/autohide0.ico</source>
+        <translation>:/res/autohide0.ico</translation>
+    </message>
+    <message>
+        <source>#d1c7b7</source>
+        <translation>#d1c7b7</translation>
+    </message>
+</context>
+<context>
+    <name>defaultWifiDlg</name>
+    <message>
+        <source>select a wifi</source>
+        <translation>选择 WiFi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>set default wifi</source>
+        <translation>设置默认 WiFi</translation>
+    </message>
+</context>
+<context>
+    <name>dlgIPSelect</name>
+    <message>
+        <source>选择视频源</source>
+        <translation>选择视频源</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::QSecCameraDialog</name>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Can&apos;t switch on compare mode!</source>
+        <translation>无法进入对比模式！</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::ZoomTipDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>  1%  </source>
+        <translation>  1%  </translation>
     </message>
 </context>
 </TS>

@@ -2,18 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en_US">
 <context>
-    <name>MainWindow</name>
+    <name>DiagramScene</name>
     <message>
-        <source>KELVARO Visualizer</source>
-        <translation>KELVARO 視訊展示台</translation>
-    </message>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
+        <source>Can&apos;t find the camera! Or camera invalid!</source>
         <translation>找不到攝影機！或攝影機無效！</translation>
     </message>
     <message>
         <source>Warnning</source>
         <translation>警告</translation>
+    </message>
+    <message>
+        <source>toolbar</source>
+        <translation>工具列</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主攝影機！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二個攝影機！</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>正在初始化視訊，請稍候……</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Camera error!</source>
+        <translation>攝影機出錯！</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 圖片(*.jpg);;BMP 圖片(*.bmp);;PNG 圖片(*.png);;TIFF 圖片(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>無法編輯！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>無法顯示！</translation>
+    </message>
+</context>
+<context>
+    <name>DiagramScene2</name>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主攝影機！</translation>
+    </message>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>正在初始化視訊，請稍候……</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二個攝影機！</translation>
+    </message>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 圖片(*.jpg);;BMP 圖片(*.bmp);;PNG 圖片(*.png);;TIFF 圖片(*.tif)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>無法編輯！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>無法顯示！</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>KELVARO Visualizer</source>
+        <translation>KELVARO 視訊展示台</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -26,18 +96,6 @@
     <message>
         <source>&amp;Help</source>
         <translation>說明(&amp;H)</translation>
-    </message>
-    <message>
-        <source>&amp;Rename</source>
-        <translation>重新命名(&amp;R)</translation>
-    </message>
-    <message>
-        <source>OCR as filename</source>
-        <translation>以文字辨識結果命名</translation>
-    </message>
-    <message>
-        <source>BCR as filename</source>
-        <translation>以條碼辨識結果命名</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -240,84 +298,8 @@
         <translation>校正傾斜</translation>
     </message>
     <message>
-        <source>Bold</source>
-        <translation>粗體</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>斜體</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>底線</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>縮小</translation>
-    </message>
-    <message>
-        <source>Turn Right</source>
-        <translation>向右旋轉</translation>
-    </message>
-    <message>
-        <source>Turn Left</source>
-        <translation>向左旋轉</translation>
-    </message>
-    <message>
-        <source>Fit View</source>
-        <translation>符合視窗</translation>
-    </message>
-    <message>
-        <source>Full Size</source>
-        <translation>原始大小</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>選取</translation>
-    </message>
-    <message>
-        <source>Full Screen</source>
-        <translation>全螢幕</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>Lock Screen</source>
-        <translation>鎖定畫面</translation>
-    </message>
-    <message>
         <source>Capture to Picture</source>
         <translation>拍照</translation>
-    </message>
-    <message>
-        <source>High Speed</source>
-        <translation>高速</translation>
-    </message>
-    <message>
-        <source>High Definition</source>
-        <translation>高畫質</translation>
-    </message>
-    <message>
-        <source>Image List</source>
-        <translation>圖片清單</translation>
-    </message>
-    <message>
-        <source>Capture a Picture</source>
-        <translation>拍攝圖片</translation>
-    </message>
-    <message>
-        <source>Local Picture</source>
-        <translation>本機圖片</translation>
-    </message>
-    <message>
-        <source>Slidora</source>
-        <translation>Slidora 攝影機</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -358,54 +340,6 @@
     <message>
         <source>Erase Size</source>
         <translation>橡皮擦大小</translation>
-    </message>
-    <message>
-        <source>transparent</source>
-        <translation>透明</translation>
-    </message>
-    <message>
-        <source>black</source>
-        <translation>黑色</translation>
-    </message>
-    <message>
-        <source>white</source>
-        <translation>白色</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>紅色</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>藍色</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>黃色</translation>
-    </message>
-    <message>
-        <source>1 pound</source>
-        <translation>1 點</translation>
-    </message>
-    <message>
-        <source>3 pound</source>
-        <translation>3 點</translation>
-    </message>
-    <message>
-        <source>5 pound</source>
-        <translation>5 點</translation>
-    </message>
-    <message>
-        <source>10 pound</source>
-        <translation>10 點</translation>
-    </message>
-    <message>
-        <source>20 pound</source>
-        <translation>20 點</translation>
-    </message>
-    <message>
-        <source>30 pound</source>
-        <translation>30 點</translation>
     </message>
     <message>
         <source>Ellipse</source>
@@ -492,110 +426,436 @@
         <translation>對焦</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>我知道了</translation>
-    </message>
-</context>
-<context>
-    <name>DiagramScene</name>
-    <message>
-        <source>Can't find the camera! Or camera invalid!</source>
-        <translation>找不到攝影機！或攝影機無效！</translation>
-    </message>
-    <message>
-        <source>Warnning</source>
+        <source>Warning</source>
         <translation>警告</translation>
     </message>
-</context>
-<context>
-    <name>HelpTipDlg</name>
     <message>
-        <source>Close</source>
-        <translation>關閉</translation>
+        <source>Can&apos;t save the file &apos;%1&apos;.</source>
+        <translation>無法儲存檔案「%1」。</translation>
     </message>
     <message>
-        <source>I Know</source>
-        <translation>我知道了</translation>
+        <source>Select a picture</source>
+        <translation>選擇圖片</translation>
     </message>
     <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-</context>
-<context>
-    <name>SystemSetting</name>
-    <message>
-        <source>Save picture Format</source>
-        <translation>圖片儲存格式</translation>
+        <source>image files(*.jpg *.bmp *.png *.tif)</source>
+        <translation>圖片檔案(*.jpg *.bmp *.png *.tif)</translation>
     </message>
     <message>
-        <source>Save video Format</source>
-        <translation>視訊儲存格式</translation>
+        <source>Image was modified! Save the image? </source>
+        <translation>圖片已修改！要儲存嗎？</translation>
     </message>
     <message>
-        <source>Save Position</source>
-        <translation>儲存位置</translation>
+        <source>Convert to other format</source>
+        <translation>轉換為其他格式</translation>
     </message>
     <message>
-        <source>UI Language</source>
-        <translation>介面語言</translation>
+        <source>Convert to PDF</source>
+        <translation>轉為 PDF</translation>
     </message>
     <message>
-        <source>Snaping sound</source>
-        <translation>拍照聲音</translation>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>重新定義</translation>
+        <source>These pictures could not be added to the PDF file:</source>
+        <translation>以下圖片無法加入 PDF 檔案：</translation>
     </message>
     <message>
-        <source>area</source>
-        <translation>區域</translation>
-    </message>
-</context>
-<context>
-    <name>OptionDlg</name>
-    <message>
-        <source>About</source>
-        <translation>關於</translation>
+        <source>Print preview</source>
+        <translation>列印預覽</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>關閉</translation>
+        <source>The fax address is not a web address: </source>
+        <translation>傳真地址不是網址：</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find microphone device,the audio will be ignored!</source>
+        <translation>找不到麥克風，將不錄製聲音！</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Saving video file... Please wait! don&apos;t do any thing!</source>
+        <translation>正在儲存影片檔案……請稍候，不要進行其他操作！</translation>
+    </message>
+    <message>
+        <source>The recording failed: no file was saved.</source>
+        <translation>錄影失敗：沒有儲存檔案。</translation>
+    </message>
+    <message>
+        <source>The sound was kept at </source>
+        <translation>聲音已儲存在 </translation>
+    </message>
+    <message>
+        <source>The video was saved without sound at </source>
+        <translation>影片已儲存（無聲音）在 </translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>錄影完成！</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>錄影完成，現在開啟檔案嗎？檔案儲存在 </translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Ctrl+M</source>
+        <translation>Ctrl+M</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+Shift+P</source>
+        <translation>Ctrl+Alt+Shift+P</translation>
+    </message>
+    <message>
+        <source>Ctrl+1</source>
+        <translation>Ctrl+1</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗體</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜體</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>底線</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Turn Right</source>
+        <translation>向右旋轉</translation>
+    </message>
+    <message>
+        <source>Turn Left</source>
+        <translation>向左旋轉</translation>
+    </message>
+    <message>
+        <source>Fit View</source>
+        <translation>適合視窗</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選取</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全螢幕</translation>
     </message>
     <message>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>鎖定畫面</translation>
+    </message>
+    <message>
+        <source>High Speed</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>High Definition</source>
+        <translation>高畫質</translation>
+    </message>
+    <message>
+        <source>Image List</source>
+        <translation>圖片列表</translation>
+    </message>
+    <message>
+        <source>Capture a Picture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>本機圖片</translation>
+    </message>
+    <message>
+        <source>Slidora</source>
+        <translation>Slidora</translation>
+    </message>
 </context>
 <context>
-    <name>DialogAbout</name>
+    <name>NavigationDialog</name>
     <message>
-        <source>About</source>
-        <translation>關於</translation>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
     </message>
     <message>
-        <source>Copyright (C) KELVARO. All rights reserved.</source>
-        <translation>版權所有 (C) KELVARO。保留所有權利。</translation>
+        <source>Exit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>Presenter</source>
+        <translation>展示</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>WiFiMode</source>
+        <translation>WiFi 模式</translation>
+    </message>
+    <message>
+        <source>Bordane</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Visualizer</source>
+        <translation>展示台</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>資源</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Marking</source>
+        <translation>閱卷</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>對比</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>掃描器</translation>
+    </message>
+    <message>
+        <source>PIP</source>
+        <translation>畫中畫</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>PPT</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>選單</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Slatewin</source>
+        <translation>Slatewin</translation>
+    </message>
+    <message>
+        <source>The program started before is still running, please close it first!</source>
+        <translation>之前啟動的程式仍在執行，請先關閉它！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the program </source>
+        <translation>找不到程式 </translation>
+    </message>
+    <message>
+        <source>Can&apos;t start the program </source>
+        <translation>無法啟動程式 </translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>No Brisel.dll file!</source>
+        <translation>缺少 Brisel.dll 檔案！</translation>
+    </message>
+    <message>
+        <source>Brisel.dll has no entry ftr_param_set!</source>
+        <translation>Brisel.dll 中沒有 ftr_param_set 入口！</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在錄影</translation>
+    </message>
+    <message>
+        <source>Saving file...</source>
+        <translation>正在儲存檔案……</translation>
+    </message>
+    <message>
+        <source>Record finished!</source>
+        <translation>錄影完成！</translation>
+    </message>
+    <message>
+        <source>Record finished, Open the file now? file saved at </source>
+        <translation>錄影完成，現在開啟檔案嗎？檔案儲存在 </translation>
     </message>
 </context>
 <context>
-    <name>rbrowse</name>
+    <name>RecordAreaBox</name>
     <message>
-        <source>&amp;download</source>
-        <translation>下載(&amp;D)</translation>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSelectDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
     </message>
     <message>
-        <source>Download directorys or files</source>
-        <translation>下載資料夾或檔案</translation>
+        <source>Full Screen</source>
+        <translation>全螢幕</translation>
     </message>
     <message>
-        <source>&amp;open</source>
-        <translation>開啟(&amp;O)</translation>
+        <source>1024 x 768</source>
+        <translation>1024 x 768</translation>
     </message>
     <message>
-        <source>Open directorys or files</source>
-        <translation>開啟資料夾或檔案</translation>
+        <source>800 x 600</source>
+        <translation>800 x 600</translation>
+    </message>
+    <message>
+        <source>640 x 480</source>
+        <translation>640 x 480</translation>
+    </message>
+    <message>
+        <source>Rec Audio</source>
+        <translation>錄製聲音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>:/res/autohide1.ico</source>
+        <translation>:/res/autohide1.ico</translation>
+    </message>
+    <message>
+        <source>:/res/autohide0.ico</source>
+        <translation>:/res/autohide0.ico</translation>
+    </message>
+    <message>
+        <source>#d1c7b7</source>
+        <translation>#d1c7b7</translation>
+    </message>
+</context>
+<context>
+    <name>defaultWifiDlg</name>
+    <message>
+        <source>select a wifi</source>
+        <translation>選擇 WiFi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>set default wifi</source>
+        <translation>設定預設 WiFi</translation>
+    </message>
+</context>
+<context>
+    <name>dlgIPSelect</name>
+    <message>
+        <source>选择视频源</source>
+        <translation>選擇視訊來源</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::QSecCameraDialog</name>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Can&apos;t switch on compare mode!</source>
+        <translation>無法進入對比模式！</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::ZoomTipDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>  1%  </source>
+        <translation>  1%  </translation>
     </message>
 </context>
 </TS>

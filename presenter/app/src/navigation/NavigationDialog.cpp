@@ -85,24 +85,23 @@ void Ui_NavigationDialog::setupUi(QDialog *dialog)
 
 void Ui_NavigationDialog::retranslateUi(QDialog *dialog)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("NavigationDialog", text); };
-    dialog->setWindowTitle(tr("Dialog"));
-    btnExit->setText(tr("Exit"));
-    btnVisualizor->setText(tr("Presenter"));
-    btnAbout->setText(tr("Settings"));
-    btnWIFI_Switch->setText(tr("WiFiMode"));
-    btnWhiteBoard->setText(tr("Bordane"));
-    btnMain->setText(tr("Visualizer"));
-    btnResources->setText(tr("Resources"));
-    btnDesktop->setText(tr("Desktop"));
-    btnMarking->setText(tr("Marking"));
-    btnCapturePicture->setText(tr("Capture"));
-    btnCompare->setText(tr("Compare"));
-    btnScanner->setText(tr("Scanner"));
-    btnPIP->setText(tr("PIP"));
-    btnRecordVideo->setText(tr("Record"));
-    btnPPT->setText(tr("PPT"));
-    btnMenu->setText(tr("Menu"));
+    dialog->setWindowTitle(NavigationDialog::tr("Dialog"));
+    btnExit->setText(NavigationDialog::tr("Exit"));
+    btnVisualizor->setText(NavigationDialog::tr("Presenter"));
+    btnAbout->setText(NavigationDialog::tr("Settings"));
+    btnWIFI_Switch->setText(NavigationDialog::tr("WiFiMode"));
+    btnWhiteBoard->setText(NavigationDialog::tr("Bordane"));
+    btnMain->setText(NavigationDialog::tr("Visualizer"));
+    btnResources->setText(NavigationDialog::tr("Resources"));
+    btnDesktop->setText(NavigationDialog::tr("Desktop"));
+    btnMarking->setText(NavigationDialog::tr("Marking"));
+    btnCapturePicture->setText(NavigationDialog::tr("Capture"));
+    btnCompare->setText(NavigationDialog::tr("Compare"));
+    btnScanner->setText(NavigationDialog::tr("Scanner"));
+    btnPIP->setText(NavigationDialog::tr("PIP"));
+    btnRecordVideo->setText(NavigationDialog::tr("Record"));
+    btnPPT->setText(NavigationDialog::tr("PPT"));
+    btnMenu->setText(NavigationDialog::tr("Menu"));
 }
 
 QList<QPushButton *> Ui_NavigationDialog::buttons() const

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("MainWindow", source);
-}
-
 platform::Prompter &prompterOf(const MainWindow &w)
 {
     return w.services.prompter ? *w.services.prompter : platform::prompter();
@@ -118,8 +113,8 @@ void MainWindowScreenRecord::start(const QRect &requested)
     w.recordRect = area;
     if (w.startRecordAct) {
         w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/end.png")));
-        w.startRecordAct->setToolTip(text("Stop Record"));
-        w.startRecordAct->setText(text("Stop Record"));
+        w.startRecordAct->setToolTip(MainWindow::tr("Stop Record"));
+        w.startRecordAct->setText(MainWindow::tr("Stop Record"));
     }
     box_->setGeometry(QRect(QPoint(area.left() - 3, area.top() - 3), QPoint(area.right() + 3, area.bottom() + 3)));
     box_->show();
@@ -140,7 +135,7 @@ void MainWindowScreenRecord::start(const QRect &requested)
 
     const QString device = soundInputName();
     if (device.isEmpty())
-        prompterOf(w).warning(&w, text("Warning"), text("Can't find microphone device,the audio will be ignored!"));
+        prompterOf(w).warning(&w, MainWindow::tr("Warning"), MainWindow::tr("Can't find microphone device,the audio will be ignored!"));
     recording::ScreenRecorderSettings settings = session_->settings();
     settings.soundDevice = device;
     session_->setSettings(settings);
@@ -164,14 +159,14 @@ void MainWindowScreenRecord::restoreAfterFailedStart(const QString &reason)
     setControlsEnabled(true);
     if (w.startRecordAct) {
         w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/record.png")));
-        w.startRecordAct->setToolTip(text("Start Record"));
-        w.startRecordAct->setText(text("Start Record"));
+        w.startRecordAct->setToolTip(MainWindow::tr("Start Record"));
+        w.startRecordAct->setText(MainWindow::tr("Start Record"));
     }
     if (QAbstractButton *button = panelRecordButton()) {
         button->setChecked(false);
-        button->setText(text("Record"));
+        button->setText(MainWindow::tr("Record"));
     }
-    prompterOf(w).warning(&w, text("Warning"), reason);
+    prompterOf(w).warning(&w, MainWindow::tr("Warning"), reason);
 }
 
 void MainWindowScreenRecord::stop()
@@ -181,12 +176,12 @@ void MainWindowScreenRecord::stop()
     if (QAbstractButton *button = panelRecordButton())
         button->setEnabled(false);
     if (pictor::QMyView *view = w.paneViews[0])
-        view->zoomTip().showMessage(text("Saving video file... Please wait! don't do any thing!"));
+        view->zoomTip().showMessage(MainWindow::tr("Saving video file... Please wait! don't do any thing!"));
     w.screenRecording = false;
     if (w.startRecordAct) {
         w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/record.png")));
-        w.startRecordAct->setText(text("Start Record"));
-        w.startRecordAct->setToolTip(text("Start Record"));
+        w.startRecordAct->setText(MainWindow::tr("Start Record"));
+        w.startRecordAct->setToolTip(MainWindow::tr("Start Record"));
     }
     session_->stop();
 }
@@ -199,8 +194,8 @@ void MainWindowScreenRecord::finishStop(const recording::ScreenRecordResult &res
     box_->hide();
     if (w.startRecordAct) {
         w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/record.png")));
-        w.startRecordAct->setText(text("Start Record"));
-        w.startRecordAct->setToolTip(text("Start Record"));
+        w.startRecordAct->setText(MainWindow::tr("Start Record"));
+        w.startRecordAct->setToolTip(MainWindow::tr("Start Record"));
     }
     setControlsEnabled(true);
     for (QAction *action : {w.fullScreenBarAct, w.turnLeftBarAct, w.turnRightBarAct})
@@ -208,7 +203,7 @@ void MainWindowScreenRecord::finishStop(const recording::ScreenRecordResult &res
             action->setEnabled(true);
     QAbstractButton *button = panelRecordButton();
     if (button) {
-        button->setText(text("Record"));
+        button->setText(MainWindow::tr("Record"));
         button->setChecked(false);
     }
     panelTimer_.stop();
@@ -230,31 +225,31 @@ void MainWindowScreenRecord::reportResult(const recording::ScreenRecordResult &r
     if (result.outcome == Result::Cancelled)
         return;
     if (result.outcome == Result::Failed || !QFileInfo::exists(result.file)) {
-        QString message = text("The recording failed: no file was saved.");
+        QString message = MainWindow::tr("The recording failed: no file was saved.");
         if (!result.detail.isEmpty())
             message += QLatin1Char('\n') + result.detail;
         if (!result.keptSound.isEmpty())
-            message += QLatin1Char('\n') + text("The sound was kept at ") + result.keptSound;
-        prompter.warning(&w, text("Warning"), message);
+            message += QLatin1Char('\n') + MainWindow::tr("The sound was kept at ") + result.keptSound;
+        prompter.warning(&w, MainWindow::tr("Warning"), message);
         return;
     }
     w.recordFilePath = result.file;
     if (result.outcome == Result::SavedWithoutSound) {
-        QString message = result.detail + QLatin1Char('\n') + text("The video was saved without sound at ") + result.file;
+        QString message = result.detail + QLatin1Char('\n') + MainWindow::tr("The video was saved without sound at ") + result.file;
         if (!result.keptSound.isEmpty() && QFileInfo::exists(result.keptSound))
-            message += QLatin1Char('\n') + text("The sound was kept at ") + result.keptSound;
-        prompter.warning(&w, text("Warning"), message);
+            message += QLatin1Char('\n') + MainWindow::tr("The sound was kept at ") + result.keptSound;
+        prompter.warning(&w, MainWindow::tr("Warning"), message);
     }
     platform::MessageRequest ask;
     ask.icon = platform::MessageIcon::Question;
     ask.parent = &w;
-    ask.title = text("Record finished!");
-    ask.text = text("Record finished, Open the file now? file saved at ") + result.file;
+    ask.title = MainWindow::tr("Record finished!");
+    ask.text = MainWindow::tr("Record finished, Open the file now? file saved at ") + result.file;
     ask.buttons = QMessageBox::Open | QMessageBox::Apply | QMessageBox::Cancel;
     ask.defaultButton = QMessageBox::Open;
-    ask.buttonTexts = {{QMessageBox::Open, text("Open File")},
-                       {QMessageBox::Apply, text("Open Folder")},
-                       {QMessageBox::Cancel, text("Cancel")}};
+    ask.buttonTexts = {{QMessageBox::Open, MainWindow::tr("Open File")},
+                       {QMessageBox::Apply, MainWindow::tr("Open Folder")},
+                       {QMessageBox::Cancel, MainWindow::tr("Cancel")}};
     const QMessageBox::StandardButton answer = prompter.ask(ask);
     if (answer == QMessageBox::Open)
         QDesktopServices::openUrl(QUrl::fromLocalFile(result.file));

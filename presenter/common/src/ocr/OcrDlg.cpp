@@ -34,8 +34,8 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
     defaultChoice = new QRadioButton(tr("Default OCR"), this);
     for (QRadioButton *b : {officeChoice, abbyyChoice, omniPageChoice, defaultChoice})
         b->setAutoExclusive(false);
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    closeButton = new QPushButton(tr("Close"), this);
+    okButton = new QPushButton(tr("OK"), this);
     closeButton->setAutoDefault(false);
     okButton->setAutoDefault(false);
 
@@ -58,7 +58,7 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
     busyPicture->setMovie(movie_);
     movie_->start();
     busyPicture->hide();
-    busyText = new QLabel(QStringLiteral("Recognizing ... Please wait!"), this);
+    busyText = new QLabel(tr("Recognizing ... Please wait!"), this);
     busyText->hide();
 
     auto *choices = new QVBoxLayout;
@@ -79,7 +79,7 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
     main->addSpacing(12);
     main->addLayout(buttons);
 
-    setWindowTitle(QStringLiteral("OCR"));
+    setWindowTitle(tr("OCR"));
     setFixedSize(300, 300);
     omniPageChoice->hide();
 
@@ -139,7 +139,7 @@ void OcrDlg::DoOCR()
     busyPicture->show();
     busyText->show();
     closeButton->setEnabled(false);
-    okButton->setText(QStringLiteral("Stop"));
+    okButton->setText(tr("Stop"));
     repaint();
     const int row = languageList->currentIndex().isValid() ? languageList->currentIndex().row() : -1;
     languageCode = row >= 0 && row < languages_.size() ? languages_.at(row).first : QString();
@@ -158,7 +158,7 @@ void OcrDlg::FinishOCR(int)
     busyPicture->hide();
     busyText->hide();
     closeButton->setEnabled(true);
-    okButton->setText(QStringLiteral("OK"));
+    okButton->setText(tr("OK"));
 }
 
 void OcrDlg::ItemClicked(const QModelIndex &)

@@ -12,12 +12,11 @@ std::unique_ptr<DialogAbout> makeQuizAbout(QWidget *parent)
 {
     const QString title = MainDialog::programTitle();
     auto about = std::make_unique<DialogAbout>(parent, title);
-    auto tr = [](const char *text) { return QCoreApplication::translate("DialogAbout", text); };
-    about->setWindowTitle(tr("About") + QStringLiteral(" ") + title);
+    about->setWindowTitle(DialogAbout::tr("About") + QStringLiteral(" ") + title);
     if (auto *icon = about->findChild<QLabel *>(QStringLiteral("label_icon")))
         icon->setPixmap(QPixmap(QStringLiteral(":/images/") + QStringLiteral("logo_no_brand.png")));
     if (auto *text = about->findChild<QLabel *>(QStringLiteral("label_text")))
-        text->setText(tr("V4.0") + QStringLiteral("    ") + tr("Answer cards read by the document camera.") +
-                      QStringLiteral("\n ") + tr("Results are kept as Excel 97 workbooks."));
+        text->setText(DialogAbout::tr("V4.0") + QStringLiteral("    ") + DialogAbout::tr("Answer cards read by the document camera.") +
+                      QStringLiteral("\n ") + DialogAbout::tr("Results are kept as Excel 97 workbooks."));
     return about;
 }

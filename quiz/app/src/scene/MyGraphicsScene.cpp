@@ -22,11 +22,6 @@ const ModelSizes kModelSizes[] = {
     {"5643", QSize(2592, 1944), QSize(2592, 1944), QSize(2592, 1944)},
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MyGraphicsScene", text);
-}
-
 }  // namespace
 
 void DoTestThread::run()
@@ -64,7 +59,7 @@ MyGraphicsScene::MyGraphicsScene() : QGraphicsScene(nullptr), thread_(this)
         modelKey_ = modelKeyOf(QString::fromUtf8(capture::CaptureManager::cameraPath(0)));
     }
     if (documentCamera_ < 0)
-        platform::prompter().warning(nullptr, tr("Warnning"), tr("No scanner device! Or scanner device invalid!"));
+        platform::prompter().warning(nullptr, MyGraphicsScene::tr("Warnning"), MyGraphicsScene::tr("No scanner device! Or scanner device invalid!"));
     connect(&frameTimer_, &QTimer::timeout, this, &MyGraphicsScene::readFrame);
     connect(this, &MyGraphicsScene::frameShown, this, &MyGraphicsScene::showFrame, Qt::QueuedConnection);
     if (documentCamera_ < 0)
@@ -113,7 +108,7 @@ QVector<QSize> MyGraphicsScene::orderSizes(const QVector<QSize> &reported, const
 void MyGraphicsScene::openMainCamera(QWidget *warningParent)
 {
     if (documentCamera_ < 0) {
-        platform::prompter().warning(warningParent, tr("Warnning"), tr("Can't find the main camera!"));
+        platform::prompter().warning(warningParent, MyGraphicsScene::tr("Warnning"), MyGraphicsScene::tr("Can't find the main camera!"));
         return;
     }
     if (opened_)
@@ -142,7 +137,7 @@ void MyGraphicsScene::openMainCamera(QWidget *warningParent)
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(framePicture_->rect(), Qt::AlignCenter, tr("Initializing video,  please wait ..."));
+        painter.drawText(framePicture_->rect(), Qt::AlignCenter, MyGraphicsScene::tr("Initializing video,  please wait ..."));
         live_ = *framePicture_;
     }
     setSceneRect(0, 0, captureSize_.width(), captureSize_.height());

@@ -62,10 +62,9 @@ QVector<QStringList> ResultsTable::cellTexts() const
 
 QStringList resultsFileHeader(int questions)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("CaptureAnswerCardDialog", text); };
-    QStringList header{tr("Student ID"), tr("Student name"), tr("Score"), tr("Mistakes")};
+    QStringList header{QCoreApplication::translate("CaptureAnswerCardDialog", "Student ID"), QCoreApplication::translate("CaptureAnswerCardDialog", "Student name"), QCoreApplication::translate("CaptureAnswerCardDialog", "Score"), QCoreApplication::translate("CaptureAnswerCardDialog", "Mistakes")};
     for (int q = 1; q <= questions; ++q)
-        header << tr("question ") + QString::number(q);
+        header << QCoreApplication::translate("CaptureAnswerCardDialog", "question ") + QString::number(q);
     return header;
 }
 

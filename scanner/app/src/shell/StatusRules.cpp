@@ -5,11 +5,6 @@
 namespace scanner {
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
-
 int decimalDigits(qint64 n)
 {
     int digits = 1;
@@ -35,24 +30,23 @@ QString sizeText(qint64 bytes)
 QString statusText(bool exists, const QString &path, qint64 bytes, const QSize &pictureSize)
 {
     if (!exists)
-        return tr("No images !");
+        return QCoreApplication::translate("MainWindow", "No images !");
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    QString text = tr("File Name: ") + path.mid(slash + 1) + tr("      File Size: ") + sizeText(bytes);
+    QString text = QCoreApplication::translate("MainWindow", "File Name: ") + path.mid(slash + 1) + QCoreApplication::translate("MainWindow", "      File Size: ") + sizeText(bytes);
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         text += QStringLiteral("   ") + QString::number(pictureSize.width()) + QStringLiteral(" X ")
-                + QString::number(pictureSize.height()) + tr(" Pixels");
+                + QString::number(pictureSize.height()) + QCoreApplication::translate("MainWindow", " Pixels");
     return text;
 }
 
 QString dockTitle(bool bottomArea, bool savePath, const QString &elidedFolder, int count)
 {
-    auto t = [](const char *text) { return QCoreApplication::translate("ImageListWin", text); };
     if (!bottomArea)
-        return QString::number(count) + t(" images");
+        return QString::number(count) + QCoreApplication::translate("ImageListWin", " images");
     if (savePath)
-        return t("Save Path");
-    return t("Current Folder") + QStringLiteral(" >> ") + elidedFolder + QStringLiteral("    (")
-           + QString::number(count) + t(" images)");
+        return QCoreApplication::translate("ImageListWin", "Save Path");
+    return QCoreApplication::translate("ImageListWin", "Current Folder") + QStringLiteral(" >> ") + elidedFolder + QStringLiteral("    (")
+           + QString::number(count) + QCoreApplication::translate("ImageListWin", " images)");
 }
 
 std::vector<PanelRow> cameraPanelTable()

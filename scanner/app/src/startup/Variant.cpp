@@ -55,9 +55,9 @@ const char *Variant::text(VariantText which) const
     case VariantText::BwBoost:
         return xp ? QT_TRANSLATE_NOOP("MainWindow", "Remove BKG3") : QT_TRANSLATE_NOOP("MainWindow", "B/W Boost");
     case VariantText::PanelAutoCut:
-        return xp ? QT_TRANSLATE_NOOP("SystemSetting", "Remove Frame") : QT_TRANSLATE_NOOP("SystemSetting", "Auto Cut");
+        return xp ? QT_TRANSLATE_NOOP("scanner::SystemSetting", "Remove Frame") : QT_TRANSLATE_NOOP("scanner::SystemSetting", "Auto Cut");
     case VariantText::PanelColorBoost:
-        return xp ? QT_TRANSLATE_NOOP("SystemSetting", "Remove BKG") : QT_TRANSLATE_NOOP("SystemSetting", "Color Boost");
+        return xp ? QT_TRANSLATE_NOOP("scanner::SystemSetting", "Remove BKG") : QT_TRANSLATE_NOOP("scanner::SystemSetting", "Color Boost");
     }
     return "";
 }

@@ -1,0 +1,118 @@
+// Scrivo and ScrivoXP started in each language: no visible text stays
+// English; a broken translation falls back to English.
+#include "LanguageCases.h"
+#include "VisibleTexts.h"
+#include "WindowFixture.h"
+
+#include "scanner/DialogAbout.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/Startup.h"
+
+#include "presenter/Translators.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace language_test;
+using presenter::LanguageTranslators;
+using presenter::Program;
+using scanner::Variant;
+using scanner::VariantKind;
+
+namespace {
+
+class ScrivoLanguages : public ::testing::TestWithParam<VariantKind> {
+protected:
+    // The main window with its scan settings and about box.
+    void showEverything()
+    {
+        window = fx.makeWindow(Variant::of(GetParam()));
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        if (window->optionsDialog())
+            window->optionsDialog()->show();
+        about = std::make_unique<scanner::DialogAbout>(window.get(), g_appTitle);
+        about->show();
+        QApplication::processEvents();
+    }
+    // The scan, manage and edit modes.
+    TextsSeen lookThroughModes()
+    {
+        TextsSeen seen;
+        for (auto mode : {&MainWindow::EnterScanMode, &MainWindow::EnterManageMode, &MainWindow::EnterEditMode,
+                          &MainWindow::EnterScanMode}) {
+            (window.get()->*mode)();
+            QApplication::processEvents();
+            seen.look(visibleTopLevels());
+        }
+        return seen;
+    }
+    void TearDown() override
+    {
+        about.reset();
+        window.reset();
+    }
+    const char *variantName() const { return GetParam() == VariantKind::Scrivo ? "scrivo" : "scrivoxp"; }
+
+    WindowFixture fx;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<scanner::DialogAbout> about;
+};
+
+TEST_P(ScrivoLanguages, NoVisibleTextStaysEnglishInChinese)
+{
+    for (const Language &language : kChinese) {
+        SCOPED_TRACE(language.name);
+        LanguageTranslators translators(Program::Scrivo);
+        ASSERT_TRUE(translators.install(language.index));
+        showEverything();
+        const TextsSeen seen = lookThroughModes();
+        EXPECT_TRUE(seen.english.isEmpty()) << seen.english.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(seen.count, 200);
+        ASSERT_NE(window->action(QStringLiteral("captureAct")), nullptr);
+        EXPECT_NE(window->action(QStringLiteral("captureAct"))->text(), QStringLiteral("Capture to Picture"));
+        const QString dir = QStringLiteral(RESOURCES_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        window->grab().save(dir + QLatin1Char('/') + QLatin1String(variantName()) + QLatin1Char('_')
+                            + QLatin1String(language.name) + QStringLiteral(".png"));
+        TearDown();
+    }
+}
+
+TEST_P(ScrivoLanguages, EnglishShowsTheSourceTexts)
+{
+    LanguageTranslators translators(Program::Scrivo);
+    ASSERT_TRUE(translators.install(0));
+    showEverything();
+    EXPECT_GT(lookThroughModes().english.size(), 60);
+    EXPECT_EQ(g_appTitle, QStringLiteral("Paperlyn"));
+}
+
+TEST_P(ScrivoLanguages, BrokenTranslationFallsBackToEnglish)
+{
+    const QByteArray stored = readResource(QStringLiteral("://lg/cet"));
+    ASSERT_FALSE(stored.isEmpty());
+    for (const Damage &damage : damagedCopies(stored)) {
+        SCOPED_TRACE(damage.name);
+        LanguageTranslators translators(Program::Scrivo, [&damage](const QString &path) {
+            return path == QLatin1String("://lg/cet") ? damage.bytes : readResource(path);
+        });
+        EXPECT_FALSE(translators.install(2));
+        showEverything();
+        ASSERT_NE(window->action(QStringLiteral("captureAct")), nullptr);
+        EXPECT_EQ(window->action(QStringLiteral("captureAct"))->text(), QStringLiteral("Capture to Picture"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        TearDown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, ScrivoLanguages, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
+
+}  // namespace

@@ -1,0 +1,670 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>DiagramScene</name>
+    <message>
+        <source>Initializing video,  please wait ...</source>
+        <translation>正在初始化视频，请稍候……</translation>
+    </message>
+</context>
+<context>
+    <name>ImageListWin</name>
+    <message>
+        <source> images</source>
+        <translation> 张图片</translation>
+    </message>
+    <message>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <source>Current Folder</source>
+        <translation>当前文件夹</translation>
+    </message>
+    <message>
+        <source> images)</source>
+        <translation> 张图片)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Item</source>
+        <translation>对象(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>重命名(&amp;R)</translation>
+    </message>
+    <message>
+        <source>OCR as filename</source>
+        <translation>以文字识别结果命名</translation>
+    </message>
+    <message>
+        <source>BCR as filename</source>
+        <translation>以条码识别结果命名</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>WhiteBoard Mode</source>
+        <translation>白板模式</translation>
+    </message>
+    <message>
+        <source>Picture Mode</source>
+        <translation>图片模式</translation>
+    </message>
+    <message>
+        <source>Video Mode</source>
+        <translation>视频模式</translation>
+    </message>
+    <message>
+        <source>Two Sided</source>
+        <translation>双面</translation>
+    </message>
+    <message>
+        <source>Start Record</source>
+        <translation>开始录像</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>置于顶层(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Send to &amp;Back</source>
+        <translation>置于底层(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>A&amp;bout</source>
+        <translation>关于(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Remove Frame</source>
+        <translation>去除黑边</translation>
+    </message>
+    <message>
+        <source>Remove BKG1</source>
+        <translation>去除背景1</translation>
+    </message>
+    <message>
+        <source>Remove BKG2</source>
+        <translation>去除背景2</translation>
+    </message>
+    <message>
+        <source>Remove BKG3</source>
+        <translation>去除背景3</translation>
+    </message>
+    <message>
+        <source>Auto Process</source>
+        <translation>自动处理</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Format Convert</source>
+        <translation>格式转换</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>电子邮件</translation>
+    </message>
+    <message>
+        <source>Fax to</source>
+        <translation>传真到</translation>
+    </message>
+    <message>
+        <source>Video Set</source>
+        <translation>视频设置</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>文字识别</translation>
+    </message>
+    <message>
+        <source>To PDF</source>
+        <translation>转为 PDF</translation>
+    </message>
+    <message>
+        <source>Color Scan</source>
+        <translation>彩色扫描</translation>
+    </message>
+    <message>
+        <source>Negat Scan</source>
+        <translation>负片扫描</translation>
+    </message>
+    <message>
+        <source>Gray Scan</source>
+        <translation>灰度扫描</translation>
+    </message>
+    <message>
+        <source>B/W Scan</source>
+        <translation>黑白扫描</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Mirror H</source>
+        <translation>水平镜像</translation>
+    </message>
+    <message>
+        <source>Mirror V</source>
+        <translation>垂直镜像</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Deskew</source>
+        <translation>纠偏</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Turn Right</source>
+        <translation>右转</translation>
+    </message>
+    <message>
+        <source>Turn Left</source>
+        <translation>左转</translation>
+    </message>
+    <message>
+        <source>Fit View</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>锁定画面</translation>
+    </message>
+    <message>
+        <source>Capture to Picture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Pointer type</source>
+        <translation>指针类型</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Fill Color</source>
+        <translation>填充颜色</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>线条颜色</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Line Size</source>
+        <translation>线条粗细</translation>
+    </message>
+    <message>
+        <source>Erase Size</source>
+        <translation>橡皮擦大小</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>Manage</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source> Edit </source>
+        <translation> 编辑 </translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The picture has been modified. Do you want to save your changes?</source>
+        <translation>图片已修改，要保存更改吗？</translation>
+    </message>
+    <message>
+        <source>Camera2</source>
+        <translation>第二摄像头</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Color Setting</source>
+        <translation>颜色设置</translation>
+    </message>
+    <message>
+        <source>ID Manager</source>
+        <translation>证件管理</translation>
+    </message>
+    <message>
+        <source>H&amp;elp</source>
+        <translation>帮助(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>水印</translation>
+    </message>
+    <message>
+        <source>Retract</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>To Multil pages PDF</source>
+        <translation>转为多页 PDF</translation>
+    </message>
+    <message>
+        <source>Scan Settings</source>
+        <translation>扫描设置</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Paperlyn</source>
+        <translation>Paperlyn</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>高清</translation>
+    </message>
+    <message>
+        <source>HS</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>Another program of the suite is running. Close it and start the scanner again.</source>
+        <translation>本套件的另一个程序正在运行。请关闭它，然后重新启动扫描程序。</translation>
+    </message>
+    <message>
+        <source>Auto Cut</source>
+        <translation>自动裁切</translation>
+    </message>
+    <message>
+        <source>Gray Boost</source>
+        <translation>灰度增强</translation>
+    </message>
+    <message>
+        <source>Color Boost</source>
+        <translation>彩色增强</translation>
+    </message>
+    <message>
+        <source>B/W Boost</source>
+        <translation>黑白增强</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::DialogAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>V4.0</source>
+        <translation>V4.0</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OptionDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Scan Settings</source>
+        <translation>扫描设置</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::SystemSetting</name>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>Paper Size</source>
+        <translation>纸张大小</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <source>Save Format</source>
+        <translation>保存格式</translation>
+    </message>
+    <message>
+        <source>Save Position</source>
+        <translation>保存位置</translation>
+    </message>
+    <message>
+        <source>Fax Website</source>
+        <translation>传真网址</translation>
+    </message>
+    <message>
+        <source>Default OCR language</source>
+        <translation>默认识别语言</translation>
+    </message>
+    <message>
+        <source>UI Language</source>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>Scan sound</source>
+        <translation>扫描声音</translation>
+    </message>
+    <message>
+        <source>Auto Scanning</source>
+        <translation>自动扫描</translation>
+    </message>
+    <message>
+        <source>You must use the black document mat when auto scanning, and enable the manual exposure will get better effect!</source>
+        <translation>自动扫描时必须使用黑色文档垫板，开启手动曝光效果更好！</translation>
+    </message>
+    <message>
+        <source>Timer Scanning</source>
+        <translation>定时扫描</translation>
+    </message>
+    <message>
+        <source>Scanning Pages Number</source>
+        <translation>扫描页数</translation>
+    </message>
+    <message>
+        <source>Timer Interval time(Sec)</source>
+        <translation>定时间隔(秒)</translation>
+    </message>
+    <message>
+        <source>File naming rules </source>
+        <translation>文件命名规则 </translation>
+    </message>
+    <message>
+        <source>File name prefix</source>
+        <translation>文件名前缀</translation>
+    </message>
+    <message>
+        <source>By capture time</source>
+        <translation>按拍摄时间</translation>
+    </message>
+    <message>
+        <source>By number</source>
+        <translation>按编号</translation>
+    </message>
+    <message>
+        <source>By odd number</source>
+        <translation>按奇数编号</translation>
+    </message>
+    <message>
+        <source>By even number</source>
+        <translation>按偶数编号</translation>
+    </message>
+    <message>
+        <source>By bar code</source>
+        <translation>按条码</translation>
+    </message>
+    <message>
+        <source>Current number</source>
+        <translation>当前编号</translation>
+    </message>
+    <message>
+        <source>Auto Process</source>
+        <translation>自动处理</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Deskew</source>
+        <translation>纠偏</translation>
+    </message>
+    <message>
+        <source>Add Watermark</source>
+        <translation>添加水印</translation>
+    </message>
+    <message>
+        <source>Auto process after Scanning</source>
+        <translation>扫描后自动处理</translation>
+    </message>
+    <message>
+        <source>Scan Quality</source>
+        <translation>扫描质量</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>JPEG 质量</translation>
+    </message>
+    <message>
+        <source>Best Compression</source>
+        <translation>最佳压缩</translation>
+    </message>
+    <message>
+        <source>Best Quality</source>
+        <translation>最佳质量</translation>
+    </message>
+    <message>
+        <source>Camera Resolution</source>
+        <translation>摄像头分辨率</translation>
+    </message>
+    <message>
+        <source>Redefine</source>
+        <translation>重新定义</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>Remove Frame</source>
+        <translation>去除黑边</translation>
+    </message>
+    <message>
+        <source>Auto Cut</source>
+        <translation>自动裁切</translation>
+    </message>
+    <message>
+        <source>Remove BKG</source>
+        <translation>去除背景</translation>
+    </message>
+    <message>
+        <source>Color Boost</source>
+        <translation>彩色增强</translation>
+    </message>
+</context>
+</TS>
