@@ -120,6 +120,8 @@ public slots:
     void CreateSaveDir();
     // Shows a picture file; an empty path shows none.
     void DisplayImage(const QString &path);
+    // "Select": the scene's area selection follows the action.
+    void act_SeletArea();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -146,6 +148,26 @@ private:
     QString recordFolder() const override { return currentFolder; }
     void setRecordStatusText(const QString &text) override;
     QWidget *messageParent() override { return this; }
+    // CameraSceneHost: the crop area, drawing and painting (MainWindowSceneHost.cpp)
+    double shownRotation() const override { return rotationAngle; }
+    void setShownRotation(double degrees) override { rotationAngle = degrees; }
+    void setWorkMode(int mode) override { workMode = mode; }
+    bool scanRunOn() const override { return scanRunActive; }
+    int scanRunPictures() const override { return scanRunCount; }
+    bool cropEnabled() const override;
+    void setScanStatusText(const QString &text) override;
+    void setRecordMark(const QString &icon, const QString &text) override;
+    bool selectChecked() const override;
+    bool areaRedefining() const override { return pageAreaDefining; }
+    void endAreaRedefinition() override;
+    bool fullScreenShown() const override { return isFullScreen(); }
+    bool fullScreenBarVisible() const override;
+    void setFullScreenBarVisible(bool visible) override;
+    QMenu *areaItemMenu() const override { return renameMenu; }
+    void addEditStep() override;
+    void returnToMove() override;
+    SceneDrawingSettings drawingValues() const override;
+    void storeDrawingValues(const SceneDrawingSettings &values) override;
     // ScanSettingsHost
     platform::Prompter &prompter() override;
     QVector<QSize> cameraResolutions() const override;
