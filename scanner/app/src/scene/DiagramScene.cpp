@@ -54,6 +54,8 @@ DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, plat
       watchdog_(QDateTime::currentMSecsSinceEpoch())
 {
     infoBox.hide();
+    // A right click on an item selects it alone and opens its menu.
+    DiagramItem::setSelectingContextMenus(true);
     connect(&secondCameraWin, &QSecCameraDialog::captureRequested, this,
             &DiagramScene::secondCameraCaptureRequested);
     findCameras();
