@@ -6,6 +6,8 @@
 #include "SceneFixture.h"
 
 #include "scanner/DiagramScene.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/SystemSetting.h"
 #include "scanner/QMyView.h"
 #include "scanner/QSecCameraDialog.h"
 
@@ -17,12 +19,18 @@
 
 #include "capture/VirtualCamera.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -249,5 +257,119 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
         }
     EXPECT_GT(hi - lo, 100);
     EXPECT_FALSE(saveGrab(frames.back(), "scanner_scene_recorded_frame").isEmpty());
+    w->close();
+}
+
+namespace {
+
+// Clicks a menu entry of the open popup menu by its text.
+bool clickMenuEntry(const QString &text)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction *a : menu->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    scanner::OptionDlg *dialog = w->optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    // Scan Settings: paper size "A5" and its "Redefine" button.
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+            return;
+        QTest::qWait(200);
+        QComboBox *size = dialog->panel()->pageSizeCombo;
+        if (!clickVisible(size) || !waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+            dialog->reject();
+            return;
+        }
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        auto *list = popup->findChild<QAbstractItemView *>();
+        const QRect a5 = list ? list->visualRect(list->model()->index(2, 0)) : QRect();
+        if (list)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
+        QTest::qWait(100);
+        chosen = size->currentIndex() == 2 && clickVisible(dialog->panel()->redefineButton);
+        if (!chosen)
+            dialog->reject();
+    });
+    ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
+    QMyView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
+    QTest::qWait(300);
+    // The whole frame shows while the area is redefined; a drag draws it.
+    EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+    const QPoint from = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.2,
+                                                   scene->mainResolution.height() * 0.25));
+    const QPoint to = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.7,
+                                                 scene->mainResolution.height() * 0.8));
+    ASSERT_TRUE(dragOn(viewport, from, to));
+    DiagramItem *crop = scene->cropRectItem();
+    ASSERT_NE(crop, nullptr);
+    const QRect area(QPoint(int(crop->pos().x()), int(crop->pos().y())),
+                     QSize(int(crop->itemWidth), int(crop->itemHeight)));
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_redefine_area").isEmpty());
+
+    // A right click offers "Save Area"; afterwards the settings come back.
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+            return;
+        QTest::qWait(300);
+        saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_scene_save_area_menu");
+        if (!clickMenuEntry("Save Area"))
+            QApplication::activePopupWidget()->close();
+    });
+    // The settings dialog comes back modal: its close button, once it shows.
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        closer.stop();
+        closed = clickVisible(dialog->closeButton());
+        if (!closed)
+            dialog->reject();
+    });
+    closer.start();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, (from + to) / 2);
+    ASSERT_TRUE(waitFor([&] { return closed; }, 10000));
+    const scanner::AppConfig &config = w->settingsRecord();
+    EXPECT_EQ(config.Info15, 2);
+    const QSize frame = scene->mainResolution;
+    EXPECT_EQ(config.ps[1].l, double(float(area.left()) / float(frame.width())));
+    EXPECT_EQ(config.ps[1].w, double(float(area.width()) / float(frame.width())));
+    EXPECT_FALSE(w->isFullScreen());
+    EXPECT_FALSE(w->action("selectAct")->isChecked());
+    // The page is shown cut to the new area.
+    ASSERT_TRUE(waitFor([&] { return std::abs(scene->frameImage.width() - area.width()) <= 1; }, 10000))
+        << scene->frameImage.width() << " " << area.width();
+    EXPECT_LE(std::abs(scene->frameImage.height() - area.height()), 1);
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_area_saved").isEmpty());
     w->close();
 }
