@@ -76,7 +76,7 @@ public:
     // The page-outline finder the frames go to (not owned; may be null).
     void setOutlineSource(scanner::PageOutlineSource *source) { outlineThread = source; }
     // The recording's sound (not owned); null records without sound. By
-    // default the microphone.
+    // default the microphone. Takes effect before the first recording.
     void setRecordSoundSource(recording::RecordSoundSource *source);
     // Milliseconds of the watchdog's clock and the seconds of the recording
     // mark (tests set them).
@@ -191,5 +191,6 @@ private:
     recording::RecordSoundSource *sound_ = nullptr;
     bool soundChosen_ = false;
     int savedPaperSize = 0;
+    bool closing_ = false;
     QImage stagingFrame;
 };

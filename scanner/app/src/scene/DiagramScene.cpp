@@ -71,6 +71,8 @@ DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, plat
 
 DiagramScene::~DiagramScene()
 {
+    // A recording in progress is finished; the camera is not reopened.
+    closing_ = true;
     stopRecord();
     recorder_.reset();
     closeCamara1();

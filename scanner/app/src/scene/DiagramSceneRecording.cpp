@@ -71,7 +71,8 @@ void DiagramScene::restoreAfterRecording()
     host_.settings().Info15 = savedPaperSize;
     ReCalVideoArea();
     closeCamara0();
-    openCamara0();
+    if (!closing_)
+        openCamara0();
 }
 
 QImage DiagramScene::composeRecordFrame()
