@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -54,6 +55,9 @@ public:
     virtual void hideSavingInfo() = 0;
     // A frame the host composes itself (null: the recorder grabs the view).
     virtual QImage composeRecordFrame();
+    // The size of the recorded frames when the host composes them at a size
+    // of its own (the view then need not exist); invalid: the record area's.
+    virtual QSize recordFrameSize();
 };
 
 // A source of PCM sound blocks.

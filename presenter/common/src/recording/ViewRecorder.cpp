@@ -26,6 +26,11 @@ QImage RecorderHost::composeRecordFrame()
     return QImage();
 }
 
+QSize RecorderHost::recordFrameSize()
+{
+    return QSize();
+}
+
 RecordSoundSource::~RecordSoundSource() = default;
 
 ViewRecorder::ViewRecorder(RecorderHost* host, RecordSoundSource* sound, const ViewRecorderSettings& settings,
@@ -67,15 +72,21 @@ bool ViewRecorder::startRecord()
 {
     if (recording.load() || writer_ || pacing_ || writerThread_ || !host_)
         return false;
-    QGraphicsView* view = host_->recordView();
-    if (!view)
-        return false;
-    QRect area = host_->recordArea();
-    if (area.isEmpty())
-        area = view->rect();
-    area = area.intersected(view->rect());
-    if (area.isEmpty())
-        return false;
+    QRect area;
+    const QSize frameSize = host_->recordFrameSize();
+    if (frameSize.isValid() && !frameSize.isEmpty()) {
+        area = QRect(QPoint(0, 0), frameSize);
+    } else {
+        QGraphicsView* view = host_->recordView();
+        if (!view)
+            return false;
+        area = host_->recordArea();
+        if (area.isEmpty())
+            area = view->rect();
+        area = area.intersected(view->rect());
+        if (area.isEmpty())
+            return false;
+    }
 
     frameHeader_ = bottomUpBgrHeader(area.width(), area.height());
     layout_ = FrameLayout::of(frameHeader_);

@@ -253,4 +253,28 @@ TEST_F(ViewRecorderTest, TicksDoNotPileUpWhileTheGuiThreadIsBusy)
     EXPECT_NEAR(video.frames, seconds * 8, 3) << seconds << " s";
 }
 
+// A host that composes its frames at a size of its own needs no view: the
+// file has that size (odd widths included) and the host's pictures.
+TEST_F(ViewRecorderTest, ComposedFramesAtTheHostsOwnSize)
+{
+    struct ComposingHost : TestHost {
+        QImage picture;
+        QImage composeRecordFrame() override { return picture; }
+        QSize recordFrameSize() override { return picture.size(); }
+    } composing;
+    composing.folder = dir.path();
+    composing.view = nullptr;
+    composing.picture = testPicture(321, 203, 4);
+    ViewRecorder recorder(&composing, nullptr);
+    ASSERT_TRUE(recorder.startRecord());
+    QTest::qWait(500);
+    recorder.stopRecord();
+    const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
+    EXPECT_EQ(video.width, 321);
+    EXPECT_EQ(video.height, 203);
+    const std::vector<QImage> frames = decodeFrames(recorder.lastRecordPath(), 321, 203);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GE(psnr(frames.back(), composing.picture.convertToFormat(QImage::Format_RGB888)), 30.0);
+}
+
 }  // namespace

@@ -136,6 +136,8 @@ public slots:
     void AddWatermark();
     // Shows a picture file; an empty path shows none.
     void DisplayImage(const QString &path);
+    // "Select": the scene's area selection follows the action.
+    void act_SeletArea();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -169,6 +171,26 @@ private:
     void startOutlineThread();
     void setOcrLanguageRow(int row);
     void changeUiLanguage(int language);
+    // CameraSceneHost: the crop area, drawing and painting (MainWindowSceneHost.cpp)
+    double shownRotation() const override { return rotationAngle; }
+    void setShownRotation(double degrees) override { rotationAngle = degrees; }
+    void setWorkMode(int mode) override { workMode = mode; }
+    bool scanRunOn() const override { return scanRunActive; }
+    int scanRunPictures() const override { return scanRunCount; }
+    bool cropEnabled() const override;
+    void setScanStatusText(const QString &text) override;
+    void setRecordMark(const QString &icon, const QString &text) override;
+    bool selectChecked() const override;
+    bool areaRedefining() const override { return pageAreaDefining; }
+    void endAreaRedefinition() override;
+    bool fullScreenShown() const override { return isFullScreen(); }
+    bool fullScreenBarVisible() const override;
+    void setFullScreenBarVisible(bool visible) override;
+    QMenu *areaItemMenu() const override { return renameMenu; }
+    void addEditStep() override;
+    void returnToMove() override;
+    SceneDrawingSettings drawingValues() const override;
+    void storeDrawingValues(const SceneDrawingSettings &values) override;
 
     // Builders, called once by the constructor.
     void buildActions();

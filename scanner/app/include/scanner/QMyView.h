@@ -1,6 +1,7 @@
 #pragma once
-// The view of the scanner's scene: fit, zoom steps, full size and quarter turns.
-// Touch gestures and the mouse tools come with the editing road.
+// The view of the scanner's scene: fit, zoom steps (wheel and commands),
+// full size. The wheel zooms by 1.2 a step only when no scanning run is on and
+// the picture can be edited; it never scrolls.
 
 #include <QGraphicsView>
 
@@ -11,14 +12,21 @@ public:
 
     // The scene fits the view, keeping its aspect ratio.
     void fitToView();
+    // One zoom step: x 1.2 in, / 1.2 out; the crop rectangle's pen follows.
+    void zoomStep(bool in);
     void zoomBy(double factor);
     void fullSize();
     void turn(double degrees);
+    double zoomFactor() const { return scale_; }
     double scaleFactor() const { return scale_; }
     double rotation() const { return rotation_; }
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     void applyTransform();
+    void followCropPen();
 
     double scale_ = 1.0;
     double rotation_ = 0.0;

@@ -214,8 +214,10 @@ void MainWindow::start_Record()
     record->setText(tr("Stop Record"));
     setControls(false);
     QAction *select = action(QStringLiteral("selectAct"));
-    if (select->isChecked())
+    if (select->isChecked()) {
         select->setChecked(false);
+        act_SeletArea();
+    }
 }
 
 void MainWindow::stop_Record()

@@ -176,7 +176,7 @@ void MainWindow::snapToPic()
             --scanRunCount;
         act_Stop();
         stopOutlineThread();
-        prompter().warning(this, tr("Warning"), scanner::pageNotSavedText(result.path, result.error));
+        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(result.path, result.error));
         return;
     }
     if (result.outcome == scanner::PageCaptureResult::Saved) {
@@ -220,7 +220,7 @@ void MainWindow::captureScenePicture()
     const QString path = scanner::sceneCapturePath(currentFolder, QTime::currentTime());
     QString error;
     if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, config.Info4, &error)) {
-        prompter().warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
         return;
     }
     if (imageList)

@@ -1,35 +1,41 @@
-// The scanner's scene: cameras, frame pump, modes and painting.
+// The scanner's scene: construction, cameras, work modes and pictures.
 #include "scanner/DiagramScene.h"
 
+#include "SceneHostBridge.h"
 #include "SceneRecorderAdapter.h"
 
 #include "scanner/CameraSceneHost.h"
+#include "scanner/PageOutlineSource.h"
 #include "presenter/ScannerAppConfig.h"
 
 #include "platform/Prompter.h"
 #include "presenter/ViewRecorder.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QFont>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
+std::atomic<bool> g_newFrameSeen{false};
+
+namespace scanner {
+PageOutlineSource::~PageOutlineSource() = default;
+}
 
 namespace {
 constexpr int kFrameIntervalMs = 30;
 
-// The frame sizes of a camera's formats, once each; sizes with a width under
-// 640 go; the rest by pixel count (or height), largest first.
-QVector<QSize> sortedSizes(const QVector<presenter::ReportedFormat> &formats, bool byHeight)
+// The frame sizes of a camera's formats, once each.
+QVector<QSize> listedSizes(const QVector<presenter::ReportedFormat> &formats)
 {
     QVector<QSize> sizes;
     for (const presenter::ReportedFormat &f : formats)
-        if (f.width >= 640 && !sizes.contains(QSize(f.width, f.height)))
+        if (!sizes.contains(QSize(f.width, f.height)))
             sizes << QSize(f.width, f.height);
-    std::stable_sort(sizes.begin(), sizes.end(), [byHeight](const QSize &a, const QSize &b) {
-        return byHeight ? a.height() > b.height() : qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
-    });
     return sizes;
 }
 
@@ -37,11 +43,25 @@ QVector<QSize> sortedSizes(const QVector<presenter::ReportedFormat> &formats, bo
 
 DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, platform::Prompter &prompter,
                            const presenter::CameraInventory &cameras, QObject *parent)
-    : QGraphicsScene(parent), itemMenu_(itemMenu), host_(host), prompter_(prompter)
+    : AnnotatingScene(itemMenu, new scanner::SceneHostBridge(host), parent),
+      bridge_(AnnotatingScene::host()),
+      host_(host),
+      prompter_(prompter),
+      infoBox(host.messageParent()),
+      secondCameraWin(host.messageParent()),
+      watchdog_(QDateTime::currentMSecsSinceEpoch())
 {
+    infoBox.hide();
+    // A right click on an item selects it alone and opens its menu.
+    DiagramItem::setSelectingContextMenus(true);
+    connect(&secondCameraWin, &QSecCameraDialog::captureRequested, this,
+            &DiagramScene::secondCameraCaptureRequested);
     findCameras(cameras);
-    frameTimer_ = new QTimer(this);
-    connect(frameTimer_, &QTimer::timeout, this, &DiagramScene::readFarme);
+    frameTimer = new QTimer(this);
+    connect(frameTimer, &QTimer::timeout, this, &DiagramScene::readFarme);
+    secondCameraWin.resize(mainResolution / 4);
+    secondCameraWin.move(0, 0);
+    secondCameraWin.hide();
     QPalette p = palette();
     p.setBrush(QPalette::Window, Qt::white);
     setPalette(p);
@@ -49,10 +69,27 @@ DiagramScene::DiagramScene(QMenu *itemMenu, scanner::CameraSceneHost &host, plat
 
 DiagramScene::~DiagramScene()
 {
+    // A recording in progress is finished; the camera is not reopened.
+    closing_ = true;
     stopRecord();
     recorder_.reset();
     closeCamara1();
     closeCamara0();
+    secondCameraWin.hide();
+    // The items go while the drawing tools' host still lives.
+    removeAreaRect();
+    clear();
+}
+
+QSize DiagramScene::screenSize()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+qint64 DiagramScene::nowMs() const
+{
+    return nowMs_ ? nowMs_() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
@@ -81,14 +118,10 @@ void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
                           QStringLiteral("No scanner device! Or scanner device invalid!"));
         return;
     }
-    mainSizes = sortedSizes(cameras.devices.at(mainCameraIndex).formats, false);
-    const int stored = host_.settings().Info23;
-    if (stored >= 0 && stored < mainSizes.size())
-        mainResolution = mainSizes.at(stored);
-    else if (!mainSizes.isEmpty() && !mainSizes.contains(mainResolution))
-        mainResolution = mainSizes.first();
+    mainSizes = scanner::sortMainSizes(listedSizes(cameras.devices.at(mainCameraIndex).formats));
+    mainResolution = scanner::resolutionAt(mainSizes, host_.settings().Info23, mainResolution);
     if (secondCameraIndex != -1) {
-        secondSizes = sortedSizes(cameras.devices.at(secondCameraIndex).formats, true);
+        secondSizes = scanner::sortSecondSizes(listedSizes(cameras.devices.at(secondCameraIndex).formats));
         if (!secondSizes.isEmpty())
             secondResolution = secondSizes.first();
     }
@@ -99,22 +132,93 @@ bool DiagramScene::liveMode() const
     return sceneMode == 0 || sceneMode == 6;
 }
 
+void DiagramScene::deleteAnnotations()
+{
+    removeAreaRect();
+    // The scanner deletes its items (the text being edited among them).
+    clearSelection();
+    clear();
+}
+
 void DiagramScene::switchMode(int mode)
 {
+    if (!scanner::modeSwitchNeeded(sceneMode, mode))
+        return;
+    const scanner::SceneModeSteps steps = scanner::sceneModeSteps(mode);
+    applySelectMode(false);
+    deleteAnnotations();
     sceneMode = mode;
-    if (liveMode()) {
-        openCamara0();
-    } else {
+    QPixmap blank(1, 1);
+    blank.fill(Qt::white);
+    picture = blank;
+    update();
+    if (steps.closeSecond)
+        closeCamara1();
+    if (steps.closeMain) {
         closeCamara0();
+        host_.fitToView();
+    }
+    if (steps.openMain) {
+        mainResolution = scanner::resolutionAt(mainSizes, host_.settings().Info23, mainResolution);
+        ReCalVideoArea();
+        if (host_.mode() == 0)
+            host_.fitToView();
+        openCamara0();
+        closeCamara1();
+    } else if (steps.whiteboard) {
+        QPixmap board(screenSize());
+        board.fill(Qt::white);
+        picture = board;
+        refreshPicture();
+    } else if (steps.pickPicture) {
+        const QString file = prompter_.getOpenFileName(
+            host_.messageParent(), QString(), QString(),
+            QStringLiteral("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)"));
+        if (!file.isEmpty())
+            displayImage(file);
+        else
+            refreshPicture();
+    } else if (!steps.live) {
         refreshPicture();
     }
-    update();
+    host_.fitToView();
+    host_.setShownRotation(0);
+}
+
+void DiagramScene::showPlaceholder(const QString &text)
+{
+    QGraphicsView *view = firstView();
+    QSize size = view ? view->viewport()->size() - QSize(2, 2) : QSize(640, 480);
+    if (size.width() <= 0 || size.height() <= 0)
+        size = QSize(640, 480);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    if (!text.isEmpty()) {
+        QPainter painter(&pixmap);
+        QFont font = painter.font();
+        font.setPointSize(16);
+        font.setWeight(75);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    }
+    picture = pixmap;
 }
 
 void DiagramScene::displayImage(const QString &path)
 {
-    picture = path.isEmpty() ? QPixmap() : QPixmap(path);
-    if (!liveMode())
+    if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
+        QString text;
+        if (host_.mode() == 2)
+            text = QStringLiteral("Can't edit !");
+        else if (host_.mode() == 1)
+            text = QStringLiteral("Can't display !");
+        showPlaceholder(text);
+    } else if (path.isEmpty()) {
+        picture = QPixmap();
+    } else {
+        picture = QPixmap(path);
+    }
+    if (host_.mode() != 0 && !liveMode())
         refreshPicture();
 }
 
@@ -151,38 +255,48 @@ void DiagramScene::ChangeVideoArea()
         host_.fitToView();
 }
 
-void DiagramScene::ReCalVideoArea()
-{
-    videoArea = QRect(QPoint(0, 0), mainResolution);
-    if (liveMode())
-        setSceneRect(videoArea);
-}
-
 void DiagramScene::openCamara0()
 {
     if (mainCameraIndex == -1) {
-        prompter_.warning(nullptr, QStringLiteral("Warnning"), QStringLiteral("Can't find the main camera!"));
+        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
+                          QStringLiteral("Can't find the main camera!"));
         return;
     }
     if (cameraRunning[0])
         return;
+    // Until the first frame: the placeholder.
+    showPlaceholder(tr("Initializing video,  please wait ..."));
+    frameImage = picture.toImage();
+    setSceneRect(0, 0, frameImage.width(), frameImage.height());
+    host_.fitToView();
+    update();
+
     capture.stopDevice(mainCameraIndex);
     preferMjpg = host_.highSpeedChosen();
     capture.setPreferMjpg(preferMjpg);
+    capture::CaptureManager::setUseCallback(true);
     capture::CaptureManager::setConsoleLogging(true);
+    qDebug().noquote() << QStringLiteral("OpenCamera0 cam=%1 w=%2 pid=%3")
+                              .arg(mainCameraIndex)
+                              .arg(mainResolution.width())
+                              .arg(cameraModelIds[0]);
     if (!capture.openCamera(mainCameraIndex, mainResolution.width(), mainResolution.height())) {
-        prompter_.warning(nullptr, QStringLiteral("Warnning"), QStringLiteral("Can't find the main camera!"));
+        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
+                          QStringLiteral("Can't find the main camera!"));
         return;
     }
     const QSize delivered(capture.frameWidth(mainCameraIndex), capture.frameHeight(mainCameraIndex));
-    if (delivered.width() > 0)
+    if (delivered.width() > 0 && delivered.height() > 0)
         mainResolution = delivered;
-    mainFrameBuffer_ = std::make_unique<QImage>(mainResolution, QImage::Format_RGB888);
+    mainFrameBuffer = std::make_unique<QImage>(mainResolution, QImage::Format_RGB888);
+    mainFrameBuffer->fill(Qt::black);
     cameraRunning[0] = true;
+    framesSinceOpen_ = 0;
+    // The delivered size may differ from the asked one.
+    ReCalVideoArea();
+    frameTimer->start(kFrameIntervalMs);
     cameraOpen = true;
     firstFrameShown = false;
-    ReCalVideoArea();
-    frameTimer_->start(kFrameIntervalMs);
     host_.documentCameraOpened(true);
 }
 
@@ -194,33 +308,43 @@ void DiagramScene::closeCamara0()
     cameraRunning[0] = false;
     if (!cameraRunning[1]) {
         cameraOpen = false;
-        frameTimer_->stop();
+        frameTimer->stop();
     }
-    mainFrameBuffer_.reset();
+    mainFrameBuffer.reset();
     host_.documentCameraOpened(false);
 }
 
 void DiagramScene::openCamara1()
 {
     if (secondCameraIndex == -1) {
-        prompter_.warning(nullptr, QStringLiteral("Warnning"), QStringLiteral("Can't find the second camera!"));
+        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
+                          QStringLiteral("Can't find the second camera!"));
         host_.secondCameraFailed();
         return;
     }
     if (cameraRunning[1])
         return;
     capture.stopDevice(secondCameraIndex);
-    if (!capture.openCamera(secondCameraIndex, secondResolution.width(), secondResolution.height())) {
+    capture.setPreferMjpg(true);
+    const bool opened = capture.openCamera(secondCameraIndex, secondResolution.width(), secondResolution.height());
+    // The document camera's own preference stays with it.
+    capture.setPreferMjpg(preferMjpg);
+    if (!opened) {
+        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
+                          QStringLiteral("Can't find the second camera!"));
         host_.secondCameraFailed();
         return;
     }
     const QSize delivered(capture.frameWidth(secondCameraIndex), capture.frameHeight(secondCameraIndex));
-    if (delivered.width() > 0)
+    if (delivered.width() > 0 && delivered.height() > 0)
         secondResolution = delivered;
-    secondFrameBuffer_ = std::make_unique<QImage>(secondResolution, QImage::Format_RGB888);
+    secondFrameBuffer = std::make_unique<QImage>(secondResolution, QImage::Format_RGB888);
     cameraRunning[1] = true;
+    secondCameraWin.show();
+    if (QWidget *window = host_.messageParent())
+        window->activateWindow();
+    frameTimer->start(kFrameIntervalMs);
     cameraOpen = true;
-    frameTimer_->start(kFrameIntervalMs);
 }
 
 void DiagramScene::closeCamara1()
@@ -229,52 +353,10 @@ void DiagramScene::closeCamara1()
         return;
     capture.stopDevice(secondCameraIndex);
     cameraRunning[1] = false;
-    secondFrameBuffer_.reset();
+    secondCameraWin.hide();
     if (!cameraRunning[0]) {
         cameraOpen = false;
-        frameTimer_->stop();
+        frameTimer->stop();
     }
-}
-
-void DiagramScene::readFarme()
-{
-    if (cameraRunning[0] && mainFrameBuffer_ && !host_.screenLocked() && capture.hasFreshFrame(mainCameraIndex)
-        && capture.copyLatestFrame(mainCameraIndex, mainFrameBuffer_->bits(),
-                                   size_t(mainFrameBuffer_->bytesPerLine()), size_t(mainFrameBuffer_->sizeInBytes()),
-                                   false, false)) {
-        // The library delivers BGR rows bottom-up.
-        frameImage = mainFrameBuffer_->rgbSwapped().mirrored(false, true);
-        const bool first = !firstFrameShown;
-        firstFrameShown = true;
-        update();
-        emit frameArrived();
-        if (first)
-            host_.firstFrameArrived();
-    }
-    if (cameraRunning[1] && secondFrameBuffer_ && capture.hasFreshFrame(secondCameraIndex)
-        && capture.copyLatestFrame(secondCameraIndex, secondFrameBuffer_->bits(),
-                                   size_t(secondFrameBuffer_->bytesPerLine()),
-                                   size_t(secondFrameBuffer_->sizeInBytes()), false, false))
-        secondFrameImage = secondFrameBuffer_->rgbSwapped().mirrored(false, true);
-}
-
-void DiagramScene::drawBackground(QPainter *painter, const QRectF &rect)
-{
-    painter->fillRect(rect, backgroundBrush());
-    if (liveMode()) {
-        if (frameImage.isNull()) {
-            QFont font = painter->font();
-            font.setPointSize(16);
-            font.setWeight(75);
-            painter->setFont(font);
-            painter->fillRect(sceneRect(), Qt::white);
-            painter->drawText(sceneRect(), Qt::AlignCenter, tr("Initializing video,  please wait ..."));
-            return;
-        }
-        painter->drawImage(videoArea.isEmpty() ? QRectF(frameImage.rect()) : QRectF(videoArea), frameImage,
-                           videoArea.isEmpty() ? QRectF(frameImage.rect()) : QRectF(videoArea));
-        return;
-    }
-    if (!picture.isNull())
-        painter->drawPixmap(QPointF(0, 0), picture);
+    secondFrameBuffer.reset();
 }

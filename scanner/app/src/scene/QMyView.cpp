@@ -1,6 +1,12 @@
 #include "scanner/QMyView.h"
 
+#include "scanner/CameraWindowRules.h"
+#include "scanner/DiagramScene.h"
+
+#include "presenter/DiagramItem.h"
+
 #include <QTransform>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -10,6 +16,11 @@ QMyView::QMyView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, 
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::SmoothPixmapTransform);
+    QPalette p = palette();
+    p.setBrush(QPalette::Window, Qt::white);
+    setPalette(p);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void QMyView::fitToView()
@@ -27,20 +38,30 @@ void QMyView::fitToView()
     const double h = sideways ? rect.width() : rect.height();
     scale_ = std::min(viewport()->width() / w, viewport()->height() / h);
     applyTransform();
+    followCropPen();
     centerOn(rect.center());
+}
+
+void QMyView::zoomStep(bool in)
+{
+    scale_ = scanner::zoom::stepFactor(scale_, in);
+    followCropPen();
+    applyTransform();
 }
 
 void QMyView::zoomBy(double factor)
 {
     if (factor <= 0)
         return;
-    scale_ = std::clamp(scale_ * factor, 0.02, 50.0);
+    scale_ = std::clamp(scale_ * factor, scanner::zoom::kMinFactor, scanner::zoom::kMaxFactor);
+    followCropPen();
     applyTransform();
 }
 
 void QMyView::fullSize()
 {
     scale_ = 1.0;
+    followCropPen();
     applyTransform();
 }
 
@@ -50,9 +71,31 @@ void QMyView::turn(double degrees)
     applyTransform();
 }
 
+void QMyView::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    auto *camera = qobject_cast<DiagramScene *>(scene());
+    if (camera && !camera->wheelZoomAllowed())
+        return;
+    zoomStep(event->angleDelta().y() > 0);
+}
+
+void QMyView::followCropPen()
+{
+    auto *camera = qobject_cast<DiagramScene *>(scene());
+    DiagramItem *crop = camera ? camera->cropRectItem() : nullptr;
+    if (!crop)
+        return;
+    crop->lineWidth = scanner::zoom::cropPenWidth(crop->baseLineWidth, scale_);
+    crop->renderShape(QRectF(crop->pos(), QSizeF(crop->itemWidth, crop->itemHeight)));
+}
+
 void QMyView::applyTransform()
 {
+    // The translation stays; rotation and scale start afresh.
+    const QTransform old = transform();
     QTransform t;
+    t.translate(old.dx(), old.dy());
     t.rotate(rotation_);
     t.scale(scale_, scale_);
     setTransform(t);

@@ -228,8 +228,10 @@ void MainWindow::redefinePageArea()
     pageAreaDefining = true;
     EnterScanMode();
     act_Fullscreen();
-    if (QAction *select = action(QStringLiteral("selectAct")))
+    if (QAction *select = action(QStringLiteral("selectAct"))) {
         select->setChecked(true);
+        act_SeletArea();
+    }
     if (fullScreenBar)
         fullScreenBar->hide();
     sideDock.hide();

@@ -1,0 +1,159 @@
+// The scene's view recorder on virtual cameras, checked with ffprobe.
+#include "SceneFixture.h"
+
+#include "suite_testsupport/RecordingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QtTest>
+
+using scanner_test::waitFor;
+
+namespace {
+
+struct Recorded {
+    QString path;
+    qint64 elapsedMs = 0;
+    QImage lastShown;  // the scene's picture as the recording stopped
+};
+
+// Opens the document camera at `size` (scan mode) and records for `ms`.
+Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
+{
+    Recorded out;
+    DiagramScene &scene = fx.make();
+    fx.host->config.Info23 = fx.indexOf(size);
+    fx.host->workMode = 0;
+    scene.switchMode(0);
+    fx.host->rotation = rotation;
+    scene.ReCalVideoArea();
+    if (!waitFor([&] { return scene.firstFrameShown; }, 10000))
+        return out;
+    if (!scene.startRecord())
+        return out;
+    QElapsedTimer clock;  // the recorder's clock starts as startRecord ends
+    clock.start();
+    QTest::qWait(ms);  // the recording's length, not a timing check
+    out.elapsedMs = clock.elapsed();
+    out.lastShown = scene.frameImage.convertToFormat(QImage::Format_RGB888);
+    scene.stopRecord();
+    out.path = scene.lastRecordPath();
+    return out;
+}
+
+void expectEightFramesASecond(const Recorded &r, QSize size)
+{
+    ASSERT_FALSE(r.path.isEmpty());
+    QString error;
+    const auto streams = rectest::probe(r.path, &error);
+    const rectest::ProbedStream video = rectest::streamOf(streams, "video");
+    ASSERT_EQ(video.codecType, "video") << error.toStdString();
+    EXPECT_EQ(QSize(video.width, video.height), size);
+    EXPECT_EQ(video.frameRate, "8/1");
+    // The file keeps the clock: one frame each 125 ms from start to stop.
+    const int expected = int(r.elapsedMs * 8 / 1000);
+    EXPECT_GE(video.frames, expected - 2) << r.elapsedMs;
+    EXPECT_LE(video.frames, expected + 1) << r.elapsedMs;
+    EXPECT_TRUE(rectest::streamOf(streams, "audio").codecType.isEmpty());  // no sound source
+}
+
+}  // namespace
+
+TEST(SceneRecording, TwoSecondsOfTheVirtualCameraAt1280By960)
+{
+    SceneFixture fx;
+    fx.host->config.Info15 = 2;
+    const Recorded r = recordFor(fx, QSize(1280, 960), 2000);
+    expectEightFramesASecond(r, QSize(1280, 960));
+    EXPECT_TRUE(QFileInfo(r.path).fileName().startsWith("record"));
+    EXPECT_EQ(QFileInfo(r.path).absolutePath(), QFileInfo(fx.folders.root()).absoluteFilePath());
+    // The camera and the paper size come back.
+    EXPECT_EQ(fx.host->config.Info15, 2);
+    EXPECT_EQ(fx.scene->mainResolution, QSize(1280, 960));
+    EXPECT_TRUE(fx.scene->cameraRunning[0]);
+    EXPECT_FALSE(fx.scene->isRecording());
+    EXPECT_EQ(fx.host->statusTexts.last(), QString());
+    EXPECT_FALSE(fx.scene->savingBox().isVisible());
+    EXPECT_EQ(fx.scene->savingBox().text(), "Saving recorded data ...  Please wait!");
+}
+
+TEST(SceneRecording, TurnedByNinetyDegreesTheFramesStandUpright)
+{
+    SceneFixture fx;
+    const Recorded r = recordFor(fx, QSize(1280, 960), 2000, 90);
+    expectEightFramesASecond(r, QSize(960, 1280));
+    // The recorded picture is the one the view shows: the frame turned.
+    const std::vector<QImage> frames = rectest::decodeFrames(r.path, 960, 1280);
+    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(frames.back().size(), QSize(960, 1280));
+    ASSERT_EQ(r.lastShown.size(), QSize(960, 1280));
+    // Only the desk's frame counter and the compression differ.
+    EXPECT_GT(rectest::psnr(frames.back(), r.lastShown), 25.0);
+    EXPECT_LT(rectest::psnr(frames.back(), r.lastShown.mirrored(true, true)), 20.0);
+}
+
+TEST(SceneRecording, ASlowCameraStillGivesEightFramesASecond)
+{
+    SceneFixture fx(1, 3);
+    const Recorded r = recordFor(fx, QSize(1280, 960), 2000);
+    expectEightFramesASecond(r, QSize(1280, 960));
+    EXPECT_LT(fx.scene->framesSinceOpen(), 16);
+}
+
+TEST(SceneRecording, StartsOnlyWithARunningCameraThatShowedAFrame)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.view->show();  // the mark comes with the repaints
+    EXPECT_FALSE(scene.startRecord());  // no camera open
+    fx.host->config.Info23 = fx.indexOf(QSize(1280, 960));
+    fx.host->workMode = 0;
+    scene.switchMode(0);
+    EXPECT_FALSE(scene.startRecord());  // no frame yet
+    EXPECT_FALSE(scene.isRecording());
+    ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
+    ASSERT_TRUE(scene.startRecord());
+    EXPECT_FALSE(scene.startRecord());  // already recording
+    // The first frame after the reopening does not hand the scan actions back.
+    const int firstFrames = fx.host->firstFrames;
+    ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
+    EXPECT_EQ(fx.host->firstFrames, firstFrames);
+    // The mark blinks while repaints come.
+    ASSERT_TRUE(waitFor([&] { return fx.host->recordIcons.size() > 2; }, 10000));
+    for (const QString &icon : fx.host->recordIcons)
+        EXPECT_TRUE(icon == ":/images/rec.png" || icon == ":/images/rec_flash.png") << icon.toStdString();
+    scene.stopRecord();
+    EXPECT_FALSE(scene.lastRecordPath().isEmpty());
+}
+
+TEST(SceneRecording, TheSecondCameraShowsWhereItsWindowCoversTheView)
+{
+    SceneFixture fx(2);
+    DiagramScene &scene = fx.make();
+    fx.host->config.Info23 = fx.indexOf(QSize(1280, 960));
+    fx.host->workMode = 0;
+    scene.switchMode(0);
+    fx.view->setGeometry(0, 0, 1280, 960);
+    fx.view->show();
+    fx.view->fullSize();
+    fx.view->horizontalScrollBar()->setValue(0);
+    fx.view->verticalScrollBar()->setValue(0);
+    scene.openCamara1();
+    ASSERT_TRUE(scene.cameraRunning[1]);
+    ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown && !scene.secondFrameImage.isNull(); }, 10000));
+    QSecCameraDialog &win = scene.secondCameraWindow();
+    ASSERT_TRUE(win.isVisible());
+    const QPoint origin = fx.view->viewport()->mapToGlobal(QPoint(0, 0));
+    win.setGeometry(QRect(origin + QPoint(100, 80), QSize(320, 240)));
+    ASSERT_TRUE(waitFor([&] { return g_newFrameSeen.load(); }, 10000));
+    const QImage composed = scene.composeRecordFrame();
+    const QRectF inScene = fx.view->mapToScene(win.frameGeometry().translated(-origin)).boundingRect();
+    ASSERT_EQ(composed.size(), QSize(1280, 960));
+    const QImage expected = scanner::composeRecordPicture(scene.frameImage, scene.secondFrameImage, inScene);
+    EXPECT_EQ(composed, expected);
+    // Outside the window the frame is as shown.
+    EXPECT_EQ(composed.pixelColor(1200, 900), scene.frameImage.pixelColor(1200, 900));
+}

@@ -1,0 +1,375 @@
+// The camera scene in the scanner's window on a real X display with a window
+// manager: the live page with its green outline, and a road by mouse and keys
+// through the crop area, the second camera's window and the view recorder.
+#include "WindowFixture.h"
+
+#include "SceneFixture.h"
+
+#include "scanner/DiagramScene.h"
+#include "scanner/OptionDlg.h"
+#include "scanner/SystemSetting.h"
+#include "scanner/QMyView.h"
+#include "scanner/QSecCameraDialog.h"
+
+#include "presenter/DiagramItem.h"
+#include "presenter/ScannerAppConfig.h"
+
+#include "suite_testsupport/Cameras.h"
+#include "suite_testsupport/RecordingTestSupport.h"
+
+#include "capture/VirtualCamera.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using scanner_test::clickAction;
+using scanner_test::clickVisible;
+using scanner_test::saveGrab;
+using scanner_test::waitFor;
+
+namespace {
+
+std::unique_ptr<MainWindow> startWindow(WindowFixture &fx)
+{
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
+        return nullptr;
+    QTest::qWait(300);
+    return w;
+}
+
+// A drag by the mouse on a visible widget: the press point must not be
+// covered by anything else.
+bool dragOn(QWidget *widget, QPoint from, QPoint to, int steps = 6)
+{
+    const QPoint global = widget->mapToGlobal(from);
+    if (QApplication::widgetAt(global) != widget)
+        return false;
+    QCursor::setPos(global);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QCursor::setPos(widget->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    return true;
+}
+
+// Pixels of a colour (within a tolerance) in a rectangle of a picture.
+int countNear(const QImage &image, const QRect &rect, QColor colour, int tolerance = 40)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+QPoint inWindowOf(MainWindow &w, QPoint viewportPoint)
+{
+    return w.cameraView()->viewport()->mapTo(&w, viewportPoint);
+}
+
+}  // namespace
+
+TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    {
+        // Box removal after scanning: the outline shows over the live page.
+        QSettings ini(scanner::AppConfig::defaultFilePath(), QSettings::IniFormat);
+        ini.setValue("Config/Info18", true);
+    }
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    // The outline finder is the page road's; here the page's true corners.
+    KnownOutline outline;
+    DiagramScene *scene = w->cameraScene();
+    scene->setOutlineSource(&outline);
+    ASSERT_TRUE(waitFor([&] { return outline.frames > 3; }, 10000));
+    QTest::qWait(200);
+    const QImage shot = w->grab().toImage();
+    EXPECT_FALSE(saveGrab(shot, "scanner_scene_outline").isEmpty());
+    QPoint corners[4];
+    ASSERT_TRUE(outline.outlineCorners(corners));
+    QMyView *view = w->cameraView();
+    for (const QPoint &corner : corners) {
+        const QPoint at = inWindowOf(*w, view->mapFromScene(corner));
+        EXPECT_GT(countNear(shot, QRect(at - QPoint(6, 6), QSize(13, 13)), QColor(0, 255, 0)), 10)
+            << corner.x() << "," << corner.y();
+    }
+    // No green away from the outline: the page's centre.
+    const QPoint centre = inWindowOf(*w, view->mapFromScene((corners[0] + corners[2]) / 2));
+    EXPECT_EQ(countNear(shot, QRect(centre - QPoint(20, 20), QSize(41, 41)), QColor(0, 255, 0)), 0);
+    scene->setOutlineSource(nullptr);
+}
+
+TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    scanner_test::configureCameras(2);
+    struct Reset {
+        ~Reset() { capture::VirtualCamera::resetToDefault(); }
+    } reset;
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+    QMyView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    ASSERT_NE(mainBar, nullptr);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_live").isEmpty());
+
+    // "Select", then a drag over the live page draws the crop rectangle.
+    ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));
+    EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+    const QPoint from = viewport->rect().center() - QPoint(150, 100);
+    const QPoint to = viewport->rect().center() + QPoint(150, 100);
+    ASSERT_TRUE(dragOn(viewport, from, to));
+    DiagramItem *crop = scene->cropRectItem();
+    ASSERT_NE(crop, nullptr);
+    const QRectF drawn = view->mapToScene(QRect(from, to)).boundingRect();
+    EXPECT_NEAR(crop->pos().x(), drawn.left(), 2);
+    EXPECT_NEAR(crop->itemWidth, drawn.width(), 3);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
+    QTest::qWait(100);
+    QImage shot = w->grab().toImage();
+    EXPECT_FALSE(saveGrab(shot, "scanner_scene_crop").isEmpty());
+    const QPoint topEdge = inWindowOf(*w, QPoint((from.x() + to.x()) / 2, from.y()));
+    EXPECT_GT(countNear(shot, QRect(topEdge - QPoint(30, 3), QSize(61, 7)), QColor(Qt::darkYellow), 50), 5);
+
+    // A click selects it; its bottom-right handle drags it larger.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(crop->mapToScene(
+                                                                      QPointF(crop->itemWidth / 2, 2))));
+    ASSERT_TRUE(waitFor([&] { return crop->isSelected(); }, 2000));
+    QTest::qWait(100);
+    const double widthBefore = crop->itemWidth;
+    const double heightBefore = crop->itemHeight;
+    const QPoint handle = view->mapFromScene(crop->mapToScene(QPointF(crop->itemWidth, crop->itemHeight)));
+    ASSERT_TRUE(dragOn(viewport, handle, handle + QPoint(60, 40)));
+    EXPECT_GT(crop->itemWidth, widthBefore + 20);
+    EXPECT_GT(crop->itemHeight, heightBefore + 10);
+    EXPECT_EQ(scene->cropRectItem(), crop);
+    QTest::qWait(100);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_crop_resized").isEmpty());
+
+    // "Select" again and a click without a drag removes the rectangle.
+    ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));  // off
+    ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));  // on
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center() + QPoint(0, 140));
+    EXPECT_EQ(scene->cropRectItem(), nullptr);
+    ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));  // off
+
+    // "Camera2": the second camera's window; a corner drag stops at 160 x 120.
+    ASSERT_TRUE(clickAction(mainBar, w->action("camera2Act")));
+    QSecCameraDialog &second = scene->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    second.activateWindow();
+    QTest::qWait(200);
+    const QPoint corner(second.width() - 5, second.height() - 5);
+    ASSERT_TRUE(dragOn(&second, corner, corner - QPoint(1000, 1000)));
+    ASSERT_TRUE(waitFor([&] { return second.size() == QSize(160, 120); }, 3000)) << second.width() << "x"
+                                                                                 << second.height();
+    QTest::qWait(500);  // the window manager has had its say
+    EXPECT_EQ(second.size(), QSize(160, 120));
+    // The capture button answers after a first click into the window.
+    QSignalSpy captures(scene, &DiagramScene::secondCameraCaptureRequested);
+    const QPoint button(second.width() / 2, second.height() - 53 + 24);
+    QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_EQ(captures.count(), 0);
+    QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_EQ(captures.count(), 1);
+    // The whole screen: the second camera's window floats over the main one.
+    QTest::qWait(500);  // the uncovered part of the main window repaints
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_FALSE(saveGrab(screen, "scanner_scene_second_camera").isEmpty());
+    const QRect onScreen = second.frameGeometry();
+    EXPECT_GT(countNear(screen, QRect(onScreen.topLeft(), QSize(16, 16)), QColor(Qt::blue), 60), 10);
+    w->activateWindow();
+    ASSERT_TRUE(clickAction(mainBar, w->action("camera2Act")));
+    EXPECT_FALSE(second.isVisible());
+
+    // "Start Record", two seconds, and again to stop: an 8-frame-a-second file.
+    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->isEnabled(); }, 10000));
+    ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
+    ASSERT_TRUE(scene->isRecording());
+    QElapsedTimer clock;
+    clock.start();
+    const QSize recorded = scene->mainResolution;
+    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->text() == "Recording"; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_recording").isEmpty());
+    QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
+    EXPECT_FALSE(scene->isRecording());
+    ASSERT_TRUE(waitFor([&] { return !scene->lastRecordPath().isEmpty(); }, 20000));
+    const auto streams = rectest::probe(scene->lastRecordPath());
+    const rectest::ProbedStream video = rectest::streamOf(streams, "video");
+    EXPECT_EQ(QSize(video.width, video.height), recorded);
+    EXPECT_EQ(video.frameRate, "8/1");
+    EXPECT_GE(video.frames, int(elapsed * 8 / 1000) - 3);
+    EXPECT_LE(video.frames, int(elapsed * 8 / 1000) + 6);  // the click's own time counts too
+    EXPECT_EQ(w->action("startRecordAct")->text(), "Start Record");
+    // The file shows the live page, not a blank picture.
+    const std::vector<QImage> frames = rectest::decodeFrames(scene->lastRecordPath(), video.width, video.height);
+    ASSERT_FALSE(frames.empty());
+    int lo = 255, hi = 0;
+    for (int y = 0; y < frames.back().height(); y += 8)
+        for (int x = 0; x < frames.back().width(); x += 8) {
+            lo = std::min(lo, qGray(frames.back().pixel(x, y)));
+            hi = std::max(hi, qGray(frames.back().pixel(x, y)));
+        }
+    EXPECT_GT(hi - lo, 100);
+    EXPECT_FALSE(saveGrab(frames.back(), "scanner_scene_recorded_frame").isEmpty());
+    w->close();
+}
+
+namespace {
+
+// Clicks a menu entry of the open popup menu by its text.
+bool clickMenuEntry(const QString &text)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction *a : menu->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    scanner::OptionDlg *dialog = w->optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    // Scan Settings: paper size "A5" and its "Redefine" button.
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+            return;
+        QTest::qWait(200);
+        QComboBox *size = dialog->panel()->pageSizeCombo;
+        if (!clickVisible(size) || !waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+            dialog->reject();
+            return;
+        }
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        auto *list = popup->findChild<QAbstractItemView *>();
+        const QRect a5 = list ? list->visualRect(list->model()->index(2, 0)) : QRect();
+        if (list)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
+        QTest::qWait(100);
+        chosen = size->currentIndex() == 2 && clickVisible(dialog->panel()->redefineButton);
+        if (!chosen)
+            dialog->reject();
+    });
+    ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
+    QMyView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
+    QTest::qWait(300);
+    // The whole frame shows while the area is redefined; a drag draws it.
+    EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+    const QPoint from = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.2,
+                                                   scene->mainResolution.height() * 0.25));
+    const QPoint to = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.7,
+                                                 scene->mainResolution.height() * 0.8));
+    ASSERT_TRUE(dragOn(viewport, from, to));
+    DiagramItem *crop = scene->cropRectItem();
+    ASSERT_NE(crop, nullptr);
+    const QRect area(QPoint(int(crop->pos().x()), int(crop->pos().y())),
+                     QSize(int(crop->itemWidth), int(crop->itemHeight)));
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_redefine_area").isEmpty());
+
+    // A right click offers "Save Area"; afterwards the settings come back.
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+            return;
+        QTest::qWait(300);
+        saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_scene_save_area_menu");
+        if (!clickMenuEntry("Save Area"))
+            QApplication::activePopupWidget()->close();
+    });
+    // The settings dialog comes back modal: its close button, once it shows.
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        closer.stop();
+        closed = clickVisible(dialog->closeButton());
+        if (!closed)
+            dialog->reject();
+    });
+    closer.start();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, (from + to) / 2);
+    ASSERT_TRUE(waitFor([&] { return closed; }, 10000));
+    const scanner::AppConfig &config = w->settingsRecord();
+    EXPECT_EQ(config.Info15, 2);
+    const QSize frame = scene->mainResolution;
+    EXPECT_EQ(config.ps[1].l, double(float(area.left()) / float(frame.width())));
+    EXPECT_EQ(config.ps[1].w, double(float(area.width()) / float(frame.width())));
+    EXPECT_FALSE(w->isFullScreen());
+    EXPECT_FALSE(w->action("selectAct")->isChecked());
+    // The page is shown cut to the new area.
+    ASSERT_TRUE(waitFor([&] { return std::abs(scene->frameImage.width() - area.width()) <= 1; }, 10000))
+        << scene->frameImage.width() << " " << area.width();
+    EXPECT_LE(std::abs(scene->frameImage.height() - area.height()), 1);
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_area_saved").isEmpty());
+    w->close();
+}
