@@ -104,7 +104,7 @@ bool ViewRecorder::startRecord()
     soundRunning_ = false;
     if (sound_ && host_->recordSound()) {
         const WAVEFORMATEX& f = settings_.soundFormat;
-        cleaner_ = std::make_unique<SoundCleaner>(int(f.nSamplesPerSec), f.nChannels, f.wBitsPerSample);
+        cleaner_ = std::make_unique<SoundCleaner>(int(f.nSamplesPerSec), int(f.nChannels), int(f.wBitsPerSample));
         soundRunning_ = sound_->start(settings_.soundFormat,
                                       [this](const uint8_t* data, int size) { onSound(data, size); });
         if (!soundRunning_)
