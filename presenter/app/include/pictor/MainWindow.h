@@ -182,6 +182,8 @@ public:
 
     // Menus (buildMenus).
     QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+    // The hidden menu bar's "&Rename" (buildScenes).
+    QMenu *renameMenu = nullptr;
 
     // Bars and docks.
     QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
@@ -266,6 +268,12 @@ public:
     void buildOcr();
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
+    // The picture the file, print, mail, OCR and after-capture commands and
+    // the status bar work on: the edit scene's in the edit mode, else the
+    // current scene's (output/MainWindowOutput.cpp).
+    QPixmap commandPicture() const;
+    // Puts a processed picture in that place and marks the picture edited.
+    void replaceCommandPicture(const QPixmap &picture);
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The per-model lists of the picture settings (tests replace them).
@@ -531,6 +539,10 @@ public slots:
     virtual void TransViewForDrawing(bool clickThrough);
 private:
     void buildProjectionBars();
+    // Sizes a floating bar's dock so that every entry of the bar shows.
+    void fitFloatingBar(QToolBar *bar, QDockWidget &dock);
+    // The top bar of the scan, manage and edit modes shows every entry.
+    void fitTopBar();
     // Primary screen and its available area.
     QRect screenGeometry() const;
     QRect availableScreenGeometry() const;
@@ -575,6 +587,7 @@ private:
     void restoreSavedWindowFlags();
     void showFramelessMaximized();
     void enterComparePanes(int panes);
+    void releasePanelModeButtons();
     // The members the mode tables name ("|" and unknown names give null).
     QObject *modeEntry(const QString &name);
     QList<QObject *> modeEntries(const QStringList &names);
@@ -657,6 +670,8 @@ private:
     bool writeCapture(const QString &path, const QImage &picture, int quality);
     void showWriteFailure(const QString &path, const QString &why);
     void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    // Where a capture's flight starts: the selected area on the screen, else `whole`.
+    QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;
 
     pictor::MainWindowDockHost *dockHost = nullptr;

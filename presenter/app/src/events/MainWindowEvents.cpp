@@ -2,6 +2,7 @@
 // screen, showing a picture file, the output-size list), the save question,
 // and the helpers that start and end the screen recorder's programs.
 #include "pictor/MainWindow.h"
+#include "pictor/BarPlacement.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -83,6 +84,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     if (workMode != pictor::CompareMode && workMode != pictor::CameraMode)
         FitToView();
     const int sb = statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
+    // The floating bars follow the window's height (a folded bar stays folded).
+    if (pointerBarDock.isVisible() && !pictor::bars::isFolded(pointerBarDock.geometry(), availableScreenGeometry()))
+        fitFloatingBar(pointerBar, pointerBarDock);
+    if (toolsBarDock.isVisible())
+        fitFloatingBar(toolsBar, toolsBarDock);
+    fitTopBar();
     pointerBarDock.move(0, height() - pointerBarDock.height() - sb);
     toolsBarDock.move(pointerBarDock.width(), height() - toolsBarDock.height() - sb);
     if (projectionImageList)

@@ -64,7 +64,7 @@ struct FileStamp {
 
 QPixmap currentPicture(const MainWindow &w)
 {
-    return w.currentScene ? w.currentScene->storedPicture() : QPixmap();
+    return w.commandPicture();
 }
 
 QString askPdfName(MainWindow &w)

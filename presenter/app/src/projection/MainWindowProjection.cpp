@@ -2,6 +2,7 @@
 // tools bar, the status bar, the floating image list) and the drawing layer.
 #include "pictor/MainWindow.h"
 
+#include "presenter/ActionTables.h"
 #include "pictor/BarPlacement.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
@@ -125,6 +126,34 @@ int MainWindow::shownStatusBarHeight() const
     return statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
 }
 
+void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
+{
+    // Every entry shows: the icons shrink until the entries fit the bar's
+    // height; no entry goes behind an overflow arrow.
+    if (!bar)
+        return;
+    const int screenRoom = pictor::bars::overDesktop(workMode)
+                         ? screenGeometry().height()
+                               - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
+                         : height() - shownStatusBarHeight();
+    int side = presenter::toolIconSide(screenRect.width());
+    bar->setIconSize(QSize(side, side));
+    const auto needed = [&dock] {
+        dock.setMinimumHeight(0);
+        dock.setMaximumHeight(QWIDGETSIZE_MAX);
+        return dock.sizeHint().height();
+    };
+    const int room = pictor::bars::barHeight(screenRoom);
+    for (int tries = 0; tries < 8; ++tries) {
+        const int smaller = pictor::bars::fittedIconSide(side, needed(), room);
+        if (smaller == side)
+            break;
+        side = smaller;
+        bar->setIconSize(QSize(side, side));
+    }
+    dock.setFixedHeight(room);
+}
+
 void MainWindow::ShowProjectionRightBar(bool show)
 {
     if (!show) {
@@ -137,7 +166,7 @@ void MainWindow::ShowProjectionRightBar(bool show)
     // opaque visual and the bar shows black.
     pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
     pointerBarDock.show();
-    pointerBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    fitFloatingBar(pointerBar, pointerBarDock);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        pointerBarDock.height(), shownStatusBarHeight());
     pointerBarDock.move(0, y);
@@ -156,7 +185,7 @@ void MainWindow::ShowProjectionLeftBar(bool show)
         return;
     }
     setShown(toolsBar, true);
-    toolsBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    fitFloatingBar(toolsBar, toolsBarDock);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        toolsBarDock.height(), shownStatusBarHeight());
     toolsBarDock.move(pointerBarDock.width(), y);
@@ -329,7 +358,7 @@ void MainWindow::ShowViewForDrawing(bool on)
     layerDock.activateWindow();
 
     DiagramScene *first = paneScenes[0];
-    if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().windowState() != 0)
+    if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().cameraWindowState() != 0)
         first->closeCurrentCamera();
 
     if (navigationPanel) {
