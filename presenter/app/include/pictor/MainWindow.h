@@ -450,6 +450,7 @@ public slots:
 
     // --- Window events and small slots (events/) ---------------------------
     void closeme();
+    // A toggle: the second press gives back the state from before the first.
     void act_Fullscreen();
     void SetBtnStatus();
     virtual void DisplayImage(QString path);
@@ -550,6 +551,18 @@ private:
     int shownStatusBarHeight() const;
     // Gives the focus back to the pane the layer took it from.
     void refocusAfterLayer();
+    // True when translucent windows show what lies below them (a compositing
+    // manager runs). Without one the layer and the bars are made otherwise.
+    bool compositing() const;
+    // Without a compositor: the screen beneath the layer as its background,
+    // grabbed with the layer out of the way.
+    void grabBeneathLayer(const QRect &geometry);
+    // While the mouse goes through the layer: the layer window is cut to its
+    // drawn items, so the desktop shows live around them, compositor or not.
+    void shapeLayerToItems();
+    bool layerShapedToItems = false;
+    // The window state "Full Screen" gives back.
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();

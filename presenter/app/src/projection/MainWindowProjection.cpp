@@ -12,13 +12,17 @@
 #include "presenter/ImageListWin.h"
 
 #include "platform/ClickThrough.h"
+#include "platform/DesktopWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBitmap>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGraphicsItem>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -82,7 +86,7 @@ void MainWindow::buildProjectionBars()
 {
     // The drawing layer: a frameless floating dock around layerView.
     layerDock.setObjectName(QStringLiteral("layerDock"));
-    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
     layerDock.hide();
     layerDock.setWidget(layerView);
     layerDock.setParent(this, Qt::FramelessWindowHint);
@@ -103,6 +107,44 @@ void MainWindow::buildProjectionBars()
     projectionImageList->SetLayoutMode(0);
     projectionImageList->LoadImages();
     projectionImageList->hide();
+}
+
+bool MainWindow::compositing() const
+{
+    return !services.desktop || services.desktop->hasCompositor();
+}
+
+void MainWindow::grabBeneathLayer(const QRect &geometry)
+{
+    if (layerDock.isVisible()) {
+        layerDock.hide();
+        QCoreApplication::processEvents();
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPixmap beneath = screen ? screen->grabWindow(0, geometry.x(), geometry.y(), geometry.width(),
+                                                        geometry.height())
+                                   : QPixmap();
+    if (layerView)
+        layerView->setBackgroundBrush(beneath.isNull() ? QBrush(Qt::white) : QBrush(beneath));
+}
+
+void MainWindow::shapeLayerToItems()
+{
+    if (!layerScene || !layerView)
+        return;
+    // The items alone, without the background, as the view shows them.
+    QImage items(layerView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    items.fill(Qt::transparent);
+    {
+        QPainter painter(&items);
+        const QRectF shown = layerView->mapToScene(layerView->viewport()->rect()).boundingRect();
+        layerScene->render(&painter, QRectF(items.rect()), shown);
+    }
+    QRegion region(QBitmap::fromImage(items.createAlphaMask()));
+    region.translate(layerView->viewport()->mapTo(&layerDock, QPoint(0, 0)));
+    // An empty mask would mean no mask: one pixel outside the window instead.
+    layerDock.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    layerShapedToItems = true;
 }
 
 QRect MainWindow::screenGeometry() const
@@ -163,8 +205,10 @@ void MainWindow::ShowProjectionRightBar(bool show)
     }
     setShown(pointerBar, true);
     // Translucent before its native window exists: set later, X11 keeps the
-    // opaque visual and the bar shows black.
-    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    // opaque visual and the bar shows black. Without a compositor translucent
+    // parts show black: the bar stays opaque then.
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    pointerBarDock.setAutoFillBackground(!compositing());
     pointerBarDock.show();
     fitFloatingBar(pointerBar, pointerBarDock);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
@@ -189,7 +233,8 @@ void MainWindow::ShowProjectionLeftBar(bool show)
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        toolsBarDock.height(), shownStatusBarHeight());
     toolsBarDock.move(pointerBarDock.width(), y);
-    toolsBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    toolsBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    toolsBarDock.setAutoFillBackground(!compositing());
     toolsBarDock.setWindowFlags(toolsBarDock.windowFlags() | Qt::WindowStaysOnTopHint);
     toolsBarDock.show();
     if (extensionAct) {
@@ -310,11 +355,21 @@ void MainWindow::ShowViewForDrawing(bool on)
         layerDock.hide();
         if (layerView)
             layerView->setAttribute(Qt::WA_TranslucentBackground);
-        layerDock.setAttribute(Qt::WA_TranslucentBackground);
+        layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+        if (layerShapedToItems) {
+            layerDock.clearMask();
+            layerShapedToItems = false;
+        }
         layerScene->setMode(AnnotatingScene::MoveMode);
         handMouseBackFromLayer();
         return;
     }
+
+    // Without a compositor the layer cannot be see-through: what lies beneath
+    // it is grabbed (with the layer out of the way) while the layer is hidden
+    // or cut to its items, and painted as its background.
+    const bool grabBeneath = !compositing() && (layerDock.isHidden() || layerShapedToItems);
+    QBrush beneath = layerView ? layerView->backgroundBrush() : QBrush();
 
     // A new view each time; the items live in the scene.
     if (currentView == layerView)
@@ -327,8 +382,19 @@ void MainWindow::ShowViewForDrawing(bool on)
     layerDock.setWidget(layerView);
 
     const int statusHeight = statusBar ? statusBar->height() : 0;
-    layerDock.setGeometry(pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
-                                                      QRect(pos(), size()), statusHeight));
+    const QRect layerRect = pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
+                                                        QRect(pos(), size()), statusHeight);
+    if (compositing())
+        layerView->setBackgroundBrush(Qt::NoBrush);
+    else if (grabBeneath)
+        grabBeneathLayer(layerRect);
+    else
+        layerView->setBackgroundBrush(beneath);
+    if (layerShapedToItems) {
+        layerDock.clearMask();
+        layerShapedToItems = false;
+    }
+    layerDock.setGeometry(layerRect);
     layerDock.show();
     layerScene->setSceneRect(0, 0, layerView->width(), layerView->height());
 
@@ -388,9 +454,13 @@ void MainWindow::TransViewForDrawing(bool clickThrough)
             layerStyleSaved = true;
         }
         platform::setInputStyle(&layerDock, platform::clickThroughStyle(layerSavedExStyle));
+        // Cut to its drawing as well: a window manager's frame around the
+        // layer takes no clicks either then, and without a compositor the
+        // desktop shows live around the drawing.
+        shapeLayerToItems();
     }
 
-    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
     handMouseBackFromLayer();
     if (currentView) {
         currentView->activateWindow();
