@@ -47,7 +47,9 @@
 
 namespace {
 
-constexpr int kFrameRetries = 10;
+// A camera just (re)opened may take seconds for its first frame on a busy
+// machine: a capture waits up to ten seconds for it.
+constexpr int kFrameRetries = 50;
 constexpr int kFrameRetryMs = 200;
 
 platform::Prompter &prompterOf(const presenter::Services &services)

@@ -177,7 +177,7 @@ void MainWindow::act_Sendmail()
     }
     // The hand-off starts the desktop's mail tool: without it nothing would happen.
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) {
-        pictor::outputWarning(*this, tr("The mail could not be handed to a mail program: xdg-email was not found."));
+        presenter::outputWarning(*this, tr("The mail could not be handed to a mail program: xdg-email was not found."));
         return;
     }
     QByteArray subject(" ");

@@ -22,6 +22,7 @@
 #include <QGraphicsItem>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -178,9 +179,24 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
                          ? screenGeometry().height()
                                - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
                          : height() - shownStatusBarHeight();
+    // The bar's own buttons follow its icon size; the tool buttons added as
+    // widgets paint at it too but keep their old size hint unless told.
+    const auto setSide = [bar](int side) {
+        bar->setIconSize(QSize(side, side));
+        for (QAction *action : bar->actions())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                button->setIconSize(QSize(side, side));
+    };
     int side = presenter::toolIconSide(screenRect.width());
-    bar->setIconSize(QSize(side, side));
-    const auto needed = [&dock] {
+    setSide(side);
+    // The layouts keep their sizes until their next layout request: after a
+    // change of icon size they are asked afresh.
+    const auto needed = [bar, &dock] {
+        if (QLayout *layout = bar->layout())
+            layout->invalidate();
+        bar->updateGeometry();
+        if (QLayout *layout = dock.layout())
+            layout->invalidate();
         dock.setMinimumHeight(0);
         dock.setMaximumHeight(QWIDGETSIZE_MAX);
         return dock.sizeHint().height();
@@ -191,7 +207,7 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
         if (smaller == side)
             break;
         side = smaller;
-        bar->setIconSize(QSize(side, side));
+        setSide(side);
     }
     dock.setFixedHeight(room);
 }

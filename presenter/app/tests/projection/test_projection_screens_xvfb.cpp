@@ -233,7 +233,7 @@ TEST_P(ProjectionScreens, DesktopKeepsTheNavigationPanelReachable)
 {
     // The real desktop, so that "Desktop" asks the window manager to show it.
     platform::X11DesktopWindows desktop;
-    pictor::Services real = services->services();
+    presenter::Services real = services->services();
     real.desktop = &desktop;
     window = std::make_unique<MainWindow>(real);
     MainWindow *w = window.get();

@@ -21,6 +21,7 @@
 
 #include "ClickRoad.h"
 
+#include <QDebug>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QListView>

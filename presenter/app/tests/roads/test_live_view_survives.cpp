@@ -203,10 +203,6 @@ TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
 
 TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
 {
-    // With xcompmgr running, the capture after an area selection wrote no
-    // file in this test (seen, not yet explained): left out there for now.
-    if (GetParam())
-        GTEST_SKIP() << "capture after an area selection under a compositor: open fault";
     ASSERT_NO_FATAL_FAILURE(start(1));
     ASSERT_TRUE(road::click(w->imageListBtn));
     ImageListWin *list = w->projectionImageList;
