@@ -21,7 +21,6 @@
 
 #include "ClickRoad.h"
 
-#include <QDebug>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QListView>
