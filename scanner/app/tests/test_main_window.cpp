@@ -9,11 +9,13 @@
 #include "scanner/Startup.h"
 #include "scanner/StatusRules.h"
 
+#include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QIntValidator>
 #include <QLabel>
 #include <QMenu>
@@ -178,6 +180,30 @@ TEST_P(ScannerWindow, MenusOfTheDrawingButtons)
     EXPECT_EQ(w->currentMenuEntry("textColorButton")->text(), "blue");
     auto *textColour = qobject_cast<QToolButton *>(w->barWidget("textColorButton"));
     EXPECT_EQ(textColour->menu()->actions().size(), 5);
+    // Every entry shows the shared painter's picture of its value.
+    auto sameAs = [](const QIcon &icon, const QPixmap &painted) {
+        const QSize size = painted.size();
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32)
+               == painted.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    struct MenuPainter {
+        const char *button;
+        QPixmap (*paint)(int);
+    };
+    for (const MenuPainter &m : {MenuPainter{"lineSizeButton", presenter::lineSizePixmap},
+                                 MenuPainter{"eraseSizeButton", presenter::eraserSizePixmap},
+                                 MenuPainter{"transparencyButton", presenter::transparencyPixmap}})
+        for (QAction *a : qobject_cast<QToolButton *>(w->barWidget(m.button))->menu()->actions())
+            EXPECT_TRUE(sameAs(a->icon(), m.paint(a->data().toInt()))) << m.button << " " << a->text().toStdString();
+    for (const char *button : {"fillColorButton", "lineColorButton", "textColorButton"})
+        for (QAction *a : qobject_cast<QToolButton *>(w->barWidget(button))->menu()->actions())
+            EXPECT_TRUE(sameAs(a->icon(), presenter::colourSwatchPixmap(a->data().value<QColor>())))
+                << button << " " << a->text().toStdString();
+    for (const char *button : {"lineSizeButton", "fillColorButton"}) {
+        QMenu *menu = qobject_cast<QToolButton *>(w->barWidget(button))->menu();
+        menu->adjustSize();
+        EXPECT_FALSE(scanner_test::saveGrab(menu->grab().toImage(), QStringLiteral("scanner_menu_") + button).isEmpty());
+    }
 }
 
 TEST_P(ScannerWindow, EachModeFillsItsBars)
@@ -265,3 +291,41 @@ TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerWindow, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
+
+// Every picture the scanner names is in its own resource set and drawn: no
+// blank button, no empty about box.
+TEST(ScannerResources, EveryNamedPictureIsThereAndDrawn)
+{
+    QStringList names;
+    for (VariantKind kind : {VariantKind::Scrivo, VariantKind::ScrivoXP})
+        for (const ActionRow &row : actionTable(Variant::of(kind)))
+            names << QString::fromLatin1(row.icon);
+    for (const StyleButtonRow &row : styleButtonTable())
+        names << QString::fromLatin1(row.icon);
+    for (const PanelRow &row : cameraPanelTable())
+        if (row.icon)
+            names << QString::fromLatin1(row.icon);
+    names << QStringLiteral(":/images/logo_no_brand.png");
+    names.removeDuplicates();
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage image(name);
+        ASSERT_FALSE(image.isNull());
+        // Some pixels are opaque and they are not all one colour.
+        int opaque = 0;
+        QRgb first = 0;
+        bool varied = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 200)
+                    continue;
+                if (opaque++ == 0)
+                    first = p;
+                else if (p != first)
+                    varied = true;
+            }
+        EXPECT_GT(opaque, image.width() * image.height() / 20);
+        EXPECT_TRUE(varied);
+    }
+}

@@ -91,3 +91,35 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     EXPECT_EQ(modeButtonFor(EditMode), "editModeButton");
     EXPECT_TRUE(modeButtonFor(CameraMode).isEmpty());
 }
+
+TEST(ModeTables, MainBarTakesTheFirstLookThatFits)
+{
+    const std::vector<BarLook> looks = mainBarLooks();
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_TRUE(looks[0].textUnderIcon);
+    EXPECT_FALSE(looks[1].textUnderIcon);
+    EXPECT_GT(looks[1].iconSize, looks[2].iconSize);
+    // Needed widths of three looks, narrowing; the available width; the look.
+    struct Case {
+        std::vector<int> widths;
+        int available;
+        int look;
+    };
+    const Case cases[] = {
+        {{900, 500, 400}, 1000, 0}, {{900, 500, 400}, 900, 0}, {{900, 500, 400}, 899, 1},
+        {{900, 500, 400}, 450, 2},  {{900, 500, 400}, 100, 2}, {{300}, 100, 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<int> asked;
+        const int look = firstFittingLook(int(c.widths.size()), [&](int i) {
+            asked.push_back(i);
+            return c.widths[size_t(i)];
+        }, c.available);
+        EXPECT_EQ(look, c.look) << c.available;
+        // Looks are measured in order and no further than needed.
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked[i], int(i));
+        EXPECT_LE(int(asked.size()), c.look + 1);
+    }
+    EXPECT_EQ(firstFittingLook(0, [](int) { return 0; }, 100), -1);
+}

@@ -258,4 +258,70 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_FALSE(w->isVisible());
 }
 
+namespace {
+
+// The controls of a bar that are not on screen: hidden behind the overflow
+// arrow, outside the bar, or the bar outside the window.
+QStringList controlsOffScreen(MainWindow *w, QToolBar *bar)
+{
+    QStringList off;
+    const QRect window = w->rect();
+    const QRect barRect = inWindow(bar, w);
+    if (!window.contains(barRect))
+        off << bar->objectName() + QStringLiteral(" itself");
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        QWidget *button = bar->widgetForAction(a);
+        if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+            off << a->objectName();
+    }
+    for (QWidget *child : bar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+        if (child->isVisible())
+            off << QStringLiteral("overflow arrow");
+    return off;
+}
+
+}  // namespace
+
+TEST_P(ScannerScreens, EveryBarFitsFrom1024x768Up)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    const Variant &variant = Variant::of(GetParam());
+    auto w = startWindow(fx, variant);
+    ASSERT_TRUE(w);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    auto *sideBar = w->findChild<QToolBar *>("sideToolBar");
+    ASSERT_TRUE(mainBar && sideBar);
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1280, 1024)}) {
+        if (size.width() > screen.width() || size.height() > screen.height())
+            continue;
+        w->showNormal();
+        w->resize(size);
+        ASSERT_TRUE(waitFor([&] { return w->size() == size; }, 5000))
+            << size.width() << "x" << size.height() << " got " << w->width() << "x" << w->height();
+        for (const char *mode : {"manageModeButton", "editModeButton", "scanModeButton"}) {
+            const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + mode;
+            SCOPED_TRACE(where);
+            // The window manager settles the new size before the click lands.
+            ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget(mode)); }, 5000));
+            QTest::qWait(200);
+            EXPECT_EQ(controlsOffScreen(w.get(), mainBar), QStringList());
+            if (sideBar->isVisible())
+                EXPECT_EQ(controlsOffScreen(w.get(), sideBar), QStringList());
+            const QRect status = inWindow(w->statusBar(), w.get());
+            for (QWidget *child : w->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (!child->objectName().isEmpty() && child->isVisible())
+                    EXPECT_TRUE(status.contains(inWindow(child, w.get()))) << child->objectName().toStdString();
+            if (size == QSize(1024, 768))
+                EXPECT_FALSE(saveGrab(w->grab().toImage(), QStringLiteral("scanner_bars_1024_") + variant.name().toLower()
+                                                            + QLatin1Char('_') + QString::fromLatin1(mode)).isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerScreens, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));

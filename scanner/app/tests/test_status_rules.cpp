@@ -1,5 +1,7 @@
 #include "scanner/StatusRules.h"
 
+#include "presenter/ActionTables.h"
+
 #include <gtest/gtest.h>
 
 using namespace scanner;
@@ -57,7 +59,8 @@ TEST(StatusRules, CameraPanelOrder)
 
 TEST(StatusRules, FontSizes)
 {
-    const QStringList items = fontSizeItems();
+    // The text sizes of the scanner's edit bar are the shared list.
+    const QStringList items = presenter::fontSizeItems();
     ASSERT_EQ(items.size(), 28);
     EXPECT_EQ(items.first(), "8");
     EXPECT_EQ(items.at(1), "10");

@@ -19,6 +19,11 @@
 #include <QToolBar>
 
 #include <memory>
+#include <vector>
+
+namespace presenter {
+struct ValueEntry;
+}
 
 class DiagramScene;
 class ImageListWin;
@@ -123,6 +128,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Picks the main bar's look so that all its buttons fit beside the mode bar.
+    void fitMainBarToWindow();
     friend class scanner::WindowAdapters;
 
     // CameraSceneHost
@@ -157,7 +164,10 @@ private:
     void buildCameraPanel();
     void buildToolBars();
     QMenu *buildColourMenu(const QColor &current, bool withTransparent, QAction **currentAction);
-    QMenu *buildValueMenu(const QVector<QPair<QString, int>> &entries, double current, QAction **currentAction);
+    // `paint` draws an entry's icon from its value; `translated` runs the
+    // entries' texts through tr().
+    QMenu *buildValueMenu(const std::vector<presenter::ValueEntry> &entries, bool translated, QPixmap (*paint)(int),
+                          double current, QAction **currentAction);
     void chooseEntry(QAction *chosen, QAction **currentAction);
     void addWidgetEntry(const QString &name, QWidget *widget);
     // Fills a bar from object names ("|" a separator).

@@ -5,6 +5,9 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace scanner {
 
 enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteBoardMode = 4, PictureMode = 5, CameraMode = 6 };
@@ -51,6 +54,17 @@ QStringList videoSettingWidgets();
 QStringList controlsDisabledWhileRecording();
 // Scan actions disabled until the first camera frame is shown.
 QStringList actionsNeedingAFrame();
+
+// How the main bar's buttons look, from the roomiest to the narrowest: text
+// under a 24-pixel icon, the icon alone, a 16-pixel icon alone.
+struct BarLook {
+    bool textUnderIcon;
+    int iconSize;
+};
+std::vector<BarLook> mainBarLooks();
+// The first of `count` looks whose needed width (measured by `neededWidth`)
+// fits in `available`; the last one when none does.
+int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available);
 
 // The mode button checked for a mode; empty for the projection modes.
 QString modeButtonFor(int mode);

@@ -39,7 +39,4 @@ std::vector<PanelRow> cameraPanelTable();
 // The mode bar's style sheet.
 QString modeBarStyleSheet();
 
-// "8", "10", ..., "62".
-QStringList fontSizeItems();
-
 }  // namespace scanner

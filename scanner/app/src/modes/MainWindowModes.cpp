@@ -17,9 +17,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace scanner;
@@ -281,8 +283,35 @@ void MainWindow::sitchToolbars()
     sideToolBar->setVisible(layout.sideDockShown);
     modeToolBar->show();
     mainToolBar->show();
+    fitMainBarToWindow();
     drawDock.hide();
     pointerDock.hide();
+}
+
+void MainWindow::fitMainBarToWindow()
+{
+    if (!mainToolBar || !modeToolBar)
+        return;
+    int available = width() - modeToolBar->sizeHint().width() - 8;
+    if (scanRunToolBar && scanRunToolBar->isVisible())
+        available -= scanRunToolBar->sizeHint().width();
+    const std::vector<scanner::BarLook> looks = scanner::mainBarLooks();
+    const Qt::ToolButtonStyle styleBefore = mainToolBar->toolButtonStyle();
+    const QSize iconBefore = mainToolBar->iconSize();
+    auto apply = [this, &looks](int look) {
+        mainToolBar->setToolButtonStyle(looks[look].textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        mainToolBar->setIconSize(QSize(looks[look].iconSize, looks[look].iconSize));
+        // Buttons hidden behind the overflow arrow do not report their new size.
+        mainToolBar->layout()->invalidate();
+    };
+    const int chosen = scanner::firstFittingLook(int(looks.size()), [&](int look) {
+        apply(look);
+        return mainToolBar->sizeHint().width();
+    }, available);
+    apply(chosen);
+    // A lower bar leaves the view more room once the window lays out again.
+    if (mainToolBar->toolButtonStyle() != styleBefore || mainToolBar->iconSize() != iconBefore)
+        QTimer::singleShot(0, this, &MainWindow::FitToView);
 }
 
 void MainWindow::setCameraControlsVisible(const QStringList &names, bool visible)
@@ -394,6 +423,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    fitMainBarToWindow();
     FitToView();
     projectionBarTimer.stop();
 }

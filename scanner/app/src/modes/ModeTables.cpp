@@ -154,4 +154,19 @@ QString modeButtonFor(int mode)
     }
 }
 
+std::vector<BarLook> mainBarLooks()
+{
+    return {{true, 24}, {false, 24}, {false, 16}};
+}
+
+int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available)
+{
+    if (count <= 0)
+        return -1;
+    for (int look = 0; look < count - 1; ++look)
+        if (neededWidth(look) <= available)
+            return look;
+    return count - 1;
+}
+
 }  // namespace scanner

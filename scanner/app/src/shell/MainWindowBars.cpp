@@ -7,7 +7,9 @@
 #include "scanner/StatusRules.h"
 #include "scanner/Variant.h"
 
+#include "presenter/ActionTables.h"
 #include "presenter/DiagramItem.h"
+#include "presenter/IconPainters.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -296,21 +298,9 @@ void MainWindow::fillBar(QToolBar *bar, const QStringList &entries)
 
 QMenu *MainWindow::buildColourMenu(const QColor &current, bool withTransparent, QAction **currentAction)
 {
-    struct Entry {
-        const char *text;
-        QColor colour;
-    };
-    QVector<Entry> colours;
-    if (withTransparent)
-        colours.append({QT_TR_NOOP("transparent"), QColor(Qt::transparent)});
-    colours.append({QT_TR_NOOP("black"), QColor(Qt::black)});
-    colours.append({QT_TR_NOOP("white"), QColor(Qt::white)});
-    colours.append({QT_TR_NOOP("red"), QColor(Qt::red)});
-    colours.append({QT_TR_NOOP("blue"), QColor(Qt::blue)});
-    colours.append({QT_TR_NOOP("yellow"), QColor(Qt::yellow)});
     auto *menu = new QMenu(this);
-    for (const Entry &e : colours) {
-        QAction *a = menu->addAction(tr(e.text));
+    for (const presenter::ColourEntry &e : presenter::colourEntries(withTransparent)) {
+        QAction *a = menu->addAction(QIcon(presenter::colourSwatchPixmap(e.colour)), tr(e.text));
         a->setData(e.colour);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a, currentAction] { chooseEntry(a, currentAction); });
@@ -323,17 +313,18 @@ QMenu *MainWindow::buildColourMenu(const QColor &current, bool withTransparent, 
     return menu;
 }
 
-QMenu *MainWindow::buildValueMenu(const QVector<QPair<QString, int>> &entries, double current,
-                                  QAction **currentAction)
+QMenu *MainWindow::buildValueMenu(const std::vector<presenter::ValueEntry> &entries, bool translated,
+                                  QPixmap (*paint)(int), double current, QAction **currentAction)
 {
     auto *menu = new QMenu(this);
     *currentAction = nullptr;
-    for (const auto &e : entries) {
-        QAction *a = menu->addAction(e.first);
-        a->setData(e.second);
+    for (const presenter::ValueEntry &e : entries) {
+        const QString text = translated ? tr(e.text) : QString::fromLatin1(e.text);
+        QAction *a = menu->addAction(QIcon(paint(e.value)), text);
+        a->setData(e.value);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a, currentAction] { chooseEntry(a, currentAction); });
-        if (double(e.second) == current) {
+        if (presenter::isCurrentEntry(e.value, current)) {
             a->setChecked(true);
             menu->setDefaultAction(a);
             *currentAction = a;
@@ -362,7 +353,7 @@ void MainWindow::buildToolBars()
     fontSizeCombo = new QComboBox;
     fontSizeCombo->setEditable(true);
     fontSizeCombo->setIconSize(QSize(32, 32));
-    fontSizeCombo->addItems(scanner::fontSizeItems());
+    fontSizeCombo->addItems(presenter::fontSizeItems());
     fontSizeCombo->setValidator(new QIntValidator(2, 64, fontSizeCombo));
     fontSizeCombo->setEditText(QString::number(config.textPointSize));
     addWidgetEntry(QStringLiteral("fontSizeCombo"), fontSizeCombo);
@@ -388,20 +379,16 @@ void MainWindow::buildToolBars()
                    buildColourMenu(config.lineColor, true, &lineColorAction),
                    QIcon(QStringLiteral(":/images/linecolor.png")), tr("Line Color"));
     makeMenuButton(QStringLiteral("transparencyButton"),
-                   buildValueMenu({{QStringLiteral("   5%"), 35}, {QStringLiteral("  25%"), 70},
-                                   {QStringLiteral("  45%"), 110}, {QStringLiteral("  65%"), 140},
-                                   {QStringLiteral("  85%"), 180}, {QStringLiteral(" 100%"), 255}},
+                   buildValueMenu(presenter::transparencyEntries(), false, presenter::transparencyPixmap,
                                   config.Info32, &transparencyAction),
                    QIcon(QStringLiteral(":/images/trans.png")), tr("Transparent"));
     makeMenuButton(QStringLiteral("lineSizeButton"),
-                   buildValueMenu({{tr("1 pound"), 2}, {tr("3 pound"), 5}, {tr("5 pound"), 10}, {tr("10 pound"), 20},
-                                   {tr("20 pound"), 30}, {tr("30 pound"), 40}},
-                                  config.Info26, &lineSizeAction),
+                   buildValueMenu(presenter::lineSizeEntries(), true, presenter::lineSizePixmap, config.Info26,
+                                  &lineSizeAction),
                    QIcon(QStringLiteral(":/images/lineSize.png")), tr("Line Size"));
     makeMenuButton(QStringLiteral("eraseSizeButton"),
-                   buildValueMenu({{QStringLiteral("1"), 10}, {QStringLiteral("3"), 25}, {QStringLiteral("5"), 40},
-                                   {QStringLiteral("10"), 60}, {QStringLiteral("20"), 80}, {QStringLiteral("30"), 100}},
-                                  config.Info33, &eraseSizeAction),
+                   buildValueMenu(presenter::eraserSizeEntries(), false, presenter::eraserSizePixmap, config.Info33,
+                                  &eraseSizeAction),
                    QIcon(QStringLiteral(":/images/eraserSize.png")), tr("Erase Size"));
     for (const char *name : {"boldButton", "italicButton", "underlineButton"})
         addWidgetEntry(QString::fromLatin1(name), barWidget(QString::fromLatin1(name)));

@@ -88,12 +88,4 @@ QString modeBarStyleSheet()
         "inset;}");
 }
 
-QStringList fontSizeItems()
-{
-    QStringList items;
-    for (int size = 8; size <= 62; size += 2)
-        items << QString::number(size);
-    return items;
-}
-
 }  // namespace scanner
