@@ -47,9 +47,7 @@
 
 namespace {
 
-// A camera just (re)opened may take seconds for its first frame on a busy
-// machine: a capture waits up to ten seconds for it.
-constexpr int kFrameRetries = 50;
+constexpr int kFrameRetries = 10;
 constexpr int kFrameRetryMs = 200;
 
 platform::Prompter &prompterOf(const presenter::Services &services)

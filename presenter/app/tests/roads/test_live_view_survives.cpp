@@ -141,6 +141,14 @@ struct LiveView : ::testing::TestWithParam<bool> {
         ASSERT_TRUE(waitFor([this] { return !w->openCameraTimer.isActive(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->currentScene->isCamera0Open(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->outputSizeCombo->isVisible() && w->pointerBarDock.isVisible(); }));
+        // The live picture shows (the camera reopens at the start and its first
+        // frame may take seconds on a busy machine): a user captures what shows.
+        ASSERT_TRUE(waitFor(
+            [this] {
+                liveplay::GraphicsItemRenderer *renderer = w->currentScene->rendererItem();
+                return renderer && !renderer->GetCurrentFrame().isNull();
+            },
+            30000));
     }
     void TearDown() override
     {
