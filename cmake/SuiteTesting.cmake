@@ -1,7 +1,7 @@
 # Test helpers shared by every folder.
 #
-#   suite_add_gtest(<target> [QT_APP] SOURCES ... [LIBS ...] [DISCOVER] [XVFB [SCREENS WxH ...]] [TIMEOUT s]
-#                   [LABELS ...])
+#   suite_add_gtest(<target> [QT_APP] SOURCES ... [LIBS ...] [DISCOVER] [XVFB [SCREENS WxH ...]] [SCREEN WxHxD]
+#                   [TIMEOUT s] [LABELS ...])
 #
 # QT_APP gives the program the shared entry that builds a QApplication
 # (cmake/testing/QtTestMain.cpp) for tests of widgets and pictures.
@@ -9,8 +9,9 @@
 # process start costs about a second, so one entry per test case would spend
 # CI's time on start-ups. DISCOVER makes every test case its own entry (for a
 # binary with a few slow cases). XVFB runs it under xvfb-run for tests that
-# need a real X display (1280x1024); SCREENS runs it once per screen size
-# given, as <target>_<WxH> with SUITE_SCREEN_SIZE=<WxH> in its environment.
+# need a real X display (SCREEN sets its size, 1280x1024x24 by default);
+# SCREENS runs it once per screen size given, as <target>_<WxH> with
+# SUITE_SCREEN_SIZE=<WxH> in its environment.
 # WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
 
@@ -36,9 +37,12 @@ function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB;QT_APP" "TIMEOUT" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE;DISCOVER;XVFB;QT_APP" "TIMEOUT;SCREEN" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 1500)
+  endif()
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024x24)
   endif()
   if(T_QT_APP)
     list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/cmake/testing/QtTestMain.cpp)
@@ -68,7 +72,7 @@ function(suite_add_gtest target)
   elseif(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
       add_test(NAME ${target}
-               COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+               COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${target}>)
     else()
       add_test(NAME ${target} COMMAND ${target})
     endif()

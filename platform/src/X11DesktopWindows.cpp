@@ -106,6 +106,14 @@ bool X11DesktopWindows::hasWindowManager() const
     return !self.isEmpty() && self.first() == check.first();
 }
 
+bool X11DesktopWindows::hasCompositor() const
+{
+    if (!display_)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display_));
+    return XGetSelectionOwner(display_, atom(name.constData())) != None;
+}
+
 bool X11DesktopWindows::wmSupports(const char *atomName) const
 {
     if (!hasWindowManager())

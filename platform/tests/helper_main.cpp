@@ -16,11 +16,18 @@
 //   window <title> <refusals> <marker> [hide]  show a window (and hide it soon when
 //                             asked); its close handler refuses <refusals> times,
 //                             appending "refused"/"accepted" to <marker>
+//   backdrop <colour> <marker>  a frameless full-screen window kept below the others,
+//                             as a desktop, with a button at (900, 300, 160 x 60);
+//                             appends "shown" and each "clicked" to <marker>; a line
+//                             with a colour name on stdin repaints it
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -99,6 +106,37 @@ int main(int argc, char **argv)
 {
     const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     auto arg = [&](int i) { return i < argc ? QString::fromLocal8Bit(argv[i]) : QString(); };
+
+    if (command == QLatin1String("backdrop")) {
+        QApplication app(argc, argv);
+        QWidget window;
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+        window.setAutoFillBackground(true);
+        const auto paint = [&window](const QString &name) {
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, QColor(name));
+            window.setPalette(palette);
+            window.update();
+        };
+        paint(arg(2));
+        QPushButton button(QStringLiteral("beneath"), &window);
+        button.setGeometry(900, 300, 160, 60);
+        const QString marker = arg(3);
+        QObject::connect(&button, &QPushButton::clicked, [marker] { appendMarker(marker, "clicked"); });
+        QSocketNotifier input(0, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, [&] {
+            char line[64] = {};
+            if (!std::fgets(line, sizeof line, stdin)) {
+                input.setEnabled(false);
+                return;
+            }
+            paint(QString::fromLatin1(line).trimmed());
+        });
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        window.show();
+        appendMarker(marker, "shown");
+        return app.exec();
+    }
 
     if (command == QLatin1String("window")) {
         QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "platform/ClickThrough.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +47,20 @@ TEST(ClickThrough, AStyleSavedBeforeClickThroughComesBackWhole)
     EXPECT_FALSE(hidden.isVisible());
     EXPECT_FALSE(platform::setInputStyle(nullptr, 0));
     EXPECT_EQ(platform::inputStyle(nullptr), 0);
+}
+
+TEST(ClickThrough, KeepsTheNativeWindowOfAShownWindow)
+{
+    QWidget layer;
+    layer.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    layer.show();
+    const WId before = layer.winId();
+    ASSERT_TRUE(platform::setClickThrough(&layer, true));
+    EXPECT_EQ(layer.winId(), before);
+    ASSERT_TRUE(layer.windowHandle());
+    EXPECT_TRUE(layer.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    ASSERT_TRUE(platform::setClickThrough(&layer, false));
+    EXPECT_EQ(layer.winId(), before);
+    EXPECT_FALSE(layer.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(layer.isVisible());
 }

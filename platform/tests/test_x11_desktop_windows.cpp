@@ -256,3 +256,19 @@ TEST(X11Windows, PastesIntoTheWindowUnderThePointer)
     QTRY_COMPARE_WITH_TIMEOUT(target.text(), QStringLiteral("pasted here"), 5000);
     EXPECT_TRUE(other.text().isEmpty());
 }
+
+TEST(X11Windows, TellsWhetherACompositorRuns)
+{
+    X11DesktopWindows desktop;
+    ASSERT_TRUE(desktop.isSupported());
+    EXPECT_FALSE(desktop.hasCompositor());  // a bare Xvfb composites nothing
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), QStringList());
+    ASSERT_TRUE(compositor.waitForStarted(10000)) << "xcompmgr is missing (platform/deps.txt)";
+    EXPECT_TRUE(waitFor([&] { return desktop.hasCompositor(); }, 30000));
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(10000));
+    EXPECT_TRUE(waitFor([&] { return !desktop.hasCompositor(); }, 10000));
+    EXPECT_FALSE(X11DesktopWindows(":987").hasCompositor());
+    EXPECT_TRUE(UnsupportedDesktopWindows().hasCompositor());
+}

@@ -45,6 +45,11 @@ public:
     // Types Ctrl+V into the window that has the keyboard focus; false when
     // keystrokes cannot be sent (no XTest, Wayland, offscreen).
     virtual bool sendPasteKeys() { return false; }
+    // True when a translucent window shows what lies below it: on X11 only
+    // while a compositing manager owns the _NET_WM_CM_S<screen> selection.
+    // Without one, frames and click-through need shaped windows. True where
+    // there is no desktop (offscreen windows keep their alpha).
+    virtual bool hasCompositor() const { return true; }
     // Brings the window under the pointer to the front and pastes into it.
     bool pasteIntoWindowUnderCursor();
 

@@ -47,6 +47,8 @@ public:
     WindowId windowUnderCursor() const override { return underCursor_; }
     bool sendPasteKeys() override;
     void setWindowUnderCursor(WindowId id) { underCursor_ = id; }
+    bool hasCompositor() const override { return compositor_; }
+    void setCompositor(bool running) { compositor_ = running; }
 
 private:
     QMap<WindowId, Window> windows_;
@@ -56,6 +58,7 @@ private:
     bool supported_ = true;
     bool showingDesktop_ = false;
     WindowId underCursor_ = 0;
+    bool compositor_ = true;
 };
 
 }  // namespace platform

@@ -36,6 +36,8 @@ public:
     // The pointer's top-level window on the root; keystrokes through XTest.
     WindowId windowUnderCursor() const override;
     bool sendPasteKeys() override;
+    // The _NET_WM_CM_S<n> selection of the default screen has an owner.
+    bool hasCompositor() const override;
 
     // True when an EWMH window manager announces itself on the root window.
     bool hasWindowManager() const;

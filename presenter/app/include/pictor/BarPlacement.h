@@ -39,6 +39,13 @@ bool isFolded(const QRect &dock, const QRect &available);
 // bottom of the available area.
 QRect foldedRect(const QRect &dock, const QRect &available);
 
+// Height of a floating bar in a room `room` pixels high: the fixed height,
+// or the room when that is lower.
+int barHeight(int room);
+// The icon side that lets a bar needing `needed` pixels with icons of `side`
+// fit into `room` pixels: `side` when it fits, else smaller, at least 16.
+int fittedIconSide(int side, int needed, int room);
+
 // Top-left of the floating image list: right of the pointer bar, on the
 // main window's bottom edge above the status bar.
 QPoint imageListPos(int pointerBarWidth, int windowHeight, int listHeight, int statusBar);

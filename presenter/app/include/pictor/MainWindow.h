@@ -182,6 +182,8 @@ public:
 
     // Menus (buildMenus).
     QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+    // The hidden menu bar's "&Rename" (buildScenes).
+    QMenu *renameMenu = nullptr;
 
     // Bars and docks.
     QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
@@ -266,6 +268,12 @@ public:
     void buildOcr();
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
+    // The picture the file, print, mail, OCR and after-capture commands and
+    // the status bar work on: the edit scene's in the edit mode, else the
+    // current scene's (output/MainWindowOutput.cpp).
+    QPixmap commandPicture() const;
+    // Puts a processed picture in that place and marks the picture edited.
+    void replaceCommandPicture(const QPixmap &picture);
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The per-model lists of the picture settings (tests replace them).
@@ -442,6 +450,7 @@ public slots:
 
     // --- Window events and small slots (events/) ---------------------------
     void closeme();
+    // A toggle: the second press gives back the state from before the first.
     void act_Fullscreen();
     void SetBtnStatus();
     virtual void DisplayImage(QString path);
@@ -531,6 +540,10 @@ public slots:
     virtual void TransViewForDrawing(bool clickThrough);
 private:
     void buildProjectionBars();
+    // Sizes a floating bar's dock so that every entry of the bar shows.
+    void fitFloatingBar(QToolBar *bar, QDockWidget &dock);
+    // The top bar of the scan, manage and edit modes shows every entry.
+    void fitTopBar();
     // Primary screen and its available area.
     QRect screenGeometry() const;
     QRect availableScreenGeometry() const;
@@ -538,6 +551,18 @@ private:
     int shownStatusBarHeight() const;
     // Gives the focus back to the pane the layer took it from.
     void refocusAfterLayer();
+    // True when translucent windows show what lies below them (a compositing
+    // manager runs). Without one the layer and the bars are made otherwise.
+    bool compositing() const;
+    // Without a compositor: the screen beneath the layer as its background,
+    // grabbed with the layer out of the way.
+    void grabBeneathLayer(const QRect &geometry);
+    // While the mouse goes through the layer: the layer window is cut to its
+    // drawn items, so the desktop shows live around them, compositor or not.
+    void shapeLayerToItems();
+    bool layerShapedToItems = false;
+    // The window state "Full Screen" gives back.
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();
@@ -575,6 +600,7 @@ private:
     void restoreSavedWindowFlags();
     void showFramelessMaximized();
     void enterComparePanes(int panes);
+    void releasePanelModeButtons();
     // The members the mode tables name ("|" and unknown names give null).
     QObject *modeEntry(const QString &name);
     QList<QObject *> modeEntries(const QStringList &names);
@@ -657,6 +683,8 @@ private:
     bool writeCapture(const QString &path, const QImage &picture, int quality);
     void showWriteFailure(const QString &path, const QString &why);
     void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    // Where a capture's flight starts: the selected area on the screen, else `whole`.
+    QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;
 
     pictor::MainWindowDockHost *dockHost = nullptr;

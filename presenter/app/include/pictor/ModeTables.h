@@ -66,4 +66,15 @@ const QVector<int> &turnRightProductIds();
 // True: turn right; false: turn left.
 bool startTurnsRight(int productId, const QVector<int> &turnRightIds = turnRightProductIds());
 
+// The suite's own virtual camera (its default product id).
+constexpr int kVirtualCameraProductId = 0x5643;
+// USB product ids of the cameras whose picture comes upright: not turned at
+// all when the projection camera mode is entered.
+const QVector<int> &uprightProductIds();
+enum class StartTurn { Left, Right, None };
+// The turn of the live picture on entering the projection camera mode: none
+// for an upright model, right for a listed one, left for any other.
+StartTurn startTurn(int productId, const QVector<int> &turnRightIds = turnRightProductIds(),
+                    const QVector<int> &uprightIds = uprightProductIds());
+
 }  // namespace pictor

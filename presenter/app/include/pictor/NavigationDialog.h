@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QRect>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 
@@ -155,6 +156,10 @@ public:
     // The record-area chooser, made on first use (null when there is none).
     QDialog *recordDialog();
     int shownButtonCount() const { return shownButtons_; }
+    // How long "PPT" waits for a started presentation program's window
+    // before it says that none came; whether it is waiting.
+    void setPresentationWait(int ms) { presentationWaitMs_ = ms; }
+    bool waitingForPresentation() const { return presentationWatch_.isActive(); }
 
     void Close3thApp();
     void UncheckModeButtons();
@@ -203,8 +208,14 @@ private:
     void handOver(QPushButton *button, const QString &fileName);
     void backToCamera();
     void showMainWindow();
+    void watchPresentation(const QString &program);
+    void checkPresentation();
 
     QMenu panelMenu;
+    QTimer presentationWatch_;
+    QElapsedTimer presentationClock_;
+    QString presentationProgram_;
+    int presentationWaitMs_ = 30000;
     QTimer recordTimer;
     QDialog *recordAreaDialog = nullptr;
     Ui_NavigationDialog *ui = nullptr;

@@ -59,6 +59,10 @@ struct ProgramStart {
 // machine hive (16.0 down to 9.0, the plain key before the Wow6432Node one),
 // then WPS by its install root under the user hive, then LibreOffice Impress
 // or WPS found on PATH. Reads the store only.
+// A top-level window of a presentation program, by its title (PowerPoint,
+// Impress, WPS Presentation; case-insensitive).
+bool isPresentationWindowTitle(const QString &title);
+
 class PresentationProgramSearch {
 public:
     using FileExists = std::function<bool(const QString &path)>;

@@ -1,7 +1,9 @@
 #pragma once
 // The frame that blinks around the screen area while it is recorded: a 3-pixel
-// dashed outline switching between red and blue every 500 ms. Escape does not
-// close it; wheel turns go to the main window.
+// dashed outline switching between red and blue every 500 ms. The window is
+// shaped to that band, so clicks inside reach the windows below and no
+// compositor is needed. Escape does not close it; wheel turns go to the main
+// window.
 
 #include <QColor>
 #include <QDialog>
@@ -25,9 +27,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     QTimer timer;
     QColor colour = Qt::red;
+    static constexpr int kBand = 3;
 };

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 namespace pictor {
@@ -25,6 +26,12 @@ QRect recordPresetArea(const QRect &screen, const QSize &size);
 // The area "Record" hands on: the dialog's geometry kept 3 pixels inside the
 // screen, width and height made even by dropping the last column or row.
 QRect recordAreaFor(const QRect &dialog, const QRect &screen);
+
+// The band `width` pixels wide along the edges of a `size` window: the only
+// part of the recording frame that shows or takes the mouse, so the recorded
+// area stays clickable and no compositor is needed. Empty when the window is
+// not wider and taller than two bands.
+QRegion recordFrameBand(const QSize &size, int width);
 
 // Drag mode of a press at `pos` (dialog coordinates) in a dialog of `size`
 // whose button row is `buttonHeight` high: the four grips, else move.

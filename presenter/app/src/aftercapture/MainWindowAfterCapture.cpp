@@ -1,6 +1,7 @@
 // The after-capture commands of the main window: deskew, frame removal and
 // background cleaning of a handed-in picture or of the scene's picture.
 #include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
 #include "pictor/MainWindow.h"
 
 #include "player/GraphicsItemRenderer.h"
@@ -48,12 +49,18 @@ void pause(int ms)
 
 void MainWindow::AutoProcess(AUTO_PROCESS_MODE mode, QPixmap *picture)
 {
-    QPointer<DiagramScene> scene = picture ? nullptr : currentScene;
+    // Without a handed-in picture: the one the commands work on (the edit
+    // scene's in the edit mode); the result goes back where it came from
+    // unless the mode or the scene changed meanwhile.
+    const int startMode = workMode;
+    QPointer<QGraphicsScene> scene;
+    if (!picture)
+        scene = startMode == 2 ? static_cast<QGraphicsScene *>(editScene) : currentScene;
     QImage image;
     if (picture)
         image = picture->toImage();
     else if (scene)
-        image = scene->storedPicture().toImage();
+        image = commandPicture().toImage();
     if (image.isNull())
         return;
 
@@ -79,14 +86,12 @@ void MainWindow::AutoProcess(AUTO_PROCESS_MODE mode, QPixmap *picture)
         *picture = QPixmap::fromImage(image);
         return;
     }
-    if (!self || !scene)
+    if (!self || !scene || workMode != startMode)
         return;
-    scene->ShowImage(image);
-    scene->fitSceneToPicture();
-    if (saveAct)
-        saveAct->setEnabled(true);
-    if (restoreAct)
-        restoreAct->setEnabled(true);
+    const QGraphicsScene *now = workMode == 2 ? static_cast<QGraphicsScene *>(editScene) : currentScene;
+    if (now != scene)
+        return;
+    replaceCommandPicture(QPixmap::fromImage(image));
 }
 
 void MainWindow::act_Deskew(QPixmap *picture) { AutoProcess(aftercapture::Deskew, picture); }

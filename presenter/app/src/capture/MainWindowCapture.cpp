@@ -312,7 +312,7 @@ void MainWindow::captureScanPicture()
         QRect start = area;
         if (currentView)
             start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
-        flyToThumbnail(toWrite, start, thumbnail);
+        flyToThumbnail(toWrite, flightStart(scene, start), thumbnail);
         if (thumbnail && thumbnail->autoProcess) {
             if (pdf)
                 thumbnail->pdfPending = true;
@@ -407,7 +407,7 @@ void MainWindow::OnImageCaptured(QImage frame)
                 start = r;
         }
     }
-    flyToThumbnail(picture, start, thumbnail);
+    flyToThumbnail(picture, flightStart(scene, start), thumbnail);
     currentFilePath = name;
     currentFileName = QFileInfo(name).fileName();
     UpdateStatusbar();
@@ -503,12 +503,37 @@ void MainWindow::SaveImageToPDF(QPixmap *picture, QString pdfPath)
 
 void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail)
 {
-    if (!thumbnail || start.isEmpty())
+    // The floating list of the projection modes shows the new file too and is
+    // the flight's target while it is up; the docked list's thumbnail shows
+    // at once then.
+    if (thumbnail && projectionImageList && projectionImageList->isVisible()) {
+        const QString path = thumbnail->GetFilePath();
+        thumbnail->setVisible(true);
+        projectionImageList->LoadImages();
+        for (ImageThumbnail *t : qAsConst(projectionImageList->thumbnails))
+            if (t && t->GetFilePath() == path) {
+                thumbnail = t;
+                break;
+            }
+    }
+    if (!thumbnail)
         return;
+    // The landing makes the new thumbnail the only highlighted one and shows it.
+    QPointer<ImageThumbnail> target(thumbnail);
+    const auto land = [target] {
+        if (!target)
+            return;
+        if (target->owner)
+            target->owner->ClearFocusFrames(true);
+        target->SetFocusFrame();
+        target->setVisible(true);
+    };
     QGraphicsScene *listScene = thumbnail->scene();
     const QList<QGraphicsView *> views = listScene ? listScene->views() : QList<QGraphicsView *>();
-    if (views.isEmpty() || !views.first()->isVisible())
+    if (start.isEmpty() || views.isEmpty() || !views.first()->isVisible()) {
+        land();
         return;
+    }
     QGraphicsView *view = views.first();
     const QRect end = view->mapFromScene(thumbnail->sceneBoundingRect())
                           .boundingRect()
@@ -517,13 +542,20 @@ void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, Image
         shutterWin = new presenter::QShutterWin(this);
         shutterWin->setCaptureActions(pictor::shutterCaptureActions(*this));
     }
-    QPointer<ImageThumbnail> target(thumbnail);
-    shutterWin->startAnimation(
-        [target] {
-            if (target)
-                target->SetFocusFrame();
-        },
-        picture, start, end, 200, 50);
+    shutterWin->startAnimation(land, picture, start, end, 200, 50);
+}
+
+QRect MainWindow::flightStart(DiagramScene *scene, const QRect &whole) const
+{
+    // A selected area: the flight starts where the area lies on the screen.
+    DiagramItem *area = scene ? scene->areaRect() : nullptr;
+    if (!area || !area->isVisible() || !currentView || currentView->scene() != scene)
+        return whole;
+    const QRect r = currentView->mapFromScene(area->sceneBoundingRect())
+                        .boundingRect()
+                        .translated(currentView->mapToGlobal(QPoint(0, 0)));
+    const QRect onView = r.intersected(QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size()));
+    return onView.isEmpty() ? whole : onView;
 }
 
 // ---- status bar ----------------------------------------------------------------
@@ -535,8 +567,8 @@ void MainWindow::UpdateStatusbar()
     if (!currentFilePath.isEmpty() && info.isFile()) {
         const QString size = pictor::FileSizeString(info.size());
         QSizeF pixels;
-        if (workMode == 2 && currentScene)
-            pixels = currentScene->storedPicture().size();
+        if (workMode == 2)
+            pixels = commandPicture().size();
         else if (QGraphicsItem *video = videoItemOf(currentScene))
             pixels = video->boundingRect().size();
         text = presenter::statusBarText(presenter::relativeToFolder(currentFilePath, captureFolder()), size,

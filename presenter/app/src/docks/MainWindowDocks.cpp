@@ -1,5 +1,6 @@
 // MainWindow: the folder dock, the options dialog and the about dialog.
 #include "pictor/MainWindow.h"
+#include "pictor/DiagramScene.h"
 
 #include "MainWindowDockHost.h"
 #include "pictor/Startup.h"
@@ -69,14 +70,19 @@ void MainWindowDockHost::createSaveDir()
     window_->CreateSaveDir();
 }
 
-// The pane scenes and the OCR dialog come with their own areas; until then
-// the window has no drawing layer, no camera scene and no OCR list to follow.
 bool MainWindowDockHost::currentSceneIsLayer() const
 {
-    return false;
+    return window_->currentScene && window_->currentScene == window_->layerScene;
 }
 
-void MainWindowDockHost::changeVideoSize(int) {}
+// The status bar's resolution list: the current pane's camera reopens at the
+// chosen size, which it stores as Info23. A list being refilled says -1 and
+// leaves the running camera alone.
+void MainWindowDockHost::changeVideoSize(int index)
+{
+    if (index >= 0 && window_->currentScene)
+        window_->currentScene->ChangeVideoSize(index);
+}
 
 void MainWindowDockHost::changeVideoArea() {}
 

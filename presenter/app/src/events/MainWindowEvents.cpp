@@ -2,10 +2,12 @@
 // screen, showing a picture file, the output-size list), the save question,
 // and the helpers that start and end the screen recorder's programs.
 #include "pictor/MainWindow.h"
+#include "pictor/BarPlacement.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/ModeTables.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/WindowRules.h"
 
@@ -82,13 +84,26 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (workMode != pictor::CompareMode && workMode != pictor::CameraMode)
         FitToView();
+    // The bars and the layer follow the window, or, in the modes over the
+    // desktop (where the window is hidden), stay on the screen.
     const int sb = statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
-    pointerBarDock.move(0, height() - pointerBarDock.height() - sb);
-    toolsBarDock.move(pointerBarDock.width(), height() - toolsBarDock.height() - sb);
+    // The floating bars follow the window's height (a folded bar stays folded).
+    if (pointerBarDock.isVisible() && !pictor::bars::isFolded(pointerBarDock.geometry(), availableScreenGeometry()))
+        fitFloatingBar(pointerBar, pointerBarDock);
+    if (toolsBarDock.isVisible())
+        fitFloatingBar(toolsBar, toolsBarDock);
+    fitTopBar();
+    const QRect screen = screenGeometry();
+    const QRect available = availableScreenGeometry();
+    pointerBarDock.move(0, pictor::bars::barTop(workMode, screen, available, height(), pointerBarDock.height(), sb));
+    toolsBarDock.move(pointerBarDock.width(),
+                      pictor::bars::barTop(workMode, screen, available, height(), toolsBarDock.height(), sb));
     if (projectionImageList)
-        projectionImageList->move(pointerBarDock.width(), height() - projectionImageList->height() - sb);
-    layerDock.setGeometry(QRect(pos(), QSize(width(), height() - (statusBar ? statusBar->height() : 0))));
-    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
+        projectionImageList->move(pointerBarDock.width(), pictor::bars::barTop(workMode, screen, available, height(),
+                                                                               projectionImageList->height(), sb));
+    layerDock.setGeometry(pictor::bars::layerGeometry(workMode, screen, available, QRect(pos(), size()),
+                                                      statusBar ? statusBar->height() : 0));
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -128,15 +143,23 @@ void MainWindow::SetBtnStatus() {}
 void MainWindow::act_Fullscreen()
 {
     if (!isFullScreen()) {
+        stateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
         showFullScreen();
+        // The panel stays above the full-screen window, to lead elsewhere.
+        if (navigationPanel && navigationPanel->isVisible())
+            navigationPanel->raise();
         return;
     }
-    QRect available;
-    if (services.screen)
-        available = services.screen->availableGeometry();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        available = screen->availableGeometry();
-    resize(available.size());
+    // Pressed again: back to the window from before.
+    setWindowState(stateBeforeFullScreen);
+    if (!(stateBeforeFullScreen & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QRect available;
+        if (services.screen)
+            available = services.screen->availableGeometry();
+        else if (QScreen *screen = QGuiApplication::primaryScreen())
+            available = screen->availableGeometry();
+        resize(available.size());
+    }
 }
 
 void MainWindow::DisplayImage(QString path)

@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/ModeTables.h"
+#include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 
 #include "presenter/ImageListWin.h"
@@ -55,6 +56,14 @@ void MainWindow::dockImageListRight()
     imageListDock->show();
 }
 
+void MainWindow::releasePanelModeButtons()
+{
+    // The panel names none of the picture modes: none of its mode buttons
+    // stays checked, so "Presenter" and "Compare" lead back from them.
+    if (navigationPanel)
+        navigationPanel->UncheckModeButtons();
+}
+
 void MainWindow::EnterScanMode()
 {
     scanModeBtn->setChecked(false);
@@ -69,6 +78,7 @@ void MainWindow::EnterScanMode()
 
     workMode = pictor::ScanMode;
     switchToolbars();
+    releasePanelModeButtons();
     ShowViews(0);
     placeCentralWidget(currentView);
     dockImageListRight();
@@ -114,6 +124,7 @@ void MainWindow::EnterManageMode()
 
     workMode = pictor::ManageMode;
     switchToolbars();
+    releasePanelModeButtons();
     ShowViews(0);
     placeCentralWidget(currentView);
     folderDock->setMinimumWidth(200);
@@ -169,6 +180,7 @@ void MainWindow::EnterEditMode()
 
     workMode = pictor::EditMode;
     switchToolbars();
+    releasePanelModeButtons();
     ShowViews(0);
     editView->show();
     placeCentralWidget(editView);
@@ -289,10 +301,16 @@ void MainWindow::Enter_Projection_cameraMode()
     FocusToView1();
 
     const int product = services.cameras ? services.cameras->productId() : 0;
-    if (pictor::startTurnsRight(product))
+    switch (pictor::startTurn(product)) {
+    case pictor::StartTurn::Right:
         turnRight();
-    else
+        break;
+    case pictor::StartTurn::Left:
         turnLeft();
+        break;
+    case pictor::StartTurn::None:
+        break;
+    }
     FitToView();
 }
 

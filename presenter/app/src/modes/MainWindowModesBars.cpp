@@ -246,6 +246,7 @@ void MainWindow::applyModeBars(int mode)
         switchCameraBtn->hide();
         modeBar->show();
         topBar->show();
+        fitTopBar();
         ShowProjectionLeftBar(false);
         pointerBar->hide();
         pointerBarDock.hide();
@@ -301,4 +302,18 @@ void MainWindow::placeNavigationPanel()
         return;
     const QRect available = services.screen->availableGeometry();
     panel->move(available.width() - panel->width(), available.height() - panel->height() - 30);
+}
+
+void MainWindow::fitTopBar()
+{
+    // Texts under the icons while the whole bar fits beside the mode bar,
+    // else the icons alone (their tips name them): no entry is left behind
+    // an overflow arrow.
+    if (!topBar || topBar->isHidden())
+        return;
+    const int modeBarWidth = modeBar && !modeBar->isHidden() ? modeBar->sizeHint().width() : 0;
+    const int room = width() - modeBarWidth - 8;
+    topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (topBar->sizeHint().width() > room)
+        topBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }

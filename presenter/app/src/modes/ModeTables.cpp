@@ -57,14 +57,16 @@ QVector<ModeBars> buildTable()
     ModeBars projection;
     projection.drawingSet = true;
     projection.sideBar = QStringList{"restoreAct"};
-    projection.statusBar = QStringList{"spacerWidgetA", "videoSetBtn", "highSpeedBtn",  "outputSizeCombo", "highDefinitionBtn",
+    // The image list's button leads from the live view to the pictures (a
+    // thumbnail's double click opens the edit mode).
+    projection.statusBar = QStringList{"imageListBtn", "spacerWidgetA", "videoSetBtn", "highSpeedBtn",  "outputSizeCombo", "highDefinitionBtn",
                             "zoomOutBtn",    "zoomSlider",  "zoomInBtn",     "fitViewBtn",      "fullSizeBtn",
                             "turnLeftBtn",   "rotateSlider", "turnRightBtn", "gapLabelA",       "lockBtn",
                             "deskewBtn",     "selectAreaBtn", "captureBtn",  "gapLabelB",       "pipBtn",
                             "switchCameraBtn", "fullScreenBtn", "spacerWidgetB"};
     projection.visibleOnAdd = QStringList{"selectAreaBtn"};
     projection.shown = viewButtons();
-    projection.shown << "zoomSlider" << "rotateSlider" << "outputSizeCombo" << "lockBtn" << "captureBtn"
+    projection.shown << "imageListBtn" << "zoomSlider" << "rotateSlider" << "outputSizeCombo" << "lockBtn" << "captureBtn"
                      << "highDefinitionBtn" << "videoSetBtn" << "deskewBtn" << "highSpeedBtn" << "spacerWidgetA"
                      << "spacerWidgetB" << "gapLabelA" << "gapLabelB";
     projection.hidden = QStringList{"statusInfoLabel"};
@@ -189,6 +191,19 @@ const QVector<int> &turnRightProductIds()
 bool startTurnsRight(int productId, const QVector<int> &turnRightIds)
 {
     return productId != 0 && turnRightIds.contains(productId);
+}
+
+const QVector<int> &uprightProductIds()
+{
+    static const QVector<int> ids = {kVirtualCameraProductId};
+    return ids;
+}
+
+StartTurn startTurn(int productId, const QVector<int> &turnRightIds, const QVector<int> &uprightIds)
+{
+    if (productId != 0 && uprightIds.contains(productId))
+        return StartTurn::None;
+    return startTurnsRight(productId, turnRightIds) ? StartTurn::Right : StartTurn::Left;
 }
 
 }  // namespace pictor

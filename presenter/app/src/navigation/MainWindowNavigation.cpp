@@ -5,6 +5,7 @@
 #include "pictor/NavigationDialog.h"
 #include "pictor/RecordSelectDialog.h"
 
+#include "platform/DesktopPanel.h"
 #include "platform/Prompter.h"
 
 #include <QAction>
@@ -152,6 +153,8 @@ void MainWindow::buildNavigationPanel()
     navigationPanel->move(
         pictor::navigation::bottomRightPlace(navigationHost->availableGeometry().size(), navigationPanel->size()));
     navigationPanel->setAttribute(Qt::WA_TranslucentBackground);
+    // "Desktop" shows the desktop: the panel stays there to lead back.
+    platform::markAsDesktopPanel(navigationPanel);
     navigationPanel->setVisible(true);
     navigationPanel->showNormal();
     navigationPanel->HideWifiButton();

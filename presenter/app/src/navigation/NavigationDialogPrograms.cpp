@@ -166,6 +166,8 @@ void NavigationDialog::on_btnPPT_clicked()
             ready = tools_.startDetached(program.program, program.arguments);
             if (!ready)
                 qDebug() << "on_btnPPT_clicked: failed to start" << program.program;
+            else
+                watchPresentation(program.program);
         }
     }
     if (!ready) {
@@ -179,6 +181,41 @@ void NavigationDialog::on_btnPPT_clicked()
     ui->btnPPT->setChecked(true);
     host_->enterPresentationMode();
     activateWindow();
+}
+
+void NavigationDialog::watchPresentation(const QString &program)
+{
+    platform::DesktopWindows *desktop = host_ ? host_->desktop() : nullptr;
+    if (!desktop || !desktop->isSupported())
+        return;  // nothing to look for its window with
+    presentationProgram_ = program;
+    presentationClock_.start();
+    if (!presentationWatch_.isActive()) {
+        connect(&presentationWatch_, &QTimer::timeout, this, &NavigationDialog::checkPresentation,
+                Qt::UniqueConnection);
+        presentationWatch_.start(250);
+    }
+}
+
+void NavigationDialog::checkPresentation()
+{
+    platform::DesktopWindows *desktop = host_ ? host_->desktop() : nullptr;
+    if (!desktop) {
+        presentationWatch_.stop();
+        return;
+    }
+    for (const platform::WindowId id : desktop->topLevelWindows())
+        if (pictor::navigation::isPresentationWindowTitle(desktop->title(id))) {
+            presentationWatch_.stop();
+            return;
+        }
+    if (presentationClock_.elapsed() < presentationWaitMs_)
+        return;
+    presentationWatch_.stop();
+    host_->prompter().warning(this, tr("Warning"),
+                              tr("The presentation program %1 did not open within %2 seconds.")
+                                  .arg(QFileInfo(presentationProgram_).fileName())
+                                  .arg(presentationWaitMs_ / 1000.0));
 }
 
 QString NavigationDialog::FindInterfaceIndex(const QString &prefix)

@@ -125,6 +125,14 @@ QStringList PresentationProgramSearch::registryCandidates() const
     return candidates;
 }
 
+bool isPresentationWindowTitle(const QString &title)
+{
+    for (const char *name : {"powerpoint", "impress", "wps presentation", "wpp"})
+        if (title.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 ProgramStart PresentationProgramSearch::find() const
 {
     for (const QString &candidate : registryCandidates())

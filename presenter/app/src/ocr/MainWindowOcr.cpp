@@ -134,9 +134,13 @@ void MainWindow::DoOCR()
     }
     QDir().mkpath(tempFolder);
     const QString imagePath = QDir::toNativeSeparators(tempFolder + QStringLiteral("/tmp.tif"));
-    QImage picture;
-    if (currentScene)
-        picture = currentScene->storedPicture().toImage();
+    // A camera picture has no resolution of its own; the engine reads it as
+    // a page scanned at 300 dpi (at the screen's 72 or 96 a page of large
+    // print reads as empty).
+    QImage picture = commandPicture().toImage();
+    constexpr int kDotsPerMeter300Dpi = 11811;
+    picture.setDotsPerMeterX(kDotsPerMeter300Dpi);
+    picture.setDotsPerMeterY(kDotsPerMeter300Dpi);
     presenter::saveOcrPicture(picture, QRectF(), imagePath);
     const QString outBase = QDir::toNativeSeparators(currentFilePath);
 

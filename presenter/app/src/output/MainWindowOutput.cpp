@@ -4,6 +4,7 @@
 
 #include "presenter/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
 #include "presenter/OutputRules.h"
 #include "presenter/ImageListWin.h"
 #include "imaging/PictureWriter.h"
@@ -24,7 +25,9 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = presenter::saveAsFilters();
     const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.currentScene)
+    if (clearSelection && w.workMode == 2 && w.editScene)
+        w.editScene->clearSelection();
+    else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
     QString selected = preselected;
     const QString name = presenter::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
@@ -33,8 +36,16 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
         return;
     if (!filters.contains(selected))
         selected = preselected;
-    const QString target = presenter::withExtension(name, presenter::filterExtension(selected));
-    const QImage picture = w.currentScene ? w.currentScene->storedPicture().toImage() : QImage();
+    // A typed suffix that one of the filters offers chooses the format;
+    // otherwise the chosen filter's extension is added.
+    QString extension = presenter::filterExtension(selected);
+    for (const QString &filter : filters) {
+        const QString offered = presenter::filterExtension(filter);
+        if (name.endsWith(offered, Qt::CaseInsensitive))
+            extension = offered;
+    }
+    const QString target = presenter::withExtension(name, extension);
+    const QImage picture = w.commandPicture().toImage();
     if (!picturefile::writePicture(target, picture, w.config.Info4)) {
         presenter::outputWarning(w, presenter::fileNotWrittenText(target));
         return;
@@ -43,6 +54,32 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 }
 
 }  // namespace
+
+QPixmap MainWindow::commandPicture() const
+{
+    if (workMode == 2)
+        return editScene ? editScene->backgroundPixmap() : QPixmap();
+    return currentScene ? currentScene->storedPicture() : QPixmap();
+}
+
+void MainWindow::replaceCommandPicture(const QPixmap &picture)
+{
+    if (workMode == 2) {
+        if (!editScene)
+            return;
+        editScene->setBackgroundPixmap(picture);
+        editScene->fitSceneToPicture();
+    } else {
+        if (!currentScene)
+            return;
+        currentScene->ShowImage(picture.toImage());
+        currentScene->fitSceneToPicture();
+    }
+    if (saveAct)
+        saveAct->setEnabled(true);
+    if (restoreAct)
+        restoreAct->setEnabled(true);
+}
 
 void MainWindow::act_SaveAs()
 {

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -64,7 +65,7 @@ struct FileStamp {
 
 QPixmap currentPicture(const MainWindow &w)
 {
-    return w.currentScene ? w.currentScene->storedPicture() : QPixmap();
+    return w.commandPicture();
 }
 
 QString askPdfName(MainWindow &w)
@@ -173,6 +174,11 @@ void MainWindow::act_Sendmail()
             presenter::outputWarning(*this, presenter::fileNotWrittenText(attachment));
             return;
         }
+    }
+    // The hand-off starts the desktop's mail tool: without it nothing would happen.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) {
+        presenter::outputWarning(*this, tr("The mail could not be handed to a mail program: xdg-email was not found."));
+        return;
     }
     QByteArray subject(" ");
     QByteArray text(" ");

@@ -1,5 +1,7 @@
 #include "pictor/BarPlacement.h"
 
+#include <algorithm>
+
 namespace pictor {
 namespace bars {
 
@@ -43,6 +45,22 @@ QRect foldedRect(const QRect &dock, const QRect &available)
 {
     const int line = foldLine(available);
     return QRect(QPoint(dock.left(), line - (kFoldedHeight - 1)), QPoint(dock.right(), line));
+}
+
+int barHeight(int room)
+{
+    return room > 0 ? std::min(kBarHeight, room) : kBarHeight;
+}
+
+int fittedIconSide(int side, int needed, int room)
+{
+    constexpr int kSmallestSide = 16;
+    if (needed <= room || room <= 0 || needed <= 0)
+        return side;
+    // Icons make most of a bar's height: shrink them in proportion, one
+    // pixel more for the padding that does not shrink.
+    const int smaller = int(qint64(side) * room / needed) - 1;
+    return std::max(kSmallestSide, std::min(side, smaller));
 }
 
 QPoint imageListPos(int pointerBarWidth, int windowHeight, int listHeight, int statusBar)

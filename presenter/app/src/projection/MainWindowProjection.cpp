@@ -2,6 +2,7 @@
 // tools bar, the status bar, the floating image list) and the drawing layer.
 #include "pictor/MainWindow.h"
 
+#include "presenter/ActionTables.h"
 #include "pictor/BarPlacement.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/NavigationDialog.h"
@@ -11,13 +12,18 @@
 #include "presenter/ImageListWin.h"
 
 #include "platform/ClickThrough.h"
+#include "platform/DesktopWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBitmap>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGraphicsItem>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -81,7 +87,7 @@ void MainWindow::buildProjectionBars()
 {
     // The drawing layer: a frameless floating dock around layerView.
     layerDock.setObjectName(QStringLiteral("layerDock"));
-    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
     layerDock.hide();
     layerDock.setWidget(layerView);
     layerDock.setParent(this, Qt::FramelessWindowHint);
@@ -102,6 +108,44 @@ void MainWindow::buildProjectionBars()
     projectionImageList->SetLayoutMode(0);
     projectionImageList->LoadImages();
     projectionImageList->hide();
+}
+
+bool MainWindow::compositing() const
+{
+    return !services.desktop || services.desktop->hasCompositor();
+}
+
+void MainWindow::grabBeneathLayer(const QRect &geometry)
+{
+    if (layerDock.isVisible()) {
+        layerDock.hide();
+        QCoreApplication::processEvents();
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPixmap beneath = screen ? screen->grabWindow(0, geometry.x(), geometry.y(), geometry.width(),
+                                                        geometry.height())
+                                   : QPixmap();
+    if (layerView)
+        layerView->setBackgroundBrush(beneath.isNull() ? QBrush(Qt::white) : QBrush(beneath));
+}
+
+void MainWindow::shapeLayerToItems()
+{
+    if (!layerScene || !layerView)
+        return;
+    // The items alone, without the background, as the view shows them.
+    QImage items(layerView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    items.fill(Qt::transparent);
+    {
+        QPainter painter(&items);
+        const QRectF shown = layerView->mapToScene(layerView->viewport()->rect()).boundingRect();
+        layerScene->render(&painter, QRectF(items.rect()), shown);
+    }
+    QRegion region(QBitmap::fromImage(items.createAlphaMask()));
+    region.translate(layerView->viewport()->mapTo(&layerDock, QPoint(0, 0)));
+    // An empty mask would mean no mask: one pixel outside the window instead.
+    layerDock.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    layerShapedToItems = true;
 }
 
 QRect MainWindow::screenGeometry() const
@@ -125,6 +169,49 @@ int MainWindow::shownStatusBarHeight() const
     return statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
 }
 
+void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
+{
+    // Every entry shows: the icons shrink until the entries fit the bar's
+    // height; no entry goes behind an overflow arrow.
+    if (!bar)
+        return;
+    const int screenRoom = pictor::bars::overDesktop(workMode)
+                         ? screenGeometry().height()
+                               - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
+                         : height() - shownStatusBarHeight();
+    // The bar's own buttons follow its icon size; the tool buttons added as
+    // widgets paint at it too but keep their old size hint unless told.
+    const auto setSide = [bar](int side) {
+        bar->setIconSize(QSize(side, side));
+        for (QAction *action : bar->actions())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                button->setIconSize(QSize(side, side));
+    };
+    int side = presenter::toolIconSide(screenRect.width());
+    setSide(side);
+    // The layouts keep their sizes until their next layout request: after a
+    // change of icon size they are asked afresh.
+    const auto needed = [bar, &dock] {
+        if (QLayout *layout = bar->layout())
+            layout->invalidate();
+        bar->updateGeometry();
+        if (QLayout *layout = dock.layout())
+            layout->invalidate();
+        dock.setMinimumHeight(0);
+        dock.setMaximumHeight(QWIDGETSIZE_MAX);
+        return dock.sizeHint().height();
+    };
+    const int room = pictor::bars::barHeight(screenRoom);
+    for (int tries = 0; tries < 8; ++tries) {
+        const int smaller = pictor::bars::fittedIconSide(side, needed(), room);
+        if (smaller == side)
+            break;
+        side = smaller;
+        setSide(side);
+    }
+    dock.setFixedHeight(room);
+}
+
 void MainWindow::ShowProjectionRightBar(bool show)
 {
     if (!show) {
@@ -134,10 +221,12 @@ void MainWindow::ShowProjectionRightBar(bool show)
     }
     setShown(pointerBar, true);
     // Translucent before its native window exists: set later, X11 keeps the
-    // opaque visual and the bar shows black.
-    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    // opaque visual and the bar shows black. Without a compositor translucent
+    // parts show black: the bar stays opaque then.
+    pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    pointerBarDock.setAutoFillBackground(!compositing());
     pointerBarDock.show();
-    pointerBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    fitFloatingBar(pointerBar, pointerBarDock);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        pointerBarDock.height(), shownStatusBarHeight());
     pointerBarDock.move(0, y);
@@ -156,11 +245,12 @@ void MainWindow::ShowProjectionLeftBar(bool show)
         return;
     }
     setShown(toolsBar, true);
-    toolsBarDock.setFixedHeight(pictor::bars::kBarHeight);
+    fitFloatingBar(toolsBar, toolsBarDock);
     const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
                                        toolsBarDock.height(), shownStatusBarHeight());
     toolsBarDock.move(pointerBarDock.width(), y);
-    toolsBarDock.setAttribute(Qt::WA_TranslucentBackground);
+    toolsBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    toolsBarDock.setAutoFillBackground(!compositing());
     toolsBarDock.setWindowFlags(toolsBarDock.windowFlags() | Qt::WindowStaysOnTopHint);
     toolsBarDock.show();
     if (extensionAct) {
@@ -281,11 +371,21 @@ void MainWindow::ShowViewForDrawing(bool on)
         layerDock.hide();
         if (layerView)
             layerView->setAttribute(Qt::WA_TranslucentBackground);
-        layerDock.setAttribute(Qt::WA_TranslucentBackground);
+        layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+        if (layerShapedToItems) {
+            layerDock.clearMask();
+            layerShapedToItems = false;
+        }
         layerScene->setMode(AnnotatingScene::MoveMode);
         handMouseBackFromLayer();
         return;
     }
+
+    // Without a compositor the layer cannot be see-through: what lies beneath
+    // it is grabbed (with the layer out of the way) while the layer is hidden
+    // or cut to its items, and painted as its background.
+    const bool grabBeneath = !compositing() && (layerDock.isHidden() || layerShapedToItems);
+    QBrush beneath = layerView ? layerView->backgroundBrush() : QBrush();
 
     // A new view each time; the items live in the scene.
     if (currentView == layerView)
@@ -298,8 +398,19 @@ void MainWindow::ShowViewForDrawing(bool on)
     layerDock.setWidget(layerView);
 
     const int statusHeight = statusBar ? statusBar->height() : 0;
-    layerDock.setGeometry(pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
-                                                      QRect(pos(), size()), statusHeight));
+    const QRect layerRect = pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
+                                                        QRect(pos(), size()), statusHeight);
+    if (compositing())
+        layerView->setBackgroundBrush(Qt::NoBrush);
+    else if (grabBeneath)
+        grabBeneathLayer(layerRect);
+    else
+        layerView->setBackgroundBrush(beneath);
+    if (layerShapedToItems) {
+        layerDock.clearMask();
+        layerShapedToItems = false;
+    }
+    layerDock.setGeometry(layerRect);
     layerDock.show();
     layerScene->setSceneRect(0, 0, layerView->width(), layerView->height());
 
@@ -329,7 +440,7 @@ void MainWindow::ShowViewForDrawing(bool on)
     layerDock.activateWindow();
 
     DiagramScene *first = paneScenes[0];
-    if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().windowState() != 0)
+    if (first && first->secondCameraWindow().isVisible() && first->secondCameraWindow().cameraWindowState() != 0)
         first->closeCurrentCamera();
 
     if (navigationPanel) {
@@ -359,9 +470,13 @@ void MainWindow::TransViewForDrawing(bool clickThrough)
             layerStyleSaved = true;
         }
         platform::setInputStyle(&layerDock, platform::clickThroughStyle(layerSavedExStyle));
+        // Cut to its drawing as well: a window manager's frame around the
+        // layer takes no clicks either then, and without a compositor the
+        // desktop shows live around the drawing.
+        shapeLayerToItems();
     }
 
-    layerDock.setAttribute(Qt::WA_TranslucentBackground);
+    layerDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
     handMouseBackFromLayer();
     if (currentView) {
         currentView->activateWindow();

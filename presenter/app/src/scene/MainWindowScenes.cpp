@@ -11,6 +11,7 @@
 #include "pictor/ViewHost.h"
 
 #include "presenter/AppConfig.h"
+#include "presenter/DiagramItem.h"
 
 #include "platform/Prompter.h"
 
@@ -23,6 +24,8 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -206,8 +209,13 @@ public:
         auto *live = qobject_cast<DiagramScene *>(scene);
         return live && live->paneToolBar() && !live->paneToolBar()->isHidden();
     }
-    // The edit-mode scene is not among these scenes.
-    EObject *areaRect(QGraphicsScene *) const override { return nullptr; }
+    // The area rectangle of the scene a view shows (the edit scene's while
+    // zooming in the edit mode).
+    EObject *areaRect(QGraphicsScene *scene) const override
+    {
+        auto *annotating = qobject_cast<AnnotatingScene *>(scene);
+        return annotating ? annotating->areaRect() : nullptr;
+    }
     QSlider *zoomSlider() const override { return w.zoomSlider; }
     bool eraserChecked() const override { return w.eraserBtn && w.eraserBtn->isChecked(); }
     QCursor EraseCursor() const override { return w.EraseCursor(); }
@@ -249,6 +257,15 @@ void MainWindow::buildScenes()
     layerScene->setObjectName(QStringLiteral("layerScene"));
     editScene = new DiagramScene2(itemMenu, this, static_cast<pictor::EditSceneHost *>(sceneHost.get()));
     editScene->setObjectName(QStringLiteral("editScene"));
+    // The hidden menu bar's "&Rename" menu: the first pane's picture named
+    // after its text or its barcode.
+    renameMenu = menuBar()->addMenu(tr("&Rename"));
+    renameMenu->setObjectName(QStringLiteral("renameMenu"));
+    connect(renameMenu->addAction(tr("OCR as filename")), &QAction::triggered, paneScenes[0],
+            &DiagramScene::OCR_to_filename);
+    connect(renameMenu->addAction(tr("BCR as filename")), &QAction::triggered, paneScenes[0],
+            &DiagramScene::BCR_to_filename);
+    renameMenu->addAction(tr("Cancel"));
     QList<AnnotatingScene *> annotating;
     for (DiagramScene *scene : paneScenes)
         annotating << scene;

@@ -2,6 +2,7 @@
 
 #include "pictor/Startup.h"
 #include "pictor/MainWindow.h"
+#include "pictor/RecordAreaRules.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -45,8 +46,22 @@ void RecordAreaBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QBrush(colour), 3, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawRect(QRect(0, 0, width(), height()));
+    // Along the middle of the band, so every edge shows its whole width.
+    const qreal half = kBand / 2.0;
+    painter.setPen(QPen(QBrush(colour), kBand, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawRect(QRectF(half, half, width() - kBand, height() - kBand));
+}
+
+void RecordAreaBox::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // A bounding shape (XShape on X11): what it leaves out neither shows nor
+    // takes clicks.
+    const QRegion band = pictor::recordFrameBand(size(), kBand);
+    if (band.isEmpty())
+        clearMask();
+    else
+        setMask(band);
 }
 
 void RecordAreaBox::wheelEvent(QWheelEvent *event)

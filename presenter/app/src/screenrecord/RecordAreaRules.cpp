@@ -82,4 +82,12 @@ QPoint recordMoveDrag(const QPoint &pos, const QSize &size, const QPoint &delta,
     return QPoint(x, y);
 }
 
+QRegion recordFrameBand(const QSize &size, int width)
+{
+    if (width <= 0 || size.width() <= 2 * width || size.height() <= 2 * width)
+        return QRegion();
+    const QRect outer(QPoint(0, 0), size);
+    return QRegion(outer).subtracted(QRegion(outer.adjusted(width, width, -width, -width)));
+}
+
 }  // namespace pictor

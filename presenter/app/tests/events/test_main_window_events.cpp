@@ -321,17 +321,22 @@ TEST_F(EventsTest, MinimisingHidesTheSideBarDockAndRestoringShowsIt)
     }
 }
 
-TEST_F(EventsTest, FullScreenTogglesOnceThenOnlyResizes)
+TEST_F(EventsTest, FullScreenIsAToggle)
 {
     services->screen.available = QRect(0, 0, 1600, 900);
     MainWindow *w = build();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    w->act_Fullscreen();
-    EXPECT_TRUE(w->isFullScreen());
-    // On a full-screen window it only resizes (what the window system then
-    // makes of the state is its own).
-    w->act_Fullscreen();
+    for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowNoState)}) {
+        w->setWindowState(before);
+        w->act_Fullscreen();
+        EXPECT_TRUE(w->isFullScreen());
+        // The second press undoes it.
+        w->act_Fullscreen();
+        EXPECT_FALSE(w->isFullScreen());
+        EXPECT_EQ(w->windowState(), before);
+    }
+    // Out of a plain window it comes back at the available size.
     EXPECT_EQ(w->size(), QSize(1600, 900));
 }
 

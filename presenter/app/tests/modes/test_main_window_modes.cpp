@@ -91,8 +91,9 @@ const QStringList kPointerSet = {"ellipseBtn",  "rectBtn",  "triangleBtn", "free
                                  "eraserBtn",   "eraseSizeBtn", "deleteItemAct", "clearBtn",    "moveToolAct",
                                  "|",           "mouseToolAct", "|",         "saveToPictureAct", "folderAct",
                                  "extensionAct"};
+// The image list's button leads from the live view to the pictures.
 const QStringList kProjectionStatus = {
-    "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
+    "imageListBtn",  "spacerWidgetA", "videoSetBtn", "highSpeedBtn", "outputSizeCombo", "highDefinitionBtn", "zoomOutBtn",
     "zoomSlider",    "zoomInBtn",   "fitViewBtn",   "fullSizeBtn",     "turnLeftBtn",       "rotateSlider",
     "turnRightBtn",  "gapLabelA",   "lockBtn",      "deskewBtn",       "selectAreaBtn",     "captureBtn",
     "gapLabelB",     "pipBtn",      "switchCameraBtn", "fullScreenBtn", "spacerWidgetB"};
@@ -101,7 +102,7 @@ const QStringList kProjectionShown = {"zoomInBtn",     "zoomOutBtn",   "fitViewB
                                       "rotateSlider",  "outputSizeCombo", "lockBtn",     "captureBtn",
                                       "highDefinitionBtn", "videoSetBtn", "deskewBtn",   "highSpeedBtn",
                                       "spacerWidgetA", "spacerWidgetB", "gapLabelA",     "gapLabelB",
-                                      "selectAreaBtn"};
+                                      "selectAreaBtn", "imageListBtn"};
 // pipBtn and switchCameraBtn were hidden explicitly before and no mode shows them.
 const QStringList kProjectionHidden = {"statusInfoLabel", "pipBtn", "switchCameraBtn"};
 

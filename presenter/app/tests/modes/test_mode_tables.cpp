@@ -35,6 +35,15 @@ TEST(ModeTables, TheStartTurnIsRightOnlyForListedModels)
     EXPECT_FALSE(startTurnsRight(0x0c45));
 }
 
+TEST(ModeTables, TheVirtualCameraStaysUprightOtherModelsTurn)
+{
+    EXPECT_EQ(startTurn(kVirtualCameraProductId), StartTurn::None);
+    EXPECT_EQ(startTurn(0x0c45), StartTurn::Left);  // unknown models keep the left turn
+    EXPECT_EQ(startTurn(0), StartTurn::Left);
+    EXPECT_EQ(startTurn(0x1234, {0x1234}, {}), StartTurn::Right);
+    EXPECT_EQ(startTurn(0x1234, {0x1234}, {0x1234}), StartTurn::None);
+}
+
 TEST(ModeTables, TwoSidedScanDisablesElevenControls)
 {
     EXPECT_EQ(twoSidedControls().size(), 11);

@@ -1,6 +1,7 @@
 #include "FakeNavigation.h"
 
 #include "pictor/NavigationDialog.h"
+#include "pictor/NavigationRules.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 
@@ -413,6 +414,41 @@ TEST_F(PanelTest, PowerPointFromTheSeededStore)
     EXPECT_EQ(panel->ReadUserRegString(QStringLiteral("Software\\Kingsoft\\Office\\6.0\\common\\"),
                                        QStringLiteral("InstallRoot")),
               QString());
+}
+
+TEST_F(PanelTest, AStartedPresentationProgramThatShowsNoWindowIsReported)
+{
+    makeProgram(QStringLiteral("Office14/powerpnt.exe"));
+    host.registryStore.seed(platform::Hive::LocalMachine,
+                            QStringLiteral("SOFTWARE\\Microsoft\\Office\\14.0\\PowerPoint\\InstallRoot\\"),
+                            QStringLiteral("Path"), dir.filePath(QStringLiteral("Office14/")));
+    build();
+    panel->setPresentationWait(500);
+    ui()->btnPPT->click();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(panel->waitingForPresentation());
+    EXPECT_TRUE(host.scripted.messages().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->waitingForPresentation(); }, 10000));
+    ASSERT_EQ(host.scripted.messages().size(), 1);
+    EXPECT_EQ(host.scripted.messages().first().title, QStringLiteral("Warning"));
+    EXPECT_EQ(host.scripted.messages().first().text,
+              QStringLiteral("The presentation program powerpnt.exe did not open within 0.5 seconds."));
+
+    // A window that comes in time ends the wait quietly.
+    panel->setPresentationWait(60000);
+    ui()->btnPPT->click();
+    EXPECT_TRUE(panel->waitingForPresentation());
+    host.desktopWindows.addWindow(QStringLiteral("Untitled 1 - LibreOffice Impress"), 91);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->waitingForPresentation(); }, 10000));
+    EXPECT_EQ(host.scripted.messages().size(), 1);
+}
+
+TEST(NavigationRules, PresentationWindowTitles)
+{
+    for (const char *title : {"Lesson.pptx - PowerPoint", "Untitled 1 - LibreOffice Impress", "WPS Presentation"})
+        EXPECT_TRUE(pictor::navigation::isPresentationWindowTitle(QString::fromLatin1(title))) << title;
+    for (const char *title : {"", "Pictor", "report.odt - LibreOffice Writer"})
+        EXPECT_FALSE(pictor::navigation::isPresentationWindowTitle(QString::fromLatin1(title))) << title;
 }
 
 TEST_F(PanelTest, NoPresentationProgramWarnsAndUnchecks)

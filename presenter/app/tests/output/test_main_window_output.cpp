@@ -449,6 +449,20 @@ TEST_F(OutputWindowTest, MailOfAnUnmodifiedPictureAttachesTheFile)
     EXPECT_FALSE(QFile::exists(window->tempFolder + "/a.png"));
 }
 
+TEST_F(OutputWindowTest, MailSaysWhyWhenNoMailProgramIsThere)
+{
+    showPicture("a.png", testPicture(QSize(40, 30), Qt::green));
+    window->saveAct->setEnabled(false);
+    QTemporaryDir empty;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    window->act_Sendmail();
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(services->prompter.messages().size(), 1);
+    EXPECT_EQ(services->prompter.messages()[0].text,
+              "The mail could not be handed to a mail program: xdg-email was not found.");
+}
+
 TEST_F(OutputWindowTest, MailIsNotSentWhenTheCopyCannotBeWritten)
 {
     showPicture("a.png", testPicture(QSize(40, 30), Qt::green));

@@ -59,3 +59,16 @@ TEST(BarPlacement, ImageListSitsRightOfThePointerBar)
     EXPECT_EQ(imageListPos(64, 1000, 594, 30), QPoint(64, 376));
     EXPECT_EQ(imageListPos(64, 1000, 594, 0), QPoint(64, 406));
 }
+
+TEST(BarPlacement, ABarKeepsItsHeightAndShrinksItsIconsToShowEveryEntry)
+{
+    EXPECT_EQ(barHeight(1000), kBarHeight);
+    EXPECT_EQ(barHeight(500), 500);  // a low window: the bar fits in it
+    EXPECT_EQ(barHeight(0), kBarHeight);
+
+    EXPECT_EQ(fittedIconSide(36, 590, kBarHeight), 36);
+    const int smaller = fittedIconSide(36, 602, kBarHeight);
+    EXPECT_LT(smaller, 36);
+    EXPECT_LE(smaller * 602 / 36, kBarHeight);  // the icons' share of the bar fits
+    EXPECT_EQ(fittedIconSide(36, 5000, 300), 16);  // never below 16
+}

@@ -202,6 +202,39 @@ TEST_F(RecordSelectDialogTest, GripAndBodyDrags)
     EXPECT_EQ(dialog.pos(), QPoint(1920 - 400, 110));
 }
 
+TEST(RecordAreaRules, FrameBandIsTheEdgesOnly)
+{
+    const QRegion band = pictor::recordFrameBand(QSize(20, 10), 3);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool edge = x < 3 || x >= 17 || y < 3 || y >= 7;
+            EXPECT_EQ(band.contains(QPoint(x, y)), edge) << x << "," << y;
+        }
+    EXPECT_TRUE(pictor::recordFrameBand(QSize(6, 40), 3).isEmpty());
+    EXPECT_TRUE(pictor::recordFrameBand(QSize(40, 40), 0).isEmpty());
+}
+
+TEST(RecordAreaBox, ShowsAndTakesTheMouseOnlyAlongItsEdges)
+{
+    RecordAreaBox box;
+    box.setGeometry(100, 100, 200, 150);
+    box.show();
+    EXPECT_EQ(box.mask(), pictor::recordFrameBand(QSize(200, 150), 3));
+    box.resize(400, 300);
+    EXPECT_TRUE(box.mask().contains(QPoint(399, 150)));
+    EXPECT_FALSE(box.mask().contains(QPoint(200, 150)));
+    // The dashes cover the band on every side, the right and bottom included.
+    box.setBlinking(false);
+    const QImage shot = box.grab().toImage();
+    int right = 0, bottom = 0;
+    for (int y = 0; y < 300; ++y)
+        right += qRed(shot.pixel(398, y)) > 150;
+    for (int x = 0; x < 400; ++x)
+        bottom += qRed(shot.pixel(x, 298)) > 150;
+    EXPECT_GT(right, 100);
+    EXPECT_GT(bottom, 150);
+}
+
 TEST(RecordAreaBox, BlinksAndIgnoresEscape)
 {
     RecordAreaBox box;

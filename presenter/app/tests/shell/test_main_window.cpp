@@ -368,8 +368,29 @@ TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
     for (const auto &c : cases) {
         services->screen.screen = QRect(0, 0, c.width, 1600);
         MainWindow *w = build();
-        EXPECT_EQ(w->pointerBar->iconSize(), QSize(c.side, c.side)) << c.width;
+        // The second bar fits its entries at the screen's side.
         EXPECT_EQ(w->toolsBar->iconSize(), QSize(c.side, c.side)) << c.width;
+        // The first bar starts at the screen's side and shrinks its icons
+        // until every entry shows in its height: none behind an overflow arrow.
+        w->resize(c.width, 1600);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QToolBar *bar = w->pointerBar;
+        QTRY_VERIFY(w->pointerBarDock.isVisible());
+        EXPECT_LE(bar->iconSize().height(), c.side) << c.width;
+        EXPECT_GE(bar->iconSize().height(), 16) << c.width;
+        EXPECT_EQ(bar->iconSize().width(), bar->iconSize().height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            QWidget *button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString() << " " << c.width;
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << a->objectName().toStdString() << " " << c.width;
+        }
+        for (QWidget *arrow : bar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(arrow->isVisible()) << c.width;
         window.reset();
     }
 }
@@ -513,9 +534,10 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
         if (child->isVisible() && !child->objectName().isEmpty())
             visible << child->objectName();
     // The projection camera mode's bar; pane 1 shows no live camera here, so
-    // its camera controls stay hidden.
+    // its camera controls stay hidden. The image list's button leads from the
+    // live view to the pictures.
     visible.sort();
-    QStringList expected = {"spacerWidgetA", "zoomOutBtn", "zoomSlider",   "zoomInBtn",   "fitViewBtn",
+    QStringList expected = {"imageListBtn", "spacerWidgetA", "zoomOutBtn", "zoomSlider",   "zoomInBtn",   "fitViewBtn",
                             "fullSizeBtn",   "turnLeftBtn", "rotateSlider", "turnRightBtn", "gapLabelA",
                             "selectAreaBtn", "gapLabelB",  "fullScreenBtn", "spacerWidgetB"};
     expected.sort();

@@ -52,8 +52,9 @@ SoundCut soundCutFor(qint64 offsetMs, qint64 wavDurationMs);
 // Cut of the sound head: `wav` from `cut.seek` for `cut.length` into `output`.
 QStringList soundCutArguments(const QString &wav, const SoundCut &cut, const QString &output);
 
-// Join of `wav` and `video` into `output`: for ".mp4" the video copied and the
-// sound encoded to AAC, else both copied; as long as the shorter input.
+// Join of `wav` and `video` into `output`: the video copied, the sound encoded
+// (AAC for ".mp4", else 16-bit PCM) and padded with silence, so the result is
+// as long as the video whatever the sound's length.
 QStringList joinArguments(const QString &wav, const QString &video, const QString &extension,
                           const QString &output);
 

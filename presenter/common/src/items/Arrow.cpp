@@ -33,18 +33,17 @@ QPainterPath Arrow::shape() const
 
 void Arrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    // The line in the colour, width and style the user chose; the head solid.
-    const QPen own = pen();
-    const QBrush solid(own.color(), Qt::SolidPattern);
+    // Every arrow alike, whatever pen the tools gave the item: black, 6 wide,
+    // dashed; the head filled black.
+    const QPen arrowPen(QBrush(Qt::black, Qt::SolidPattern), 6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(solid, own.widthF(), own.style(), Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(solid);
+    painter->setPen(arrowPen);
+    painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
     painter->drawLine(line());
 
     arrowHead = ItemGeometry::arrowHead(line());
     if (arrowHead.isEmpty())
         return;
-    painter->setPen(QPen(solid, own.widthF(), Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     painter->drawPolygon(arrowHead, Qt::OddEvenFill);
 }
 

@@ -104,11 +104,17 @@ QStringList soundCutArguments(const QString &wav, const SoundCut &cut, const QSt
 QStringList joinArguments(const QString &wav, const QString &video, const QString &extension,
                           const QString &output)
 {
-    QStringList args = {QStringLiteral("-y"), QStringLiteral("-i"), wav, QStringLiteral("-i"), video};
+    // The sound is padded with silence without end and the join stops with
+    // the video: a sound source that delivered late or slowly never cuts the
+    // video short.
+    QStringList args = {QStringLiteral("-y"), QStringLiteral("-i"), wav, QStringLiteral("-i"), video,
+                        QStringLiteral("-map"), QStringLiteral("1:v:0"), QStringLiteral("-map"),
+                        QStringLiteral("0:a:0"), QStringLiteral("-c:v"), QStringLiteral("copy"),
+                        QStringLiteral("-af"), QStringLiteral("apad")};
     if (extension.compare(QLatin1String(".mp4"), Qt::CaseInsensitive) == 0)
-        args << QStringLiteral("-c:v") << QStringLiteral("copy") << QStringLiteral("-c:a") << QStringLiteral("aac");
+        args << QStringLiteral("-c:a") << QStringLiteral("aac");
     else
-        args << QStringLiteral("-c") << QStringLiteral("copy");
+        args << QStringLiteral("-c:a") << QStringLiteral("pcm_s16le");
     args << QStringLiteral("-shortest") << output;
     return args;
 }

@@ -1,4 +1,4 @@
-// Arrow: bounding rectangle, head geometry and painting in the item's own pen.
+// Arrow: bounding rectangle, head geometry and painting (black, 6 wide, dashed).
 #include "presenter/Arrow.h"
 #include "presenter/ItemGeometry.h"
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-bool reddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
 bool whitish(QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; }
+bool blackish(QRgb p) { return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60; }
 
 struct ArrowScene {
     ArrowScene(QLineF line, QPen pen)
@@ -65,42 +65,42 @@ TEST(ArrowBasics, BoundingRectangleLeavesRoomForTheHead)
     }
 }
 
-TEST(ArrowPaint, LineAndSolidHeadInThePenColour)
+TEST(ArrowPaint, EveryArrowIsBlackSixWideAndDashed)
 {
-    ArrowScene s(QLineF(20, 50, 180, 50), QPen(QBrush(Qt::red), 4, Qt::DashLine));
-    const QImage image = renderScene(s.scene);
-    // Nothing black anywhere: the chosen colour is used.
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_GT(qRed(image.pixel(x, y)), 200) << x << "," << y;
-    // The line stays dashed.
-    int red = 0;
-    int gaps = 0;
-    for (int x = 60; x < 180; ++x) {
-        red += reddish(image.pixel(x, 50)) ? 1 : 0;
-        gaps += whitish(image.pixel(x, 50)) ? 1 : 0;
-    }
-    EXPECT_GT(red, 40);
-    EXPECT_GT(gaps, 8);
-    // The head is filled solid away from the line.
-    for (QPoint p : {QPoint(31, 50), QPoint(33, 45), QPoint(33, 55), QPoint(36, 42)})
-        EXPECT_TRUE(reddish(image.pixel(p))) << p.x() << "," << p.y();
-    EXPECT_TRUE(whitish(image.pixel(30, 38)));
-    EXPECT_EQ(s.arrow->arrowHead, ItemGeometry::arrowHead(s.arrow->line()));
-}
-
-TEST(ArrowPaint, LineWidthFollowsThePen)
-{
-    struct Case {
-        double width;
-        bool coversRow54;
-    };
-    for (const Case &c : {Case{4, false}, Case{12, true}}) {
-        ArrowScene s(QLineF(20, 50, 180, 50), QPen(QBrush(Qt::blue), c.width, Qt::SolidLine));
+    // Whatever pen the tools set: a colour, a width, a style.
+    for (const QPen &pen : {QPen(QBrush(Qt::red), 2, Qt::SolidLine), QPen(QBrush(Qt::blue), 14, Qt::DotLine)}) {
+        SCOPED_TRACE(pen.widthF());
+        ArrowScene s(QLineF(20, 50, 180, 50), pen);
         const QImage image = renderScene(s.scene);
-        EXPECT_EQ(qBlue(image.pixel(120, 54)) > 200 && qRed(image.pixel(120, 54)) < 80, c.coversRow54)
-            << c.width;
-        EXPECT_TRUE(qBlue(image.pixel(120, 50)) > 200 && qRed(image.pixel(120, 50)) < 80);
+        // Nothing coloured anywhere.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                ASSERT_LE(qAbs(qRed(p) - qBlue(p)) + qAbs(qRed(p) - qGreen(p)), 12) << x << "," << y;
+            }
+        // Dashed: black dashes with white gaps along the line.
+        int dark = 0;
+        int gaps = 0;
+        for (int x = 60; x < 180; ++x) {
+            dark += blackish(image.pixel(x, 50)) ? 1 : 0;
+            gaps += whitish(image.pixel(x, 50)) ? 1 : 0;
+        }
+        EXPECT_GT(dark, 40);
+        EXPECT_GT(gaps, 8);
+        // 6 wide: rows 48 to 52 are covered in a dash, row 55 is not.
+        int darkColumn = -1;
+        for (int x = 60; x < 180 && darkColumn < 0; ++x)
+            if (blackish(image.pixel(x, 50)) && blackish(image.pixel(x + 2, 50)))
+                darkColumn = x + 1;
+        ASSERT_GE(darkColumn, 0);
+        EXPECT_TRUE(blackish(image.pixel(darkColumn, 48)));
+        EXPECT_TRUE(blackish(image.pixel(darkColumn, 52)));
+        EXPECT_TRUE(whitish(image.pixel(darkColumn, 55)));
+        // The head is filled black away from the line.
+        for (QPoint p : {QPoint(31, 50), QPoint(33, 45), QPoint(33, 55), QPoint(36, 42)})
+            EXPECT_TRUE(blackish(image.pixel(p))) << p.x() << "," << p.y();
+        EXPECT_TRUE(whitish(image.pixel(30, 36)));
+        EXPECT_EQ(s.arrow->arrowHead, ItemGeometry::arrowHead(s.arrow->line()));
     }
 }
 

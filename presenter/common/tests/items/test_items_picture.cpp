@@ -86,7 +86,9 @@ TEST(ItemsPicture, EveryKindSelectedWithHandles)
     EXPECT_TRUE(white(image.pixel(360, 100)));
     EXPECT_TRUE(qGreen(image.pixel(590, 140)) > 120 && qRed(image.pixel(590, 140)) < 40);
     EXPECT_FALSE(white(image.pixel(80, 253)));
-    EXPECT_TRUE(qRed(image.pixel(293, 252)) > 200 && qBlue(image.pixel(293, 252)) < 60);
+    // The arrow's head, black whatever the pen.
+    EXPECT_TRUE(qRed(image.pixel(293, 252)) < 60 && qGreen(image.pixel(293, 252)) < 60
+                && qBlue(image.pixel(293, 252)) < 60);
     int textPixels = 0;
     const QRect textArea = text->mapToScene(text->boundingRect()).boundingRect().toRect();
     for (int y = textArea.top() + 4; y < textArea.bottom() - 4; ++y)

@@ -126,11 +126,43 @@ TEST(ScreenRecorderCommands, SoundGrabCutAndJoin)
 
     const QStringList join = joinArguments("/s/record172501.mp4.wav", "/s/record172501.mp4.mp4", ".mp4",
                                            "/s/record172501.mp4");
-    EXPECT_EQ(join.join(' '), "-y -i /s/record172501.mp4.wav -i /s/record172501.mp4.mp4 -c:v copy -c:a aac "
-                              "-shortest /s/record172501.mp4");
+    EXPECT_EQ(join.join(' '), "-y -i /s/record172501.mp4.wav -i /s/record172501.mp4.mp4 -map 1:v:0 -map 0:a:0 "
+                              "-c:v copy -af apad -c:a aac -shortest /s/record172501.mp4");
     const QStringList joinAvi = joinArguments("/s/r.avi.wav", "/s/r.avi.avi", ".avi", "/s/r.avi");
-    EXPECT_EQ(optionValue(joinAvi, "-c"), "copy");
-    EXPECT_FALSE(joinAvi.contains("-c:a"));
+    EXPECT_EQ(optionValue(joinAvi, "-c:v"), "copy");
+    EXPECT_EQ(optionValue(joinAvi, "-c:a"), "pcm_s16le");
+    EXPECT_EQ(optionValue(joinAvi, "-af"), "apad");
+}
+
+// A sound much shorter than the video (a late or slow sound source) leaves the
+// joined video whole, for both containers; checked with ffprobe.
+TEST(ScreenRecorderCommands, JoinKeepsTheWholeVideoWhenTheSoundIsShort)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath("s.wav");
+    const auto ffmpeg = [](const QStringList &args) {
+        QProcess p;
+        p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error"} + args);
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(ffmpeg({"-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ar", "22050", "-ac", "1", wav}));
+    for (const QString extension : {QStringLiteral(".mp4"), QStringLiteral(".avi")}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString video = dir.filePath("v" + extension);
+        const QStringList codec = extension == ".mp4" ? QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"}
+                                                      : QStringList{"-c:v", "mpeg4", "-vtag", "XVID"};
+        ASSERT_TRUE(ffmpeg(QStringList{"-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=15:duration=4"} + codec
+                           + QStringList{video}));
+        const QString joined = dir.filePath("j" + extension);
+        ASSERT_TRUE(ffmpeg(joinArguments(wav, video, extension, joined)));
+        const std::vector<rectest::ProbedStream> streams = rectest::probe(joined);
+        EXPECT_FALSE(rectest::streamOf(streams, "video").codecName.isEmpty());
+        EXPECT_FALSE(rectest::streamOf(streams, "audio").codecName.isEmpty());
+        const double seconds = rectest::probedDuration(joined);
+        EXPECT_GT(seconds, 3.7);
+        EXPECT_LT(seconds, 4.6);
+    }
 }
 
 TEST(ScreenRecorderCommands, CutMaths)

@@ -152,7 +152,7 @@ TEST_F(ScreenRecordingTest, SoundLeadsIsCutAndJoined)
     ASSERT_GE(ss, 0);
     EXPECT_NEAR(cut[ss + 1].toDouble() * 1000.0, double(-r.offsetMs), 1.0);
     EXPECT_EQ(cut.last(), final + ".wav.wav");
-    EXPECT_EQ(lines[3], "-y\t-i\t" + final + ".wav\t-i\t" + video + "\t-c:v\tcopy\t-c:a\taac\t-shortest\t" + joined);
+    EXPECT_EQ(lines[3], "-y\t-i\t" + final + ".wav\t-i\t" + video + "\t-map\t1:v:0\t-map\t0:a:0\t-c:v\tcopy\t-af\tapad\t-c:a\taac\t-shortest\t" + joined);
     EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4"});  // temporaries deleted after the join
 }
 

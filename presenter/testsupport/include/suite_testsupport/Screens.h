@@ -27,6 +27,27 @@ private:
     QProcess process_;
 };
 
+// The xcompmgr compositing manager on the test's display while it lives.
+class CompositingManager {
+public:
+    CompositingManager() = default;
+    ~CompositingManager();
+    CompositingManager(const CompositingManager &) = delete;
+    CompositingManager &operator=(const CompositingManager &) = delete;
+    // Starts it and waits until it owns the compositing selection; false when
+    // it does not start or never takes the selection.
+    bool start();
+    void stop();
+
+private:
+    QProcess process_;
+};
+
+// A real click of the left button at a point of the screen, through the X
+// server (XTest): it reaches whichever window the server finds there, as a
+// user's click would. False without XTest.
+bool clickOnScreen(const QPoint &global);
+
 // Fake services whose camera is the capture library's, on the virtual camera
 // (SUITE_CAMERA is set to "virtual" before the camera is made). Make it after
 // TempUserFolders.

@@ -1,0 +1,232 @@
+// In the edit mode every picture command works on the edit scene's picture,
+// the one the user opened from a thumbnail and changed there: the file
+// commands write it, PDF, print, mail and OCR take it, the after-capture
+// commands change it, and the status bar gives its size.
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/MainWindow.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
+#include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/WindowTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace pictor_test;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// A portrait picture with four coloured quarters and a dark band, so a
+// mirror, a grey or black-and-white version and a turn all show.
+QImage portrait()
+{
+    QImage image = quarters(90, 140);
+    QPainter p(&image);
+    p.fillRect(QRect(10, 60, 70, 12), Qt::black);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+QString pdfInfo(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct EditModeCommands : WindowTest {
+    QTemporaryDir out;
+    QString file;
+    QImage edited;  // the picture as the edit scene holds it after the user's change
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(buildShown(QSize(1100, 800)));
+        file = window->workFolder + QStringLiteral("/lesson.png");
+        ASSERT_TRUE(portrait().save(file));
+        // The user's road: the status bar's image list, a double click on the
+        // thumbnail, then a change (mirror) in the edit mode.
+        ASSERT_TRUE(window->imageListBtn->isVisible());
+        QTest::mouseClick(window->imageListBtn, Qt::LeftButton);
+        ImageListWin *list = window->projectionImageList;
+        ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+        ImageThumbnail *thumbnail = nullptr;
+        for (ImageThumbnail *t : list->thumbnails)
+            if (t->GetFilePath() == file)
+                thumbnail = t;
+        ASSERT_NE(thumbnail, nullptr);
+        QWidget *viewport = list->view->viewport();
+        const QPoint at = list->view->mapFromScene(thumbnail->sceneBoundingRect().center());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &twice);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(waitFor([this] { return window->workMode == 2; }));
+        ASSERT_EQ(window->currentFilePath, file);
+        ASSERT_TRUE(samePixels(window->editScene->backgroundPixmap().toImage(), portrait()));
+        window->act_MirrorH();
+        edited = window->editScene->backgroundPixmap().toImage();
+        ASSERT_FALSE(samePixels(edited, portrait()));
+        ASSERT_TRUE(window->saveAct->isEnabled());
+    }
+};
+
+}  // namespace
+
+TEST_F(EditModeCommands, SaveAsAndConvertWriteTheEditedPicture)
+{
+    UrlCatcher desktop;
+    struct Case {
+        void (MainWindow::*command)();
+        const char *typed;
+        int filter;
+        const char *written;
+    };
+    // The typed suffix chooses the format when the filters offer it.
+    const Case cases[] = {
+        {&MainWindow::act_SaveAs, "copy.png", 0, "copy.png"},
+        {&MainWindow::act_SaveAs, "plain", 2, "plain.png"},
+        {&MainWindow::act_ConvertTo, "other.bmp", 3, "other.bmp"},
+        {&MainWindow::act_ConvertTo, "same.tif", 2, "same.tif"},
+    };
+    const QStringList filters = {"jpeg files(*.jpg)", "bmp  files(*.bmp)", "png  files(*.png)",
+                                 "tiff files(*.tif)"};
+    for (const Case &c : cases) {
+        services->prompter.answerFiles({out.filePath(c.typed)}, filters[c.filter]);
+        (window.get()->*c.command)();
+        const QString written = out.filePath(c.written);
+        EXPECT_TRUE(samePixels(QImage(written), edited)) << c.written;
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(services->prompter.messages().isEmpty());
+}
+
+TEST_F(EditModeCommands, PdfPrintMailAndOcrTakeTheEditedPicture)
+{
+    UrlCatcher desktop;
+    const QString pdf = out.filePath("page.pdf");
+    services->prompter.answerFiles({pdf});
+    window->act_ToPDF();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Page size:\\s+90 x 140 pts"))) << pdfInfo(pdf).toStdString();
+
+    // Printing a portrait picture turns the printer to portrait.
+    window->printer()->setPageOrientation(QPageLayout::Landscape);
+    QTimer::singleShot(0, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    window->act_Print();
+    EXPECT_EQ(window->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+
+    // Mail of the changed picture attaches a copy of it (a mail client that
+    // only ends: the copy counts).
+    {
+        QTemporaryDir bin;
+        QFile client(bin.filePath("xdg-email"));
+        ASSERT_TRUE(client.open(QIODevice::WriteOnly));
+        client.write("#!/bin/sh\nexit 0\n");
+        client.close();
+        client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ScopedEnv path("PATH", QFile::encodeName(bin.path()) + ":" + qgetenv("PATH"));
+        window->act_Sendmail();
+    }
+    EXPECT_TRUE(samePixels(QImage(window->tempFolder + "/lesson.png"), edited));
+
+    // OCR hands the engine the edited picture (no engine chosen: only the hand-off).
+    window->DoOCR();
+    const QImage handed(window->tempFolder + "/tmp.tif");
+    EXPECT_TRUE(samePixels(handed, edited));
+    // At a page scanner's resolution: large print is read, not skipped.
+    EXPECT_NEAR(handed.dotsPerMeterX(), 11811, 2);
+}
+
+TEST_F(EditModeCommands, AfterCaptureCommandsChangeTheEditedPicture)
+{
+    window->act_Remove_BK3();
+    const QImage bw = window->editScene->backgroundPixmap().toImage();
+    ASSERT_FALSE(bw.isNull());
+    EXPECT_FALSE(samePixels(bw, edited));
+    EXPECT_LE(distinctColours(bw, bw.rect()), 2);
+
+    // Grey background removal on the mirrored picture again.
+    window->editScene->setBackgroundPixmap(QPixmap::fromImage(edited));
+    window->act_Remove_BK1();
+    EXPECT_FALSE(samePixels(window->editScene->backgroundPixmap().toImage(), edited));
+    EXPECT_TRUE(window->saveAct->isEnabled());
+    // The live scene's picture is left alone.
+    EXPECT_TRUE(window->paneScenes[0]->storedPicture().isNull() ||
+                !samePixels(window->paneScenes[0]->storedPicture().toImage(), bw));
+}
+
+TEST_F(EditModeCommands, StatusBarGivesTheEditedPictureSize)
+{
+    window->UpdateStatusbar();
+    EXPECT_TRUE(window->statusInfoLabel->text().contains("90 X 140 Pixels")) << window->statusInfoLabel->text().toStdString();
+}
+
+#include "test_edit_mode_commands.moc"
+
+TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
+{
+    QMenu *rename = nullptr;
+    for (QAction *a : window->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Rename"))
+            rename = a->menu();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    QStringList texts;
+    for (QAction *a : rename->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"OCR as filename", "BCR as filename", "Cancel"}));
+    // "BCR as filename" hands the picture to the barcode reader at once; a
+    // picture without a code leaves the name and ends the request.
+    QFile::remove(window->tempFolder + "/tmp.tif");
+    rename->actions().at(1)->trigger();
+    EXPECT_TRUE(samePixels(QImage(window->tempFolder + "/tmp.tif"), edited));
+    EXPECT_FALSE(window->barcodeAsFileName);
+    EXPECT_TRUE(QFile::exists(file));
+    // "Cancel" does nothing.
+    rename->actions().at(2)->trigger();
+    EXPECT_EQ(window->workMode, 2);
+}

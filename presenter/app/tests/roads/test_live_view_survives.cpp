@@ -1,0 +1,267 @@
+// The live view on a real X display through the changes that used to stop
+// it, by clicks: the status bar's resolution list and the HD/HS buttons
+// reopen the camera at the chosen size, the virtual camera's picture stays
+// upright, and the drawing layer closes the floating second camera. With openbox alone and with openbox and xcompmgr.
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
+#include "pictor/QMyView.h"
+#include "pictor/QSecCameraDialog.h"
+#include "presenter/QShutterWin.h"
+
+#include "presenter/DiagramItem.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
+#include "pictor_testsupport/Cameras.h"
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
+
+#include "player/GraphicsItemRenderer.h"
+
+#include "ClickRoad.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsItem>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class Compositor {
+public:
+    ~Compositor()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(5000);
+        }
+    }
+    bool start()
+    {
+        process_.start(QStringLiteral("xcompmgr"), QStringList());
+        if (!process_.waitForStarted(10000))
+            return false;
+        QTest::qWait(300);
+        return process_.state() == QProcess::Running;
+    }
+
+private:
+    QProcess process_;
+};
+
+QPushButton *panelButton(NavigationDialog *panel, const QString &text)
+{
+    for (QPushButton *b : panel->findChildren<QPushButton *>())
+        if (b->isVisible() && b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// Chooses an entry of a combo box as a user does: a click opens its list,
+// the arrow keys walk to the entry, Return takes it.
+bool chooseEntry(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index < 0) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        ADD_FAILURE() << "no " << text.toStdString() << " in " << items.join(' ').toStdString();
+        return false;
+    }
+    if (!road::click(combo)) {
+        ADD_FAILURE() << road::under(combo);
+        return false;
+    }
+    QAbstractItemView *popup = combo->view();
+    if (!waitFor([popup] { return popup->isVisible() && popup->hasFocus(); }))
+        return false;
+    int row = popup->currentIndex().row();
+    while (row != index) {
+        QTest::keyClick(popup, row < index ? Qt::Key_Down : Qt::Key_Up);
+        const int next = popup->currentIndex().row();
+        if (next == row)
+            return false;
+        row = next;
+    }
+    QTest::keyClick(popup, Qt::Key_Return);
+    return waitFor([combo, index] { return combo->currentIndex() == index; });
+}
+
+// Frames of `size` reach the renderer.
+bool framesOfSize(liveplay::GraphicsItemRenderer *renderer, const QSize &size)
+{
+    return waitFor([renderer, size] { return renderer->GetCurrentFrame().size() == size; }, 20000);
+}
+
+// Notes where the shutter window shows first: the start of a capture's flight.
+class FlightWatch : public QObject {
+public:
+    FlightWatch() { qApp->installEventFilter(this); }
+    ~FlightWatch() override { qApp->removeEventFilter(this); }
+    QRect start;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!start.isValid() && event->type() == QEvent::Show && qobject_cast<presenter::QShutterWin *>(watched))
+            start = static_cast<QWidget *>(watched)->geometry();
+        return false;
+    }
+};
+
+struct LiveView : ::testing::TestWithParam<bool> {
+    TempUserFolders folders;
+    WindowManager wm;
+    Compositor compositor;
+    std::unique_ptr<VirtualCameraServices> live;
+    std::unique_ptr<MainWindow> w;
+
+    void start(int cameras)
+    {
+        configureCameras(cameras);
+        ASSERT_TRUE(wm.start());
+        if (GetParam())
+            ASSERT_TRUE(compositor.start());
+        live = std::make_unique<VirtualCameraServices>();
+        live->usePrimaryScreen();
+        w = std::make_unique<MainWindow>(live->services());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(waitFor([this] { return !w->openCameraTimer.isActive(); }, 20000));
+        ASSERT_TRUE(waitFor([this] { return w->currentScene->isCamera0Open(); }, 20000));
+        ASSERT_TRUE(waitFor([this] { return w->outputSizeCombo->isVisible() && w->pointerBarDock.isVisible(); }));
+        // The live picture shows (the camera reopens at the start and its first
+        // frame may take seconds on a busy machine): a user captures what shows.
+        ASSERT_TRUE(waitFor(
+            [this] {
+                liveplay::GraphicsItemRenderer *renderer = w->currentScene->rendererItem();
+                return renderer && !renderer->GetCurrentFrame().isNull();
+            },
+            30000));
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->close();
+        w.reset();
+        live.reset();
+        configureCameras(1);
+    }
+};
+
+}  // namespace
+
+TEST_P(LiveView, ResolutionListAndHdHsReopenTheCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    DiagramScene *scene = w->paneScenes[0];
+    // The virtual camera's picture comes upright and stays so.
+    ASSERT_NE(scene->shownItem(), nullptr);
+    EXPECT_DOUBLE_EQ(scene->shownItem()->rotation(), 0.0);
+    ASSERT_TRUE(chooseEntry(w->outputSizeCombo, QStringLiteral("640X480")));
+    EXPECT_TRUE(waitFor([&] { return scene->sceneCameraSize() == QSize(640, 480); }));
+    EXPECT_EQ(w->config.Info23, w->outputSizeCombo->findText(QStringLiteral("640X480")));
+    EXPECT_TRUE(scene->isCamera0Open());
+    EXPECT_TRUE(framesOfSize(scene->rendererItem(), QSize(640, 480)));
+
+    // The other list (HD or HS): the running camera reopens at its size.
+    QToolButton *other = w->config.Info34 ? w->highSpeedBtn : w->highDefinitionBtn;
+    ASSERT_TRUE(road::click(other));
+    ASSERT_TRUE(waitFor([&] { return other->isChecked(); }));
+    const QStringList size = w->outputSizeCombo->currentText().split(QLatin1Char('X'));
+    ASSERT_EQ(size.size(), 2);
+    const QSize chosen(size[0].toInt(), size[1].toInt());
+    EXPECT_TRUE(waitFor([&] { return scene->sceneCameraSize() == chosen; }));
+    EXPECT_TRUE(waitFor([&] { return scene->isCamera0Open() && scene->rendererItem(); }));
+    EXPECT_TRUE(framesOfSize(scene->rendererItem(), chosen)) << chosen.width() << "x" << chosen.height();
+}
+
+TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(start(2));
+    DiagramScene *first = w->paneScenes[0];
+    ASSERT_GE(first->secondIndex(), 0);
+    // The panel's "Compare", then the status bar's compare capture: the
+    // second camera floats over the panes.
+    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(road::click(compare));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+    pictor::QSecCameraDialog &floating = first->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return first->isCamera0Open() || first->isCamera1Open(); }, 10000));
+    // A drawing tool of the left bar turns the drawing layer on.
+    ASSERT_TRUE(waitFor([&] { return w->pointerBarDock.isVisible(); }, 10000));
+    ASSERT_TRUE(road::click(road::barButton(w->pointerBar, w->ellipseBarAct)));
+    EXPECT_TRUE(waitFor([&] { return w->layerDock.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }, 10000));
+}
+
+TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    ASSERT_TRUE(road::click(w->imageListBtn));
+    ImageListWin *list = w->projectionImageList;
+    ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+    // An area chosen on the live picture.
+    ASSERT_TRUE(road::click(w->selectAreaBtn));
+    QWidget *pane = w->currentView->viewport();
+    ASSERT_TRUE(road::dragOn(pane, QPoint(pane->width() / 4, pane->height() / 4),
+                             QPoint(pane->width() / 2, pane->height() / 2)));
+    DiagramItem *area = w->currentScene->areaRect();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    const QRect areaOnScreen = w->currentView->mapFromScene(area->sceneBoundingRect())
+                                   .boundingRect()
+                                   .translated(w->currentView->mapToGlobal(QPoint(0, 0)));
+
+    const QStringList before = QDir(w->workFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    FlightWatch flight;
+    ASSERT_TRUE(road::click(w->captureBtn));
+    ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000))
+        << "files " << QDir(w->workFolder).entryList(QDir::Files).join(' ').toStdString() << " current scene "
+        << w->currentScene->objectName().toStdString() << " layer shown " << w->layerDock.isVisible()
+        << " list shown " << list->isVisible();
+    // The flight starts on the area, not on the whole picture.
+    const QRect start = flight.start;
+    EXPECT_LE(std::abs(start.left() - areaOnScreen.left()), 2) << start.left() << " " << areaOnScreen.left();
+    EXPECT_LE(std::abs(start.top() - areaOnScreen.top()), 2) << start.top() << " " << areaOnScreen.top();
+    EXPECT_LE(std::abs(start.width() - areaOnScreen.width()), 4);
+
+    QString captured;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString &name : QDir(w->workFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                if (!before.contains(name))
+                    captured = w->workFolder + QLatin1Char('/') + name;
+            return !captured.isEmpty();
+        },
+        20000));
+    // After the flight the new picture shows, highlighted, in the floating
+    // list, and is visible in the docked list of the edit and scan modes.
+    const auto shown = [&captured](ImageListWin *in, bool highlighted) {
+        for (ImageThumbnail *t : in->thumbnails)
+            if (t->GetFilePath() == captured)
+                return t->isVisible() && (!highlighted || t->current == 1);
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] { return shown(list, true); }));
+    EXPECT_TRUE(waitFor([&] { return shown(w->imageListDock, false); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, LiveView, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
+                         });
