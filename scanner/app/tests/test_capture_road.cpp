@@ -9,10 +9,14 @@
 
 #include "scanner_core/TwoSidedScan.h"
 
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGraphicsView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -124,7 +128,15 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
     ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
     auto *editBar = w->findChild<QToolBar *>("mainToolBar");
-    ASSERT_TRUE(waitFor([&] { return !w->cameraScene()->picture.isNull(); }, 5000));
+    // The mode starts on a blank sheet; a click on a page's thumbnail shows it.
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->thumbnails.isEmpty());
+    ImageThumbnail *thumbnail = list->thumbnails.last();
+    QWidget *viewport = list->view->viewport();
+    const QPoint at = list->view->mapFromScene(thumbnail->sceneBoundingRect().center());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->picture.width() > 1; }, 10000));
     const QImage before = w->cameraScene()->picture.toImage();
     ASSERT_TRUE(clickAction(editBar, w->action("watermarkAct")));
     EXPECT_NE(w->cameraScene()->picture.toImage(), before);

@@ -219,7 +219,8 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(side, w->action("fullSizeAct")));
     EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
     ASSERT_TRUE(clickAction(side, w->action("fitViewAct")));
-    EXPECT_NEAR(view->scaleFactor(), fitted, 1e-9);
+    // Fitted again; the viewport may differ by the scroll bars full size left.
+    EXPECT_NEAR(view->scaleFactor(), fitted, fitted * 0.03);
     ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
     EXPECT_DOUBLE_EQ(view->rotation(), 90.0);
     ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
