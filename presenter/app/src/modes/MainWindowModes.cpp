@@ -8,6 +8,7 @@
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 
+#include "presenter/CameraSettingsRules.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
@@ -387,17 +388,19 @@ void MainWindow::loadScanCameraControls()
     if (!services.cameras)
         return;
     using Cam = presenter::CameraSource;
-    constexpr long kExposure = 4, kBrightness = 0, kContrast = 1, kSaturation = 3;
-    constexpr long kFlagAuto = 1, kFlagManual = 2;
-    if (loadCameraControl(exposureSlider, Cam::CameraControl, kExposure, config.Info25))
-        services.cameras->set(Cam::CameraControl, kExposure, config.Info25, config.Info24 ? kFlagAuto : kFlagManual);
+    using presenter::kControlExposure;
+    using presenter::kFlagAuto;
+    using presenter::kFlagManual;
+    if (loadCameraControl(exposureSlider, Cam::CameraControl, kControlExposure, config.Info25))
+        services.cameras->set(Cam::CameraControl, kControlExposure, config.Info25,
+                              config.Info24 ? kFlagAuto : kFlagManual);
     const struct {
         long prop;
         QSlider *slider;
         int stored;
-    } settings[] = {{kBrightness, brightnessSlider, config.Info27},
-                    {kContrast, contrastSlider, config.Info28},
-                    {kSaturation, saturationSlider, config.Info29}};
+    } settings[] = {{presenter::kPropBrightness, brightnessSlider, config.Info27},
+                    {presenter::kPropContrast, contrastSlider, config.Info28},
+                    {presenter::kPropSaturation, saturationSlider, config.Info29}};
     for (const auto &s : settings)
         if (loadCameraControl(s.slider, Cam::VideoProcAmp, s.prop, s.stored))
             services.cameras->set(Cam::VideoProcAmp, s.prop, s.stored, kFlagManual);

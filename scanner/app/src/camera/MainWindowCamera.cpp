@@ -5,6 +5,8 @@
 #include "scanner/QMyView.h"
 #include "scanner/ModeTables.h"
 
+#include "presenter/CameraSettingsRules.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +19,6 @@
 using namespace scanner;
 
 namespace {
-constexpr long kExposure = 4;
-constexpr long kBrightness = 0;
-constexpr long kContrast = 1;
-constexpr long kSaturation = 3;
-constexpr long kAutomatic = 1;
-constexpr long kManual = 2;
 
 struct Range {
     long min = 0, max = 0, step = 0, current = 0, flags = 0, def = 0;
@@ -44,7 +40,7 @@ void MainWindow::cameraControlsFromDriver(bool scanLayout)
     };
 
     Range r;
-    if (cam.readCameraControl(index, kExposure, r.min, r.max, r.step, r.current, r.flags, r.def)) {
+    if (cam.readCameraControl(index, presenter::kControlExposure, r.min, r.max, r.step, r.current, r.flags, r.def)) {
         // The projection layout keeps the stored exposure of a changed camera.
         if (cameraChanged && scanLayout) {
             config.Info25 = int(r.def);
@@ -53,16 +49,16 @@ void MainWindow::cameraControlsFromDriver(bool scanLayout)
         applyRange(exposureSlider, r);
         exposureSlider->setValue(config.Info25);
         autoExposureCheck->setChecked(config.Info24);
-        cam.writeCameraControl(index, kExposure, config.Info25, config.Info24 ? kAutomatic : kManual, false);
+        cam.writeCameraControl(index, presenter::kControlExposure, config.Info25, config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual, false);
     }
     struct Picture {
         long property;
         QSlider *slider;
         int *stored;
     };
-    const Picture pictures[] = {{kBrightness, brightnessSlider, &config.Info27},
-                                {kContrast, contrastSlider, &config.Info28},
-                                {kSaturation, saturationSlider, &config.Info29}};
+    const Picture pictures[] = {{presenter::kPropBrightness, brightnessSlider, &config.Info27},
+                                {presenter::kPropContrast, contrastSlider, &config.Info28},
+                                {presenter::kPropSaturation, saturationSlider, &config.Info29}};
     for (const Picture &p : pictures) {
         Range pr;
         if (!cam.readPictureControl(index, p.property, pr.min, pr.max, pr.step, pr.current, pr.flags, pr.def))
@@ -74,7 +70,7 @@ void MainWindow::cameraControlsFromDriver(bool scanLayout)
         if (*p.stored == -1)
             *p.stored = int(pr.current);
         p.slider->setValue(*p.stored);
-        if (p.property == kBrightness && scanLayout) {
+        if (p.property == presenter::kPropBrightness && scanLayout) {
             videoSetButton->show();
             videoSetButton->setChecked(false);
         }
@@ -87,8 +83,8 @@ void MainWindow::ExposureChanged(int state)
 {
     config.Info24 = state != Qt::Unchecked;
     if (scene && scene->mainCameraIndex != -1)
-        scene->capture.writeCameraControl(scene->mainCameraIndex, kExposure, config.Info25,
-                                          config.Info24 ? kAutomatic : kManual, false);
+        scene->capture.writeCameraControl(scene->mainCameraIndex, presenter::kControlExposure, config.Info25,
+                                          config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual, false);
     exposureSlider->setEnabled(!config.Info24);
 }
 
@@ -96,7 +92,7 @@ void MainWindow::ExposureValChanged(int value)
 {
     config.Info25 = value;
     if (scene && scene->mainCameraIndex != -1)
-        scene->capture.writeCameraControl(scene->mainCameraIndex, kExposure, value, kManual, false);
+        scene->capture.writeCameraControl(scene->mainCameraIndex, presenter::kControlExposure, value, presenter::kFlagManual, false);
     exposureValueLabel->setText(QString::number(value));
 }
 
@@ -104,21 +100,21 @@ void MainWindow::BrightnessValChanged(int value)
 {
     config.Info27 = value;
     if (scene && scene->mainCameraIndex != -1)
-        scene->capture.writePictureControl(scene->mainCameraIndex, kBrightness, value, 0, false);
+        scene->capture.writePictureControl(scene->mainCameraIndex, presenter::kPropBrightness, value, 0, false);
 }
 
 void MainWindow::ContrastValChanged(int value)
 {
     config.Info28 = value;
     if (scene && scene->mainCameraIndex != -1)
-        scene->capture.writePictureControl(scene->mainCameraIndex, kContrast, value, 0, false);
+        scene->capture.writePictureControl(scene->mainCameraIndex, presenter::kPropContrast, value, 0, false);
 }
 
 void MainWindow::SaturationValChanged(int value)
 {
     config.Info29 = value;
     if (scene && scene->mainCameraIndex != -1)
-        scene->capture.writePictureControl(scene->mainCameraIndex, kSaturation, value, 0, false);
+        scene->capture.writePictureControl(scene->mainCameraIndex, presenter::kPropSaturation, value, 0, false);
 }
 
 void MainWindow::ResetVideoParam()
@@ -130,9 +126,9 @@ void MainWindow::ResetVideoParam()
         QSlider *slider;
         int *stored;
     };
-    const Picture pictures[] = {{kBrightness, brightnessSlider, &config.Info27},
-                                {kContrast, contrastSlider, &config.Info28},
-                                {kSaturation, saturationSlider, &config.Info29}};
+    const Picture pictures[] = {{presenter::kPropBrightness, brightnessSlider, &config.Info27},
+                                {presenter::kPropContrast, contrastSlider, &config.Info28},
+                                {presenter::kPropSaturation, saturationSlider, &config.Info29}};
     for (const Picture &p : pictures) {
         Range r;
         if (!scene->capture.readPictureControl(scene->mainCameraIndex, p.property, r.min, r.max, r.step, r.current,

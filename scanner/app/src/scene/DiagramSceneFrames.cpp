@@ -3,23 +3,13 @@
 
 #include "scanner/CameraSceneHost.h"
 #include "scanner/PageOutlineSource.h"
+#include "presenter/CameraSettingsRules.h"
 #include "presenter/ScannerAppConfig.h"
-
 #include "presenter/ViewRecorder.h"
 
 #include <QPainter>
 #include <QPolygon>
 #include <QTransform>
-
-namespace {
-// DirectShow's property numbers and flags, as the capture library takes them.
-constexpr long kExposure = 4;
-constexpr long kBrightness = 0;
-constexpr long kContrast = 1;
-constexpr long kSaturation = 3;
-constexpr long kAutomatic = 1;
-constexpr long kManual = 2;
-}  // namespace
 
 bool DiagramScene::wheelZoomAllowed() const
 {
@@ -95,11 +85,11 @@ void DiagramScene::applyStoredControls()
     const scanner::AppConfig &config = host_.settings();
     if (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1)
         return;
-    capture.writeCameraControl(mainCameraIndex, kExposure, config.Info25, config.Info24 ? kAutomatic : kManual,
+    capture.writeCameraControl(mainCameraIndex, presenter::kControlExposure, config.Info25, config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual,
                                false);
-    capture.writePictureControl(mainCameraIndex, kBrightness, config.Info27, 0, false);
-    capture.writePictureControl(mainCameraIndex, kContrast, config.Info28, 0, false);
-    capture.writePictureControl(mainCameraIndex, kSaturation, config.Info29, 0, false);
+    capture.writePictureControl(mainCameraIndex, presenter::kPropBrightness, config.Info27, 0, false);
+    capture.writePictureControl(mainCameraIndex, presenter::kPropContrast, config.Info28, 0, false);
+    capture.writePictureControl(mainCameraIndex, presenter::kPropSaturation, config.Info29, 0, false);
 }
 
 void DiagramScene::takeSecondFrame()
