@@ -1,4 +1,6 @@
 #include "pictor/QSecCameraDialog.h"
+
+#include "CameraWindowFrame.h"
 #include "presenter/PictorLog.h"
 
 #include "presenter/CameraWindows.h"
@@ -10,51 +12,15 @@
 
 #include <QDebug>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace pictor {
-
-namespace {
-
-QLabel *gripLabel(QWidget *parent, const char *picture)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(10, 10);
-    label->setScaledContents(true);
-    label->setPixmap(QPixmap(QString::fromLatin1(picture)));
-    return label;
-}
-
-}  // namespace
 
 QSecCameraDialog::QSecCameraDialog(QWidget *parent, SecCameraHost *host)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), host_(host)
 {
-    auto *topLeft = gripLabel(this, ":/images/size1.png");
-    auto *topEdge = new QLabel(this);
-    topEdge->setFixedHeight(10);
-    auto *topRight = gripLabel(this, ":/images/size2.png");
-    auto *leftEdge = new QLabel(this);
-    leftEdge->setFixedWidth(10);
-    auto *rightEdge = new QLabel(this);
-    rightEdge->setFixedWidth(10);
-    auto *buttonsLeft = new QLabel(this);
-    buttonsLeft->setFixedSize(10, 32);
-    auto *buttonsRight = new QLabel(this);
-    buttonsRight->setFixedSize(10, 32);
-    auto *beforeButtons = new QLabel(this);
-    auto *afterButtons = new QLabel(this);
-    auto *bottomLeft = gripLabel(this, ":/images/size4.png");
-    auto *bottomEdge = new QLabel(this);
-    bottomEdge->setFixedHeight(10);
-    auto *bottomRight = gripLabel(this, ":/images/size3.png");
-    frameLabels_ = {topLeft,      topEdge,       topRight,   leftEdge,   rightEdge,  buttonsLeft,
-                    beforeButtons, afterButtons, buttonsRight, bottomLeft, bottomEdge, bottomRight};
-
     whiteLabel_ = new QLabel(this);
     whiteLabel_->setStyleSheet(QStringLiteral("background-color:white"));
     whiteLabel_->hide();
@@ -66,39 +32,7 @@ QSecCameraDialog::QSecCameraDialog(QWidget *parent, SecCameraHost *host)
     for (QPushButton *button : {captureBtn_, switchBtn_, closeBtn_})
         button->setFixedSize(60, 30);
 
-    auto *topRow = new QHBoxLayout;
-    topRow->addWidget(topLeft);
-    topRow->addWidget(topEdge);
-    topRow->addWidget(topRight);
-    auto *videoRow = new QHBoxLayout;
-    videoRow->addWidget(leftEdge);
-    videoRow->addWidget(whiteLabel_);
-    videoRow->addWidget(video_, 1);
-    videoRow->addWidget(rightEdge);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(beforeButtons, 1);
-    buttons->addWidget(switchBtn_);
-    buttons->addWidget(captureBtn_);
-    buttons->addWidget(closeBtn_);
-    buttons->addWidget(afterButtons, 1);
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(buttonsLeft);
-    buttonRow->addLayout(buttons, 1);
-    buttonRow->addWidget(buttonsRight);
-    auto *bottomRow = new QHBoxLayout;
-    bottomRow->addWidget(bottomLeft);
-    bottomRow->addWidget(bottomEdge);
-    bottomRow->addWidget(bottomRight);
-    auto *rows = new QVBoxLayout;
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (QHBoxLayout *row : {topRow, videoRow, buttonRow, bottomRow}) {
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        rows->addLayout(row);
-    }
-    rows->setStretch(1, 1);
-    setLayout(rows);
+    frameLabels_ = layCameraWindowFrame(this, {whiteLabel_}, video_, {switchBtn_, captureBtn_, closeBtn_});
 
     for (QPushButton *button : {captureBtn_, switchBtn_, closeBtn_})
         button->hide();

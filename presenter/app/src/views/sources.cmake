@@ -12,7 +12,9 @@ list(APPEND PRESENTER_APP_SOURCES
 cmake_language(DEFER CALL target_link_libraries presenter_app PUBLIC player)
 list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/QSecCameraDialog.h
-  ${views_dir}/QSecCameraDialog.cpp)
+  ${views_dir}/QSecCameraDialog.cpp
+  ${views_dir}/CameraWindowFrame.h
+  ${views_dir}/CameraWindowFrame.cpp)
 # A renderer-less second-camera window that nothing opens.
 list(APPEND PRESENTER_APP_SOURCES
   ${views_include}/SecCameraVideoDialog.h
