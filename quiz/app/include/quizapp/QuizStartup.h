@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform {
+class DesktopWindows;
+}
+
 namespace quiz {
 
 // The translation resources of a language index: program and Qt's own;
@@ -16,6 +20,10 @@ QuizTranslationFiles quizTranslationFiles(int language);
 
 // Pictor is running, or SUITE_QUIZ_ALONE=1 says to start without it (tests, demos).
 bool presenterRunning();
+
+// A second start: the running copy's window, found by the program title in
+// the installed language, shown maximised and in front. False when none.
+bool restoreRunningCopy(platform::DesktopWindows &desktop);
 
 // The whole program; returns 0 on every path.
 int runQuizmark(int argc, char **argv);

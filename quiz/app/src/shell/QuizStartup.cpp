@@ -32,6 +32,14 @@ bool presenterRunning()
     return qgetenv("SUITE_QUIZ_ALONE") == "1" || platform::SuiteInstance::isPresent(QLatin1String(platform::kPictorSegmentKey));
 }
 
+bool restoreRunningCopy(platform::DesktopWindows &desktop)
+{
+    if (!desktop.isSupported())
+        return false;
+    const platform::WindowId id = desktop.findContains(MainDialog::programTitle(), Qt::CaseInsensitive);
+    return id != 0 && desktop.restoreMaximised(id);
+}
+
 int runQuizmark(int argc, char **argv)
 {
     if (!presenterRunning())
@@ -41,21 +49,17 @@ int runQuizmark(int argc, char **argv)
     const bool first = instance.claim(QLatin1String(platform::kSingleInstanceKey), platform::kSingleInstanceSize);
 
     QApplication app(argc, argv);
-    if (!first) {
-        // The running copy's window carries the program title.
-        std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
-        if (desktop && desktop->isSupported())
-            if (const platform::WindowId id =
-                    desktop->findContains(QStringLiteral("OMR(Optical Mark Reader) System"), Qt::CaseInsensitive))
-                desktop->restoreMaximised(id);
-        return 0;
-    }
-
+    // The language first: the running copy's title is in it.
     platform::RegistryStore registry;
     const int language = platform::readUiLanguage(registry, platform::LanguageWriteBack::No);
     qDebug() << "lang=" << language;
     presenter::LanguageTranslators translators(presenter::Program::Quizmark);
     translators.install(language);
+    if (!first) {
+        if (std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows())
+            restoreRunningCopy(*desktop);
+        return 0;
+    }
 
     const QString soundFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scansound.wav"));
     platform::EffectSoundPlayer sound(QFile::exists(soundFile) ? soundFile : QStringLiteral(":/scansound.wav"));
