@@ -78,6 +78,7 @@ class ImageThumbnail;
 class NavigationDialog;
 
 namespace pictor {
+class SecCameraHost;
 class MainWindowDockHost;
 class NavigationHost;
 class QMyView;
@@ -611,6 +612,9 @@ private:
     void destroyScenes();
     std::unique_ptr<pictor::EditSceneHost> sceneHost;
     std::unique_ptr<pictor::ViewHost> viewHost;
+    // The floating second-camera windows' host (MainWindowSecondCamera.cpp).
+    void connectSecondCameraWindows();
+    std::unique_ptr<pictor::SecCameraHost> secondCameraHost;
 
     void buildActions();
     void buildMenus();

@@ -134,8 +134,12 @@ void MainWindow::switchToolbars()
             if (scene->paneToolBar())
                 scene->paneToolBar()->hide();
 
+    // A capture window's camera ends with the mode, also when the window
+    // went without its Close (the scene still shows the other camera then).
     DiagramScene *first = paneScenes[0];
-    if (first->secondCameraWindow().isVisible() && first->secondCameraWindow().cameraWindowState() != 0)
+    const pictor::QSecCameraDialog &captureWindow = first->secondCameraWindow();
+    if (captureWindow.cameraWindowState() != 0
+        && (captureWindow.isVisible() || first->currentIndex() != first->savedIndex()))
         first->closeCurrentCamera();
     for (DiagramScene *scene : paneScenes)
         if (QGraphicsItem *item = scene->shownItem())

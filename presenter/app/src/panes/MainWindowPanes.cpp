@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/PaneLayout.h"
 #include "pictor/QMyView.h"
+#include "pictor/QSecCameraDialog.h"
 
 #include "player/GraphicsItemRenderer.h"
 
@@ -102,6 +103,13 @@ void MainWindow::ShowViews(int panes)
     if (!pictor::panes::isLayoutCount(panes)) {
         qWarning() << "ShowViews: no layout of" << panes << "panes";
         return;
+    }
+    // A compare capture window's camera goes before the panes change: the
+    // first pane shows its own camera again.
+    if (DiagramScene *first = paneScenes[0]) {
+        const pictor::QSecCameraDialog &captureWindow = first->secondCameraWindow();
+        if (captureWindow.isVisible() && captureWindow.cameraWindowState() != 0)
+            first->closeCurrentCamera();
     }
     // The layout's widgets go now (setCentralWidget would only schedule
     // them); another central widget goes as setCentralWidget lets it go.

@@ -257,6 +257,7 @@ void MainWindow::buildScenes()
     layerScene->setObjectName(QStringLiteral("layerScene"));
     editScene = new DiagramScene2(itemMenu, this, static_cast<pictor::EditSceneHost *>(sceneHost.get()));
     editScene->setObjectName(QStringLiteral("editScene"));
+    connectSecondCameraWindows();
     // The hidden menu bar's "&Rename" menu: the first pane's picture named
     // after its text or its barcode.
     renameMenu = menuBar()->addMenu(tr("&Rename"));

@@ -10,7 +10,8 @@ list(APPEND PRESENTER_APP_SOURCES
   ${scene_dir}/DiagramSceneCameras.cpp
   ${scene_dir}/DiagramSceneModes.cpp
   ${scene_dir}/ScenePlaceholder.cpp
-  ${scene_dir}/MainWindowScenes.cpp)
+  ${scene_dir}/MainWindowScenes.cpp
+  ${scene_dir}/MainWindowSecondCamera.cpp)
 list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene2.h
   ${scene_include}/EditSceneHost.h

@@ -3,6 +3,7 @@
 // reopen the camera at the chosen size, the virtual camera's picture stays
 // upright, and the drawing layer closes the floating second camera. With openbox alone and with openbox and xcompmgr.
 #include "pictor/DiagramScene.h"
+#include "pictor/ModeTables.h"
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
@@ -22,6 +23,9 @@
 #include "ClickRoad.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QGraphicsItem>
@@ -31,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 using namespace pictor_test;
@@ -98,6 +103,42 @@ bool chooseEntry(QComboBox *combo, const QString &text)
     return waitFor([combo, index] { return combo->currentIndex() == index; });
 }
 
+// A button of a pane's own bar (a widget in the pane's scene), clicked where
+// the pane's view shows it.
+bool clickPaneBarButton(QGraphicsView *view, QDockWidget *bar, const char *name)
+{
+    auto *button = bar ? bar->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+    QGraphicsProxyWidget *proxy = bar ? bar->graphicsProxyWidget() : nullptr;
+    if (!button || !proxy || !waitFor([bar] { return bar->isVisible(); }))
+        return false;
+    const QPointF inBar = QPointF(button->mapTo(bar, button->rect().center()));
+    const QPoint point = view->mapFromScene(proxy->mapToScene(inBar));
+    return road::clickAt(view->viewport(), point);
+}
+
+QPushButton *buttonOf(QWidget *window, const QString &text)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// The live picture moves on: a frame unlike the one shown now arrives.
+bool liveFramesArrive(DiagramScene *scene)
+{
+    liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
+    if (!renderer || !renderer->isVisible())
+        return false;
+    const QImage before = renderer->GetCurrentFrame().toImage();
+    return waitFor(
+        [renderer, before] {
+            const QImage now = renderer->GetCurrentFrame().toImage();
+            return !now.isNull() && now != before;
+        },
+        20000);
+}
+
 // Frames of `size` reach the renderer.
 bool framesOfSize(liveplay::GraphicsItemRenderer *renderer, const QSize &size)
 {
@@ -131,8 +172,9 @@ struct LiveView : ::testing::TestWithParam<bool> {
     {
         configureCameras(cameras);
         ASSERT_TRUE(wm.start());
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(compositor.start());
+        }
         live = std::make_unique<VirtualCameraServices>();
         live->usePrimaryScreen();
         w = std::make_unique<MainWindow>(live->services());
@@ -259,6 +301,118 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
     };
     EXPECT_TRUE(waitFor([&] { return shown(list, true); }));
     EXPECT_TRUE(waitFor([&] { return shown(w->imageListDock, false); }));
+}
+
+TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    DiagramScene *first = w->paneScenes[0];
+    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(road::click(compare));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->paneViews[0]->isVisible(); }, 10000));
+    // The camera icon of the first pane's bar: the camera floats over the
+    // panes for a compare capture.
+    ASSERT_TRUE(clickPaneBarButton(w->paneViews[0], first->paneToolBar(), "compareCaptureSceneBtn"));
+    pictor::QSecCameraDialog &floating = first->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+    // "1 pane" of the compare bar, then the panel's "Presenter".
+    ASSERT_TRUE(waitFor([&] { return w->compare1Btn->isVisible(); }));
+    ASSERT_TRUE(road::click(w->compare1Btn)) << road::under(w->compare1Btn);
+    QPushButton *presenter = panelButton(w->navigationPanel, QStringLiteral("Presenter"));
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_TRUE(road::click(presenter)) << road::under(presenter);
+    ASSERT_TRUE(waitFor([&] { return w->workMode == pictor::CameraMode; }, 10000));
+
+    // The live camera shows again, with the whole bottom bar.
+    EXPECT_TRUE(waitFor([&] { return w->currentScene == first && first->isCamera0Open(); }, 20000));
+    EXPECT_EQ(first->currentIndex(), first->mainIndex());
+    EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
+    EXPECT_TRUE(liveFramesArrive(first));
+    EXPECT_TRUE(first->paneToolBar()->isHidden());
+    for (QWidget *control : std::initializer_list<QWidget *>{w->captureBtn, w->lockBtn, w->videoSetBtn,
+                                                              w->outputSizeCombo, w->highSpeedBtn,
+                                                              w->highDefinitionBtn})
+        EXPECT_TRUE(waitFor([control] { return control->isVisible(); })) << control->objectName().toStdString();
+    for (const platform::MessageRequest &m : live->fakes.prompter.messages())
+        ADD_FAILURE() << "message " << m.text.toStdString();
+}
+
+TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    DiagramScene *first = w->paneScenes[0];
+    QPushButton *capture = panelButton(w->navigationPanel, QStringLiteral("Capture"));
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(road::click(capture));
+    pictor::QSecCameraDialog &floating = first->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+
+    // A click on the picture takes it to the clipboard and pastes it into the
+    // window under the pointer.
+    QApplication::clipboard()->clear();
+    const platform::WindowId editor = live->fakes.desktop.addWindow(QStringLiteral("Editor"));
+    live->fakes.desktop.setWindowUnderCursor(editor);
+    ASSERT_TRUE(road::clickAt(floating.video(), floating.video()->rect().center()))
+        << road::under(floating.video());
+    EXPECT_TRUE(waitFor([] { return !QApplication::clipboard()->image().isNull(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return live->fakes.desktop.log().contains(QStringLiteral("paste")); }, 10000))
+        << live->fakes.desktop.log().join(' ').toStdString();
+
+    // "Close" closes the window and its camera and releases the panel's button.
+    QPushButton *close = buttonOf(&floating, QStringLiteral("Close"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(road::click(close)) << road::under(close);
+    EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }));
+    EXPECT_FALSE(capture->isChecked());
+}
+
+TEST_P(LiveView, FloatingCameraWindowOfAComparePaneCapturesIntoThePaneAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    DiagramScene *first = w->paneScenes[0];
+    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(road::click(compare));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+    pictor::QSecCameraDialog &floating = first->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+
+    // A press on the picture picks it up; dropped on the second pane, it shows there.
+    DiagramScene *second = w->paneScenes[1];
+    QWidget *target = w->paneViews[1]->viewport();
+    const QPoint drop = target->mapToGlobal(target->rect().center());
+    QWidget *video = floating.video();
+    ASSERT_TRUE(road::waitShown(video, video->rect().center()));
+    // The drag runs its own event loop from the press: the pointer moves to
+    // the pane and lets go from a timer, again until the picture lands.
+    const auto dropped = [second] {
+        return second->pictureItem()->isVisible() && !second->pictureItem()->pixmap().isNull();
+    };
+    ASSERT_FALSE(dropped());
+    QTimer mover;
+    mover.setInterval(300);
+    QObject::connect(&mover, &QTimer::timeout, [target, drop] {
+        QCursor::setPos(drop);
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseMove(target, target->mapFromGlobal(drop) + QPoint(i, i), 20);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(drop), 50);
+    });
+    mover.start();
+    QTest::mousePress(video, Qt::LeftButton, Qt::NoModifier, video->rect().center());
+    EXPECT_TRUE(waitFor(dropped, 20000));
+    mover.stop();
+
+    QPushButton *close = buttonOf(&floating, QStringLiteral("Close"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible(); }));
+    ASSERT_TRUE(road::click(close)) << road::under(close);
+    EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LiveView, ::testing::Values(false, true),
