@@ -1,6 +1,7 @@
 // MainWindow: the capture command, the captured-frame handler, the colour-mode
 // and timed-scan slots, the one-page PDF helper and the status bar.
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 
 #include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
@@ -190,7 +191,7 @@ void MainWindow::captureCameraFrame()
 {
     if (config.Info12 && services.sound)
         services.sound->play();
-    qDebug() << "snapToPic";
+    qCDebug(lcPictor) << "snapToPic";
     if (g_iWifiMode != 1) {
         raise();
         activateWindow();
@@ -329,7 +330,7 @@ void MainWindow::captureScanPicture()
 
 void MainWindow::OnImageCaptured(QImage frame)
 {
-    qDebug() << "OnImageCaptured";
+    qCDebug(lcPictor) << "OnImageCaptured";
     DiagramScene *scene = currentScene;
     if (!scene || frame.isNull())
         return;
@@ -346,7 +347,7 @@ void MainWindow::OnImageCaptured(QImage frame)
         double angle = 0.0;
         if (!presenter::measurePageAngle(scene->currentImage, &angle))
             return;
-        qDebug() << "angle=" << angle;
+        qCDebug(lcPictor) << "angle=" << angle;
         const double correction = presenter::deskewCorrection(angle);
         if (presenter::deskewApplies(rotation, correction)) {
             if (QGraphicsItem *video = videoItemOf(scene))
@@ -357,7 +358,7 @@ void MainWindow::OnImageCaptured(QImage frame)
 
     DiagramScene *first = paneScenes[0];
     const int kind = first ? first->secondCameraWindow().cameraWindowState() : 0;
-    qDebug() << "OnImageCaptured " << secondCameraPicture << kind;
+    qCDebug(lcPictor) << "OnImageCaptured " << secondCameraPicture << kind;
 
     if (secondCameraPicture) {
         secondCameraPicture = false;
@@ -418,7 +419,7 @@ void MainWindow::SaveSecCameraPic()
     DiagramScene *scene = currentScene;
     if (!scene || scene->currentImage.isNull())
         return;
-    qDebug() << "SEC_CAMERA_DIALOG";
+    qCDebug(lcPictor) << "SEC_CAMERA_DIALOG";
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     const QString name = presenter::collisionFreePath(

@@ -2,6 +2,7 @@
 // screen, showing a picture file, the output-size list), the save question,
 // and the helpers that start and end the screen recorder's programs.
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 #include "pictor/BarPlacement.h"
 
 #include "pictor/DiagramScene.h"
@@ -251,13 +252,13 @@ std::shared_ptr<platform::ChildProcess> MainWindow::RunElevated(const QString &f
                                                                 quint32 priorityClass)
 {
     if (!services.launcher || file.isEmpty()) {
-        qDebug() << "RunElevated: no launcher for" << file;
+        qCDebug(lcPictor) << "RunElevated: no launcher for" << file;
         return nullptr;
     }
     // From the program folder (then the search path), never elevated.
     std::shared_ptr<platform::ChildProcess> child =
         services.launcher->start(file, arguments, QString(), platform::priorityFromClass(priorityClass));
     if (!child)
-        qDebug() << "RunElevated: could not start" << file;
+        qCDebug(lcPictor) << "RunElevated: could not start" << file;
     return child;
 }

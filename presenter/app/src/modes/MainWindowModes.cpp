@@ -1,6 +1,7 @@
 // MainWindow: the work modes and the slots that enter them, the two-sided
 // scan switch and the delayed second opening of the document camera.
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -373,7 +374,7 @@ void MainWindow::DoubleOpenCam0()
         currentScene->closeCamara0();
         return;
     }
-    qDebug() << "DoubleOpenCam0-1";
+    qCDebug(lcPictor) << "DoubleOpenCam0-1";
     openCameraTimer.stop();
     currentScene->openCamara0(false);
     if (auto *renderer = currentScene->rendererItem())

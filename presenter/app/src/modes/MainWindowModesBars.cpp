@@ -1,5 +1,6 @@
 // MainWindow: the bars and the status bar of each work mode (switchToolbars).
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/ActionTables.h"
 #include "pictor/DiagramScene.h"
@@ -155,7 +156,7 @@ void MainWindow::switchToolbars()
     lockBtn->show();
     captureBtn->show();
 
-    qDebug() << "switchToolbars workMode=" << workMode;
+    qCDebug(lcPictor) << "switchToolbars workMode=" << workMode;
 
     for (QToolButton *button : {deskewBtn, turnRightBtn, turnLeftBtn, zoomInBtn, zoomOutBtn, fitViewBtn, fullSizeBtn,
                                 fullScreenBtn})

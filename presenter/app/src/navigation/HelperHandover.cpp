@@ -1,4 +1,5 @@
 #include "pictor/HelperHandover.h"
+#include "presenter/PictorLog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -74,7 +75,7 @@ void HelperHandover::askToClose(qint64 childPid, QSet<platform::WindowId> &asked
     for (platform::WindowId id : own)
         if (desktop_->title(id) == QLatin1String("Scanner")) {
             if (!asked.contains(id)) {
-                qDebug() << "send Scanner WM_CLOSE";
+                qCDebug(lcPictor) << "send Scanner WM_CLOSE";
                 desktop_->requestClose(id);
                 asked.insert(id);
             }
@@ -92,7 +93,7 @@ bool HelperHandover::closePrevious()
     if (!isRunning())
         return true;
     const qint64 childPid = process_->pid();
-    qDebug() << "Close3thApp " << childPid;
+    qCDebug(lcPictor) << "Close3thApp " << childPid;
     if (!desktop_ || !desktop_->isSupported())
         return process_->waitForEnd(0);  // nothing can be asked to close here
     // Windows that appear meanwhile (a child still starting) are asked too.
@@ -103,7 +104,7 @@ bool HelperHandover::closePrevious()
         if (process_->waitForEnd(int(qBound<qint64>(0, deadline.remainingTime(), kPollMs))))
             return true;
         if (deadline.hasExpired()) {
-            qDebug() << "Close3thApp: the program" << childPid << "is still running";
+            qCDebug(lcPictor) << "Close3thApp: the program" << childPid << "is still running";
             return false;
         }
     }

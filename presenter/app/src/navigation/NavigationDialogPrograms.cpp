@@ -1,6 +1,7 @@
 // NavigationDialog: the hand-over to the sibling programs, the presentation
 // program, the desktop toggle, the registry reads and the Wi-Fi camera link.
 #include "pictor/NavigationDialog.h"
+#include "presenter/PictorLog.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
@@ -111,7 +112,7 @@ void NavigationDialog::handOver(QPushButton *button, const QString &fileName)
         text = tr("Can't start the program ") + fileName;
         break;
     }
-    qDebug() << "hand-over failed:" << fileName << int(result);
+    qCDebug(lcPictor) << "hand-over failed:" << fileName << int(result);
     host_->prompter().warning(this, tr("Warnning"), text);
     backToCamera();
 }
@@ -130,7 +131,7 @@ void NavigationDialog::ToggleDesktop()
 {
     platform::DesktopWindows *desktop = host_ ? host_->desktop() : nullptr;
     if (!desktop || !desktop->toggleShowingDesktop())
-        qDebug() << "ToggleDesktop: the desktop cannot be shown here";
+        qCDebug(lcPictor) << "ToggleDesktop: the desktop cannot be shown here";
 }
 
 QString NavigationDialog::ReadUserRegString(const QString &subKey, const QString &name) const
@@ -165,7 +166,7 @@ void NavigationDialog::on_btnPPT_clicked()
         if (program.isValid()) {
             ready = tools_.startDetached(program.program, program.arguments);
             if (!ready)
-                qDebug() << "on_btnPPT_clicked: failed to start" << program.program;
+                qCDebug(lcPictor) << "on_btnPPT_clicked: failed to start" << program.program;
             else
                 watchPresentation(program.program);
         }
@@ -232,13 +233,13 @@ void NavigationDialog::startWifiConnect()
     const QStringList arguments =
         pictor::navigation::hostRouteArguments(address, pictor::navigation::interfaceNameFor(index, interfaces));
     if (arguments.isEmpty()) {
-        qDebug() << "startWifiConnect: no network interface on 10.10.10.";
+        qCDebug(lcPictor) << "startWifiConnect: no network interface on 10.10.10.";
     } else {
         QByteArray output;
         if (tools_.runCommand(QStringLiteral("ip"), arguments, &output))
-            qDebug() << output;
+            qCDebug(lcPictor) << output;
         else
-            qDebug() << "Failed to start";
+            qCDebug(lcPictor) << "Failed to start";
     }
     const int result = tools_.callWifiLibrary(address.toLatin1());
     if (result == 1)

@@ -1,5 +1,6 @@
 // MainWindow: the pane layouts, the focused pane, and fitting its picture.
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -335,9 +336,9 @@ void MainWindow::FitToView()
     // An empty item (no picture yet) or a view not laid out: nothing to fit.
     if (!factor)
         return;
-    qDebug() << "newScale=" << *factor << " show=" << item->isVisible() << bounds;
+    qCDebug(lcPictor) << "newScale=" << *factor << " show=" << item->isVisible() << bounds;
     ScaleView(*factor);
-    qDebug() << "newScale=" << *factor << bounds;
+    qCDebug(lcPictor) << "newScale=" << *factor << bounds;
     CenterToView();
 }
 
@@ -354,7 +355,7 @@ void MainWindow::CenterToView()
     item->setPos(0, 0);
     currentView->setAlignment(Qt::AlignCenter);
     currentView->centerOn(w / 2, h / 2);
-    qDebug() << "scene" << currentScene->sceneRect().size() << "view" << currentView->size() << "item"
+    qCDebug(lcPictor) << "scene" << currentScene->sceneRect().size() << "view" << currentView->size() << "item"
              << item->sceneBoundingRect();
 }
 

@@ -1,5 +1,6 @@
 // MainWindow: construction and teardown.
 #include "pictor/MainWindow.h"
+#include "presenter/PictorLog.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/Startup.h"
@@ -143,7 +144,7 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
 
 MainWindow::~MainWindow()
 {
-    qDebug() << "destroy MainWindow";
+    qCDebug(lcPictor) << "destroy MainWindow";
     config.Info5 = tipDialog.tipsShown();
     tipDialog.close();
     destroyNavigationPanel();
