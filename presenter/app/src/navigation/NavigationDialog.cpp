@@ -27,10 +27,13 @@ const char kButtonStyle[] =
     "background-color: qlineargradient(spread:reflect, x1:0.493, y1:0, x2:1, y2:0, stop:0.855721 rgba(56, 66, "
     "76, 255), stop:1 rgba(255, 255, 255, 255));\ncolor: rgb(255, 255, 255);";
 
+// The checked and pressed faces carry a marker along the left edge: their
+// caption starts after it. A hovered button only lightens, so that it never
+// looks like a second checked mode.
 const char kPanelStyle[] =
-    "QPushButton:hover{color: lightgray;background-image: url(:/images/main_btn_active.png);}"
-    "QPushButton:checked{color: lightgray;background-image: url(:/images/main_btn_active.png);}"
-    "QPushButton:pressed{color: lightgray;background-image: url(:/images/main_btn_pressed.png);}";
+    "QPushButton:hover{color: white;background-color: rgb(76, 96, 116);}"
+    "QPushButton:checked{color: lightgray;background-image: url(:/images/main_btn_active.png);padding-left: 5px;}"
+    "QPushButton:pressed{color: lightgray;background-image: url(:/images/main_btn_pressed.png);padding-left: 5px;}";
 
 QPushButton *addButton(QWidget *parent, QGridLayout *layout, const char *name, int row, bool extraNewline = false)
 {

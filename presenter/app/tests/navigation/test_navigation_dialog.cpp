@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -226,6 +229,49 @@ TEST_F(PanelTest, CaptionsFitTheButtonsUnderTheSuiteStyle)
         EXPECT_EQ(b->width(), 64);
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
     }
+    qApp->setStyleSheet(QString());
+}
+
+TEST_F(PanelTest, TheCheckedCaptionClearsItsMarkerAndAHoveredButtonDoesNotLookChecked)
+{
+    QFile style(QStringLiteral(":main.qss"));
+    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    host.screen = QRect(0, 0, 1920, 1080);
+    build();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QPushButton *presenter = ui()->btnVisualizor;
+    QPushButton *compare = ui()->btnCompare;
+    presenter->setChecked(true);
+    compare->setChecked(false);
+    const QImage checked = presenter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The orange marker's right edge and the caption's left edge (light pixels).
+    int markerRight = -1, captionLeft = checked.width();
+    for (int y = 0; y < checked.height(); ++y)
+        for (int x = 0; x < checked.width(); ++x) {
+            const QColor c = QColor::fromRgb(checked.pixel(x, y));
+            if (c.red() > 200 && c.green() < 150 && c.blue() < 90)
+                markerRight = std::max(markerRight, x);
+            else if (qGray(c.rgb()) > 170 && std::abs(c.red() - c.blue()) < 40)
+                captionLeft = std::min(captionLeft, x);
+        }
+    EXPECT_GE(markerRight, 0) << "no marker";
+    EXPECT_GT(captionLeft, markerRight) << "the caption starts under the marker";
+    EXPECT_LE(presenter->sizeHint().width(), presenter->width());
+
+    // The pointer over another button lightens it, without the checked face.
+    compare->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage hovered = compare->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    compare->setAttribute(Qt::WA_UnderMouse, false);
+    int orange = 0;
+    for (int y = 0; y < hovered.height(); ++y)
+        for (int x = 0; x < hovered.width(); ++x) {
+            const QColor c = QColor::fromRgb(hovered.pixel(x, y));
+            if (c.red() > 200 && c.green() < 150 && c.blue() < 90)
+                ++orange;
+        }
+    EXPECT_EQ(orange, 0);
     qApp->setStyleSheet(QString());
 }
 

@@ -28,6 +28,8 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QDrag>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QDir>
@@ -164,6 +166,30 @@ protected:
     }
 };
 
+// Notes every top-level window that shows, with its size when shown.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList tiny;  // windows shown smaller than 100 x 100, except the shutter's parking spot
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && !qobject_cast<presenter::QShutterWin *>(widget)
+                && !(widget->windowFlags() & Qt::Popup)
+                && (widget->width() < 100 || widget->height() < 100))
+                tiny << QStringLiteral("%1 %2 %3x%4")
+                            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                            .arg(widget->width())
+                            .arg(widget->height());
+        }
+        return false;
+    }
+};
+
 struct LiveView : ::testing::TestWithParam<bool> {
     TempUserFolders folders;
     WindowManager wm;
@@ -171,8 +197,11 @@ struct LiveView : ::testing::TestWithParam<bool> {
     std::unique_ptr<VirtualCameraServices> live;
     std::unique_ptr<MainWindow> w;
 
+    std::unique_ptr<ShownWindows> shownWindows;
+
     void start(int cameras)
     {
+        shownWindows = std::make_unique<ShownWindows>();
         configureCameras(cameras);
         ASSERT_TRUE(wm.start());
         if (GetParam()) {
@@ -409,6 +438,15 @@ TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
     ASSERT_TRUE(road::click(close)) << road::under(close);
     EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }));
+}
+
+TEST_P(LiveView, StartsFullSizeWithoutTinyWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(waitFor([&] { return w->frameGeometry().size() == available.size() || w->isFullScreen(); }))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    EXPECT_TRUE(shownWindows->tiny.isEmpty()) << shownWindows->tiny.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LiveView, ::testing::Values(false, true),

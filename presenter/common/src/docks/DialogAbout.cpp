@@ -16,7 +16,8 @@ DialogAbout::DialogAbout(QWidget *parent, const QString &programTitle) : QDialog
                             + QStringLiteral("\n") + tr("Copyright (C) KELVARO. All rights reserved.")
                             + QStringLiteral("\n") + web);
     ui->label->setTextFormat(Qt::RichText);
-    ui->label->setText(QStringLiteral("<a href=\"%1\"><span style=\"color:#ffffff;\">%1</span></a>").arg(web));
+    // The link in the palette's link colour: white would vanish on the light face.
+    ui->label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(web));
     ui->label->setOpenExternalLinks(true);
 }
 

@@ -34,8 +34,10 @@ ImageListWin::ImageListWin(ImageListHost *h, imagelist::Variant v, QWidget *pare
     view->viewport()->setAutoFillBackground(true);
     view->setGeometry(QRect());
     if (pictor) {
-        view->setStyleSheet(
-            QStringLiteral("QWidget{margin: 0px; border: 6px;  background:rgba(56, 56, 56, 40%);}"));
+        // The view and its viewport only: the thumbnails' context menus (children
+        // of the viewport) keep the application's menu colours.
+        view->setStyleSheet(QStringLiteral("QGraphicsView#imageListView, QGraphicsView#imageListView > QWidget"
+                                           "{margin: 0px; border: 6px;  background:rgba(56, 56, 56, 40%);}"));
         view->setWindowFlags(view->windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     }
     scene = new QGraphicsScene(QRectF(0, 0, 0, 0), view);

@@ -7,6 +7,7 @@
 #include "presenter/OptionDlg.h"
 #include "presenter/SettingsTypes.h"
 #include "presenter/SystemSetting.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include "../../src/docks/DialogAboutForm.h"
 
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +117,19 @@ TEST(AboutDialog, FormAndTexts)
     EXPECT_EQ(logo, QImage(":/images/logo_KELVARO.png").convertToFormat(logo.format()));
     EXPECT_TRUE(ui->label->openExternalLinks());
     EXPECT_TRUE(ui->label->text().contains(QStringLiteral("href=\"%1\"").arg(DialogAbout::kWebAddress)));
-    EXPECT_TRUE(ui->label->text().contains("#ffffff"));
+    // The link reads on the dialog's face: some of its pixels stand well apart
+    // from the face's colour.
+    about.show();
+    const QImage link = ui->label->grab().toImage();
+    const int face = qGray(link.pixel(link.width() - 1, link.height() / 2));
+    int inked = 0;
+    for (int y = 0; y < link.height(); ++y)
+        for (int x = 0; x < link.width(); ++x)
+            if (std::abs(qGray(link.pixel(x, y)) - face) > 90)
+                ++inked;
+    EXPECT_GT(inked, 20) << "face " << face;
+    suite_test::saveGrab(about.grab().toImage(), QStringLiteral("about_dialog"));
+    about.hide();
     EXPECT_EQ(ui->buttonBox->standardButtons(), QDialogButtonBox::Close);
 
     // Run modally; the Close button ends the run.

@@ -6,15 +6,19 @@
 
 #include "FakeHost.h"
 
+#include "suite_testsupport/TestSupport.h"
+
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -394,4 +398,29 @@ TEST(ThumbnailPictures, BombsAreRefusedAndLargePhotosDecodedSmallWithinMemory)
     const QStringList sizes = thumbnailsWithin(300, files);
     EXPECT_EQ(sizes, (QStringList{QStringLiteral("0x0"), QStringLiteral("0x0"), QStringLiteral("0x0"),
                                   QStringLiteral("64x64"), QStringLiteral("70x23")}));
+}
+
+TEST_F(ThumbFixture, ContextMenuOverTheListReadsDarkOnLight)
+{
+    // The menu opens from the list's viewport, under the application's
+    // style: the list's own translucent face must not reach it.
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QMenu { background-color: #FFFFFF; } QMenu::item { color: #1F2D3A; }"));
+    ImageThumbnail *jpg = add("a.jpg");
+    std::unique_ptr<QMenu> menu(jpg->createContextMenu(list->view->viewport()));
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    menu->hide();
+    qApp->setStyleSheet(previous);
+    suite_test::saveGrab(shot, QStringLiteral("thumbnail_context_menu"));
+    const QRect first = menu->actionGeometry(menu->actions().first());
+    const int face = qGray(shot.pixel(first.right() - 2, first.center().y()));
+    int ink = 0;
+    for (int y = first.top(); y <= first.bottom(); ++y)
+        for (int x = first.left(); x <= first.right(); ++x)
+            if (face - qGray(shot.pixel(x, y)) > 120)
+                ++ink;
+    EXPECT_GT(face, 200);
+    EXPECT_GT(ink, 10);
 }

@@ -8,7 +8,7 @@ suite_add_gtest(presenter_imagelist_tests QT_APP
     ${imagelist_tests}/test_thumbnail.cpp
     ${imagelist_tests}/test_auto_process.cpp
     ${imagelist_tests}/test_capture_leftovers.cpp
-  LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
+  LIBS suite_testsupport presenter_common pictor_resources Qt5::Widgets Qt5::Test)
 target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
 # Thumbnails made in a process of their own, held to a memory allowance.
 if(TARGET presenter_imagelist_tests)
