@@ -400,6 +400,9 @@ public slots:
     // Capture (MainWindowCapture.cpp).
     void snapToPic();
     void OnImageCaptured(QImage frame);
+    // The frame becomes the first pane's picture and is dragged as a compare
+    // capture's picture is.
+    void OnImageCaptured2(QImage frame);
     void saveDesktopToPicture();
     void SaveSecCameraPic();
     void act_Color();
@@ -687,6 +690,8 @@ private:
     bool writeCapture(const QString &path, const QImage &picture, int quality);
     void showWriteFailure(const QString &path, const QString &why);
     void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
+    // A drag of `picture` at the second camera's video size (a compare capture).
+    void dragSecondCameraPicture(const QImage &picture);
     // Where a capture's flight starts: the selected area on the screen, else `whole`.
     QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;

@@ -365,12 +365,7 @@ void MainWindow::OnImageCaptured(QImage frame)
         pictor::QSecCameraDialog &window = first->secondCameraWindow();
         const QSize size = window.video() ? window.video()->size() : window.size();
         if (kind == 1) {
-            auto *drag = new QDrag(this);
-            drag->setMimeData(new QMimeData);
-            drag->setPixmap(QPixmap::fromImage(
-                scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-            drag->setHotSpot(QPoint(size.width() / 2, size.height() - 9));
-            drag->exec(Qt::CopyAction, Qt::CopyAction);
+            dragSecondCameraPicture(scene->currentImage);
         } else if (kind == 2) {
             QPixmap cursor = QPixmap::fromImage(
                 scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -412,6 +407,29 @@ void MainWindow::OnImageCaptured(QImage frame)
     currentFilePath = name;
     currentFileName = QFileInfo(name).fileName();
     UpdateStatusbar();
+}
+
+void MainWindow::dragSecondCameraPicture(const QImage &picture)
+{
+    DiagramScene *first = paneScenes[0];
+    if (!first)
+        return;
+    pictor::QSecCameraDialog &window = first->secondCameraWindow();
+    const QSize size = window.video() ? window.video()->size() : window.size();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(new QMimeData);
+    drag->setPixmap(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    drag->setHotSpot(QPoint(size.width() / 2, size.height() - 9));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void MainWindow::OnImageCaptured2(QImage frame)
+{
+    DiagramScene *first = paneScenes[0];
+    if (!first || frame.isNull())
+        return;
+    first->currentImage = frame;
+    dragSecondCameraPicture(first->currentImage);
 }
 
 void MainWindow::SaveSecCameraPic()

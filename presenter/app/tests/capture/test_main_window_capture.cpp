@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
@@ -562,6 +563,27 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     EXPECT_EQ(files(), QStringList{QStringLiteral("Sec092653.png")});
     EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653.png")), QStringLiteral("PNG 64 48"));
     EXPECT_EQ(window->currentFilePath, kept);
+}
+
+// A frame handed to OnImageCaptured2 becomes the first pane's picture and is
+// dragged at the second camera's video size; nothing is written.
+TEST_F(WindowCapture, SecondHandlerDragsTheFrame)
+{
+    DiagramScene *first = window->paneScenes[0];
+    ASSERT_NE(first, nullptr);
+    const QImage picture = markedPicture(64, 48);
+    const QSize video = first->secondCameraWindow().video()->size();
+    window->OnImageCaptured2(picture);
+    EXPECT_EQ(first->currentImage, picture);
+    QSize dragged;
+    for (QDrag *drag : window->findChildren<QDrag *>())
+        dragged = drag->pixmap().size();
+    EXPECT_EQ(dragged, video);
+    EXPECT_TRUE(files().isEmpty());
+
+    // A null frame changes nothing.
+    window->OnImageCaptured2(QImage());
+    EXPECT_EQ(first->currentImage, picture);
 }
 
 // The thumbnails read the window's capture-busy flag.
