@@ -164,6 +164,19 @@ TEST_F(RecordSelectDialogTest, PresetButtonsThenRecord)
     }
 }
 
+// The full-screen-then-record operation: the whole screen, kept 3 pixels from
+// its edges, recorded at once; the dialog goes.
+TEST_F(RecordSelectDialogTest, FullScreenThenRecordAtOnce)
+{
+    dialog.show();
+    dialog.form()->pushButton_3->click();
+    dialog.recordFullScreen();
+    EXPECT_EQ(dialog.geometry(), kScreen);
+    ASSERT_EQ(target.areas.size(), 1);
+    EXPECT_EQ(target.areas.first(), corners(3, 3, 1916, 1076));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(RecordSelectDialogTest, RecordFromAnOddGeometryAndAHiddenWindow)
 {
     dialog.setGeometry(10, 10, 641, 481);
