@@ -144,10 +144,6 @@ class ClickRoad : public ::testing::TestWithParam<bool> {};
 TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
 {
     const bool composited = GetParam();
-    // Under xcompmgr the Export button's menu did not come on two runs of
-    // three (the click reached the button): open fault, left out for now.
-    if (composited)
-        GTEST_SKIP() << "Export menu under a compositor: open fault";
     const QString tag = composited ? QStringLiteral("composited") : QStringLiteral("plain");
     TempUserFolders folders;
     QTemporaryDir out;
@@ -264,19 +260,33 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     const QString pdf = out.filePath(QStringLiteral("road.pdf"));
     live.fakes.prompter.answerFiles({pdf});
     {
-        road::Script script(20000);
-        script.onFailure = [] {
-            QWidget *popup = QApplication::activePopupWidget();
-            ADD_FAILURE() << "popup " << (popup ? road::under(popup) : std::string("none"));
-        };
+        road::Script script(60000);
         script.add(
             "export menu", [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
             [] { return road::clickMenuEntry(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "To PDF"); });
+        // The menus' events, for a failure message.
+        struct MenuLog : QObject {
+            QStringList lines;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (qobject_cast<QMenu *>(o))
+                    lines << QStringLiteral("%1:%2").arg(o->objectName()).arg(int(e->type()));
+                return false;
+            }
+        } menuLog;
+        qApp->installEventFilter(&menuLog);
+        script.onFailure = [&menuLog] {
+            QWidget *popup = QApplication::activePopupWidget();
+            ADD_FAILURE() << "popup " << (popup ? road::under(popup) : std::string("none")) << " menu events "
+                          << menuLog.lines.join(' ').toStdString();
+        };
         script.start();
         QWidget *exportButton = road::barButton(w.topBar, w.exportAct);
         const std::string before = road::under(exportButton);
         ASSERT_TRUE(road::click(exportButton)) << before;
-        ASSERT_TRUE(waitFor([&] { return script.finished(); }, 30000));
+        waitFor([&] { return script.finished(); }, 30000);
+        qApp->removeEventFilter(&menuLog);
+        ASSERT_TRUE(script.finished()) << "menu events " << menuLog.lines.join(' ').toStdString();
         ASSERT_TRUE(script.failure().isEmpty()) << before;
         ASSERT_TRUE(script.failure().isEmpty()) << script.failure().toStdString();
     }
@@ -395,7 +405,15 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     wm.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(false, true),
+// Each window manager in a process of its own: after the road without a
+// compositor, the Export menu of a second window in the same process closed
+// as soon as it showed under xcompmgr (a fresh process opens it every time).
+#ifdef ROAD_COMPOSITED
+constexpr bool kRoadComposited = true;
+#else
+constexpr bool kRoadComposited = false;
+#endif
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(kRoadComposited),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
                          });
