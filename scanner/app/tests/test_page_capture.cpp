@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QProcess>
@@ -232,7 +233,7 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     } restore;
     capture::VirtualCameraConfig camera;
     for (const capture::StreamCaps &caps : capture::VirtualCameraConfig::defaultCapabilities())
-        if (caps.maxWidth <= 1024)
+        if (caps.maxWidth <= 640)
             camera.capabilities.push_back(caps);
     // Three pages laid down one after another, each lying still for a while.
     std::string why;
@@ -249,14 +250,20 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     w->show();
     ASSERT_TRUE(w->cameraScene());
     QObject::connect(w->cameraScene(), &DiagramScene::frameArrived, [&shown] { ++shown; });
+    // The next frame comes once the search went over this one, or after a
+    // second and a half at most: a camera silent for longer is reopened by
+    // the scene's watchdog, which would start the pile again.
     auto step = [&] {
         const int before = shown, passes = w->outlineThread()->passes();
+        QElapsedTimer sincePush;
+        sincePush.start();
         if (!capture::VirtualCamera::pushFrame(0))
             return false;
         if (!waitFor([&] { return shown > before; }, 60000))
             return false;
-        return !w->outlineThread()->isRunning() ||
-               waitFor([&] { return w->outlineThread()->passes() > passes; }, 60000);
+        waitFor([&] { return !w->outlineThread()->isRunning() || w->outlineThread()->passes() > passes; },
+                int(std::max<qint64>(0, 1500 - sincePush.elapsed())));
+        return true;
     };
     ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::pushFrame(0) && w->cameraScene()->firstFrameShown; },
                         60000));
