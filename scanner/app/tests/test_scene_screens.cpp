@@ -11,6 +11,8 @@
 #include "scanner/QMyView.h"
 #include "scanner/QSecCameraDialog.h"
 
+#include "scanner_core/FindLunKuoThread.h"
+
 #include "presenter/DiagramItem.h"
 #include "presenter/ScannerAppConfig.h"
 
@@ -37,6 +39,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -112,16 +116,24 @@ TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
     }
     auto w = startWindow(fx);
     ASSERT_TRUE(w);
-    // The outline finder is the page road's; here the page's true corners.
-    KnownOutline outline;
+    // The window's own outline thread finds the virtual page.
     DiagramScene *scene = w->cameraScene();
-    scene->setOutlineSource(&outline);
-    ASSERT_TRUE(waitFor([&] { return outline.frames > 3; }, 10000));
-    QTest::qWait(200);
+    QPoint corners[4];
+    float angle = 0;
+    ASSERT_TRUE(waitFor([&] { return w->outlineThread()->outlineCorners(corners, &angle); }, 30000));
+    const QSize frame = scene->frameImage.size();
+    const auto truth = capture::VirtualCamera::pageCorners(frame.width(), frame.height());
+    for (int i = 0; i < 4; ++i) {
+        double best = 1e9;
+        for (const auto &t : truth)
+            best = std::min(best, std::hypot(corners[i].x() - t[0], corners[i].y() - t[1]));
+        EXPECT_LT(best, std::hypot(frame.width(), frame.height()) * 0.01) << corners[i].x() << "," << corners[i].y();
+    }
+    const int frames = scene->framesSinceOpen();
+    ASSERT_TRUE(waitFor([&] { return scene->framesSinceOpen() >= frames + 3; }, 10000));
+    ASSERT_TRUE(w->outlineThread()->outlineCorners(corners, &angle));
     const QImage shot = w->grab().toImage();
     EXPECT_FALSE(saveGrab(shot, "scanner_scene_outline").isEmpty());
-    QPoint corners[4];
-    ASSERT_TRUE(outline.outlineCorners(corners));
     QMyView *view = w->cameraView();
     for (const QPoint &corner : corners) {
         const QPoint at = inWindowOf(*w, view->mapFromScene(corner));
@@ -131,7 +143,6 @@ TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
     // No green away from the outline: the page's centre.
     const QPoint centre = inWindowOf(*w, view->mapFromScene((corners[0] + corners[2]) / 2));
     EXPECT_EQ(countNear(shot, QRect(centre - QPoint(20, 20), QSize(41, 41)), QColor(0, 255, 0)), 0);
-    scene->setOutlineSource(nullptr);
 }
 
 TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)

@@ -134,6 +134,8 @@ public slots:
     void act_ColorBW();
     void act_ColorInvert();
     void AddWatermark();
+    // The second camera's still: <current folder>/Sec<hhmmss>.jpg.
+    void SaveSecCameraPic();
     // Shows a picture file; an empty path shows none.
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
@@ -215,6 +217,11 @@ private:
     void updateImageListTitle(bool savePath);
     // Page capture's helpers.
     scanner::CaptureState &captureState();
+    // The scene's outline source and its second camera's capture button.
+    void wireCapture();
+    // The visible crop rectangle in frame pixels, cut at the frame's edges;
+    // empty without one.
+    QRect cropArea() const;
     void stopOutlineThread();
     void showRunBar(bool timed);
     void captureScenePicture();

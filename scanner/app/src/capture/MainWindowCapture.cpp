@@ -9,6 +9,7 @@
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
 #include "scanner/QMyView.h"
+#include "scanner/QSecCameraDialog.h"
 #include "scanner/Variant.h"
 
 #include "scanner_core/PageCapture.h"
@@ -16,6 +17,7 @@
 #include "scanner_core/PageWriter.h"
 
 #include "presenter/AutoProcessThread.h"
+#include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 
@@ -51,13 +53,10 @@ const scanner::TwoSidedScan &MainWindow::twoSidedScan()
 void MainWindow::startOutlineThread()
 {
     scanner::CaptureState &state = captureState();
-    if (!state.frameFeedConnected && scene) {
-        // The scene's newest frame goes to the thread; its request for a
-        // capture comes back queued on this thread.
-        connect(scene, &DiagramScene::frameArrived, this, [this] {
-            if (capture_ && capture_->outlineThread.isRunning())
-                capture_->outlineThread.setFrame(scene->frameImage);
-        });
+    if (!state.frameFeedConnected) {
+        // The scene hands its frames to the thread through the outline
+        // source (wireCapture); the request for a capture comes back queued
+        // on this thread.
         connect(&state.outlineThread, &scanner::FindLunKuoThread::snapRequested, this,
                 &MainWindow::send_snap_signal, Qt::QueuedConnection);
         connect(this, &MainWindow::snap_signal, this, &MainWindow::snapToPic, Qt::UniqueConnection);
@@ -65,6 +64,16 @@ void MainWindow::startOutlineThread()
     }
     state.outlineThread.setMotionTest(config.Info39 && scanRunActive);
     state.outlineThread.startSearching();
+}
+
+void MainWindow::wireCapture()
+{
+    if (!scene)
+        return;
+    scanner::CaptureState &state = captureState();
+    scene->setOutlineSource(&state.outlineSource);
+    connect(scene, &DiagramScene::secondCameraCaptureRequested, this, &MainWindow::SaveSecCameraPic,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::stopOutlineThread()
@@ -139,6 +148,11 @@ void MainWindow::snapToPic()
             --scanRunCount;
         return;
     }
+    // The crop area: the page is the part of the frame under the visible
+    // crop rectangle, cut at the frame's edges.
+    const QRect crop = cropArea();
+    if (!crop.isEmpty())
+        frame = frame.copy(crop);
     // A run past midnight moves on to the new day's folder.
     const QDate today = QDate::currentDate();
     const QString folder = scanner::captureFolder(currentFolder, saveFolder, config.Path1, today);
@@ -196,11 +210,42 @@ void MainWindow::snapToPic()
     }
     if (scene) {
         scene->picture = QPixmap::fromImage(result.page);
-        if (scene->mode() != ScanMode)
+        if (scene->sceneMode != ScanMode)
             scene->refreshPicture();
     }
     currentImagePath = result.path;
     UpdateStatusbar();
+}
+
+QRect MainWindow::cropArea() const
+{
+    DiagramItem *item = scene ? scene->cropRectItem() : nullptr;
+    if (!item || !item->isVisible() || !item->scene())
+        return QRect();
+    const QSize sceneSize = scene->sceneRect().size().toSize().boundedTo(scene->frameImage.size());
+    return scanner::clampedCropRect(QRectF(item->pos(), QSizeF(item->itemWidth, item->itemHeight)), sceneSize);
+}
+
+void MainWindow::SaveSecCameraPic()
+{
+    if (!scene)
+        return;
+    QSecCameraDialog &window = scene->secondCameraWindow();
+    const QImage picture = window.image().copy();
+    if (picture.isNull())
+        return;
+    const QString path = scanner::secondCameraPath(currentFolder, QTime::currentTime());
+    QString error;
+    // The picture writer's own JPEG quality, not the page quality.
+    if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, -1, &error)) {
+        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        return;
+    }
+    QImage listed = picture;
+    if (imageList)
+        imageList->ScanedImageRefreshToList(path, &listed);
+    currentImagePath = path;
+    window.activateWindow();
 }
 
 void MainWindow::captureScenePicture()
@@ -316,7 +361,7 @@ void MainWindow::AddWatermark()
         return;
     scene->picture = QPixmap::fromImage(picture);
     scene->refreshPicture();
-    if (scene->mode() == scanner::EditMode) {
+    if (scene->sceneMode == scanner::EditMode) {
         if (QAction *save = action(QStringLiteral("saveAct")))
             save->setEnabled(true);
         if (QAction *restore = action(QStringLiteral("restoreAct")))
