@@ -261,3 +261,42 @@ TEST(ScannerCaptureWiring, SecondCameraButtonSavesItsStill)
     camera2->trigger();
     EXPECT_FALSE(second.isVisible());
 }
+
+TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
+{
+    WindowFixture fx;
+    auto w = liveWindow(fx);
+    ASSERT_TRUE(w);
+    scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.T2 = 2;
+    config.Info35 = 1;
+    config.Info36 = 0;
+    DiagramScene *scene = w->cameraScene();
+    // Two pages, the second a grey one: edit mode opens on it.
+    w->action("captureAct")->trigger();
+    w->action("grayScanAct")->trigger();
+    const QString last = w->currentFolderPath() + "/Image00001.png";
+    ASSERT_TRUE(QFile::exists(last));
+    auto *edit = qobject_cast<QPushButton *>(w->barWidget("editModeButton"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(waitFor([&] { return edit->isEnabled(); }, 5000));
+    edit->click();
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    ASSERT_TRUE(waitFor([&] { return scene->picture.size() == QImage(last).size(); }, 5000))
+        << scene->picture.width() << "x" << scene->picture.height();
+    EXPECT_EQ(scene->sceneRect().size().toSize(), QImage(last).size());
+    EXPECT_TRUE(scene->picture.toImage().isGrayscale());
+    EXPECT_EQ(w->currentImageFile(), last);
+    QTest::qWait(50);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_window_edit_last_page").isEmpty());
+
+    // Back to scan mode, a third page, and manage mode shows that one.
+    qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && w->action("colorScanAct")->isEnabled(); }, 20000));
+    w->action("colorScanAct")->trigger();
+    const QString third = w->currentFolderPath() + "/Image00002.png";
+    ASSERT_TRUE(QFile::exists(third));
+    qobject_cast<QPushButton *>(w->barWidget("manageModeButton"))->click();
+    ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
+    EXPECT_EQ(w->currentImageFile(), third);
+}

@@ -33,6 +33,22 @@
 
 using scanner::ScanMode;
 
+namespace {
+
+// The new page's thumbnail becomes the only highlighted one, so that the
+// manage and edit modes show it when they are entered.
+void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
+{
+    if (!thumbnail)
+        return;
+    if (thumbnail->owner)
+        thumbnail->owner->ClearFocusFrames(true);
+    thumbnail->SetFocusFrame();
+    thumbnail->setVisible(true);
+}
+
+}  // namespace
+
 scanner::CaptureState &MainWindow::captureState()
 {
     if (!capture_)
@@ -201,6 +217,7 @@ void MainWindow::snapToPic()
         QImage page = result.page;
         if (imageList) {
             if (ImageThumbnail *thumb = imageList->ScanedImageRefreshToList(result.path, &page)) {
+                highlightCapturedThumbnail(thumb);
                 thumb->twoSidedPage = result.twoSidedPage;
                 thumb->pdfPending = result.pdfPending;
                 if (thumb->autoProcess)
@@ -243,7 +260,7 @@ void MainWindow::SaveSecCameraPic()
     }
     QImage listed = picture;
     if (imageList)
-        imageList->ScanedImageRefreshToList(path, &listed);
+        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &listed));
     currentImagePath = path;
     window.activateWindow();
 }
@@ -269,7 +286,7 @@ void MainWindow::captureScenePicture()
         return;
     }
     if (imageList)
-        imageList->ScanedImageRefreshToList(path, &picture);
+        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &picture));
     scene->picture = QPixmap::fromImage(picture);
 }
 
