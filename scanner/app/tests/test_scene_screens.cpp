@@ -384,3 +384,75 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_area_saved").isEmpty());
     w->close();
 }
+
+TEST(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+
+    // "Projection": the live camera with the floating bars.
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), 6);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(pointerBar && drawBar);
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && pointerBar->isVisible() && drawBar->isVisible(); },
+                        15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    // Both bars show all their entries at the screen's edges.
+    const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QToolBar *bar : {pointerBar, drawBar}) {
+        const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(screenArea.contains(onScreen)) << bar->objectName().toStdString();
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator() && a->isVisible())
+                EXPECT_TRUE(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible())
+                    << bar->objectName().toStdString() << " " << a->objectName().toStdString();
+    }
+    EXPECT_LT(pointerBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
+    EXPECT_GT(drawBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_camera")
+                     .isEmpty());
+
+    // "Lock Screen": the camera goes on delivering, the picture stands still.
+    QAction *lock = w->action("lockScreenAct");
+    ASSERT_TRUE(clickAction(pointerBar, lock));
+    ASSERT_TRUE(lock->isChecked());
+    const int shown = scene->framesSinceOpen();
+    const qint64 frozenKey = scene->frameImage.cacheKey();
+    const int delivered = capture::VirtualCamera::framesDelivered(0);
+    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::framesDelivered(0) >= delivered + 10; }, 20000));
+    QTest::qWait(0);
+    EXPECT_EQ(scene->framesSinceOpen(), shown);
+    EXPECT_EQ(scene->frameImage.cacheKey(), frozenKey);
+    ASSERT_TRUE(clickAction(pointerBar, lock));
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_TRUE(waitFor([&] { return scene->framesSinceOpen() > shown + 2; }, 20000));
+
+    // The whiteboard and back to the camera from the pointer bar.
+    ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), 4);
+    EXPECT_EQ(scene->sceneMode, 4);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_whiteboard")
+                     .isEmpty());
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), 6);
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 15000));
+
+    // "E&xit" leaves projection for the scan layout.
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 5000));
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == 0 && scene->firstFrameShown; }, 15000));
+    EXPECT_FALSE(pointerBar->isVisible());
+    EXPECT_FALSE(drawBar->isVisible());
+    w->close();
+}

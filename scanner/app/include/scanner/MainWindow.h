@@ -214,6 +214,8 @@ private:
     void cameraControlsFromDriver(bool scanLayout);
     void setCameraControlsVisible(const QStringList &names, bool visible);
     void placeImageList(bool right);
+    // The projection layouts' floating drawing and pointer bars.
+    void showProjectionDocks();
     void updateImageListTitle(bool savePath);
     // Page capture's helpers.
     scanner::CaptureState &captureState();

@@ -252,6 +252,7 @@ void MainWindow::sitchToolbars()
         projectionBarTimer.start(500);
         // A visible way into projection needs the frameless window shown again.
         show();
+        showProjectionDocks();
         return;
     }
 
@@ -371,6 +372,26 @@ void MainWindow::exit_Projection()
     // the window manager made of the full-screen state meanwhile.
     setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     show();
+}
+
+void MainWindow::showProjectionDocks()
+{
+    // The drawing tools float over the projected picture: the pointer bar at
+    // the left edge, the drawing bar at the right edge.
+    const QRect area = availableScreen();
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(&pointerDock), static_cast<QDockWidget *>(&drawDock)}) {
+        // Laid out with its refilled bar before it is measured.
+        dock->widget()->ensurePolished();
+        if (QLayout *bar = dock->widget()->layout())
+            bar->activate();
+        if (dock->layout())
+            dock->layout()->activate();
+        const QSize size = dock->sizeHint().expandedTo(dock->minimumSizeHint()).boundedTo(area.size());
+        const int x = dock == &pointerDock ? area.left() : area.right() - size.width() + 1;
+        dock->setGeometry(QRect(QPoint(x, area.top() + std::max(0, (area.height() - size.height()) / 2)), size));
+        dock->show();
+        dock->raise();
+    }
 }
 
 void MainWindow::hideToolbar()
