@@ -300,3 +300,68 @@ TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
     ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
     EXPECT_EQ(w->currentImageFile(), third);
 }
+
+namespace {
+
+// The mean height of the virtual page's blue title bar in a frame, as a
+// fraction of the frame's height (-1 without one).
+double blueBarHeight(const QImage &frame)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4) {
+            const QColor c = frame.pixelColor(x, y);
+            if (c.blue() > 120 && c.red() < 80 && c.green() < 110) {
+                sum += y;
+                ++n;
+            }
+        }
+    return n ? sum / n / frame.height() : -1;
+}
+
+}  // namespace
+
+TEST(ScannerCaptureWiring, TurningTheLiveSceneTurnsTheFrameNotTheView)
+{
+    WindowFixture fx;
+    auto w = liveWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+    const QSize upright = scene->frameImage.size();
+    ASSERT_FALSE(upright.isEmpty());
+    EXPECT_LT(blueBarHeight(scene->frameImage), 0.5);  // the title near the top
+
+    auto turned = [&](QSize size) {
+        return waitFor([&] { return scene->frameImage.size() == size; }, 20000);
+    };
+    w->action("turnRightAct")->trigger();
+    EXPECT_EQ(scene->sceneRect().size().toSize(), upright.transposed());
+    ASSERT_TRUE(turned(upright.transposed()));
+    EXPECT_FALSE(w->cameraView()->transform().isRotating());
+
+    w->action("turnRightAct")->trigger();  // 180
+    ASSERT_TRUE(turned(upright));
+    EXPECT_EQ(scene->sceneRect().size().toSize(), upright);
+    ASSERT_TRUE(waitFor([&] { return blueBarHeight(scene->frameImage) > 0.5; }, 20000));
+
+    w->action("turnRightAct")->trigger();  // -90
+    ASSERT_TRUE(turned(upright.transposed()));
+    w->action("turnRightAct")->trigger();  // 0
+    ASSERT_TRUE(turned(upright));
+    ASSERT_TRUE(waitFor([&] { return blueBarHeight(scene->frameImage) < 0.5; }, 20000));
+
+    // Two turns left: upside down again; a capture saves the page as shown.
+    w->action("turnLeftAct")->trigger();
+    ASSERT_TRUE(turned(upright.transposed()));
+    w->action("turnLeftAct")->trigger();
+    ASSERT_TRUE(turned(upright));
+    ASSERT_TRUE(waitFor([&] { return blueBarHeight(scene->frameImage) > 0.5; }, 20000));
+    EXPECT_FALSE(w->cameraView()->transform().isRotating());
+    scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.T2 = 2;
+    w->action("captureAct")->trigger();
+    const QImage page(w->currentImageFile());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(blueBarHeight(page), 0.5);
+}

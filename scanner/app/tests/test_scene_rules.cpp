@@ -120,6 +120,26 @@ TEST(SceneRules, SceneSizeTurnsAtExactlyNinetyDegrees)
         EXPECT_FALSE(sceneSizeFor(area, mode, 0).isValid()) << mode;
 }
 
+TEST(SceneRules, QuarterTurnsStayInTheFourPositions)
+{
+    struct Row {
+        double from;
+        bool right;
+        double to;
+    } rows[] = {
+        {0, true, 90}, {90, true, 180}, {180, true, -90}, {-90, true, 0},
+        {0, false, -90}, {-90, false, 180}, {180, false, 90}, {90, false, 0},
+        {270, true, 0}, {-270, false, 0}, {450, true, 180},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(scanner::quarterTurn(r.from, r.right), r.to) << r.from << (r.right ? " right" : " left");
+    // Four turns either way come back to the start.
+    double angle = 0;
+    for (int i = 0; i < 4; ++i)
+        angle = scanner::quarterTurn(angle, false);
+    EXPECT_EQ(angle, 0.0);
+}
+
 TEST(SceneRules, OutlineOverTheFiveSwitches)
 {
     // A auto scanning, R run active, P auto-process, D deskew, B box removal.

@@ -176,6 +176,9 @@ private:
     // CameraSceneHost: the crop area, drawing and painting (MainWindowSceneHost.cpp)
     double shownRotation() const override { return rotationAngle; }
     void setShownRotation(double degrees) override { rotationAngle = degrees; }
+    // "Turn Left" / "Turn Right" in the camera modes and on the whiteboard:
+    // the live frame turns, not the view. False in the other modes.
+    bool turnLiveScene(bool right);
     void setWorkMode(int mode) override { workMode = mode; }
     bool scanRunOn() const override { return scanRunActive; }
     int scanRunPictures() const override { return scanRunCount; }

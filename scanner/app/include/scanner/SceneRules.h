@@ -61,6 +61,9 @@ QRect videoAreaFor(QSize frame, int paperIndex, bool redefining, int workMode, c
 QSize sceneSizeFor(const QRect &area, int workMode, double rotationAngle);
 // True at exactly +90 or -90 degrees.
 bool quarterTurned(double rotationAngle);
+// The shown picture's angle after a quarter turn: one of -90, 0, 90, 180
+// (-180 becomes 180 turning left, 270 becomes -90 turning right).
+double quarterTurn(double rotationAngle, bool right);
 
 // --- painting ----------------------------------------------------------------
 

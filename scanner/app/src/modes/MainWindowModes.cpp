@@ -472,6 +472,8 @@ void MainWindow::fullSize()
 
 void MainWindow::turnRight()
 {
+    if (turnLiveScene(true))
+        return;
     rotationAngle += 90;
     view->turn(90);
     FitToView();
@@ -479,6 +481,8 @@ void MainWindow::turnRight()
 
 void MainWindow::turnLeft()
 {
+    if (turnLiveScene(false))
+        return;
     rotationAngle -= 90;
     view->turn(-90);
     FitToView();

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace scanner {
 
@@ -93,6 +94,18 @@ QRect videoAreaFor(QSize frame, int paperIndex, bool redefining, int workMode, c
 bool quarterTurned(double rotationAngle)
 {
     return rotationAngle == 90.0 || rotationAngle == -90.0;
+}
+
+double quarterTurn(double rotationAngle, bool right)
+{
+    double angle = rotationAngle + (right ? 90.0 : -90.0);
+    // Any earlier angle comes back into the four quarter positions.
+    angle = std::fmod(angle, 360.0);
+    if (angle > 180.0)
+        angle -= 360.0;
+    if (angle <= -180.0)
+        angle += 360.0;
+    return angle;
 }
 
 QSize sceneSizeFor(const QRect &area, int workMode, double rotationAngle)
