@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -243,6 +244,15 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     const QSize recorded = scene->mainResolution;
     ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->text() == "Recording"; }, 5000));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    // The recorded frames a second show in the status bar.
+    QLabel *rate = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        rate = qobject_cast<QLabel *>(w->barWidget("frameRateLabel"));
+        return rate && rate->isVisible() && rate->text().endsWith(" fps");
+    }, 10000));
+    bool number = false;
+    EXPECT_GT(rate->text().section(' ', 0, 0).toDouble(&number), 0.0);
+    EXPECT_TRUE(number) << rate->text().toStdString();
     QTest::qWait(100);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_recording").isEmpty());
     QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
@@ -257,6 +267,7 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_GE(video.frames, int(elapsed * 8 / 1000) - 3);
     EXPECT_LE(video.frames, int(elapsed * 8 / 1000) + 6);  // the click's own time counts too
     EXPECT_EQ(w->action("startRecordAct")->text(), "Start Record");
+    EXPECT_FALSE(rate->isVisible());
     // The file shows the live page, not a blank picture.
     const std::vector<QImage> frames = rectest::decodeFrames(scene->lastRecordPath(), video.width, video.height);
     ASSERT_FALSE(frames.empty());

@@ -165,6 +165,7 @@ private:
     QGraphicsView *recordView() override;
     QString recordFolder() const override { return currentFolder; }
     void setRecordStatusText(const QString &text) override;
+    void setRecordRateText(const QString &text) override;
     QWidget *messageParent() override { return this; }
     // What the settings panel asks of the window (through the adapters).
     QVector<QSize> cameraResolutions() const;

@@ -98,6 +98,28 @@ QSize recordFrameSize(QSize cameraFrame, double rotationAngle);
 // the picture is null). The frame itself is not changed.
 QImage composeRecordPicture(const QImage &frame, const QImage &second, const QRectF &secondRect);
 
+// The recorded frame rate shown while recording: frames counted since the
+// window's start over the seconds it has run, restarted after 2000 ms.
+class RecordRateWindow {
+public:
+    static constexpr int64_t kWindowMs = 2000;
+
+    explicit RecordRateWindow(int64_t nowMs = 0) : startMs_(nowMs) {}
+    void restart(int64_t nowMs)
+    {
+        startMs_ = nowMs;
+        count_ = 0;
+    }
+    // One recorded frame: the rate as "g" with 6 significant digits (empty
+    // while no time has passed since the window's start).
+    QString frameRecorded(int64_t nowMs);
+    int count() const { return count_; }
+
+private:
+    int64_t startMs_;
+    int count_ = 0;
+};
+
 // --- watchdog ------------------------------------------------------------------
 
 // Reopens a document camera that stopped delivering: at each check, when more

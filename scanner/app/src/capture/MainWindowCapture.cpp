@@ -262,6 +262,7 @@ void MainWindow::SaveSecCameraPic()
     if (imageList)
         highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &listed));
     currentImagePath = path;
+    UpdateStatusbar();
     window.activateWindow();
 }
 

@@ -96,6 +96,16 @@ bool quarterTurned(double rotationAngle)
     return rotationAngle == 90.0 || rotationAngle == -90.0;
 }
 
+QString RecordRateWindow::frameRecorded(int64_t nowMs)
+{
+    ++count_;
+    const int64_t elapsed = nowMs - startMs_;
+    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'g', 6) : QString();
+    if (elapsed > kWindowMs)
+        restart(nowMs);
+    return text;
+}
+
 double quarterTurn(double rotationAngle, bool right)
 {
     double angle = rotationAngle + (right ? 90.0 : -90.0);
