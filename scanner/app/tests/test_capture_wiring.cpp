@@ -365,3 +365,82 @@ TEST(ScannerCaptureWiring, TurningTheLiveSceneTurnsTheFrameNotTheView)
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(blueBarHeight(page), 0.5);
 }
+
+namespace {
+
+int redPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(ScannerCaptureWiring, PictureInPictureWithItsDateStamp)
+{
+    WindowFixture fx;
+    scanner_test::configureCameras(2);
+    struct Reset {
+        ~Reset() { capture::VirtualCamera::resetToDefault(); }
+    } reset;
+    auto w = liveWindow(fx);
+    ASSERT_TRUE(w);
+    scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.T2 = 2;
+    config.Info35 = 1;
+    config.Info36 = 0;
+    ASSERT_TRUE(config.Info38);  // the watermark switch also stamps the date
+    DiagramScene *scene = w->cameraScene();
+    QMyView *view = w->cameraView();
+    const QSize frame = scene->frameImage.size();
+
+    // A page without the second camera: nothing red in its top-left quarter.
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    const QImage plain(folder + "/Image00000.png");
+    ASSERT_EQ(plain.size(), frame);
+
+    QAction *camera2 = w->action("camera2Act");
+    ASSERT_TRUE(waitFor([&] { return camera2->isEnabled(); }, 10000));
+    camera2->trigger();
+    QSecCameraDialog &second = scene->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 20000));
+    // The window over the view's top-left part of the page.
+    const QPoint at = view->viewport()->mapToGlobal(view->mapFromScene(QPointF(frame.width() * 0.1, frame.height() * 0.1)));
+    second.move(at);
+    second.resize(320, 240);
+    ASSERT_TRUE(waitFor([&] { return second.pos() == at && second.size() == QSize(320, 240); }, 5000));
+    const QRect onView = second.geometry().translated(-(view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1)));
+    const QRect inScene = view->mapToScene(onView).boundingRect().toRect();
+    ASSERT_TRUE(QRect(QPoint(0, 0), frame).contains(inScene));
+
+    w->action("captureAct")->trigger();
+    const QImage pip(folder + "/Image00001.png");
+    ASSERT_EQ(pip.size(), frame);
+    EXPECT_FALSE(saveGrab(pip, "scanner_picture_in_picture_page").isEmpty());
+    // The date stamp's red letters at the top of the pasted picture.
+    const QRect stampArea(inScene.topLeft(), QSize(inScene.width(), inScene.height() / 4));
+    EXPECT_GT(redPixels(pip, stampArea), 20);
+    EXPECT_EQ(redPixels(plain, stampArea), 0);
+    // Outside the window's rectangle the page is the plain camera picture.
+    const QRect away(QPoint(frame.width() * 3 / 4, frame.height() * 3 / 4), QSize(40, 40));
+    int differing = 0;
+    for (int y = away.top(); y <= away.bottom(); y += 4)
+        for (int x = away.left(); x <= away.right(); x += 4)
+            if (std::abs(qGray(pip.pixel(x, y)) - qGray(plain.pixel(x, y))) > 40)
+                ++differing;
+    EXPECT_LT(differing, 5);
+
+    // Without the watermark switch: the picture without a stamp.
+    config.Info38 = false;
+    w->action("captureAct")->trigger();
+    EXPECT_EQ(redPixels(QImage(folder + "/Image00002.png"), stampArea), 0);
+    camera2->trigger();
+}

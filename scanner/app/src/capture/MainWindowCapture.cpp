@@ -10,6 +10,7 @@
 #include "scanner/OptionDlg.h"
 #include "scanner/QMyView.h"
 #include "scanner/QSecCameraDialog.h"
+#include "scanner/SceneRules.h"
 #include "scanner/Variant.h"
 
 #include "scanner_core/PageCapture.h"
@@ -45,6 +46,23 @@ void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
         thumbnail->owner->ClearFocusFrames(true);
     thumbnail->SetFocusFrame();
     thumbnail->setVisible(true);
+}
+
+// Picture in picture: the second camera's picture (date-stamped when asked)
+// painted into the frame where its window covers the view.
+QImage withSecondCamera(const QImage &frame, DiagramScene *scene, QGraphicsView *view, bool stamp)
+{
+    if (!scene || !view)
+        return frame;
+    QSecCameraDialog &window = scene->secondCameraWindow();
+    QImage second = window.image().copy();
+    if (second.isNull() || !window.isVisible())
+        return frame;
+    if (stamp)
+        scanner::drawDateStamp(&second, QDateTime::currentDateTime());
+    const QRect onView = window.geometry().translated(-(view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1)));
+    const QRectF inScene = view->mapToScene(onView).boundingRect();
+    return scanner::composeRecordPicture(frame, second, inScene);
 }
 
 }  // namespace
@@ -164,6 +182,9 @@ void MainWindow::snapToPic()
             --scanRunCount;
         return;
     }
+    QAction *camera2 = action(QStringLiteral("camera2Act"));
+    if (camera2 && camera2->isChecked())
+        frame = withSecondCamera(frame, scene, view, config.Info38);
     // The crop area: the page is the part of the frame under the visible
     // crop rectangle, cut at the frame's edges.
     const QRect crop = cropArea();
