@@ -213,6 +213,9 @@ void MainWindow::snapToPic()
     job.counter = config.Info36;
     job.now = QTime::currentTime();
     job.tempFolder = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
+    job.outputSizes = scanner::knownModelOutputSizes();
+    job.modelId = scene ? scene->cameraModelIds[0] : QString();
+    job.resolutionIndex = config.Info23;
     const scanner::PageCaptureResult result = scanner::capturePage(job, &state.twoSided);
 
     config.Info35 = result.namingRule;
