@@ -45,6 +45,7 @@ public:
 
     QList<int> workModesSet;
     QStringList statusTexts;
+    QStringList rateTexts;
     QStringList scanTexts;
     QStringList recordIcons;
     QStringList recordTexts;
@@ -68,6 +69,7 @@ public:
     QGraphicsView *recordView() override { return view; }
     QString recordFolder() const override { return folder; }
     void setRecordStatusText(const QString &text) override { statusTexts << text; }
+    void setRecordRateText(const QString &text) override { rateTexts << text; }
     QWidget *messageParent() override { return parent; }
     double shownRotation() const override { return rotation; }
     void setShownRotation(double degrees) override { rotation = degrees; }

@@ -128,16 +128,23 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
     ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
     auto *editBar = w->findChild<QToolBar *>("mainToolBar");
-    // The mode starts on a blank sheet; a click on a page's thumbnail shows it.
+    // The mode opens on the last page; a click on its thumbnail shows it too.
     auto *list = w->findChild<ImageListWin *>("imageList");
     ASSERT_TRUE(list);
     ASSERT_FALSE(list->thumbnails.isEmpty());
     ImageThumbnail *thumbnail = list->thumbnails.last();
+    EXPECT_EQ(w->currentImageFile(), thumbnail->GetFilePath());
+    EXPECT_GT(w->cameraScene()->picture.width(), 1);
     QWidget *viewport = list->view->viewport();
     const QPoint at = list->view->mapFromScene(thumbnail->sceneBoundingRect().center());
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->picture.width() > 1; }, 10000));
     const QImage before = w->cameraScene()->picture.toImage();
+    // The bar is laid out for edit mode before its buttons take clicks.
+    ASSERT_TRUE(waitFor([&] {
+        QWidget *button = editBar->widgetForAction(w->action("watermarkAct"));
+        return button && button->isVisible();
+    }, 10000));
     ASSERT_TRUE(clickAction(editBar, w->action("watermarkAct")));
     EXPECT_NE(w->cameraScene()->picture.toImage(), before);
     QTest::qWait(200);

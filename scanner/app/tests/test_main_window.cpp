@@ -142,7 +142,7 @@ TEST_P(ScannerWindow, StatusBarPanelAndModeBar)
     for (QAction *a : modeBar->actions())
         if (a->isVisible())
             shownButtons << entryNames(QList<QAction *>{a});
-    EXPECT_EQ(shownButtons, (QStringList{"scanModeButton", "manageModeButton", "editModeButton"}));
+    EXPECT_EQ(shownButtons, (QStringList{"scanModeButton", "manageModeButton", "editModeButton", "projectionModeButton"}));
     EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->text(), " Edit ");
     EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->height(), 52);
     EXPECT_EQ(modeBar->styleSheet(), modeBarStyleSheet());

@@ -79,7 +79,8 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     EXPECT_EQ(projectionPointerBar(),
               (QStringList{"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton",
                            "eraserButton", "eraseSizeButton", "deleteAct", "clearButton", "|", "moveAct", "|",
-                           "lockScreenAct", "startRecordAct", "captureAct", "folderAct"}));
+                           "lockScreenAct", "startRecordAct", "captureAct", "folderAct", "|",
+                           "whiteBoardModeAct", "pictureModeAct", "videoModeAct"}));
     EXPECT_EQ(scanRunBar(), (QStringList{"continueAct", "pauseAct", "stopAct", "|", "scanRunLabel"}));
     EXPECT_EQ(editStatusWidgets().size(), 10);
     EXPECT_EQ(cameraControlWidgets().size(), 14);

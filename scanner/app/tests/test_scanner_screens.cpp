@@ -205,6 +205,13 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(scanBar, w->action("camera2Act")));
     EXPECT_TRUE(w->cameraScene()->cameraRunning[1]);
     EXPECT_TRUE(waitFor([&] { return !w->cameraScene()->secondFrameImage.isNull(); }, 10000));
+    // The second camera's window opens at the screen's top-left corner, over
+    // the bar: the user puts it aside before the next click there.
+    QWidget &second = w->cameraScene()->secondCameraWindow();
+    const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    second.move(screenArea.bottomRight() - QPoint(second.width(), second.height()));
+    ASSERT_TRUE(waitFor([&] { return !second.frameGeometry().intersects(scanBar->geometry().translated(scanBar->mapToGlobal(QPoint(0, 0)) - scanBar->pos())); }, 5000));
+    QTest::qWait(200);
     ASSERT_TRUE(clickAction(scanBar, w->action("camera2Act")));
     EXPECT_FALSE(w->cameraScene()->cameraRunning[1]);
 
@@ -221,10 +228,14 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(side, w->action("fitViewAct")));
     // Fitted again; the viewport may differ by the scroll bars full size left.
     EXPECT_NEAR(view->scaleFactor(), fitted, fitted * 0.03);
+    // Turning the live picture turns the frame and the scene, not the view.
+    const QSizeF upright = w->cameraScene()->sceneRect().size();
     ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
-    EXPECT_DOUBLE_EQ(view->rotation(), 90.0);
+    EXPECT_DOUBLE_EQ(view->rotation(), 0.0);
+    EXPECT_EQ(w->cameraScene()->sceneRect().size(), upright.transposed());
     ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
     EXPECT_DOUBLE_EQ(view->rotation(), 0.0);
+    EXPECT_EQ(w->cameraScene()->sceneRect().size(), upright);
 
     // The modes.
     ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));

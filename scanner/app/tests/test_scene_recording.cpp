@@ -76,6 +76,20 @@ TEST(SceneRecording, TwoSecondsOfTheVirtualCameraAt1280By960)
     EXPECT_TRUE(fx.scene->cameraRunning[0]);
     EXPECT_FALSE(fx.scene->isRecording());
     EXPECT_EQ(fx.host->statusTexts.last(), QString());
+    // The frame rate was shown while recording: about 8 a second (the
+    // pacing may fall behind on a loaded machine, never far ahead), and
+    // cleared at the end.
+    ASSERT_GE(fx.host->rateTexts.size(), 3);
+    EXPECT_EQ(fx.host->rateTexts.last(), QString());
+    double highest = 0;
+    for (const QString &text : fx.host->rateTexts)
+        if (!text.isEmpty()) {
+            bool number = false;
+            highest = std::max(highest, text.toDouble(&number));
+            EXPECT_TRUE(number) << text.toStdString();
+        }
+    EXPECT_GT(highest, 0.5);
+    EXPECT_LT(highest, 40.0);
     EXPECT_FALSE(fx.scene->savingBox().isVisible());
     EXPECT_EQ(fx.scene->savingBox().text(), "Saving recorded data ...  Please wait!");
 }

@@ -120,6 +120,41 @@ TEST(SceneRules, SceneSizeTurnsAtExactlyNinetyDegrees)
         EXPECT_FALSE(sceneSizeFor(area, mode, 0).isValid()) << mode;
 }
 
+TEST(SceneRules, RecordRateOverATwoSecondWindow)
+{
+    scanner::RecordRateWindow window(1000);
+    EXPECT_EQ(window.frameRecorded(1000), QString());  // no time has passed yet
+    EXPECT_EQ(window.frameRecorded(1125), "16");        // 2 frames in 0.125 s
+    EXPECT_EQ(window.frameRecorded(1250), "12");        // 3 in 0.25 s
+    EXPECT_EQ(window.frameRecorded(1300), "13.3333");   // 6 significant digits
+    EXPECT_EQ(window.frameRecorded(3000), "2.5");       // 5 in 2 s: not yet past the window
+    EXPECT_EQ(window.frameRecorded(3001), "2.9985");    // 6 in 2.001 s, then a new window
+    EXPECT_EQ(window.count(), 0);
+    EXPECT_EQ(window.frameRecorded(3501), "2");         // 1 in 0.5 s
+    window.restart(5000);
+    EXPECT_EQ(window.frameRecorded(5125), "8");
+}
+
+TEST(SceneRules, QuarterTurnsStayInTheFourPositions)
+{
+    struct Row {
+        double from;
+        bool right;
+        double to;
+    } rows[] = {
+        {0, true, 90}, {90, true, 180}, {180, true, -90}, {-90, true, 0},
+        {0, false, -90}, {-90, false, 180}, {180, false, 90}, {90, false, 0},
+        {270, true, 0}, {-270, false, 0}, {450, true, 180},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(scanner::quarterTurn(r.from, r.right), r.to) << r.from << (r.right ? " right" : " left");
+    // Four turns either way come back to the start.
+    double angle = 0;
+    for (int i = 0; i < 4; ++i)
+        angle = scanner::quarterTurn(angle, false);
+    EXPECT_EQ(angle, 0.0);
+}
+
 TEST(SceneRules, OutlineOverTheFiveSwitches)
 {
     // A auto scanning, R run active, P auto-process, D deskew, B box removal.

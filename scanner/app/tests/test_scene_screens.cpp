@@ -11,6 +11,8 @@
 #include "scanner/QMyView.h"
 #include "scanner/QSecCameraDialog.h"
 
+#include "scanner_core/FindLunKuoThread.h"
+
 #include "presenter/DiagramItem.h"
 #include "presenter/ScannerAppConfig.h"
 
@@ -22,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -37,6 +40,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -112,16 +117,24 @@ TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
     }
     auto w = startWindow(fx);
     ASSERT_TRUE(w);
-    // The outline finder is the page road's; here the page's true corners.
-    KnownOutline outline;
+    // The window's own outline thread finds the virtual page.
     DiagramScene *scene = w->cameraScene();
-    scene->setOutlineSource(&outline);
-    ASSERT_TRUE(waitFor([&] { return outline.frames > 3; }, 10000));
-    QTest::qWait(200);
+    QPoint corners[4];
+    float angle = 0;
+    ASSERT_TRUE(waitFor([&] { return w->outlineThread()->outlineCorners(corners, &angle); }, 30000));
+    const QSize frame = scene->frameImage.size();
+    const auto truth = capture::VirtualCamera::pageCorners(frame.width(), frame.height());
+    for (int i = 0; i < 4; ++i) {
+        double best = 1e9;
+        for (const auto &t : truth)
+            best = std::min(best, std::hypot(corners[i].x() - t[0], corners[i].y() - t[1]));
+        EXPECT_LT(best, std::hypot(frame.width(), frame.height()) * 0.01) << corners[i].x() << "," << corners[i].y();
+    }
+    const int frames = scene->framesSinceOpen();
+    ASSERT_TRUE(waitFor([&] { return scene->framesSinceOpen() >= frames + 3; }, 10000));
+    ASSERT_TRUE(w->outlineThread()->outlineCorners(corners, &angle));
     const QImage shot = w->grab().toImage();
     EXPECT_FALSE(saveGrab(shot, "scanner_scene_outline").isEmpty());
-    QPoint corners[4];
-    ASSERT_TRUE(outline.outlineCorners(corners));
     QMyView *view = w->cameraView();
     for (const QPoint &corner : corners) {
         const QPoint at = inWindowOf(*w, view->mapFromScene(corner));
@@ -131,7 +144,6 @@ TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
     // No green away from the outline: the page's centre.
     const QPoint centre = inWindowOf(*w, view->mapFromScene((corners[0] + corners[2]) / 2));
     EXPECT_EQ(countNear(shot, QRect(centre - QPoint(20, 20), QSize(41, 41)), QColor(0, 255, 0)), 0);
-    scene->setOutlineSource(nullptr);
 }
 
 TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
@@ -232,6 +244,15 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     const QSize recorded = scene->mainResolution;
     ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->text() == "Recording"; }, 5000));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    // The recorded frames a second show in the status bar.
+    QLabel *rate = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        rate = qobject_cast<QLabel *>(w->barWidget("frameRateLabel"));
+        return rate && rate->isVisible() && rate->text().endsWith(" fps");
+    }, 10000));
+    bool number = false;
+    EXPECT_GT(rate->text().section(' ', 0, 0).toDouble(&number), 0.0);
+    EXPECT_TRUE(number) << rate->text().toStdString();
     QTest::qWait(100);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_recording").isEmpty());
     QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
@@ -246,6 +267,7 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_GE(video.frames, int(elapsed * 8 / 1000) - 3);
     EXPECT_LE(video.frames, int(elapsed * 8 / 1000) + 6);  // the click's own time counts too
     EXPECT_EQ(w->action("startRecordAct")->text(), "Start Record");
+    EXPECT_FALSE(rate->isVisible());
     // The file shows the live page, not a blank picture.
     const std::vector<QImage> frames = rectest::decodeFrames(scene->lastRecordPath(), video.width, video.height);
     ASSERT_FALSE(frames.empty());
@@ -371,5 +393,77 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     EXPECT_LE(std::abs(scene->frameImage.height() - area.height()), 1);
     QTest::qWait(300);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_area_saved").isEmpty());
+    w->close();
+}
+
+TEST(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = startWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+
+    // "Projection": the live camera with the floating bars.
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), 6);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(pointerBar && drawBar);
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && pointerBar->isVisible() && drawBar->isVisible(); },
+                        15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    // Both bars show all their entries at the screen's edges.
+    const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QToolBar *bar : {pointerBar, drawBar}) {
+        const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(screenArea.contains(onScreen)) << bar->objectName().toStdString();
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator() && a->isVisible())
+                EXPECT_TRUE(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible())
+                    << bar->objectName().toStdString() << " " << a->objectName().toStdString();
+    }
+    EXPECT_LT(pointerBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
+    EXPECT_GT(drawBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_camera")
+                     .isEmpty());
+
+    // "Lock Screen": the camera goes on delivering, the picture stands still.
+    QAction *lock = w->action("lockScreenAct");
+    ASSERT_TRUE(clickAction(pointerBar, lock));
+    ASSERT_TRUE(lock->isChecked());
+    const int shown = scene->framesSinceOpen();
+    const qint64 frozenKey = scene->frameImage.cacheKey();
+    const int delivered = capture::VirtualCamera::framesDelivered(0);
+    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::framesDelivered(0) >= delivered + 10; }, 20000));
+    QTest::qWait(0);
+    EXPECT_EQ(scene->framesSinceOpen(), shown);
+    EXPECT_EQ(scene->frameImage.cacheKey(), frozenKey);
+    ASSERT_TRUE(clickAction(pointerBar, lock));
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_TRUE(waitFor([&] { return scene->framesSinceOpen() > shown + 2; }, 20000));
+
+    // The whiteboard and back to the camera from the pointer bar.
+    ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), 4);
+    EXPECT_EQ(scene->sceneMode, 4);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_whiteboard")
+                     .isEmpty());
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), 6);
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 15000));
+
+    // "E&xit" leaves projection for the scan layout.
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 5000));
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == 0 && scene->firstFrameShown; }, 15000));
+    EXPECT_FALSE(pointerBar->isVisible());
+    EXPECT_FALSE(drawBar->isVisible());
     w->close();
 }

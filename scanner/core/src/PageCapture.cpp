@@ -57,6 +57,8 @@ PageCaptureResult capturePage(const PageCaptureJob &job, TwoSidedScan *sides, co
         result.twoSidedPage = true;
     }
     page = scanColourPage(page, job.colourMode);
+    if (job.colourMode == 0 || job.colourMode == 3)
+        page = toModelOutputSize(page, job.outputSizes, job.modelId, job.resolutionIndex);
     result.page = page;
 
     const QString extension = saveFormatExtension(job.format);

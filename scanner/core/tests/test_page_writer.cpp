@@ -195,6 +195,58 @@ TEST(CapturePage, ColourModesAndFormats)
     EXPECT_GT(qRed(back.pixel(2, 2)), 200);  // the dark corner turned light
 }
 
+TEST(ModelOutputSize, RowsByModelAndResolutionIndex)
+{
+    const QVector<scanner::ModelOutputSize> rows = {
+        {"a1b2", 0, QSize(2048, 1536), 1, 1},
+        {"a1b2", 1, QSize(), 3, 4},
+        {"c3d4", 0, QSize(), 0, 1},  // empty: ignored
+    };
+    struct Case {
+        QString model;
+        int index;
+        QSize page;
+        QSize expected;
+    } cases[] = {
+        {"a1b2", 0, QSize(2592, 1944), QSize(2048, 1536)},
+        {"A1B2", 0, QSize(640, 480), QSize(2048, 1536)},  // ids compare without case
+        {"a1b2", 1, QSize(1601, 1201), QSize(1200, 900)}, // 1601 * 3 / 4 truncated
+        {"a1b2", 2, QSize(800, 600), QSize(800, 600)},
+        {"c3d4", 0, QSize(800, 600), QSize(800, 600)},
+        {"ffff", 0, QSize(800, 600), QSize(800, 600)},
+        {"", 0, QSize(800, 600), QSize(800, 600)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scanner::modelOutputSize(rows, c.model, c.index, c.page), c.expected)
+            << c.model.toStdString() << " " << c.index;
+}
+
+TEST(CapturePage, ColourAndNegativePagesTakeTheModelsOutputSize)
+{
+    QTemporaryDir dir;
+    scanner::PageCaptureJob j = job(dir.path());
+    j.format = 2;
+    j.modelId = "a1b2";
+    j.resolutionIndex = 0;
+    j.outputSizes = {{"a1b2", 0, QSize(), 1, 2}};
+    const auto colour = scanner::capturePage(j, nullptr);
+    ASSERT_EQ(colour.outcome, scanner::PageCaptureResult::Saved) << qPrintable(colour.error);
+    EXPECT_EQ(QImage(colour.path).size(), QSize(160, 120));
+    EXPECT_EQ(colour.page.size(), QSize(160, 120));
+    j.colourMode = 3;
+    const auto negative = scanner::capturePage(j, nullptr);
+    EXPECT_EQ(QImage(negative.path).size(), QSize(160, 120));
+    // Grey pages keep the camera's size.
+    j.colourMode = 1;
+    const auto grey = scanner::capturePage(j, nullptr);
+    EXPECT_EQ(QImage(grey.path).size(), QSize(320, 240));
+    // Another resolution index: no row, the frame's size.
+    j.colourMode = 0;
+    j.resolutionIndex = 1;
+    const auto other = scanner::capturePage(j, nullptr);
+    EXPECT_EQ(QImage(other.path).size(), QSize(320, 240));
+}
+
 TEST(CapturePage, TwoSidedKeepsTheFrontThenSavesOnePage)
 {
     QTemporaryDir dir;

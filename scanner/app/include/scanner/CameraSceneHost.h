@@ -38,6 +38,8 @@ public:
     virtual QGraphicsView *recordView() = 0;
     virtual QString recordFolder() const = 0;
     virtual void setRecordStatusText(const QString &text) = 0;
+    // The recorded frames a second while recording; empty when it ends.
+    virtual void setRecordRateText(const QString &text) = 0;
     virtual QWidget *messageParent() = 0;
 
     // The shown picture's accumulated turn in degrees (-90, 0, 90, 180).

@@ -183,6 +183,7 @@ private:
     QImage spareFrame_;
     QPoint g_outlineCorners[4];
     scanner::FrameWatchdog watchdog_;
+    scanner::RecordRateWindow recordRate_;
     std::function<qint64()> nowMs_;
     int framesSinceOpen_ = 0;
 

@@ -134,6 +134,8 @@ public slots:
     void act_ColorBW();
     void act_ColorInvert();
     void AddWatermark();
+    // The second camera's still: <current folder>/Sec<hhmmss>.jpg.
+    void SaveSecCameraPic();
     // Shows a picture file; an empty path shows none.
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
@@ -163,6 +165,7 @@ private:
     QGraphicsView *recordView() override;
     QString recordFolder() const override { return currentFolder; }
     void setRecordStatusText(const QString &text) override;
+    void setRecordRateText(const QString &text) override;
     QWidget *messageParent() override { return this; }
     // What the settings panel asks of the window (through the adapters).
     QVector<QSize> cameraResolutions() const;
@@ -174,6 +177,9 @@ private:
     // CameraSceneHost: the crop area, drawing and painting (MainWindowSceneHost.cpp)
     double shownRotation() const override { return rotationAngle; }
     void setShownRotation(double degrees) override { rotationAngle = degrees; }
+    // "Turn Left" / "Turn Right" in the camera modes and on the whiteboard:
+    // the live frame turns, not the view. False in the other modes.
+    bool turnLiveScene(bool right);
     void setWorkMode(int mode) override { workMode = mode; }
     bool scanRunOn() const override { return scanRunActive; }
     int scanRunPictures() const override { return scanRunCount; }
@@ -212,9 +218,16 @@ private:
     void cameraControlsFromDriver(bool scanLayout);
     void setCameraControlsVisible(const QStringList &names, bool visible);
     void placeImageList(bool right);
+    // The projection layouts' floating drawing and pointer bars.
+    void showProjectionDocks();
     void updateImageListTitle(bool savePath);
     // Page capture's helpers.
     scanner::CaptureState &captureState();
+    // The scene's outline source and its second camera's capture button.
+    void wireCapture();
+    // The visible crop rectangle in frame pixels, cut at the frame's edges;
+    // empty without one.
+    QRect cropArea() const;
     void stopOutlineThread();
     void showRunBar(bool timed);
     void captureScenePicture();

@@ -61,6 +61,9 @@ QRect videoAreaFor(QSize frame, int paperIndex, bool redefining, int workMode, c
 QSize sceneSizeFor(const QRect &area, int workMode, double rotationAngle);
 // True at exactly +90 or -90 degrees.
 bool quarterTurned(double rotationAngle);
+// The shown picture's angle after a quarter turn: one of -90, 0, 90, 180
+// (-180 becomes 180 turning left, 270 becomes -90 turning right).
+double quarterTurn(double rotationAngle, bool right);
 
 // --- painting ----------------------------------------------------------------
 
@@ -94,6 +97,28 @@ QSize recordFrameSize(QSize cameraFrame, double rotationAngle);
 // scaled into `secondRect` (scene coordinates; nothing when it is empty or
 // the picture is null). The frame itself is not changed.
 QImage composeRecordPicture(const QImage &frame, const QImage &second, const QRectF &secondRect);
+
+// The recorded frame rate shown while recording: frames counted since the
+// window's start over the seconds it has run, restarted after 2000 ms.
+class RecordRateWindow {
+public:
+    static constexpr int64_t kWindowMs = 2000;
+
+    explicit RecordRateWindow(int64_t nowMs = 0) : startMs_(nowMs) {}
+    void restart(int64_t nowMs)
+    {
+        startMs_ = nowMs;
+        count_ = 0;
+    }
+    // One recorded frame: the rate as "g" with 6 significant digits (empty
+    // while no time has passed since the window's start).
+    QString frameRecorded(int64_t nowMs);
+    int count() const { return count_; }
+
+private:
+    int64_t startMs_;
+    int count_ = 0;
+};
 
 // --- watchdog ------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
@@ -181,6 +182,22 @@ void MainWindow::setRecordStatusText(const QString &text)
 {
     if (QWidget *label = barWidget(QStringLiteral("scanRunLabel")))
         qobject_cast<QLabel *>(label)->setText(text);
+}
+
+void MainWindow::setRecordRateText(const QString &text)
+{
+    // Beside the status text while recording; gone when it ends.
+    auto *label = qobject_cast<QLabel *>(barWidget(QStringLiteral("frameRateLabel")));
+    if (!label) {
+        if (text.isEmpty())
+            return;
+        label = new QLabel(mainStatusBar);
+        label->setObjectName(QStringLiteral("frameRateLabel"));
+        widgets_.insert(label->objectName(), label);
+        mainStatusBar->addWidget(label);
+    }
+    label->setText(text.isEmpty() ? QString() : tr("%1 fps").arg(text));
+    label->setVisible(!text.isEmpty());
 }
 
 void MainWindow::start_Record()

@@ -1,9 +1,10 @@
 #pragma once
 // What page capture keeps beside the window's own members: the outline
-// thread, the two-sided scan and the scan sound.
+// thread and the scene's source on it, the two-sided scan and the scan sound.
 
 #include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
+#include "scanner/ThreadOutlineSource.h"
 
 #include "platform/SoundPlayer.h"
 
@@ -21,6 +22,8 @@ public:
     ~CaptureState() override { outlineThread.stopSearching(true); }
 
     FindLunKuoThread outlineThread;
+    // What the scene draws the outline from and hands its frames to.
+    ThreadOutlineSource outlineSource{outlineThread};
     TwoSidedScan twoSided;
     std::unique_ptr<platform::SoundPlayer> sound;
     bool frameFeedConnected = false;

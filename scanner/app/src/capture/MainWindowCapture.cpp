@@ -9,6 +9,8 @@
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
 #include "scanner/QMyView.h"
+#include "scanner/QSecCameraDialog.h"
+#include "scanner/SceneRules.h"
 #include "scanner/Variant.h"
 
 #include "scanner_core/PageCapture.h"
@@ -16,6 +18,7 @@
 #include "scanner_core/PageWriter.h"
 
 #include "presenter/AutoProcessThread.h"
+#include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 
@@ -30,6 +33,39 @@
 #include <QToolBar>
 
 using scanner::ScanMode;
+
+namespace {
+
+// The new page's thumbnail becomes the only highlighted one, so that the
+// manage and edit modes show it when they are entered.
+void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
+{
+    if (!thumbnail)
+        return;
+    if (thumbnail->owner)
+        thumbnail->owner->ClearFocusFrames(true);
+    thumbnail->SetFocusFrame();
+    thumbnail->setVisible(true);
+}
+
+// Picture in picture: the second camera's picture (date-stamped when asked)
+// painted into the frame where its window covers the view.
+QImage withSecondCamera(const QImage &frame, DiagramScene *scene, QGraphicsView *view, bool stamp)
+{
+    if (!scene || !view)
+        return frame;
+    QSecCameraDialog &window = scene->secondCameraWindow();
+    QImage second = window.image().copy();
+    if (second.isNull() || !window.isVisible())
+        return frame;
+    if (stamp)
+        scanner::drawDateStamp(&second, QDateTime::currentDateTime());
+    const QRect onView = window.geometry().translated(-(view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1)));
+    const QRectF inScene = view->mapToScene(onView).boundingRect();
+    return scanner::composeRecordPicture(frame, second, inScene);
+}
+
+}  // namespace
 
 scanner::CaptureState &MainWindow::captureState()
 {
@@ -51,13 +87,10 @@ const scanner::TwoSidedScan &MainWindow::twoSidedScan()
 void MainWindow::startOutlineThread()
 {
     scanner::CaptureState &state = captureState();
-    if (!state.frameFeedConnected && scene) {
-        // The scene's newest frame goes to the thread; its request for a
-        // capture comes back queued on this thread.
-        connect(scene, &DiagramScene::frameArrived, this, [this] {
-            if (capture_ && capture_->outlineThread.isRunning())
-                capture_->outlineThread.setFrame(scene->frameImage);
-        });
+    if (!state.frameFeedConnected) {
+        // The scene hands its frames to the thread through the outline
+        // source (wireCapture); the request for a capture comes back queued
+        // on this thread.
         connect(&state.outlineThread, &scanner::FindLunKuoThread::snapRequested, this,
                 &MainWindow::send_snap_signal, Qt::QueuedConnection);
         connect(this, &MainWindow::snap_signal, this, &MainWindow::snapToPic, Qt::UniqueConnection);
@@ -65,6 +98,16 @@ void MainWindow::startOutlineThread()
     }
     state.outlineThread.setMotionTest(config.Info39 && scanRunActive);
     state.outlineThread.startSearching();
+}
+
+void MainWindow::wireCapture()
+{
+    if (!scene)
+        return;
+    scanner::CaptureState &state = captureState();
+    scene->setOutlineSource(&state.outlineSource);
+    connect(scene, &DiagramScene::secondCameraCaptureRequested, this, &MainWindow::SaveSecCameraPic,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::stopOutlineThread()
@@ -139,6 +182,14 @@ void MainWindow::snapToPic()
             --scanRunCount;
         return;
     }
+    QAction *camera2 = action(QStringLiteral("camera2Act"));
+    if (camera2 && camera2->isChecked())
+        frame = withSecondCamera(frame, scene, view, config.Info38);
+    // The crop area: the page is the part of the frame under the visible
+    // crop rectangle, cut at the frame's edges.
+    const QRect crop = cropArea();
+    if (!crop.isEmpty())
+        frame = frame.copy(crop);
     // A run past midnight moves on to the new day's folder.
     const QDate today = QDate::currentDate();
     const QString folder = scanner::captureFolder(currentFolder, saveFolder, config.Path1, today);
@@ -162,6 +213,9 @@ void MainWindow::snapToPic()
     job.counter = config.Info36;
     job.now = QTime::currentTime();
     job.tempFolder = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
+    job.outputSizes = scanner::knownModelOutputSizes();
+    job.modelId = scene ? scene->cameraModelIds[0] : QString();
+    job.resolutionIndex = config.Info23;
     const scanner::PageCaptureResult result = scanner::capturePage(job, &state.twoSided);
 
     config.Info35 = result.namingRule;
@@ -187,6 +241,7 @@ void MainWindow::snapToPic()
         QImage page = result.page;
         if (imageList) {
             if (ImageThumbnail *thumb = imageList->ScanedImageRefreshToList(result.path, &page)) {
+                highlightCapturedThumbnail(thumb);
                 thumb->twoSidedPage = result.twoSidedPage;
                 thumb->pdfPending = result.pdfPending;
                 if (thumb->autoProcess)
@@ -196,11 +251,43 @@ void MainWindow::snapToPic()
     }
     if (scene) {
         scene->picture = QPixmap::fromImage(result.page);
-        if (scene->mode() != ScanMode)
+        if (scene->sceneMode != ScanMode)
             scene->refreshPicture();
     }
     currentImagePath = result.path;
     UpdateStatusbar();
+}
+
+QRect MainWindow::cropArea() const
+{
+    DiagramItem *item = scene ? scene->cropRectItem() : nullptr;
+    if (!item || !item->isVisible() || !item->scene())
+        return QRect();
+    const QSize sceneSize = scene->sceneRect().size().toSize().boundedTo(scene->frameImage.size());
+    return scanner::clampedCropRect(QRectF(item->pos(), QSizeF(item->itemWidth, item->itemHeight)), sceneSize);
+}
+
+void MainWindow::SaveSecCameraPic()
+{
+    if (!scene)
+        return;
+    QSecCameraDialog &window = scene->secondCameraWindow();
+    const QImage picture = window.image().copy();
+    if (picture.isNull())
+        return;
+    const QString path = scanner::secondCameraPath(currentFolder, QTime::currentTime());
+    QString error;
+    // The picture writer's own JPEG quality, not the page quality.
+    if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, -1, &error)) {
+        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        return;
+    }
+    QImage listed = picture;
+    if (imageList)
+        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &listed));
+    currentImagePath = path;
+    UpdateStatusbar();
+    window.activateWindow();
 }
 
 void MainWindow::captureScenePicture()
@@ -224,7 +311,7 @@ void MainWindow::captureScenePicture()
         return;
     }
     if (imageList)
-        imageList->ScanedImageRefreshToList(path, &picture);
+        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &picture));
     scene->picture = QPixmap::fromImage(picture);
 }
 
@@ -316,7 +403,7 @@ void MainWindow::AddWatermark()
         return;
     scene->picture = QPixmap::fromImage(picture);
     scene->refreshPicture();
-    if (scene->mode() == scanner::EditMode) {
+    if (scene->sceneMode == scanner::EditMode) {
         if (QAction *save = action(QStringLiteral("saveAct")))
             save->setEnabled(true);
         if (QAction *restore = action(QStringLiteral("restoreAct")))

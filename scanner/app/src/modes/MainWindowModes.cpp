@@ -252,6 +252,7 @@ void MainWindow::sitchToolbars()
         projectionBarTimer.start(500);
         // A visible way into projection needs the frameless window shown again.
         show();
+        showProjectionDocks();
         return;
     }
 
@@ -373,6 +374,26 @@ void MainWindow::exit_Projection()
     show();
 }
 
+void MainWindow::showProjectionDocks()
+{
+    // The drawing tools float over the projected picture: the pointer bar at
+    // the left edge, the drawing bar at the right edge.
+    const QRect area = availableScreen();
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(&pointerDock), static_cast<QDockWidget *>(&drawDock)}) {
+        // Laid out with its refilled bar before it is measured.
+        dock->widget()->ensurePolished();
+        if (QLayout *bar = dock->widget()->layout())
+            bar->activate();
+        if (dock->layout())
+            dock->layout()->activate();
+        const QSize size = dock->sizeHint().expandedTo(dock->minimumSizeHint()).boundedTo(area.size());
+        const int x = dock == &pointerDock ? area.left() : area.right() - size.width() + 1;
+        dock->setGeometry(QRect(QPoint(x, area.top() + std::max(0, (area.height() - size.height()) / 2)), size));
+        dock->show();
+        dock->raise();
+    }
+}
+
 void MainWindow::hideToolbar()
 {
     const bool show = drawDock.isHidden();
@@ -451,6 +472,8 @@ void MainWindow::fullSize()
 
 void MainWindow::turnRight()
 {
+    if (turnLiveScene(true))
+        return;
     rotationAngle += 90;
     view->turn(90);
     FitToView();
@@ -458,6 +481,8 @@ void MainWindow::turnRight()
 
 void MainWindow::turnLeft()
 {
+    if (turnLiveScene(false))
+        return;
     rotationAngle -= 90;
     view->turn(-90);
     FitToView();

@@ -79,7 +79,7 @@ QStringList projectionPointerBar()
 {
     return {"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton", "eraserButton",
             "eraseSizeButton", "deleteAct", "clearButton", "|", "moveAct", "|", "lockScreenAct", "startRecordAct",
-            "captureAct", "folderAct"};
+            "captureAct", "folderAct", "|", "whiteBoardModeAct", "pictureModeAct", "videoModeAct"};
 }
 
 QStringList fullScreenBar()

@@ -292,6 +292,7 @@ void DiagramScene::openCamara0()
     mainFrameBuffer->fill(Qt::black);
     cameraRunning[0] = true;
     framesSinceOpen_ = 0;
+    recordRate_.restart(nowMs());
     // The delivered size may differ from the asked one.
     ReCalVideoArea();
     frameTimer->start(kFrameIntervalMs);

@@ -62,6 +62,7 @@ void DiagramScene::stopRecord()
         return;
     // Returns once the file is closed.
     recorder_->stopRecord();
+    host_.setRecordRateText(QString());
     restoreAfterRecording();
 }
 

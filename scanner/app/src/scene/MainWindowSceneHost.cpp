@@ -3,6 +3,8 @@
 #include "scanner/MainWindow.h"
 
 #include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/SceneRules.h"
 #include "scanner/QMyView.h"
 
 #include <QAction>
@@ -127,4 +129,19 @@ void MainWindow::act_SeletArea()
         move->setChecked(!on);
     if (view)
         view->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+bool MainWindow::turnLiveScene(bool right)
+{
+    if (workMode != scanner::ScanMode && workMode != scanner::CameraMode && workMode != scanner::WhiteBoardMode)
+        return false;
+    rotationAngle = scanner::quarterTurn(rotationAngle, right);
+    // The whiteboard keeps its sheet; the live frame is turned by the scene
+    // from the next frame on, its rectangle at once.
+    if (workMode == scanner::WhiteBoardMode || !scene)
+        return true;
+    scene->ReCalVideoArea();
+    FitToView();
+    scene->update();
+    return true;
 }

@@ -26,7 +26,12 @@ public:
         scene_.infoBox.show();
     }
     void hideSavingInfo() override { scene_.infoBox.hide(); }
-    QImage composeRecordFrame() override { return scene_.composeRecordFrame(); }
+    QImage composeRecordFrame() override
+    {
+        // One frame a pacing tick: the rate display counts it.
+        host_.setRecordRateText(scene_.recordRate_.frameRecorded(scene_.nowMs()));
+        return scene_.composeRecordFrame();
+    }
     QSize recordFrameSize() override
     {
         return scanner::recordFrameSize(scene_.mainResolution, host_.shownRotation());

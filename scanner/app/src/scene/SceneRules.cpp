@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace scanner {
 
@@ -93,6 +94,28 @@ QRect videoAreaFor(QSize frame, int paperIndex, bool redefining, int workMode, c
 bool quarterTurned(double rotationAngle)
 {
     return rotationAngle == 90.0 || rotationAngle == -90.0;
+}
+
+QString RecordRateWindow::frameRecorded(int64_t nowMs)
+{
+    ++count_;
+    const int64_t elapsed = nowMs - startMs_;
+    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'g', 6) : QString();
+    if (elapsed > kWindowMs)
+        restart(nowMs);
+    return text;
+}
+
+double quarterTurn(double rotationAngle, bool right)
+{
+    double angle = rotationAngle + (right ? 90.0 : -90.0);
+    // Any earlier angle comes back into the four quarter positions.
+    angle = std::fmod(angle, 360.0);
+    if (angle > 180.0)
+        angle -= 360.0;
+    if (angle <= -180.0)
+        angle += 360.0;
+    return angle;
 }
 
 QSize sceneSizeFor(const QRect &area, int workMode, double rotationAngle)

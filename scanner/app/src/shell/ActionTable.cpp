@@ -16,9 +16,9 @@ std::vector<ActionRow> actionTable(const Variant &variant)
     // Each key has one live action: "Ctrl+R" starts and stops recording
     // ("Capture to Picture" and "Stop Record" carry none), "Ctrl+B" is Bold's.
     std::vector<ActionRow> t = {
-        {"whiteBoardModeAct", QT_TRANSLATE_NOOP("MainWindow", "WhiteBoard Mode"), ":/images/whiteboard.png", N, nullptr, true, false, "Enter_Projection_whiteBoardMode()", InNone, false},
-        {"pictureModeAct", QT_TRANSLATE_NOOP("MainWindow", "Picture Mode"), ":/images/pic.png", N, nullptr, true, false, "Enter_Projection_pictureMode()", InNone, false},
-        {"videoModeAct", QT_TRANSLATE_NOOP("MainWindow", "Video Mode"), ":/images/3D.png", N, nullptr, true, true, "Enter_Projection_cameraMode()", InNone, false},
+        {"whiteBoardModeAct", QT_TRANSLATE_NOOP("MainWindow", "WhiteBoard Mode"), ":/images/whiteboard.png", N, nullptr, true, false, "Enter_Projection_whiteBoardMode()", OnProjection, false},
+        {"pictureModeAct", QT_TRANSLATE_NOOP("MainWindow", "Picture Mode"), ":/images/pic.png", N, nullptr, true, false, "Enter_Projection_pictureMode()", OnProjection, false},
+        {"videoModeAct", QT_TRANSLATE_NOOP("MainWindow", "Video Mode"), ":/images/3D.png", N, nullptr, true, true, "Enter_Projection_cameraMode()", OnProjection, false},
         {"camera2Act", QT_TRANSLATE_NOOP("MainWindow", "Camera2"), ":/images/PIP.png", N, nullptr, true, false, "PIP_switch()", OnScanBar, false},
         {"twoSidedAct", QT_TRANSLATE_NOOP("MainWindow", "Two Sided"), ":/images/twoSided.png", N, nullptr, true, false, "twoSidedMode()", OnScanBar, false},
         {"startRecordAct", QT_TRANSLATE_NOOP("MainWindow", "Start Record"), ":/images/record.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+R"), false, false, "start_Record()", OnScanBar | OnProjection | InFileMenu, false},

@@ -100,6 +100,7 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
 
     scene = new DiagramScene(itemMenu, *this, *services_.prompter, cameraList(services_), this);
     scene->setBackgroundBrush(QPixmap(QStringLiteral(":/images/background1.png")));
+    wireCapture();
 
     renameMenu = menuBar()->addMenu(tr("&Rename"));
     renameMenu->setObjectName(QStringLiteral("renameMenu"));

@@ -220,11 +220,11 @@ void MainWindow::buildCameraPanel()
         entries_.insert(button->objectName(), entry);
     }
     scanModeButton->setIconSize(QSize(16, 16));
-    entries_.value(QStringLiteral("projectionModeButton"))->setVisible(false);
-    // The mode buttons never go behind the bar's overflow arrow, however many
-    // entries the main bar beside it has.
+    // "Projection" shows too: it is the way into the projection layouts and
+    // their "Lock Screen". The mode buttons never go behind the bar's
+    // overflow arrow, however many entries the main bar beside it has.
     int modeBarWidth = 0;
-    for (QPushButton *b : {scanModeButton, manageModeButton, editModeButton})
+    for (QPushButton *b : {scanModeButton, manageModeButton, editModeButton, projectionModeButton})
         modeBarWidth += b->sizeHint().width() + modeToolBar->layout()->spacing();
     const QMargins margins = modeToolBar->contentsMargins();
     modeToolBar->setMinimumWidth(modeBarWidth + margins.left() + margins.right()

@@ -3,6 +3,7 @@
 // pairing, the name and the save. The window wires the sound, the thumbnail,
 // the animation and the status bar around it.
 
+#include "scanner_core/ModelOutputSize.h"
 #include "scanner_core/PageNaming.h"
 #include "scanner_core/TwoSidedScan.h"
 
@@ -33,6 +34,11 @@ struct PageCaptureJob {
     int counter = 0;
     QTime now;
     QString tempFolder;     // the PDF writer's scratch JPEG
+    // Colour and negative pages of this model at this resolution index are
+    // saved at the model's output size.
+    QVector<ModelOutputSize> outputSizes;
+    QString modelId;
+    int resolutionIndex = 0;
 };
 
 struct PageCaptureResult {
