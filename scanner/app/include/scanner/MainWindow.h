@@ -138,6 +138,15 @@ public slots:
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
     void act_SeletArea();
+    // Auto-processing of the shown picture, or of `pixmap` in place
+    // (processing/MainWindowProcessing.cpp); modes as scanner::PageProcessMode.
+    void AutoProcess(int mode, QPixmap *pixmap = nullptr);
+    void act_Deskew(QPixmap *pixmap = nullptr);
+    void act_Remove_box(QPixmap *pixmap = nullptr);
+    void act_Remove_BK2(QPixmap *pixmap = nullptr);
+    void act_Remove_BK1();
+    void act_Remove_BK3();
+    void act_Auto_proc();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -213,6 +222,10 @@ private:
     void setCameraControlsVisible(const QStringList &names, bool visible);
     void placeImageList(bool right);
     void updateImageListTitle(bool savePath);
+    // The window's picture writers (output/MainWindowOutput.cpp): a complete
+    // file or none; a failure is shown and gives false.
+    bool SaveImage(const QString &path, const QImage &picture);
+    bool SaveImageToPDF(const QImage &picture, const QString &pdfPath);
     // Page capture's helpers.
     scanner::CaptureState &captureState();
     void stopOutlineThread();

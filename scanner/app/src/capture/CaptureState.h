@@ -1,6 +1,9 @@
 #pragma once
 // What page capture keeps beside the window's own members: the outline
-// thread, the two-sided scan and the scan sound.
+// thread, the two-sided scan, the scan sound and the pages' auto-process
+// jobs.
+
+#include "processing/PageAutoProcess.h"
 
 #include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
@@ -22,6 +25,8 @@ public:
 
     FindLunKuoThread outlineThread;
     TwoSidedScan twoSided;
+    // The pages' auto-process jobs, two at a time.
+    AutoProcessQueue autoJobs{2};
     std::unique_ptr<platform::SoundPlayer> sound;
     bool frameFeedConnected = false;
     // The controls two-sided mode disabled, with the state each had.
