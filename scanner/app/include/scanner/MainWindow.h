@@ -30,6 +30,8 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QGraphicsItem;
+class QGraphicsTextItem;
 class QGraphicsView;
 class QLabel;
 class QMenu;
@@ -147,6 +149,31 @@ public slots:
     void act_Remove_BK1();
     void act_Remove_BK3();
     void act_Auto_proc();
+    // Page editing and annotation commands (editing/MainWindowEditing.cpp).
+    void setToMove();
+    void deleteAllItem();
+    void fillButtonTriggered();
+    void lineButtonTriggered();
+    void textButtonTriggered();
+    void lineSizeTriggered();
+    void eraseSizeTriggered();
+    void transparentTriggered();
+    void handleFontChange();
+    void textInserted(QGraphicsTextItem *item);
+    void itemSelected(QGraphicsItem *item);
+    void buttonGroupClicked(int id);
+    void pointerGroupClicked(int id);
+    void act_MirrorH();
+    void act_MirrorV();
+    void act_Cut();
+    void act_Reset();
+    void DisableEditBtns(bool disable);
+    void AddEditSetp(const QPixmap &picture);
+    void ScaleView(double factor);
+    void sceneScaleChanged(const QString &text);
+    void bringToFront();
+    void sendToBack();
+    void deleteItem();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -226,6 +253,14 @@ private:
     // file or none; a failure is shown and gives false.
     bool SaveImage(const QString &path, const QImage &picture);
     bool SaveImageToPDF(const QImage &picture, const QString &pdfPath);
+    // Editing helpers: the bar wiring, a chosen menu entry handed to the
+    // scene, the eraser cursor, move mode and the page turn of the picture
+    // modes (false in the other modes).
+    void wireEditing();
+    void applyMenuEntry(QAction **currentAction);
+    QCursor EraseCursor();
+    void setMoveMode(bool on);
+    bool turnShownPage(bool right);
     // Page capture's helpers.
     scanner::CaptureState &captureState();
     void stopOutlineThread();

@@ -20,13 +20,13 @@ namespace scanner {
 class CaptureState : public QObject {
     Q_OBJECT
 public:
-    explicit CaptureState(QObject *parent) : QObject(parent) {}
+    explicit CaptureState(QObject *parent) : QObject(parent) { autoJobs.setObjectName(QStringLiteral("autoProcessQueue")); }
     ~CaptureState() override { outlineThread.stopSearching(true); }
 
     FindLunKuoThread outlineThread;
     TwoSidedScan twoSided;
     // The pages' auto-process jobs, two at a time.
-    AutoProcessQueue autoJobs{2};
+    AutoProcessQueue autoJobs{2, this};
     std::unique_ptr<platform::SoundPlayer> sound;
     bool frameFeedConnected = false;
     // The controls two-sided mode disabled, with the state each had.

@@ -451,6 +451,8 @@ void MainWindow::fullSize()
 
 void MainWindow::turnRight()
 {
+    if (turnShownPage(true))
+        return;
     rotationAngle += 90;
     view->turn(90);
     FitToView();
@@ -458,6 +460,8 @@ void MainWindow::turnRight()
 
 void MainWindow::turnLeft()
 {
+    if (turnShownPage(false))
+        return;
     rotationAngle -= 90;
     view->turn(-90);
     FitToView();
