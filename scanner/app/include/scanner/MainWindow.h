@@ -35,6 +35,7 @@ class QGraphicsTextItem;
 class QGraphicsView;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSettingDock;
 class QSlider;
@@ -70,6 +71,9 @@ public:
     // The current entry of a drawing button's menu (null when none).
     QAction *currentMenuEntry(const QString &buttonName) const;
     QWidget *barWidget(const QString &objectName) const { return widgets_.value(objectName); }
+    // Sets the printer's orientation for the shown page (landscape unless it
+    // is narrower than high).
+    void preparePrinter(QPrinter *target);
     QToolBar *fullScreenToolBar() const { return fullScreenBar; }
     scanner::OptionDlg *optionsDialog() const { return optionDlg; }
     bool isCameraChanged() const { return cameraChanged; }
@@ -174,6 +178,18 @@ public slots:
     void bringToFront();
     void sendToBack();
     void deleteItem();
+    // Output commands (output/MainWindowOutput.cpp). act_Save: false when the
+    // user cancels the question.
+    bool act_Save();
+    void act_SaveAs();
+    void act_ConvertTo();
+    void act_ToPDF();
+    void act_SelectedToPDF();
+    void act_Print();
+    void PrintPreview(QPrinter *target);
+    void act_Sendmail();
+    void act_NexFax();
+    void act_Export();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -261,6 +277,11 @@ private:
     QCursor EraseCursor();
     void setMoveMode(bool on);
     bool turnShownPage(bool right);
+    // Output helpers: the page with its annotations, the save-as road, the
+    // printer's orientation and the export menu.
+    QImage renderedPicture();
+    void saveAsCommand(const QString &caption);
+    QMenu *exportMenu();
     // Page capture's helpers.
     scanner::CaptureState &captureState();
     void stopOutlineThread();
@@ -339,6 +360,7 @@ private:
     QAction *transparencyAction = nullptr;
     QAction *lineSizeAction = nullptr;
     QAction *eraseSizeAction = nullptr;
+    std::shared_ptr<QPrinter> printer;  // kept between previews
 
     QHash<QString, QAction *> actions_;   // by object name
     QHash<QString, QWidget *> widgets_;   // bar and panel widgets by object name
