@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -367,4 +368,28 @@ TEST(ScannerEditing, EditingSwitchAndRestore)
     e.shape(QRectF(10, 10, 50, 50), 0);
     qobject_cast<QToolButton *>(e.w->barWidget("clearButton"))->click();
     EXPECT_TRUE(e.scene->items().isEmpty());
+}
+
+TEST(ScannerEditing, MenuEntriesReachTheScene)
+{
+    EditFixture e;
+    ASSERT_TRUE(e.open(QSize(400, 300)));
+    auto *fill = qobject_cast<QToolButton *>(e.w->barWidget("fillColorButton"));
+    ASSERT_TRUE(fill && fill->menu());
+    const qint64 iconBefore = fill->icon().cacheKey();
+    QAction *chosen = nullptr;
+    for (QAction *a : fill->menu()->actions())
+        if (a != e.w->currentMenuEntry("fillColorButton") && a->data().value<QColor>().alpha() == 255)
+            chosen = a;
+    ASSERT_TRUE(chosen);
+    chosen->trigger();
+    EXPECT_EQ(e.w->currentMenuEntry("fillColorButton"), chosen);
+    EXPECT_EQ(e.w->settingsRecord().fillColor, chosen->data().value<QColor>());
+    EXPECT_NE(fill->icon().cacheKey(), iconBefore);
+
+    auto *eraseSize = qobject_cast<QToolButton *>(e.w->barWidget("eraseSizeButton"));
+    ASSERT_TRUE(eraseSize && eraseSize->menu());
+    QAction *size = eraseSize->menu()->actions().last();
+    size->trigger();
+    EXPECT_EQ(e.w->settingsRecord().Info33, int(size->data().toDouble()));
 }

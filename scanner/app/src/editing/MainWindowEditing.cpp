@@ -14,6 +14,7 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
 
 #include <QAction>
@@ -59,6 +60,19 @@ void MainWindow::wireEditing()
 
 void MainWindow::applyMenuEntry(QAction **currentAction)
 {
+    // A colour button shows its chosen colour.
+    const struct {
+        QAction **entry;
+        const char *button;
+        const char *icon;
+    } colours[] = {{&textColorAction, "textColorButton", ":/images/textpointer.png"},
+                   {&fillColorAction, "fillColorButton", ":/images/floodfill.png"},
+                   {&lineColorAction, "lineColorButton", ":/images/linecolor.png"}};
+    for (const auto &c : colours)
+        if (currentAction == c.entry && *currentAction)
+            if (auto *b = qobject_cast<QToolButton *>(barWidget(QLatin1String(c.button))))
+                b->setIcon(QIcon(presenter::colourButtonPixmap(QLatin1String(c.icon),
+                                                               (*currentAction)->data().value<QColor>())));
     if (currentAction == &textColorAction)
         textButtonTriggered();
     else if (currentAction == &fillColorAction)
