@@ -66,9 +66,15 @@ bool WindowAdapters::act_Save()
     return w_.askToLeavePicture();
 }
 
-// Page output (PDF of one or several pictures) comes with the output commands.
-void WindowAdapters::act_ToPDF() {}
-void WindowAdapters::act_SelectedToPDF() {}
+void WindowAdapters::act_ToPDF()
+{
+    w_.act_ToPDF();
+}
+
+void WindowAdapters::act_SelectedToPDF()
+{
+    w_.act_SelectedToPDF();
+}
 
 void WindowAdapters::EnterEditMode()
 {
