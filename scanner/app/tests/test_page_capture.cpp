@@ -169,6 +169,8 @@ TEST(ScannerPageCapture, PdfPageOfThePicturesSize)
     const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 4;
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
+    // Auto processing is on after every start: the page's job writes the PDF.
+    ASSERT_TRUE(waitFor([&] { return QDir(folder).entryList({"*.pdf"}, QDir::Files).size() == 1; }, 60000));
     const QStringList files = QDir(folder).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const QSize frame = w->cameraScene()->frameImage.size();

@@ -4,7 +4,7 @@
 // on-screen keyboard.
 #include "pictor/MainWindow.h"
 
-#include "pictor/AnnotationRules.h"
+#include "presenter/AnnotationRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/OnScreenKeyboard.h"

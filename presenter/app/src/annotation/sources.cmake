@@ -3,8 +3,6 @@
 set(annotation_dir ${CMAKE_CURRENT_LIST_DIR})
 set(annotation_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
-  ${annotation_include}/AnnotationRules.h
   ${annotation_include}/OnScreenKeyboard.h
-  ${annotation_dir}/AnnotationRules.cpp
   ${annotation_dir}/MainWindowAnnotation.cpp
   ${annotation_dir}/OnScreenKeyboard.cpp)

@@ -1,5 +1,5 @@
 // Rules of the annotation commands: stacking, eraser cursor, font, blank text.
-#include "pictor/AnnotationRules.h"
+#include "presenter/AnnotationRules.h"
 
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"

@@ -8,6 +8,7 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${items_include}/DiagramItem.h
   ${items_include}/Arrow.h
   ${items_include}/DiagramTextItem.h
+  ${items_include}/AnnotationRules.h
   ${items_dir}/BitmapOps.h
   ${items_dir}/BitmapOps.cpp
   ${items_dir}/ItemGeometry.cpp
@@ -16,4 +17,5 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${items_dir}/EObjectBitmaps.cpp
   ${items_dir}/DiagramItem.cpp
   ${items_dir}/Arrow.cpp
-  ${items_dir}/DiagramTextItem.cpp)
+  ${items_dir}/DiagramTextItem.cpp
+  ${items_dir}/AnnotationRules.cpp)

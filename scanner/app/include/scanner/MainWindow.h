@@ -30,9 +30,12 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QGraphicsItem;
+class QGraphicsTextItem;
 class QGraphicsView;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSettingDock;
 class QSlider;
@@ -68,6 +71,9 @@ public:
     // The current entry of a drawing button's menu (null when none).
     QAction *currentMenuEntry(const QString &buttonName) const;
     QWidget *barWidget(const QString &objectName) const { return widgets_.value(objectName); }
+    // Sets the printer's orientation for the shown page (landscape unless it
+    // is narrower than high).
+    void preparePrinter(QPrinter *target);
     QToolBar *fullScreenToolBar() const { return fullScreenBar; }
     scanner::OptionDlg *optionsDialog() const { return optionDlg; }
     bool isCameraChanged() const { return cameraChanged; }
@@ -140,6 +146,52 @@ public slots:
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
     void act_SeletArea();
+    // Auto-processing of the shown picture, or of `pixmap` in place
+    // (processing/MainWindowProcessing.cpp); modes as scanner::PageProcessMode.
+    void AutoProcess(int mode, QPixmap *pixmap = nullptr);
+    void act_Deskew(QPixmap *pixmap = nullptr);
+    void act_Remove_box(QPixmap *pixmap = nullptr);
+    void act_Remove_BK2(QPixmap *pixmap = nullptr);
+    void act_Remove_BK1();
+    void act_Remove_BK3();
+    void act_Auto_proc();
+    // Page editing and annotation commands (editing/MainWindowEditing.cpp).
+    void setToMove();
+    void deleteAllItem();
+    void fillButtonTriggered();
+    void lineButtonTriggered();
+    void textButtonTriggered();
+    void lineSizeTriggered();
+    void eraseSizeTriggered();
+    void transparentTriggered();
+    void handleFontChange();
+    void textInserted(QGraphicsTextItem *item);
+    void itemSelected(QGraphicsItem *item);
+    void buttonGroupClicked(int id);
+    void pointerGroupClicked(int id);
+    void act_MirrorH();
+    void act_MirrorV();
+    void act_Cut();
+    void act_Reset();
+    void DisableEditBtns(bool disable);
+    void AddEditSetp(const QPixmap &picture);
+    void ScaleView(double factor);
+    void sceneScaleChanged(const QString &text);
+    void bringToFront();
+    void sendToBack();
+    void deleteItem();
+    // Output commands (output/MainWindowOutput.cpp). act_Save: false when the
+    // user cancels the question.
+    bool act_Save();
+    void act_SaveAs();
+    void act_ConvertTo();
+    void act_ToPDF();
+    void act_SelectedToPDF();
+    void act_Print();
+    void PrintPreview(QPrinter *target);
+    void act_Sendmail();
+    void act_NexFax();
+    void act_Export();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -221,6 +273,23 @@ private:
     // The projection layouts' floating drawing and pointer bars.
     void showProjectionDocks();
     void updateImageListTitle(bool savePath);
+    // The window's picture writers (output/MainWindowOutput.cpp): a complete
+    // file or none; a failure is shown and gives false.
+    bool SaveImage(const QString &path, const QImage &picture);
+    bool SaveImageToPDF(const QImage &picture, const QString &pdfPath);
+    // Editing helpers: the bar wiring, a chosen menu entry handed to the
+    // scene, the eraser cursor, move mode and the page turn of the picture
+    // modes (false in the other modes).
+    void wireEditing();
+    void applyMenuEntry(QAction **currentAction);
+    QCursor EraseCursor();
+    void setMoveMode(bool on);
+    bool turnShownPage(bool right);
+    // Output helpers: the page with its annotations, the save-as road, the
+    // printer's orientation and the export menu.
+    QImage renderedPicture();
+    void saveAsCommand(const QString &caption);
+    QMenu *exportMenu();
     // Page capture's helpers.
     scanner::CaptureState &captureState();
     // The scene's outline source and its second camera's capture button.
@@ -304,6 +373,7 @@ private:
     QAction *transparencyAction = nullptr;
     QAction *lineSizeAction = nullptr;
     QAction *eraseSizeAction = nullptr;
+    std::shared_ptr<QPrinter> printer;  // kept between previews
 
     QHash<QString, QAction *> actions_;   // by object name
     QHash<QString, QWidget *> widgets_;   // bar and panel widgets by object name

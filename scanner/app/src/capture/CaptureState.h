@@ -1,6 +1,9 @@
 #pragma once
 // What page capture keeps beside the window's own members: the outline
-// thread and the scene's source on it, the two-sided scan and the scan sound.
+// thread and the scene's source on it, the two-sided scan, the scan sound and
+// the pages' auto-process jobs.
+
+#include "processing/PageAutoProcess.h"
 
 #include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
@@ -18,13 +21,15 @@ namespace scanner {
 class CaptureState : public QObject {
     Q_OBJECT
 public:
-    explicit CaptureState(QObject *parent) : QObject(parent) {}
+    explicit CaptureState(QObject *parent) : QObject(parent) { autoJobs.setObjectName(QStringLiteral("autoProcessQueue")); }
     ~CaptureState() override { outlineThread.stopSearching(true); }
 
     FindLunKuoThread outlineThread;
     // What the scene draws the outline from and hands its frames to.
     ThreadOutlineSource outlineSource{outlineThread};
     TwoSidedScan twoSided;
+    // The pages' auto-process jobs, two at a time.
+    AutoProcessQueue autoJobs{2, this};
     std::unique_ptr<platform::SoundPlayer> sound;
     bool frameFeedConnected = false;
     // The controls two-sided mode disabled, with the state each had.

@@ -208,7 +208,8 @@ void MainWindow::snapToPic()
     job.prefix = config.Info2;
     job.format = config.T2;
     job.quality = config.Info4;
-    job.pdfByJob = false;  // no auto-process job writes PDFs yet
+    // With auto processing on, the page's job writes the PDF.
+    job.pdfByJob = config.Info19;
     job.namingRule = config.Info35;
     job.counter = config.Info36;
     job.now = QTime::currentTime();
@@ -244,8 +245,8 @@ void MainWindow::snapToPic()
                 highlightCapturedThumbnail(thumb);
                 thumb->twoSidedPage = result.twoSidedPage;
                 thumb->pdfPending = result.pdfPending;
-                if (thumb->autoProcess)
-                    thumb->autoProcess->start(QThread::InheritPriority);
+                if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data()))
+                    state.autoJobs.enqueue(autoJob);
             }
         }
     }

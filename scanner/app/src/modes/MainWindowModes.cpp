@@ -53,18 +53,7 @@ QAction *MainWindow::currentMenuEntry(const QString &buttonName) const
 
 bool MainWindow::askToLeavePicture()
 {
-    QAction *save = action(QStringLiteral("saveAct"));
-    // The "Save" action is enabled while the shown picture has changes.
-    if (currentImagePath.isEmpty() || workMode != EditMode || !save || !save->isEnabled())
-        return true;
-    const QMessageBox::StandardButton answer = services_.prompter->question(
-        this, tr("Warning"), tr("The picture has been modified. Do you want to save your changes?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Save)
-        save->trigger();
-    return true;
+    return act_Save();
 }
 
 void MainWindow::setModeButtons(const QString &checked)
@@ -472,7 +461,7 @@ void MainWindow::fullSize()
 
 void MainWindow::turnRight()
 {
-    if (turnLiveScene(true))
+    if (turnLiveScene(true) || turnShownPage(true))
         return;
     rotationAngle += 90;
     view->turn(90);
@@ -481,7 +470,7 @@ void MainWindow::turnRight()
 
 void MainWindow::turnLeft()
 {
-    if (turnLiveScene(false))
+    if (turnLiveScene(false) || turnShownPage(false))
         return;
     rotationAngle -= 90;
     view->turn(-90);

@@ -79,9 +79,6 @@ void MainWindow::setFullScreenBarVisible(bool visible)
         fullScreenBar->setVisible(visible);
 }
 
-// The undo steps come with the editing commands.
-void MainWindow::addEditStep() {}
-
 void MainWindow::returnToMove()
 {
     if (QAction *move = action(QStringLiteral("moveAct")))

@@ -112,6 +112,7 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
     view = new QMyView(scene);
     buildCameraPanel();
     buildToolBars();
+    wireEditing();
 
     if (scene->secondCameraIndex == -1)
         action(QStringLiteral("camera2Act"))->setEnabled(false);
@@ -166,13 +167,25 @@ void MainWindow::CreateSaveDir()
 
 void MainWindow::DisplayImage(const QString &path)
 {
+    for (const char *name : {"saveAct", "restoreAct"})
+        if (QAction *a = action(QLatin1String(name)))
+            a->setEnabled(false);
     currentImagePath = path;
     currentImageName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (scene)
         scene->displayImage(path);
-    UpdateStatusbar();
     if (workMode != scanner::ScanMode && workMode != scanner::CameraMode)
         FitToView();
+    UpdateStatusbar();
+    // The editing commands follow the picture.
+    if (workMode == scanner::EditMode || workMode == scanner::ManageMode)
+        DisableEditBtns(!scene || scene->picture.isNull());
+    if (scene)
+        scene->applySelectMode(false);
+    if (QAction *select = action(QStringLiteral("selectAct")))
+        select->setChecked(false);
+    setMoveMode(true);
+    deleteAllItem();
 }
 
 // --- scene host -----------------------------------------------------------

@@ -339,6 +339,7 @@ void MainWindow::chooseEntry(QAction *chosen, QAction **currentAction)
         menu->setDefaultAction(chosen);
     }
     *currentAction = chosen;
+    applyMenuEntry(currentAction);
 }
 
 void MainWindow::buildToolBars()

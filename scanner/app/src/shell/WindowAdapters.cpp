@@ -3,6 +3,9 @@
 
 #include "scanner/DiagramScene.h"
 #include "scanner/MainWindow.h"
+#include "scanner/Variant.h"
+
+#include "processing/PageAutoProcess.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -63,9 +66,15 @@ bool WindowAdapters::act_Save()
     return w_.askToLeavePicture();
 }
 
-// Page output (PDF of one or several pictures) comes with the output commands.
-void WindowAdapters::act_ToPDF() {}
-void WindowAdapters::act_SelectedToPDF() {}
+void WindowAdapters::act_ToPDF()
+{
+    w_.act_ToPDF();
+}
+
+void WindowAdapters::act_SelectedToPDF()
+{
+    w_.act_SelectedToPDF();
+}
 
 void WindowAdapters::EnterEditMode()
 {
@@ -87,20 +96,40 @@ AfterCaptureSettings WindowAdapters::afterCaptureSettings() const
     return w_.config.afterCaptureSnapshot();
 }
 
-// The after-capture steps come with the auto-processing of pages; until then
-// a page stays as it was captured.
-void WindowAdapters::act_Deskew(QPixmap *) {}
-void WindowAdapters::act_Remove_BK2(QPixmap *) {}
-void WindowAdapters::act_Remove_box(QPixmap *) {}
+void WindowAdapters::act_Deskew(QPixmap *picture)
+{
+    if (picture)
+        w_.act_Deskew(picture);
+}
+
+void WindowAdapters::act_Remove_BK2(QPixmap *picture)
+{
+    if (picture)
+        w_.act_Remove_BK2(picture);
+}
+
+void WindowAdapters::act_Remove_box(QPixmap *picture)
+{
+    if (picture)
+        w_.act_Remove_box(picture);
+}
 
 bool WindowAdapters::SaveImage(const QString &path, QPixmap *picture)
 {
-    return picture && picture->save(path, nullptr, w_.config.Info4);
+    return picture && w_.SaveImage(path, picture->toImage());
 }
 
-bool WindowAdapters::SaveImageToPDF(QPixmap *, const QString &)
+bool WindowAdapters::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)
 {
-    return false;
+    return picture && w_.SaveImageToPDF(picture->toImage(), pdfPath);
+}
+
+::AutoProcessThread *WindowAdapters::createAutoProcessThread(ImageThumbnail *thumbnail)
+{
+    const TwoSidedPairing layout = w_.variant_.twoSidedLayout() == TwoSidedLayout::SideBySide
+                                       ? TwoSidedPairing::SideBySide
+                                       : TwoSidedPairing::Stacked;
+    return new scanner::AutoProcessThread(thumbnail, this, w_.config.Info38, w_.config.Info37, layout);
 }
 
 void WindowAdapters::imageListChanged()

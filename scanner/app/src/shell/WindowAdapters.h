@@ -38,6 +38,8 @@ public:
     void act_Remove_box(QPixmap *picture) override;
     bool SaveImage(const QString &path, QPixmap *picture) override;
     bool SaveImageToPDF(QPixmap *picture, const QString &pdfPath) override;
+    // The scanner's own job: pixel work on its worker.
+    AutoProcessThread *createAutoProcessThread(ImageThumbnail *thumbnail) override;
     void imageListChanged() override;
     platform::Prompter &prompter() override;
     void setWorkFolder(const QString &folder) override;

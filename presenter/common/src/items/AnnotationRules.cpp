@@ -1,4 +1,4 @@
-#include "pictor/AnnotationRules.h"
+#include "presenter/AnnotationRules.h"
 
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"

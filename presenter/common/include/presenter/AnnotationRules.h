@@ -1,7 +1,8 @@
 #pragma once
 // Rules of the annotation tool commands: the stacking order of a raised or
 // lowered item, the eraser cursor's size and picture, the text font of the
-// font bar, and which text items count as empty.
+// font bar, and which text items count as empty. Pictor and the scanner share
+// them.
 
 #include <QCursor>
 #include <QFont>

@@ -1,0 +1,276 @@
+// The window's picture writers, used by the page jobs, and the output
+// commands: save, save as and convert, PDF, print, mail, fax, export.
+#include "scanner/MainWindow.h"
+
+#include "scanner/CaptureControls.h"
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/OutputCommandRules.h"
+
+#include "scanner_core/PageWriter.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/OutputPrompts.h"
+#include "presenter/OutputRules.h"
+#include "presenter/SelectedPdf.h"
+
+#include "platform/Prompter.h"
+
+#include <imaging/PdfExport.h>
+
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QUrl>
+
+bool MainWindow::SaveImage(const QString &path, const QImage &picture)
+{
+    QString error;
+    if (picture.isNull())
+        error = tr("There is no picture.");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        error = tr("The folder cannot be made.");
+    else if (scanner::savePagePicture(path, picture, config.Info4, &error))
+        return true;
+    services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+    return false;
+}
+
+bool MainWindow::SaveImageToPDF(const QImage &picture, const QString &pdfPath)
+{
+    QString error;
+    const QString scratch = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
+    if (picture.isNull())
+        error = tr("There is no picture.");
+    else if (scanner::SaveImageToPDF(picture, pdfPath, scratch, config.Info4, &error))
+        return true;
+    services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(pdfPath, error));
+    return false;
+}
+
+// --- output commands -------------------------------------------------------
+
+QImage MainWindow::renderedPicture()
+{
+    if (!scene || scene->picture.isNull())
+        return QImage();
+    const QRectF area = scene->sceneRect();
+    QImage picture(area.size().toSize(), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::white);
+    // The crop rectangle and the selection frames are not part of the page.
+    DiagramItem *crop = scene->cropRectItem();
+    const bool cropShown = crop && crop->isVisible();
+    if (cropShown)
+        crop->hide();
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    scene->clearSelection();
+    {
+        QPainter painter(&picture);
+        scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area, Qt::IgnoreAspectRatio);
+    }
+    for (QGraphicsItem *item : selected)
+        item->setSelected(true);
+    if (cropShown)
+        crop->show();
+    return picture;
+}
+
+bool MainWindow::act_Save()
+{
+    QAction *save = action(QStringLiteral("saveAct"));
+    if (currentImagePath.isEmpty() || workMode != scanner::EditMode || !save || !save->isEnabled())
+        return true;
+    const QMessageBox::StandardButton answer = services_.prompter->question(
+        this, tr("Warnning"),
+        tr("Image was modified! Save the image? ") + QStringLiteral(" \n' ") + currentImageName + QStringLiteral(" '"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    // A failed write is shown; the edits stay for another try.
+    if (!SaveImage(currentImagePath, renderedPicture()))
+        return false;
+    if (imageList)
+        imageList->ReloadCurrentThumbnail();
+    DisplayImage(currentImagePath);
+    UpdateStatusbar();
+    return true;
+}
+
+void MainWindow::saveAsCommand(const QString &caption)
+{
+    const QStringList filters = presenter::saveAsFilters();
+    // The current name's type, in lower case, picks the first filter.
+    QString selected = filters.value(presenter::preselectedFilterIndex(currentImageName.toLower()));
+    const QString chosen = services_.prompter->getSaveFileName(this, caption, currentFolder,
+                                                               presenter::saveAsFilterText(), &selected);
+    if (chosen.isEmpty())
+        return;
+    if (!filters.contains(selected))
+        selected = filters.first();
+    const QString name = presenter::withExtension(chosen, presenter::filterExtension(selected));
+    if (!SaveImage(name, renderedPicture()))
+        return;
+    if (services_.opener)
+        services_.opener->openUrl(QUrl::fromLocalFile(name));
+}
+
+void MainWindow::act_SaveAs()
+{
+    saveAsCommand(tr("Save As"));
+}
+
+void MainWindow::act_ConvertTo()
+{
+    saveAsCommand(tr("Convert to other format"));
+}
+
+void MainWindow::act_ToPDF()
+{
+    const QString chosen =
+        services_.prompter->getSaveFileName(this, tr("Convert to PDF"), currentFolder, tr("PDF files (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    // ".pdf" in any case counts, as for the multi-page PDF.
+    const QString name = presenter::selectedPdfName(chosen);
+    if (currentImagePath.isEmpty())
+        return;
+    if (!SaveImageToPDF(renderedPicture(), name))
+        return;
+    if (services_.opener)
+        services_.opener->openUrl(QUrl::fromLocalFile(name));
+}
+
+void MainWindow::act_SelectedToPDF()
+{
+    QVector<scanner::ListedFile> listed;
+    if (imageList)
+        for (ImageThumbnail *t : qAsConst(imageList->thumbnails))
+            listed.append({t->GetFilePath(), t->IsSelected()});
+    const QStringList pictures = scanner::multiPdfPictures(listed);
+    if (pictures.isEmpty()) {
+        services_.prompter->warning(this, tr("Warnning"), tr("There is no picture for the PDF."));
+        return;
+    }
+    const QDateTime now = services_.clock ? services_.clock->now() : QDateTime::currentDateTime();
+    const QString proposed = scanner::proposedMultiPdfName(currentFolder, now);
+    const QString chosen = services_.prompter->getSaveFileName(this, tr("Convert to Multil pages PDF"), proposed,
+                                                               tr("PDF files (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    const QString name = presenter::selectedPdfName(chosen);
+    const QString scratch = (tempFolder.isEmpty() ? QDir::tempPath() : tempFolder) + QStringLiteral("/tt.jpg");
+    const presenter::SelectedPdfResult result = presenter::writeSelectedPdf(pictures, name, scratch);
+    if (!result.written) {
+        services_.prompter->warning(this, tr("Warnning"), presenter::fileNotWrittenText(name));
+        return;
+    }
+    if (!result.skipped.isEmpty())
+        services_.prompter->warning(this, tr("Warnning"),
+                                    tr("These pictures could not be added:") + QLatin1Char('\n') +
+                                        result.skipped.join(QLatin1Char('\n')));
+    if (services_.opener)
+        services_.opener->openUrl(QUrl::fromLocalFile(name));
+}
+
+void MainWindow::preparePrinter(QPrinter *target)
+{
+    const QSize size = scene ? scene->picture.size() : QSize();
+    target->setPageOrientation(presenter::printsPortrait(size) ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+void MainWindow::act_Print()
+{
+    if (!printer)
+        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    preparePrinter(printer.get());
+    QPrintPreviewDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+    dialog.setWindowTitle(tr("Print preview") + QStringLiteral(": ") + currentImageName);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::PrintPreview);
+    dialog.exec();
+}
+
+void MainWindow::PrintPreview(QPrinter *target)
+{
+    if (!target)
+        return;
+    const QImage picture = renderedPicture();
+    QPainter painter(target);
+    if (!painter.isActive())
+        return;
+    const presenter::PrintPlacement placement = presenter::printPlacement(painter.viewport(), picture.size());
+    if (placement.isEmpty())
+        return;
+    painter.setViewport(placement.viewport);
+    painter.setWindow(placement.window);
+    painter.drawImage(placement.at, picture);
+}
+
+void MainWindow::act_Sendmail()
+{
+    QAction *save = action(QStringLiteral("saveAct"));
+    const bool modified = save && save->isEnabled();
+    const QString attachment =
+        presenter::mailAttachmentPath(modified, tempFolder, currentImageName, currentImagePath);
+    if (modified && !attachment.isEmpty()) {
+        // The edited page as it is, without its annotations.
+        QString error;
+        const QImage page = scene ? scene->picture.toImage() : QImage();
+        if (!QDir().mkpath(tempFolder) || !scanner::savePagePicture(attachment, page, config.Info4, &error)) {
+            services_.prompter->warning(this, tr("Warnning"), presenter::fileNotWrittenText(attachment));
+            return;
+        }
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty() || !services_.opener) {
+        services_.prompter->warning(this, tr("Warnning"),
+                                    tr("The mail could not be handed to a mail program: xdg-email was not found."));
+        return;
+    }
+    const QStringList files = attachment.isEmpty() ? QStringList() : QStringList{attachment};
+    if (!services_.opener->startDetached(program, mail::xdgEmailArguments(QString(), QString(), files, {})))
+        services_.prompter->warning(this, tr("Warnning"), tr("The mail program could not be started."));
+}
+
+void MainWindow::act_NexFax()
+{
+    const QString address = config.Info11.trimmed();
+    // Only a web page: the settings file is plain text anyone may have edited.
+    if (!presenter::isFaxAddress(address)) {
+        services_.prompter->warning(this, tr("Warnning"), tr("The fax address is not a web address: ") + address);
+        return;
+    }
+    if (!services_.opener || !services_.opener->openUrl(QUrl(address, QUrl::StrictMode)))
+        services_.prompter->warning(this, tr("Warnning"), tr("The fax page could not be opened: ") + address);
+}
+
+QMenu *MainWindow::exportMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    for (const char *name : {"toPdfAct", "toMultiPdfAct", "ocrAct", "formatConvertAct", "faxToAct", "emailAct"})
+        if (QAction *a = action(QLatin1String(name)))
+            menu->addAction(a);
+    return menu;
+}
+
+void MainWindow::act_Export()
+{
+    QMenu *menu = exportMenu();
+    QWidget *button = mainToolBar ? mainToolBar->widgetForAction(action(QStringLiteral("exportAct"))) : nullptr;
+    const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
+    menu->exec(at);
+    menu->deleteLater();
+}

@@ -1,0 +1,297 @@
+// Auto-processing of captured pages in the window, on a virtual camera that
+// shows a page turned by 5 degrees: the deskewed file, the PDF job, a job
+// with every switch off, two jobs at a time, a job finishing while another
+// page is annotated, and the commands on the shown picture.
+#include "WindowFixture.h"
+
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+
+#include "scanner_core/OutlineSearch.h"
+
+#include "processing/PageAutoProcess.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsRectItem>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using scanner_test::waitFor;
+
+namespace {
+
+// A white page with text lines, turned 5 degrees clockwise, on a dark desk.
+QImage turnedPagePicture()
+{
+    QImage desk(1280, 960, QImage::Format_RGB32);
+    desk.fill(QColor(35, 38, 42));
+    QPainter p(&desk);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(640, 480);
+    p.rotate(5.0);
+    p.fillRect(QRectF(-300, -400, 600, 800), QColor(245, 245, 240));
+    p.setPen(QPen(QColor(40, 40, 40), 3));
+    for (int y = -340; y < 340; y += 30)
+        p.drawLine(QPointF(-240, y), QPointF(240 - (y % 90), y));
+    return desk;
+}
+
+// The virtual camera reads its pictures once per process: set before any test.
+class TurnedPageCamera : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const QString path = dir_.filePath("turned.png");
+        ASSERT_TRUE(turnedPagePicture().save(path));
+        qputenv("SUITE_CAMERA_PICTURES", QFile::encodeName(path));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+const auto *const kCamera = ::testing::AddGlobalTestEnvironment(new TurnedPageCamera);
+
+scanner::AppConfig &settingsOf(MainWindow &w)
+{
+    return const_cast<scanner::AppConfig &>(w.settingsRecord());
+}
+
+std::unique_ptr<MainWindow> scanningWindow(WindowFixture &fx)
+{
+    auto w = fx.makeWindow();
+    w->show();
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000))
+        return nullptr;
+    if (w->currentWorkMode() != scanner::ScanMode)
+        qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
+    scanner::AppConfig &c = settingsOf(*w);
+    c.Info35 = 1;  // numbered pages
+    c.Info36 = 0;
+    c.Info16 = c.Info17 = c.Info18 = c.Info31 = false;
+    c.Info38 = false;
+    c.Info19 = true;
+    return w;
+}
+
+scanner::AutoProcessQueue *jobsOf(MainWindow &w)
+{
+    return w.findChild<scanner::AutoProcessQueue *>();
+}
+
+bool jobsDone(MainWindow &w)
+{
+    scanner::AutoProcessQueue *q = jobsOf(w);
+    return q && q->runningCount() == 0 && q->waitingCount() == 0;
+}
+
+double offAxis(const QImage &picture)
+{
+    QPoint c[4];
+    float angle = 0.0f;
+    if (!scanner::findDocumentOutline(picture, c, &angle))
+        return 99.0;
+    return std::min(std::fabs(angle), std::fabs(angle + 90.0f));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(ScannerAutoProcess, DeskewedPageIsSavedStraight)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info17 = true;
+    settingsOf(*w).T2 = 2;  // png
+    const QImage frame = w->cameraScene()->frameImage.copy();
+    ASSERT_GT(offAxis(frame), 3.0);
+    w->action("captureAct")->trigger();
+    const QString page = w->currentFolderPath() + "/Image00000.png";
+    ASSERT_TRUE(QFileInfo::exists(page));
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
+    const QImage saved(page);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_GT(saved.width(), frame.width());  // the turned picture's bounding box
+    EXPECT_LE(offAxis(saved), 0.3);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info18 = true;  // cut to the page
+    settingsOf(*w).T2 = 4;
+    const QSize frame = w->cameraScene()->frameImage.size();
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w) && QFileInfo::exists(folder + "/Image00000.pdf"); }, 60000));
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_FALSE(list->thumbnails.isEmpty());
+    EXPECT_FALSE(list->thumbnails.last()->pdfPending);
+    // The JPEG keeps the processed page: cut to the page, 600 x 800 of 1280 x 960.
+    const QSize jpeg = QImageReader(folder + "/Image00000.jpg").size();
+    EXPECT_NEAR(jpeg.width(), frame.width() * 600.0 / 1280, frame.width() * 0.03);
+    EXPECT_NEAR(jpeg.height(), frame.height() * 800.0 / 960, frame.height() * 0.03);
+    QProcess info;
+    info.start("pdfinfo", {folder + "/Image00000.pdf"});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const auto m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")
+                       .match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble(), jpeg.width(), 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble(), jpeg.height(), 0.5);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerAutoProcess, NoSwitchLeavesTheFileAndReloadsTheThumbnail)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    w->action("captureAct")->trigger();
+    const QString page = w->currentFolderPath() + "/Image00000.jpg";
+    const QByteArray before = bytesOf(page);
+    ASSERT_FALSE(before.isEmpty());
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ImageThumbnail *thumb = list->thumbnails.last();
+    QSignalSpy reloaded(thumb, &ImageThumbnail::UpdateImage);
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return reloaded.count() == 1; }, 10000));
+    EXPECT_EQ(bytesOf(page), before);
+}
+
+TEST(ScannerAutoProcess, AtMostTwoJobsRunAtOnce)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info17 = true;
+    settingsOf(*w).Info31 = true;
+    for (int i = 0; i < 4; ++i)
+        w->action("captureAct")->trigger();
+    scanner::AutoProcessQueue *q = jobsOf(*w);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->runningCount() + q->waitingCount(), 4);
+    EXPECT_LE(q->runningCount(), 2);
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 180000));
+    EXPECT_EQ(q->peakRunning(), 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LE(offAxis(QImage(w->currentFolderPath() + QString("/Image0000%1.jpg").arg(i))), 0.3) << i;
+}
+
+TEST(ScannerAutoProcess, ListReloadDuringAJobLosesNothing)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info17 = true;
+    w->action("captureAct")->trigger();
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    // The thumbnails are rebuilt while the job works: it ends without them.
+    list->LoadImages();
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
+    QTest::qWait(50);
+    EXPECT_FALSE(list->thumbnails.isEmpty());
+}
+
+TEST(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info19 = false;
+    w->action("captureAct")->trigger();  // page A, no job
+    const QString folder = w->currentFolderPath();
+    const QString pageA = folder + "/Image00000.jpg";
+    const QByteArray fileA = bytesOf(pageA);
+    settingsOf(*w).Info19 = true;
+    settingsOf(*w).Info17 = true;
+    w->action("captureAct")->trigger();  // page B, its job starts
+    const QString pageB = folder + "/Image00001.jpg";
+    const QByteArray capturedB = bytesOf(pageB);
+
+    // The job cannot save before this thread runs its loop again: the user
+    // is in edit mode on page A with a drawn item meanwhile.
+    qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->click();
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    w->DisplayImage(pageA);
+    DiagramScene *scene = w->cameraScene();
+    auto *mark = new QGraphicsRectItem(10, 10, 100, 60);
+    scene->addItem(mark);
+    scene->picture = QPixmap::fromImage(QImage(pageA).mirrored(true, false));
+    w->action("saveAct")->setEnabled(true);
+    const QImage shown = scene->picture.toImage();
+
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
+    EXPECT_NE(bytesOf(pageB), capturedB);  // B was processed and saved
+    EXPECT_EQ(bytesOf(pageA), fileA);
+    EXPECT_EQ(scene->picture.toImage(), shown);
+    EXPECT_TRUE(scene->items().contains(mark));
+    EXPECT_EQ(w->currentImageFile(), pageA);
+    EXPECT_TRUE(w->action("saveAct")->isEnabled());
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerAutoProcess, CommandsOnTheShownPicture)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info19 = false;
+    w->action("captureAct")->trigger();
+    const QString page = w->currentFolderPath() + "/Image00000.jpg";
+    const QSize captured = QImageReader(page).size();
+    const QSize frame = w->cameraScene()->frameImage.size();
+    qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->click();
+    DiagramScene *scene = w->cameraScene();
+
+    // "Gray Boost" without a picture changes nothing.
+    w->DisplayImage(QString());
+    ASSERT_TRUE(scene->picture.isNull());
+    w->action("grayBoostAct")->trigger();
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+    EXPECT_FALSE(w->action("restoreAct")->isEnabled());
+
+    w->DisplayImage(page);
+    ASSERT_FALSE(scene->picture.isNull());
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+    w->action("autoCutAct")->trigger();
+    EXPECT_TRUE(w->action("saveAct")->isEnabled());
+    EXPECT_TRUE(w->action("restoreAct")->isEnabled());
+    EXPECT_NEAR(scene->picture.width(), frame.width() * 600.0 / 1280, frame.width() * 0.03);
+    EXPECT_NEAR(scene->picture.height(), frame.height() * 800.0 / 960, frame.height() * 0.03);
+    EXPECT_EQ(scene->sceneRect().size().toSize(), scene->picture.size());
+    w->action("grayBoostAct")->trigger();
+    EXPECT_TRUE(scene->picture.toImage().isGrayscale());
+    // The file is untouched until the user saves.
+    EXPECT_EQ(QImageReader(page).size(), captured);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}

@@ -1,0 +1,288 @@
+// The editing and output road by clicks only, under a window manager: pages
+// captured with auto processing, then in edit mode the side bar's and the
+// main bar's commands, an item's menu, the save question, Save As, the print
+// preview and every entry of the export menu.
+#include "WindowFixture.h"
+
+#include "scanner/DiagramScene.h"
+#include "scanner/ModeTables.h"
+#include "scanner/QMyView.h"
+
+#include "processing/PageAutoProcess.h"
+
+#include "presenter/DiagramItem.h"
+#include "presenter/DiagramTextItem.h"
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using scanner_test::clickAction;
+using scanner_test::clickVisible;
+using scanner_test::saveGrab;
+using scanner_test::waitFor;
+
+namespace {
+
+int itemsOfType(QGraphicsScene *scene, int type)
+{
+    int n = 0;
+    for (QGraphicsItem *item : scene->items())
+        n += item->type() == type;
+    return n;
+}
+
+// A drag with the left button over the view, in scene coordinates.
+void dragOnView(QMyView *view, QPointF from, QPointF to)
+{
+    QWidget *port = view->viewport();
+    const QPoint a = view->mapFromScene(from);
+    const QPoint b = view->mapFromScene(to);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(port, a + (b - a) * i / 8);
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, b);
+    QTest::qWait(50);
+}
+
+// Clicks `entry` in the pop-up menu once it is shown; `after` runs when the
+// menu has closed. Call before the click that opens the menu.
+void clickInPopupLater(QAction *entry, bool *done, const QString &shot = QString())
+{
+    QTimer::singleShot(0, [entry, done, shot] {
+        QMenu *menu = nullptr;
+        waitFor([&] {
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        }, 5000);
+        if (!menu)
+            return;
+        QTest::qWait(100);
+        if (!shot.isEmpty())
+            saveGrab(menu->grab().toImage(), shot);
+        const QRect r = menu->actionGeometry(entry);
+        if (r.isEmpty()) {
+            menu->close();
+            return;
+        }
+        QTest::mouseMove(menu, r.center());
+        QTest::qWait(50);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, r.center());
+        *done = true;
+    });
+}
+
+bool jobsIdle(MainWindow &w)
+{
+    auto *q = w.findChild<scanner::AutoProcessQueue *>();
+    return !q || (q->runningCount() == 0 && q->waitingCount() == 0);
+}
+
+}  // namespace
+
+TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    QTest::qWait(300);
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    auto *side = w->findChild<QToolBar *>("sideToolBar");
+    const QString folder = w->currentFolderPath();
+    auto &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.Info17 = true;  // deskew after scanning
+    config.Info38 = false;
+    config.Info11 = QStringLiteral("https://fax.example.org/send");
+
+    // Two pages; their jobs straighten them.
+    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
+    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
+    ASSERT_TRUE(waitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 2 && jobsIdle(*w); }, 120000));
+
+    // Edit mode; a click on a thumbnail shows its page.
+    ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_EQ(list->thumbnails.size(), 2);
+    ImageThumbnail *first = list->thumbnails.first();
+    QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->view->mapFromScene(first->sceneBoundingRect().center()));
+    DiagramScene *scene = w->cameraScene();
+    ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == first->GetFilePath(); }, 10000));
+    const QSize pageSize = scene->picture.size();
+    ASSERT_GT(pageSize.width(), 1);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_page_shown").isEmpty());
+
+    // The side bar: turn, mirror, zoom.
+    ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
+    EXPECT_EQ(scene->picture.size(), pageSize.transposed());
+    EXPECT_TRUE(w->action("saveAct")->isEnabled());
+    ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
+    EXPECT_EQ(scene->picture.size(), pageSize);
+    const QImage beforeMirror = scene->picture.toImage();
+    ASSERT_TRUE(clickAction(side, w->action("mirrorHAct")));
+    EXPECT_EQ(scene->picture.toImage(), beforeMirror.mirrored(true, false));
+    ASSERT_TRUE(clickAction(side, w->action("mirrorVAct")));
+    EXPECT_EQ(scene->picture.toImage(), beforeMirror.mirrored(true, true));
+    QMyView *view = w->cameraView();
+    const double fitted = view->zoomFactor();
+    ASSERT_TRUE(clickAction(side, w->action("zoomInAct")));
+    EXPECT_GT(view->zoomFactor(), fitted);
+    ASSERT_TRUE(clickAction(side, w->action("zoomOutAct")));
+    ASSERT_TRUE(clickAction(side, w->action("fullSizeAct")));
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.0);
+    ASSERT_TRUE(clickAction(side, w->action("fitViewAct")));
+    EXPECT_NEAR(view->zoomFactor(), fitted, 1e-6);
+
+    // Drawing: a rectangle, then the move tool, its menu and delete.
+    const QRectF page(QPointF(0, 0), QSizeF(pageSize));
+    ASSERT_TRUE(clickVisible(w->barWidget("rectButton")));
+    EXPECT_EQ(scene->mode(), AnnotatingScene::ShapeMode);
+    dragOnView(view, page.center() - QPointF(200, 150), page.center() + QPointF(100, 50));
+    ASSERT_EQ(itemsOfType(scene, DiagramItem::Type), 1);
+    DiagramItem *rect = nullptr;
+    for (QGraphicsItem *item : scene->items())
+        if (item->type() == DiagramItem::Type)
+            rect = static_cast<DiagramItem *>(item);
+    ASSERT_TRUE(rect);
+    ASSERT_TRUE(clickVisible(w->barWidget("ellipseButton")));
+    dragOnView(view, page.center() - QPointF(120, 100), page.center() + QPointF(150, 120));
+    ASSERT_EQ(itemsOfType(scene, DiagramItem::Type), 2);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_drawn").isEmpty());
+    ASSERT_TRUE(clickAction(side, w->action("moveAct")));
+    EXPECT_EQ(scene->mode(), AnnotatingScene::MoveMode);
+    // A right click on the rectangle's visible corner opens its menu.
+    const QPoint onRect = view->mapFromScene(rect->mapToScene(rect->boundingRect().topLeft() + QPointF(6, 6)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onRect);
+    ASSERT_TRUE(waitFor([&] { return rect->isSelected(); }, 3000));
+    bool menuClicked = false;
+    clickInPopupLater(w->action("bringToFrontAct"), &menuClicked, "scanner_edit_item_menu");
+    QContextMenuEvent context(QContextMenuEvent::Mouse, onRect, view->viewport()->mapToGlobal(onRect));
+    QApplication::sendEvent(view->viewport(), &context);
+    ASSERT_TRUE(waitFor([&] { return menuClicked; }, 5000));
+    EXPECT_GT(rect->zValue(), 0.0);
+    ASSERT_TRUE(clickAction(side, w->action("deleteAct")));
+    EXPECT_EQ(itemsOfType(scene, DiagramItem::Type), 1);
+
+    // A text: typed, then left.
+    ASSERT_TRUE(clickVisible(w->barWidget("textButton")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->mapFromScene(page.topLeft() + QPointF(60, 60)));
+    ASSERT_TRUE(waitFor([&] { return itemsOfType(scene, DiagramTextItem::Type) == 1; }, 3000));
+    QTest::keyClicks(view->viewport(), "Note");
+    QTest::qWait(100);
+    // The eraser tool and its cursor.
+    ASSERT_TRUE(clickVisible(w->barWidget("eraserButton")));
+    EXPECT_EQ(scene->mode(), AnnotatingScene::EraseMode);
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
+    ASSERT_TRUE(clickVisible(w->barWidget("clearButton")));
+    EXPECT_TRUE(scene->items().isEmpty());
+
+    // The main bar: processing commands, then "Restore".
+    ASSERT_TRUE(clickAction(bar, w->action("deskewAct")));
+    ASSERT_TRUE(clickAction(bar, w->action("autoCutAct")));
+    ASSERT_TRUE(clickAction(bar, w->action("colorBoostAct")));
+    ASSERT_TRUE(clickAction(bar, w->action("grayBoostAct")));
+    EXPECT_TRUE(scene->picture.toImage().isGrayscale());
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_processed").isEmpty());
+    ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
+    ASSERT_TRUE(waitFor([&] { return scene->picture.size() == pageSize; }, 5000));
+    EXPECT_FALSE(scene->picture.toImage().isGrayscale());
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+
+    // "Select", a drag, "Crop".
+    ASSERT_TRUE(clickAction(bar, w->action("selectAct")));
+    EXPECT_TRUE(w->action("selectAct")->isChecked());
+    dragOnView(view, page.topLeft() + QPointF(40, 30), page.center());
+    ASSERT_TRUE(scene->cropRectItem() && scene->cropRectItem()->isVisible());
+    QTest::qWait(100);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_crop_area").isEmpty());
+    ASSERT_TRUE(clickAction(bar, w->action("cropAct")));
+    EXPECT_LT(scene->picture.width(), pageSize.width());
+    EXPECT_TRUE(w->action("moveAct")->isChecked());
+
+    // "Save" asks, then writes the cropped page over its file.
+    const QString shownFile = w->currentImageFile();
+    const QSize cropped = scene->picture.size();
+    fx.prompter.answerMessage(QMessageBox::Save);
+    ASSERT_TRUE(clickAction(bar, w->action("saveAct")));
+    EXPECT_EQ(QImage(shownFile).size(), cropped);
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+
+    // "Save As".
+    fx.prompter.answerFiles({folder + "/copy"}, "png  files(*.png)");
+    ASSERT_TRUE(clickAction(bar, w->action("saveAsAct")));
+    EXPECT_TRUE(QFile::exists(folder + "/copy.png"));
+
+    // "Print": the preview comes up; it is looked at and closed.
+    bool previewSeen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = nullptr;
+        waitFor([&] {
+            dialog = QApplication::activeModalWidget();
+            return dialog && dialog->objectName() == QLatin1String("printPreviewDialog") && dialog->isVisible();
+        }, 15000);
+        if (!dialog)
+            return;
+        QTest::qWait(500);
+        previewSeen = dialog->windowTitle().endsWith(QFileInfo(shownFile).fileName());
+        saveGrab(dialog->grab().toImage(), "scanner_print_preview");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(clickAction(bar, w->action("printAct")));
+    EXPECT_TRUE(previewSeen);
+
+    // The export menu, one entry after the other.
+    struct Entry {
+        const char *action;
+        std::function<void()> prepare;
+        std::function<bool()> done;
+    };
+    const Entry entries[] = {
+        {"toPdfAct", [&] { fx.prompter.answerFiles({folder + "/one.pdf"}); },
+         [&] { return QFile::exists(folder + "/one.pdf"); }},
+        {"toMultiPdfAct", [&] { fx.prompter.answerFiles({folder + "/all.pdf"}); },
+         [&] { return QFile::exists(folder + "/all.pdf"); }},
+        {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp  files(*.bmp)"); },
+         [&] { return QFile::exists(folder + "/conv.bmp"); }},
+        {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
+        {"emailAct", [] {}, [&] { return !fx.started.isEmpty(); }},
+    };
+    for (const Entry &e : entries) {
+        e.prepare();
+        bool clicked = false;
+        clickInPopupLater(w->action(e.action), &clicked,
+                          e.action == QLatin1String("toPdfAct") ? QString("scanner_export_menu") : QString());
+        ASSERT_TRUE(clickAction(bar, w->action("exportAct"))) << e.action;
+        ASSERT_TRUE(waitFor([&] { return clicked; }, 5000)) << e.action;
+        EXPECT_TRUE(waitFor(e.done, 10000)) << e.action;
+    }
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_after_output").isEmpty());
+    EXPECT_TRUE(fx.prompter.messages().size() == 1) << fx.prompter.messages().size();  // the save question
+}
