@@ -283,4 +283,46 @@ bool OcrDocumentWriter::writeText(const QString &path)
     return true;
 }
 
+OcrWriteResult writeOcrDocument(const OcrLayout &layout, int outputType, const QString &outputPath,
+                                const QString &pageImage, const QString &workFolder, WordSink *word,
+                                SheetSink *sheet)
+{
+    OcrWriteResult result;
+    if (outputPath.isEmpty()) {
+        result.error = QStringLiteral("no output file");
+        return result;
+    }
+    if (outputType == OcrExcelOutput && sheet && !sheet->open(false, false)) {
+        result.officeMissing = true;
+        result.error = sheet->lastError();
+        sheet = nullptr;
+    }
+    if (outputType == OcrWordOutput) {
+        if (!word || !word->open(false)) {
+            result.officeMissing = true;
+            result.error = word ? word->lastError() : QString();
+            return result;
+        }
+    }
+    OcrDocumentWriter writer(layout, outputType, outputType == OcrWordOutput ? word : nullptr,
+                             outputType == OcrExcelOutput ? sheet : nullptr);
+    writer.setPageImage(pageImage);
+    writer.setWorkFolder(workFolder);
+    writer.writeLayout();
+    if (outputType == OcrTextOutput) {
+        result.written = writer.writeText(outputPath);
+        if (!result.written) result.error = QStringLiteral("%1 cannot be written").arg(outputPath);
+    } else if (outputType == OcrExcelOutput && sheet) {
+        writer.finishSheet();
+        result.written = sheet->saveAs(outputPath);
+        if (!result.written) result.error = sheet->lastError();
+        sheet->close();
+    } else if (outputType == OcrWordOutput) {
+        result.written = word->saveAs(outputPath);
+        if (!result.written) result.error = word->lastError();
+        word->close();
+    }
+    return result;
+}
+
 }  // namespace scanner

@@ -65,4 +65,18 @@ private:
     int wordTables_ = 0;
 };
 
+// The outcome of writing one page's document.
+struct OcrWriteResult {
+    bool written = false;       // the output file holds the page
+    bool officeMissing = false; // the document could not be opened
+    QString error;              // why nothing (or not all) was written
+};
+
+// Opens the sink of the output type, writes the page, saves under the
+// output path and closes: a Word document that cannot be opened stops the
+// run; a workbook that cannot be opened is reported and nothing is written.
+OcrWriteResult writeOcrDocument(const OcrLayout &layout, int outputType, const QString &outputPath,
+                                const QString &pageImage, const QString &workFolder, WordSink *word,
+                                SheetSink *sheet);
+
 }  // namespace scanner
