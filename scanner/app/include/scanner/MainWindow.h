@@ -44,6 +44,7 @@ class QMyView;
 namespace scanner {
 class CaptureState;
 class FindLunKuoThread;
+class OcrHandOff;
 class TwoSidedScan;
 class OptionDlg;
 class Variant;
@@ -138,6 +139,8 @@ public slots:
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
     void act_SeletArea();
+    // "OCR": the OCR dialog (ocr/MainWindowOcr.cpp).
+    void act_Ocr();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -219,6 +222,7 @@ private:
     void showRunBar(bool timed);
     void captureScenePicture();
     void setTwoSidedControls(bool enabled);
+    void buildOcrHandOff();
 
     const scanner::Variant &variant_;
     presenter::Services services_;
@@ -226,6 +230,7 @@ private:
 
     scanner::OptionDlg *optionDlg = nullptr;
     scanner::CaptureState *capture_ = nullptr;  // a child, made on first use
+    scanner::OcrHandOff *ocrHandOff_ = nullptr;  // a child
     bool scanRunActive = false;
     int scanRunCount = 0;
     bool halfPageProcessing = false;
