@@ -159,7 +159,7 @@ TEST(ScannerOcrWindow, LanguageRowFollowsBothWays)
     auto w = fx.makeWindow();
     scanner::OcrDlg *dlg = handOffOf(*w)->dialog();
     dlg->show();
-    QTest::qWaitForWindowExposed(dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
     const QModelIndex chinese = dlg->languageList->model()->index(1, 0);
     QTest::mouseClick(dlg->languageList->viewport(), Qt::LeftButton, {},
                       dlg->languageList->visualRect(chinese).center());

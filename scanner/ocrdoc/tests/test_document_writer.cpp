@@ -293,3 +293,31 @@ TEST(OcrDocumentWriter, TextFileIsReplacedNotAppended)
     EXPECT_TRUE(writer.collectedText().isEmpty());
     EXPECT_FALSE(writer.writeText(dir.filePath("missing/folder/x.txt")));
 }
+
+TEST(OcrDocumentWriter, OpenFailuresStopWordAndLeaveExcelEmpty)
+{
+    QTemporaryDir dir;
+    const OcrLayout layout = parsed(ocrFixturePage());
+    RecordingWordSink word;
+    word.openResult = false;
+    OcrWriteResult r = writeOcrDocument(layout, OcrWordOutput, dir.filePath("a.doc"), QString(), dir.path(), &word,
+                                        nullptr);
+    EXPECT_TRUE(r.officeMissing);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(word.calls, QStringList({"open 0"}));
+
+    RecordingSheetSink sheet;
+    sheet.openResult = false;
+    r = writeOcrDocument(layout, OcrExcelOutput, dir.filePath("a.xls"), QString(), dir.path(), nullptr, &sheet);
+    EXPECT_TRUE(r.officeMissing);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(sheet.calls, QStringList({"open 0 0"}));
+
+    // A save that fails is reported, not taken for a written document.
+    RecordingWordSink failing;
+    failing.saveResult = false;
+    r = writeOcrDocument(layout, OcrWordOutput, dir.filePath("b.doc"), QString(), dir.path(), &failing, nullptr);
+    EXPECT_FALSE(r.officeMissing);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(failing.calls.last(), "close");
+}
