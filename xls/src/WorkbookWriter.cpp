@@ -1,4 +1,5 @@
 // Rebuilding the workbook stream from the sheets.
+#include "ByteIO.h"
 #include "TextCodec.h"
 #include "xls/RkValue.h"
 #include "xls/Workbook.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -57,9 +59,18 @@ private:
     std::unordered_map<std::u16string, uint32_t> wide_;
 };
 
+// XF indexes of the cell formats of one save.
+using FormatIndexes = std::map<XlsCellFormat, uint16_t>;
+
 class SheetWriter {
 public:
-    static void build(const XlsSheet& sheet, Worksheet& ws, StringPool& pool)
+    static void collectFormats(const XlsSheet& sheet, FormatIndexes& indexes, std::vector<XlsCellFormat>& order)
+    {
+        for (const auto& f : sheet.formats_)
+            if (indexes.emplace(f.second, 0).second) order.push_back(f.second);
+    }
+
+    static void build(const XlsSheet& sheet, Worksheet& ws, StringPool& pool, const FormatIndexes& xfs)
     {
         using CB = CellBlock;
         const int R = sheet.rows_;
@@ -70,6 +81,12 @@ public:
         ws.index.lastRowPlus1 = uint32_t(R);
         ws.dimensions.lastRowPlus1 = uint32_t(R);
         ws.dimensions.lastColumnPlus1 = uint16_t(C);
+        auto xfOf = [&](int r, int c) -> uint16_t {
+            const auto f = sheet.formats_.find({r, c});
+            if (f == sheet.formats_.end()) return 0;
+            const auto x = xfs.find(f->second);
+            return x == xfs.end() ? 0 : x->second;
+        };
         auto& blocks = ws.cellTable.blocks;
         blocks.resize(size_t((R + 31) / 32));
         bool any = false;
@@ -78,28 +95,46 @@ public:
             const auto& row = sheet.cells_[ri];
             RowBlock& block = blocks[size_t(r / 32)];
             bool rowStarted = false;
-            const int width = std::min(int(row.size()), C);
-            for (int c = 0; c < width;) {
-                const XlsCell* cellPtr = row[size_t(c)].get();
-                if (!cellPtr || cellPtr->isEmpty()) {
-                    ++c;
-                    continue;
-                }
-                const XlsCell& cell = *cellPtr;
+            const auto height = sheet.rowHeights_.find(r);
+            auto startRow = [&]() {
+                if (rowStarted) return;
+                rowStarted = true;
                 if (!any) {
                     any = true;
                     ws.index.firstRow = ws.dimensions.firstRow = uint32_t(r);
                 }
-                if (uint16_t(c) < ws.dimensions.firstColumn) ws.dimensions.firstColumn = uint16_t(c);
-                if (!rowStarted) {
-                    rowStarted = true;
-                    block.rows.emplace_back();
-                    RowBlock::Row& rec = block.rows.back();
-                    rec.row = uint16_t(r);
-                    rec.firstColumn = 0;
-                    rec.lastColumnPlus1 = uint16_t(C);
-                    block.dbCell.offsets.push_back(0);
+                block.rows.emplace_back();
+                RowBlock::Row& rec = block.rows.back();
+                rec.row = uint16_t(r);
+                rec.firstColumn = 0;
+                rec.lastColumnPlus1 = uint16_t(C);
+                if (height != sheet.rowHeights_.end()) {
+                    rec.height = height->second;
+                    rec.flags = 0x0140; // a height of its own
                 }
+                block.dbCell.offsets.push_back(0);
+            };
+            if (height != sheet.rowHeights_.end()) startRow();
+            const int width = std::min(int(row.size()), C);
+            for (int c = 0; c < width;) {
+                const XlsCell* cellPtr = row[size_t(c)].get();
+                if (!cellPtr || cellPtr->isEmpty()) {
+                    // An empty cell with a format of its own (a bordered part of a merge).
+                    if (cellPtr && sheet.formats_.count({r, c})) {
+                        startRow();
+                        if (uint16_t(c) < ws.dimensions.firstColumn) ws.dimensions.firstColumn = uint16_t(c);
+                        block.cells.emplace_back();
+                        auto* b = block.cells.back().make<CB::Blank>();
+                        b->row = uint16_t(r);
+                        b->column = uint16_t(c);
+                        b->xfIndex = xfOf(r, c);
+                    }
+                    ++c;
+                    continue;
+                }
+                const XlsCell& cell = *cellPtr;
+                startRow();
+                if (uint16_t(c) < ws.dimensions.firstColumn) ws.dimensions.firstColumn = uint16_t(c);
                 uint32_t rk = 0;
                 const bool isNumber = cell.type() == XlsCell::Integer || cell.type() == XlsCell::Double;
                 if (isNumber && rkOf(cell, rk)) {
@@ -116,12 +151,14 @@ public:
                         auto* m = block.cells.back().make<CB::MulRK>();
                         m->row = uint16_t(r);
                         m->column = uint16_t(c);
-                        for (uint32_t v : run) m->items.push_back({0, v});
+                        for (size_t k = 0; k < run.size(); ++k)
+                            m->items.push_back({xfOf(r, c + int(k)), run[k]});
                         m->lastColumn = uint16_t(c + int(run.size()) - 1);
                     } else {
                         auto* one = block.cells.back().make<CB::RK>();
                         one->row = uint16_t(r);
                         one->column = uint16_t(c);
+                        one->xfIndex = xfOf(r, c);
                         one->rk = run[0];
                     }
                     c = next;
@@ -132,17 +169,20 @@ public:
                     auto* e = block.cells.back().make<CB::BoolErr>();
                     e->row = uint16_t(r);
                     e->column = uint16_t(c);
+                    e->xfIndex = xfOf(r, c);
                     e->value = cell.errorCode();
                     e->isError = 1;
                 } else if (isNumber) {
                     auto* n = block.cells.back().make<CB::Number>();
                     n->row = uint16_t(r);
                     n->column = uint16_t(c);
+                    n->xfIndex = xfOf(r, c);
                     n->value = cell.toDouble();
                 } else {
                     auto* l = block.cells.back().make<CB::LabelSST>();
                     l->row = uint16_t(r);
                     l->column = uint16_t(c);
+                    l->xfIndex = xfOf(r, c);
                     l->stringIndex = pool.indexOf(cell);
                 }
                 ++c;
@@ -153,7 +193,69 @@ public:
             ws.dimensions.firstColumn = 0;
         }
         ws.index.positions.assign(blocks.empty() ? 1 : blocks.size(), 0);
+        writeColumnWidths(sheet, ws);
+        writeMerges(sheet, ws);
     }
+
+    // The BIFF XF of a cell format: a cell XF over the Normal style.
+    static std::unique_ptr<Workbook::XF> xfFor(const XlsCellFormat& f)
+    {
+        auto xf = std::make_unique<Workbook::XF>();
+        xf->fontIndex = 0;
+        xf->formatIndex = 0;
+        xf->typeProtection = 0x0001; // locked, a cell XF, parent style 0
+        xf->alignment = uint8_t((std::clamp(f.horizontal, 0, 3)) | (f.wrap ? 0x08 : 0) |
+                                (std::clamp(f.vertical, 0, 2) << 4));
+        xf->usedAttributes = uint8_t(0x10 | (f.borders ? 0x20 : 0));
+        constexpr uint32_t black = 8;
+        if (f.borders) {
+            xf->borderLines = 0x1111u | (black << 16) | (black << 23); // thin on four sides
+            xf->borderColours = black | (black << 7);
+        } else {
+            xf->borderLines = 0;
+            xf->borderColours = 0;
+        }
+        return xf;
+    }
+
+private:
+    static void writeColumnWidths(const XlsSheet& sheet, Worksheet& ws)
+    {
+        ws.columnInfos.clear();
+        for (const auto& w : sheet.columnWidths_) {
+            Record r(0x007D, 12);
+            r.data.resize(12, 0);
+            putU16(&r.data[0], uint16_t(w.first));
+            putU16(&r.data[2], uint16_t(w.first));
+            putU16(&r.data[4], w.second);
+            putU16(&r.data[6], 15);
+            putU16(&r.data[8], 0x0002); // a width of its own
+            ws.columnInfos.push_back(std::move(r));
+        }
+    }
+
+    static void writeMerges(const XlsSheet& sheet, Worksheet& ws)
+    {
+        ws.mergedCells.clear();
+        constexpr size_t kPerRecord = 1026; // what one record holds
+        for (size_t i = 0; i < sheet.merges_.size(); i += kPerRecord) {
+            const size_t n = std::min(kPerRecord, sheet.merges_.size() - i);
+            Record r(0x00E5, uint32_t(2 + 8 * n));
+            r.data.resize(2 + 8 * n, 0);
+            putU16(&r.data[0], uint16_t(n));
+            for (size_t k = 0; k < n; ++k) {
+                const XlsMergedRange& m = sheet.merges_[i + k];
+                uint8_t* p = &r.data[2 + 8 * k];
+                putU16(p, uint16_t(m.firstRow));
+                putU16(p + 2, uint16_t(m.lastRow));
+                putU16(p + 4, uint16_t(m.firstColumn));
+                putU16(p + 6, uint16_t(m.lastColumn));
+            }
+            ws.mergedCells.push_back(std::move(r));
+        }
+    }
+
+public:
 
 private:
     static bool rkOf(const XlsCell& cell, uint32_t& rk)
@@ -218,10 +320,24 @@ void XlsDocument::buildWorksheetRecords()
     // Number formats are not kept: XFs that named one of the file's own fall back to General.
     for (auto& xf : workbook_->xfs)
         if (!(xf->formatIndex <= 22 || (xf->formatIndex >= 37 && xf->formatIndex <= 49))) xf->formatIndex = 0;
+    // The cell formats' XFs follow the workbook's own.
+    if (!ownXfCountKnown_) {
+        ownXfCount_ = workbook_->xfs.size();
+        ownXfCountKnown_ = true;
+    }
+    workbook_->xfs.resize(std::min(ownXfCount_, workbook_->xfs.size()));
+    detail::FormatIndexes formatXfs;
+    std::vector<XlsCellFormat> formats;
+    for (const auto& sheet : sheets_) detail::SheetWriter::collectFormats(*sheet, formatXfs, formats);
+    for (const XlsCellFormat& f : formats) {
+        if (workbook_->xfs.size() >= 4000) break; // the most a workbook holds; the rest stay plain
+        formatXfs[f] = uint16_t(workbook_->xfs.size());
+        workbook_->xfs.push_back(detail::SheetWriter::xfFor(f));
+    }
     for (size_t i = 0; i < sheets_.size(); ++i) {
         auto ws = std::make_unique<Worksheet>();
         if (i > 0) ws->window2.options &= uint16_t(~Worksheet::Window2::Selected);
-        detail::SheetWriter::build(*sheets_[i], *ws, pool);
+        detail::SheetWriter::build(*sheets_[i], *ws, pool, formatXfs);
         worksheets_.push_back(std::move(ws));
     }
 }
@@ -240,6 +356,7 @@ void XlsDocument::updateRowBlockOffsets()
     uint32_t p = workbook_->recordSize();
     for (auto& ws : worksheets_) {
         p += ws->bof.recordSize() + ws->index.recordSize() + ws->dimensions.recordSize();
+        for (auto& r : ws->columnInfos) p += r.recordSize();
         auto& blocks = ws->cellTable.blocks;
         for (size_t k = 0; k < blocks.size(); ++k) {
             RowBlock& block = blocks[k];
@@ -263,6 +380,7 @@ void XlsDocument::updateRowBlockOffsets()
             p += rowsSize + cellsSize + block.dbCell.recordSize();
         }
         p += ws->window2.recordSize() + ws->eof.recordSize();
+        for (auto& r : ws->mergedCells) p += r.recordSize();
     }
 }
 

@@ -146,6 +146,8 @@ uint32_t Worksheet::recordSize()
     uint32_t n = bof.recordSize() + index.recordSize() + dimensions.recordSize() + window2.recordSize() +
                  eof.recordSize();
     for (auto& b : cellTable.blocks) n += b.recordSize();
+    for (auto& r : columnInfos) n += r.recordSize();
+    for (auto& r : mergedCells) n += r.recordSize();
     return n;
 }
 
@@ -153,9 +155,11 @@ size_t Worksheet::write(uint8_t* dest)
 {
     size_t pos = bof.write(dest);
     pos += index.write(dest + pos);
+    for (auto& r : columnInfos) pos += r.write(dest + pos);
     pos += dimensions.write(dest + pos);
     for (auto& b : cellTable.blocks) pos += b.write(dest + pos);
     pos += window2.write(dest + pos);
+    for (auto& r : mergedCells) pos += r.write(dest + pos);
     pos += eof.write(dest + pos);
     return pos;
 }

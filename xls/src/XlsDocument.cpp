@@ -83,6 +83,7 @@ void XlsDocument::resetRecords()
     workbook_ = std::make_unique<Workbook>();
     worksheets_.clear();
     sheets_.clear();
+    ownXfCountKnown_ = false;
 }
 
 // After an allocation failure: no sheets, and a reason that fits the room

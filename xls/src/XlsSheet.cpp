@@ -40,6 +40,67 @@ void XlsSheet::forEachCell(const std::function<void(int, int, const XlsCell&)>& 
             if (cells_[r][c] && !cells_[r][c]->isEmpty()) visit(int(r), int(c), *cells_[r][c]);
 }
 
+bool XlsSheet::setCellFormat(int row, int column, const XlsCellFormat& format)
+{
+    if (!cellAt(row, column)) return false;
+    try {
+        formats_[{row, column}] = format;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+const XlsCellFormat* XlsSheet::cellFormat(int row, int column) const
+{
+    const auto it = formats_.find({row, column});
+    return it == formats_.end() ? nullptr : &it->second;
+}
+
+bool XlsSheet::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    if (firstRow < 0 || firstColumn < 0 || lastRow >= kMaxRows || lastColumn >= kMaxColumns) return false;
+    if (lastRow < firstRow || lastColumn < firstColumn) return false;
+    if (lastRow == firstRow && lastColumn == firstColumn) return false;
+    for (const XlsMergedRange& m : merges_)
+        if (firstRow <= m.lastRow && m.firstRow <= lastRow && firstColumn <= m.lastColumn &&
+            m.firstColumn <= lastColumn)
+            return false;
+    if (!cellAt(lastRow, lastColumn)) return false;
+    try {
+        merges_.push_back(XlsMergedRange{firstRow, lastRow, firstColumn, lastColumn});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool XlsSheet::setRowHeight(int row, double points)
+{
+    if (!(points >= 0.05 && points <= 409.5) || !cellAt(row, 0)) return false;
+    rowHeights_[row] = uint16_t(points * 20 + 0.5);
+    return true;
+}
+
+double XlsSheet::rowHeight(int row) const
+{
+    const auto it = rowHeights_.find(row);
+    return it == rowHeights_.end() ? 0.0 : it->second / 20.0;
+}
+
+bool XlsSheet::setColumnWidth(int column, double characters)
+{
+    if (column < 0 || column >= kMaxColumns || !(characters >= 0 && characters <= 255)) return false;
+    columnWidths_[column] = uint16_t(characters * 256 + 0.5);
+    return true;
+}
+
+double XlsSheet::columnWidth(int column) const
+{
+    const auto it = columnWidths_.find(column);
+    return it == columnWidths_.end() ? 0.0 : it->second / 256.0;
+}
+
 std::u16string XlsSheet::name() const
 {
     return document_ ? document_->sheetName(index_) : std::u16string();
@@ -104,6 +165,10 @@ bool XlsSheet::loadFromWorksheet(const xls::Worksheet& ws, const std::vector<xls
 {
     using namespace xls;
     cells_.clear();
+    formats_.clear();
+    merges_.clear();
+    rowHeights_.clear();
+    columnWidths_.clear();
     rows_ = columns_ = 0;
     if (ws.hasDimensions) {
         const uint32_t r = ws.dimensions.lastRowPlus1;

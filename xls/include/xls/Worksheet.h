@@ -333,9 +333,11 @@ public:
 
     BOF bof;
     Index index;
+    std::vector<Record> columnInfos;  // COLINFO, written before DIMENSIONS
     Dimensions dimensions;
     CellTable cellTable;
     Window2 window2;
+    std::vector<Record> mergedCells;  // MERGEDCELLS, written after WINDOW2
     YEOF eof;
     bool hasDimensions = false;
 };

@@ -103,4 +103,7 @@ private:
     std::vector<std::unique_ptr<xls::Worksheet>> worksheets_;
     std::vector<std::unique_ptr<XlsSheet>> sheets_;
     std::string error_;
+    // XFs of the workbook itself; the cell formats' XFs follow them.
+    size_t ownXfCount_ = 0;
+    bool ownXfCountKnown_ = false;
 };

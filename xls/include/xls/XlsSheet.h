@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class XlsDocument;
@@ -16,6 +18,30 @@ class Worksheet;
 namespace detail { class SheetWriter; }
 struct LongString;
 } // namespace xls
+
+// How a cell looks: thin black borders on all four sides, wrapped text and
+// its alignment.
+struct XlsCellFormat {
+    enum Horizontal { General = 0, Left = 1, Centre = 2, Right = 3 };
+    enum Vertical { Top = 0, Middle = 1, Bottom = 2 };
+    bool borders = false;
+    bool wrap = false;
+    int horizontal = General;
+    int vertical = Bottom;
+    bool operator==(const XlsCellFormat& o) const
+    {
+        return borders == o.borders && wrap == o.wrap && horizontal == o.horizontal && vertical == o.vertical;
+    }
+    bool operator<(const XlsCellFormat& o) const
+    {
+        return std::tie(borders, wrap, horizontal, vertical) < std::tie(o.borders, o.wrap, o.horizontal, o.vertical);
+    }
+};
+
+// A rectangle of cells shown as one (rows and columns inclusive).
+struct XlsMergedRange {
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+};
 
 // Rows 0..65535 and columns 0..255. Cells are stored only where they were
 // touched, so a large declared grid costs no memory; cell pointers stay valid
@@ -38,6 +64,24 @@ public:
     // Visits the non-empty cells row by row, left to right.
     void forEachCell(const std::function<void(int row, int column, const XlsCell&)>& visit) const;
 
+    // Formats, merges, row heights and column widths are written by a save;
+    // a loaded workbook starts without them.
+    // False outside the sheet; the grid grows to cover the cell.
+    bool setCellFormat(int row, int column, const XlsCellFormat& format);
+    // Null when the cell has no format of its own.
+    const XlsCellFormat* cellFormat(int row, int column) const;
+    // False outside the sheet, for a single cell, or when the range overlaps
+    // one merged before.
+    bool mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    const std::vector<XlsMergedRange>& mergedRanges() const { return merges_; }
+    // Height in points (0.05 to 409.5); false outside the sheet or the heights.
+    bool setRowHeight(int row, double points);
+    // 0 when the row has the default height.
+    double rowHeight(int row) const;
+    // Width in characters of the default font (0 to 255).
+    bool setColumnWidth(int column, double characters);
+    double columnWidth(int column) const;
+
     XlsDocument* document() const { return document_; }
     int index() const { return index_; }
     std::u16string name() const;
@@ -58,4 +102,8 @@ private:
     // Row r holds the cells touched in it, by column; each cell is allocated
     // once so its address never changes.
     std::vector<std::vector<std::unique_ptr<XlsCell>>> cells_;
+    std::map<std::pair<int, int>, XlsCellFormat> formats_;
+    std::vector<XlsMergedRange> merges_;
+    std::map<int, uint16_t> rowHeights_;    // twips
+    std::map<int, uint16_t> columnWidths_;  // 1/256 of a character
 };

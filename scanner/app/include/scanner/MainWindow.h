@@ -47,6 +47,7 @@ class QMyView;
 namespace scanner {
 class CaptureState;
 class FindLunKuoThread;
+class OcrHandOff;
 class TwoSidedScan;
 class OptionDlg;
 class Variant;
@@ -192,6 +193,8 @@ public slots:
     void act_Sendmail();
     void act_NexFax();
     void act_Export();
+    // "OCR": the OCR dialog (ocr/MainWindowOcr.cpp).
+    void act_Ocr();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -301,6 +304,7 @@ private:
     void showRunBar(bool timed);
     void captureScenePicture();
     void setTwoSidedControls(bool enabled);
+    void buildOcrHandOff();
 
     const scanner::Variant &variant_;
     presenter::Services services_;
@@ -308,6 +312,7 @@ private:
 
     scanner::OptionDlg *optionDlg = nullptr;
     scanner::CaptureState *capture_ = nullptr;  // a child, made on first use
+    scanner::OcrHandOff *ocrHandOff_ = nullptr;  // a child
     bool scanRunActive = false;
     int scanRunCount = 0;
     bool halfPageProcessing = false;

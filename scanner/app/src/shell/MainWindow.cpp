@@ -1,6 +1,8 @@
 // The main window's construction and destruction, and its hosts.
 #include "scanner/MainWindow.h"
 
+#include "ocr/OcrHandOff.h"
+
 #include "WindowAdapters.h"
 
 #include "scanner/DiagramScene.h"
@@ -126,6 +128,7 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
     setPalette(pal);
 
     optionDlg = new scanner::OptionDlg(*adapters_, variant_, this);
+    buildOcrHandOff();
 
     workMode = scanner::EditMode;
     EnterScanMode();
@@ -251,8 +254,12 @@ void MainWindow::redefinePageArea()
     sideDock.hide();
 }
 
-// The OCR dialog comes with the OCR hand-off.
-void MainWindow::setOcrLanguageRow(int) {}
+// The OCR dialog's language list follows the settings panel.
+void MainWindow::setOcrLanguageRow(int row)
+{
+    if (ocrHandOff_)
+        ocrHandOff_->setLanguageRow(row);
+}
 
 void MainWindow::changeUiLanguage(int language)
 {
