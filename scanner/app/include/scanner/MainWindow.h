@@ -24,6 +24,7 @@ struct ValueEntry;
 }
 
 class DiagramScene;
+class DialogFaPiao;
 class ImageListWin;
 class QAction;
 class QButtonGroup;
@@ -76,6 +77,8 @@ public:
     const scanner::TwoSidedScan &twoSidedScan();
     QString currentImageFile() const { return currentImagePath; }
     bool isScanRunActive() const { return scanRunActive; }
+    // The invoice form, built with the window and never shown.
+    DialogFaPiao *invoiceForm() const { return invoiceDlg.get(); }
 
 signals:
     void snap_signal();
@@ -138,6 +141,11 @@ public slots:
     void DisplayImage(const QString &path);
     // "Select": the scene's area selection follows the action.
     void act_SeletArea();
+    // Document dialogs (dialogs/MainWindowDialogs.cpp).
+    void ColorSetting();
+    void ID_Manager();
+    void act_Export();
+    void act_SelectedToPDF();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -219,6 +227,7 @@ private:
     void showRunBar(bool timed);
     void captureScenePicture();
     void setTwoSidedControls(bool enabled);
+    void buildDocumentDialogs();
 
     const scanner::Variant &variant_;
     presenter::Services services_;
@@ -295,4 +304,5 @@ private:
     QHash<QString, QAction *> actions_;   // by object name
     QHash<QString, QWidget *> widgets_;   // bar and panel widgets by object name
     QHash<QString, QAction *> entries_;   // a widget's tool-bar entry
+    std::unique_ptr<DialogFaPiao> invoiceDlg;
 };

@@ -65,7 +65,10 @@ bool WindowAdapters::act_Save()
 
 // Page output (PDF of one or several pictures) comes with the output commands.
 void WindowAdapters::act_ToPDF() {}
-void WindowAdapters::act_SelectedToPDF() {}
+void WindowAdapters::act_SelectedToPDF()
+{
+    w_.act_SelectedToPDF();
+}
 
 void WindowAdapters::EnterEditMode()
 {
