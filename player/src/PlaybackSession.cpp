@@ -142,6 +142,7 @@ void PlaybackSession::sleepUntilUs(int64_t deadlineUs)
 void PlaybackSession::run()
 {
     AVError error;
+    std::optional<SessionEvent> ending;
     if (!m_source) {
         m_source = createFrameSource(m_url);
         SourceConfig config{m_url, m_options, m_interrupt.get()};
@@ -164,14 +165,17 @@ void PlaybackSession::run()
             m_wake.wait(lock, [this] { return m_playRequested || m_interrupt->aborted(); });
         }
         if (!m_interrupt->aborted())
-            playLoop();
+            ending = playLoop();
     } else if (!m_source && !m_interrupt->aborted()) {
-        post(SessionEvent::Failed, error);
+        ending = SessionEvent{SessionEvent::Failed, error};
     }
 
     m_playing.store(false);
     m_source.reset();
     m_loaded.store(false);
+    // Told only now, so whoever hears of the ending finds the source closed.
+    if (ending)
+        post(ending->kind, ending->error);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_done = true;
     m_doneCv.notify_all();
@@ -204,7 +208,7 @@ void PlaybackSession::deliver(const SourceFrame& frame)
         sink->push(frame.image, frame.readTimeUs);
 }
 
-void PlaybackSession::playLoop()
+std::optional<SessionEvent> PlaybackSession::playLoop()
 {
     const bool live = m_url.isLive();
     m_playing.store(true);
@@ -235,10 +239,8 @@ void PlaybackSession::playLoop()
         switch (status) {
         case ReadStatus::Again:
             if (m_interrupt->expiredSince(lastDataUs / 1000)) {
-                m_playing.store(false);
-                post(SessionEvent::Failed,
-                     AVError(AVError::TimeoutError, QStringLiteral("no data from \"%1\"").arg(m_url.name)));
-                return;
+                return SessionEvent{SessionEvent::Failed,
+                                    AVError(AVError::TimeoutError, QStringLiteral("no data from \"%1\"").arg(m_url.name))};
             }
             sleepUntilUs(FrameSlot::nowUs() + kPollIntervalUs);
             continue;
@@ -266,22 +268,18 @@ void PlaybackSession::playLoop()
                 deliver(frame);
             continue;
         case ReadStatus::End:
-            m_playing.store(false);
-            if (m_url.device) {
-                post(SessionEvent::Failed,
-                     AVError(AVError::SourceEnded, QStringLiteral("\"%1\" stopped delivering frames").arg(m_url.name)));
-            } else {
-                m_positionMs.store(m_durationMs.load());
-                post(SessionEvent::Ended);
-            }
-            return;
+            if (m_url.device)
+                return SessionEvent{SessionEvent::Failed,
+                                    AVError(AVError::SourceEnded,
+                                            QStringLiteral("\"%1\" stopped delivering frames").arg(m_url.name))};
+            m_positionMs.store(m_durationMs.load());
+            return SessionEvent{SessionEvent::Ended, AVError()};
         case ReadStatus::Error:
-            m_playing.store(false);
-            post(SessionEvent::Failed, error);
-            return;
+            return SessionEvent{SessionEvent::Failed, error};
         }
         break;
     }
+    return std::nullopt;
 }
 
 } // namespace liveplay::detail

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -72,7 +73,8 @@ public:
 
 private:
     void run();
-    void playLoop();
+    // Plays until the end, a failure or a stop; the ending to report, if any.
+    std::optional<SessionEvent> playLoop();
     bool pace(int64_t ptsUs);
     void deliver(const SourceFrame& frame);
     void post(SessionEvent::Kind kind, const AVError& error = AVError());

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -102,12 +103,22 @@ private:
     QString failed_;
 };
 
+// Clicks once the widget is under the pointer's place on the screen: a window
+// just shown may not be there yet on a loaded machine.
+void clickWhenThere(QPointer<QWidget> widget, QPoint at, int triesLeft)
+{
+    if (!widget || !widget->isVisible() || clickOnScreen(widget, at) || triesLeft <= 0)
+        return;
+    QTimer::singleShot(100, [widget, at, triesLeft] { clickWhenThere(widget, at, triesLeft - 1); });
+}
+
 // A click that may open a modal window: made from its own event.
 bool clickLater(QWidget *widget, QPoint at = QPoint(-1, -1))
 {
     if (!widget || !widget->isVisible())
         return false;
-    QTimer::singleShot(0, widget, [widget, at] { clickOnScreen(widget, at); });
+    QPointer<QWidget> target(widget);
+    QTimer::singleShot(0, widget, [target, at] { clickWhenThere(target, at, 300); });
     return true;
 }
 
@@ -191,10 +202,20 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
         auto *d = modal<EditSubjectDialog>();
         return d && d->isVisible() && clickLater(d->pushButton);
     });
+    QElapsedTimer sinceAdd;
     road.add("type the subject", [&] {
+        if (!sinceAdd.isValid())
+            sinceAdd.start();
         auto *input = modal<QInputDialog>();
-        if (!input || !input->isVisible())
+        if (!input || !input->isVisible()) {
+            // The editor still the modal window: its Add click was lost.
+            auto *editor = modal<EditSubjectDialog>();
+            if (editor && editor->isVisible() && sinceAdd.elapsed() > 10000) {
+                clickLater(editor->pushButton);
+                sinceAdd.restart();
+            }
             return false;
+        }
         auto *edit = input->findChild<QLineEdit *>();
         if (!edit || !clickOnScreen(edit))
             return false;

@@ -220,18 +220,48 @@ TEST(ScannerPageCapture, TimedRunTakesItsPagesAndStops)
 
 TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
 {
-    // The default scene comes back once the variable is gone.
+    // The test paces the camera: each frame is shown and searched for the page
+    // before the next one comes, so every page lies still for as many searches
+    // on a slow, loaded machine as on a fast one.
     struct Restore {
-        ~Restore() { capture::VirtualCamera::resetToDefault(); }
+        ~Restore()
+        {
+            capture::VirtualCamera::setDeterministic(false);
+            capture::VirtualCamera::resetToDefault();
+        }
     } restore;
-    WindowFixture fx;
+    capture::VirtualCameraConfig camera;
+    for (const capture::StreamCaps &caps : capture::VirtualCameraConfig::defaultCapabilities())
+        if (caps.maxWidth <= 1024)
+            camera.capabilities.push_back(caps);
     // Three pages laid down one after another, each lying still for a while.
-    scanner_test::ScopedEnv scene("SUITE_CAMERA_SCENE",
-                                  "pile=3;page_frames=150;away_frames=40;settle_frames=15;frame_counter=off;"
-                                  "page_height=0.7;pile_turn=6;pile_offset=0.05");
-    capture::VirtualCamera::resetToDefault();  // the camera takes its scene now
-    auto w = scanningWindow(fx);
-    ASSERT_TRUE(w);
+    std::string why;
+    ASSERT_TRUE(capture::parseVirtualScene("pile=3;page_frames=16;away_frames=6;settle_frames=4;frame_counter=off;"
+                                           "page_height=0.7;pile_turn=6;pile_offset=0.05",
+                                           camera.scene, &why))
+        << why;
+    capture::VirtualCamera::configure({camera});
+    capture::VirtualCamera::setDeterministic(true);
+
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    int shown = 0;
+    w->show();
+    ASSERT_TRUE(w->cameraScene());
+    QObject::connect(w->cameraScene(), &DiagramScene::frameArrived, [&shown] { ++shown; });
+    auto step = [&] {
+        const int before = shown, passes = w->outlineThread()->passes();
+        if (!capture::VirtualCamera::pushFrame(0))
+            return false;
+        if (!waitFor([&] { return shown > before; }, 60000))
+            return false;
+        return !w->outlineThread()->isRunning() ||
+               waitFor([&] { return w->outlineThread()->passes() > passes; }, 60000);
+    };
+    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::pushFrame(0) && w->cameraScene()->firstFrameShown; },
+                        60000));
+    if (w->currentWorkMode() != scanner::ScanMode)
+        qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
     scanner::SystemSetting *panel = w->optionsDialog()->panel();
     panel->autoScanCheck->setChecked(true);
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
@@ -239,16 +269,16 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     w->action("captureAct")->trigger();  // starts the run
     EXPECT_TRUE(w->isScanRunActive());
     const QString folder = w->currentFolderPath();
-    ASSERT_TRUE(waitFor([&] { return pages(folder).size() >= 3; }, 120000))
-        << pages(folder).join(' ').toStdString() << " last " << w->currentImageFile().toStdString() << " folder "
-        << folder.toStdString() << " messages " << fx.prompter.messages().size()
+    // The whole pile, then the bare desk for a while: no page twice, none after.
+    const int frames = 3 * (16 + 6) + 12;
+    for (int i = 0; i < frames; ++i)
+        ASSERT_TRUE(step()) << "frame " << i;
+    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}))
+        << " messages " << fx.prompter.messages().size()
         << (fx.prompter.messages().isEmpty() ? std::string() : fx.prompter.messages().first().text.toStdString());
-    // After the last page the desk stays bare: no outline, no further page.
     QPoint c[4];
     float angle = 0;
-    ASSERT_TRUE(waitFor([&] { return !w->outlineThread()->outlineCorners(c, &angle); }, 60000));
-    QTest::qWait(0);
-    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}));
+    EXPECT_FALSE(w->outlineThread()->outlineCorners(c, &angle));
     w->action("stopAct")->trigger();
     EXPECT_FALSE(w->isScanRunActive());
     EXPECT_TRUE(w->outlineThread()->stopRequested());
