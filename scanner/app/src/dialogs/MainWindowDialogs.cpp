@@ -37,9 +37,9 @@ bool isPdfPagePicture(const QString &path)
 void MainWindow::buildDocumentDialogs()
 {
     invoiceDlg = std::make_unique<DialogFaPiao>();
-    // The register stands on no bar: its key reaches it.
+    // The register stands on no bar: its key (from the action table) works
+    // with the action on the window itself.
     if (QAction *a = action(QStringLiteral("idManagerAct"))) {
-        a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+I")));
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
