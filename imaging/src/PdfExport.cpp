@@ -110,6 +110,11 @@ bool hasDocument()
     return document() != nullptr;
 }
 
+void discardDocument()
+{
+    document().reset();
+}
+
 uint32_t documentPageCount()
 {
     return document() ? document()->pageCount() : 0;

@@ -41,6 +41,8 @@ constexpr int kMaxBitmapSide = 65500;
 
 IMAGING_EXPORT bool createDocument(float widthInches, float heightInches);
 IMAGING_EXPORT bool hasDocument();
+// Drops the open document, if any, without writing it.
+IMAGING_EXPORT void discardDocument();
 IMAGING_EXPORT uint32_t documentPageCount();
 IMAGING_EXPORT AddOutcome addJpegFile(const char* path, int size);
 IMAGING_EXPORT AddOutcome addBitmap(const unsigned char* data, int width, int height);

@@ -37,7 +37,7 @@ const Expected kRows[] = {
     {"E&xit", ":/images/exit.png", "Quit", false, "exit_Projection()"},
     {"Color Setting", ":/images/colorset.png", "", false, "ColorSetting()"},
     {"A&bout", ":/images/about.png", "", false, "about()"},
-    {"ID Manager", ":/images/ID.png", "", false, "ID_Manager()"},
+    {"ID Manager", ":/images/ID.png", "Ctrl+Shift+I", false, "ID_Manager()"},
     {"H&elp", ":/images/help.png", "", false, "help()"},
     {"Watermark", ":/images/watermark.png", "", false, "AddWatermark()"},
     {"Move", ":/images/drag.png", "", true, "setToMove()"},

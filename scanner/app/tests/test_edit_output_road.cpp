@@ -4,6 +4,8 @@
 // preview and every entry of the export menu.
 #include "WindowFixture.h"
 
+#include "scanner/QMultiPDF_Dialog.h"
+
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/QMyView.h"
@@ -263,11 +265,22 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         std::function<void()> prepare;
         std::function<bool()> done;
     };
+    // The multi-page PDF dialog: Start, then its second button closes it.
+    bool multiPdfWritten = false;
+    std::function<void()> runMultiPdfDialog = [&] {
+        QMultiPDF_Dialog *d = nullptr;
+        if (!waitFor([&] { return (d = qobject_cast<QMultiPDF_Dialog *>(QApplication::activeModalWidget())); }, 30000))
+            return;
+        QTest::mouseClick(d->findChild<QPushButton *>("pushButton_5"), Qt::LeftButton);
+        multiPdfWritten = waitFor([&] { return !d->isConverting() && QDir(folder).entryList({"2*.pdf"}, QDir::Files).size() == 1; },
+                                  60000);
+        QTest::mouseClick(d->findChild<QPushButton *>("pushButton_6"), Qt::LeftButton);
+    };
     const Entry entries[] = {
         {"toPdfAct", [&] { fx.prompter.answerFiles({folder + "/one.pdf"}); },
          [&] { return QFile::exists(folder + "/one.pdf"); }},
-        {"toMultiPdfAct", [&] { fx.prompter.answerFiles({folder + "/all.pdf"}); },
-         [&] { return QFile::exists(folder + "/all.pdf"); }},
+        {"toMultiPdfAct", [&] { QTimer::singleShot(0, [&] { runMultiPdfDialog(); }); },
+         [&] { return multiPdfWritten; }},
         {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp  files(*.bmp)"); },
          [&] { return QFile::exists(folder + "/conv.bmp"); }},
         {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
@@ -284,5 +297,6 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     }
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_after_output").isEmpty());
-    EXPECT_TRUE(fx.prompter.messages().size() == 1) << fx.prompter.messages().size();  // the save question
+    // The save question and the multi-page PDF's "finished".
+    EXPECT_EQ(fx.prompter.messages().size(), 2);
 }

@@ -6,12 +6,14 @@
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OutputCommandRules.h"
+#include "scanner/QMultiPDF_Dialog.h"
 
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsRectItem>
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -218,10 +221,24 @@ TEST(ScannerOutput, MultiPagePdfOfTheListsPictures)
     ASSERT_TRUE(waitFor([&] { return list->thumbnails.size() == 4; }, 10000));
     o.fx.fakes.clock.time = QDateTime(QDate(2024, 1, 5), QTime(14, 3, 9));
 
-    const QString out = o.folder() + "/all.pdf";
-    o.fx.prompter.answerFiles({out});
+    // The dialog opens on the proposed name with the pictures, the PDF left
+    // out; Start writes the file, the second button closes the dialog.
+    const QString out = o.folder() + "/240105_140309.pdf";
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        QMultiPDF_Dialog *d = nullptr;
+        waitFor([&] { return (d = qobject_cast<QMultiPDF_Dialog *>(QApplication::activeModalWidget())); }, 30000);
+        if (!d)
+            return;
+        for (const scanner::MultiPdfRow &row : d->pictureList().rows())
+            rows << QFileInfo(row.path).fileName();
+        d->findChild<QPushButton *>("pushButton_5")->click();
+        waitFor([&] { return !d->isConverting() && QFile::exists(out); }, 60000);
+        d->findChild<QPushButton *>("pushButton_6")->click();
+    });
     o.w->action("toMultiPdfAct")->trigger();
-    EXPECT_EQ(o.fx.prompter.fileRequests().last().dir, o.folder() + "/240105_140309.pdf");
+    EXPECT_EQ(rows.size(), 3) << rows.join(' ').toStdString();
+    EXPECT_FALSE(rows.contains("d.pdf"));
     ASSERT_EQ(pdfPages(out), 3);
     QStringList order;
     for (ImageThumbnail *t : list->thumbnails)
@@ -236,7 +253,6 @@ TEST(ScannerOutput, MultiPagePdfOfTheListsPictures)
         EXPECT_NEAR(size.width(), sizes[name].width(), 0.5) << name.toStdString();
         EXPECT_NEAR(size.height(), sizes[name].height(), 0.5) << name.toStdString();
     }
-    EXPECT_TRUE(o.fx.prompter.messages().isEmpty());
 }
 
 TEST(ScannerOutput, PrintingToAPdfFileTurnsAndCentres)

@@ -24,6 +24,7 @@ struct ValueEntry;
 }
 
 class DiagramScene;
+class DialogFaPiao;
 class ImageListWin;
 class QAction;
 class QButtonGroup;
@@ -83,6 +84,8 @@ public:
     const scanner::TwoSidedScan &twoSidedScan();
     QString currentImageFile() const { return currentImagePath; }
     bool isScanRunActive() const { return scanRunActive; }
+    // The invoice form, built with the window and never shown.
+    DialogFaPiao *invoiceForm() const { return invoiceDlg.get(); }
 
 signals:
     void snap_signal();
@@ -195,6 +198,9 @@ public slots:
     void act_Export();
     // "OCR": the OCR dialog (ocr/MainWindowOcr.cpp).
     void act_Ocr();
+    // Document dialogs (dialogs/MainWindowDialogs.cpp).
+    void ColorSetting();
+    void ID_Manager();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -305,6 +311,7 @@ private:
     void captureScenePicture();
     void setTwoSidedControls(bool enabled);
     void buildOcrHandOff();
+    void buildDocumentDialogs();
 
     const scanner::Variant &variant_;
     presenter::Services services_;
@@ -383,4 +390,5 @@ private:
     QHash<QString, QAction *> actions_;   // by object name
     QHash<QString, QWidget *> widgets_;   // bar and panel widgets by object name
     QHash<QString, QAction *> entries_;   // a widget's tool-bar entry
+    std::unique_ptr<DialogFaPiao> invoiceDlg;
 };

@@ -152,38 +152,6 @@ void MainWindow::act_ToPDF()
         services_.opener->openUrl(QUrl::fromLocalFile(name));
 }
 
-void MainWindow::act_SelectedToPDF()
-{
-    QVector<scanner::ListedFile> listed;
-    if (imageList)
-        for (ImageThumbnail *t : qAsConst(imageList->thumbnails))
-            listed.append({t->GetFilePath(), t->IsSelected()});
-    const QStringList pictures = scanner::multiPdfPictures(listed);
-    if (pictures.isEmpty()) {
-        services_.prompter->warning(this, tr("Warnning"), tr("There is no picture for the PDF."));
-        return;
-    }
-    const QDateTime now = services_.clock ? services_.clock->now() : QDateTime::currentDateTime();
-    const QString proposed = scanner::proposedMultiPdfName(currentFolder, now);
-    const QString chosen = services_.prompter->getSaveFileName(this, tr("Convert to Multil pages PDF"), proposed,
-                                                               tr("PDF files (*.pdf)"));
-    if (chosen.isEmpty())
-        return;
-    const QString name = presenter::selectedPdfName(chosen);
-    const QString scratch = (tempFolder.isEmpty() ? QDir::tempPath() : tempFolder) + QStringLiteral("/tt.jpg");
-    const presenter::SelectedPdfResult result = presenter::writeSelectedPdf(pictures, name, scratch);
-    if (!result.written) {
-        services_.prompter->warning(this, tr("Warnning"), presenter::fileNotWrittenText(name));
-        return;
-    }
-    if (!result.skipped.isEmpty())
-        services_.prompter->warning(this, tr("Warnning"),
-                                    tr("These pictures could not be added:") + QLatin1Char('\n') +
-                                        result.skipped.join(QLatin1Char('\n')));
-    if (services_.opener)
-        services_.opener->openUrl(QUrl::fromLocalFile(name));
-}
-
 void MainWindow::preparePrinter(QPrinter *target)
 {
     const QSize size = scene ? scene->picture.size() : QSize();

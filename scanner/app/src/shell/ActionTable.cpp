@@ -30,7 +30,8 @@ std::vector<ActionRow> actionTable(const Variant &variant)
         {"exitAct", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), ":/images/exit.png", ShortcutKind::StandardQuit, nullptr, false, false, "exit_Projection()", InFileMenu | OnProjection | OnFullScreen, false},
         {"colorSettingAct", QT_TRANSLATE_NOOP("MainWindow", "Color Setting"), ":/images/colorset.png", N, nullptr, false, false, "ColorSetting()", OnEditBar, false},
         {"aboutAct", QT_TRANSLATE_NOOP("MainWindow", "A&bout"), ":/images/about.png", N, nullptr, false, false, "about()", InHelpMenu | OnScanBar | OnEditBar | OnManageBar | OnProjection, true},
-        {"idManagerAct", QT_TRANSLATE_NOOP("MainWindow", "ID Manager"), ":/images/ID.png", N, nullptr, false, false, "ID_Manager()", InNone, false},
+        // The register stands on no bar: its key reaches it.
+        {"idManagerAct", QT_TRANSLATE_NOOP("MainWindow", "ID Manager"), ":/images/ID.png", T, QT_TRANSLATE_NOOP("MainWindow", "Ctrl+Shift+I"), false, false, "ID_Manager()", InNone, false},
         {"helpAct", QT_TRANSLATE_NOOP("MainWindow", "H&elp"), ":/images/help.png", N, nullptr, false, false, "help()", OnScanBar | OnEditBar | OnManageBar | OnProjection, true},
         {"watermarkAct", QT_TRANSLATE_NOOP("MainWindow", "Watermark"), ":/images/watermark.png", N, nullptr, false, false, "AddWatermark()", OnEditBar, false},
         {"moveAct", QT_TRANSLATE_NOOP("MainWindow", "Move"), ":/images/drag.png", N, nullptr, true, false, "setToMove()", OnEditSide | OnProjection, false},

@@ -7,6 +7,7 @@
 
 #include "scanner/DiagramScene.h"
 #include "scanner/DialogAbout.h"
+#include "scanner/DialogFaPiao.h"
 #include "scanner/LanguageRestart.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
@@ -99,6 +100,7 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
     rotationAngle = 0;
     buildActions();
     buildMenus();
+    buildDocumentDialogs();
 
     scene = new DiagramScene(itemMenu, *this, *services_.prompter, cameraList(services_), this);
     scene->setBackgroundBrush(QPixmap(QStringLiteral(":/images/background1.png")));

@@ -1,0 +1,245 @@
+#include "scanner_core/IdCardRegister.h"
+
+#include "scanner_core/IdCardReader.h"
+
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace scanner {
+
+const char kIdCardDatabaseName[] = "idmanagers43.dat";
+const char kIdCardTableName[] = "idmanager2";
+const char kIdCardCreateStatement[] =
+    "CREATE TABLE idmanager2 (id VARCHAR(40) PRIMARY KEY ,id2 VARCHAR(40) , name VARCHAR(40) , name2 VARCHAR(40) , "
+    "family VARCHAR(40) , sex VARCHAR(40) ,  minzu VARCHAR(40) , date1 VARCHAR(40) , addr VARCHAR(80) ,jigou "
+    "VARCHAR(100), date2 VARCHAR(40) , mobile VARCHAR(40) , notes VARCHAR(100) , others VARCHAR(100), image "
+    "VARCHAR(2048))";
+
+QString idCardDatabasePath()
+{
+    return platform::dataFile(QString::fromLatin1(kIdCardDatabaseName));
+}
+
+QString idCardPhotoFolder()
+{
+    const QString base = platform::workTempDir();
+    if (base.isEmpty())
+        return QString();
+    const QString folder = base + QStringLiteral("/idcard-photos");
+    return platform::makePrivateDir(folder) ? folder : QString();
+}
+
+QString idCardPhotoFileName(const QString &cardNo)
+{
+    QString id;
+    for (const QChar c : cardNo)
+        if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QChar(0) && !c.isSpace() && c.category() != QChar::Other_Control)
+            id.append(c);
+    id.remove(QStringLiteral(".."));
+    while (id.startsWith(QLatin1Char('.')))
+        id.remove(0, 1);
+    if (id.isEmpty())
+        return QString();
+    return id + QStringLiteral(".bmp");
+}
+
+IdCardRegister::IdCardRegister() = default;
+
+IdCardRegister::~IdCardRegister() = default;
+
+bool IdCardRegister::open(const QString &databasePath, QString *error)
+{
+    model_.reset();
+    if (databasePath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No private data folder for the register.");
+        return false;
+    }
+    const QFileInfo info(databasePath);
+    if (!platform::makePrivateDir(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Cannot make the folder ") + info.absolutePath();
+        return false;
+    }
+    // The file is made private before the driver writes anything into it.
+    if (!info.exists()) {
+        QFile file(databasePath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        file.close();
+    }
+    platform::makePrivate(databasePath);
+
+    // One default connection for the process, pointed at this file.
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
+                          ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    if (db.databaseName() != databasePath || !db.isOpen()) {
+        db.close();
+        db.setDatabaseName(databasePath);
+        if (!db.open()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+    }
+    if (!db.tables().contains(QString::fromLatin1(kIdCardTableName))) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("DROP TABLE idmanager2"));
+        if (!query.exec(QString::fromLatin1(kIdCardCreateStatement))) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    model_ = std::make_unique<QSqlTableModel>(nullptr, db);
+    model_->setTable(QString::fromLatin1(kIdCardTableName));
+    model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    model_->select();
+    return true;
+}
+
+int IdCardRegister::rowCount() const
+{
+    return model_ ? model_->rowCount() : 0;
+}
+
+QStringList IdCardRegister::fields(int row) const
+{
+    QStringList out;
+    for (int c = 0; c < kIdCardColumns - 1; ++c)
+        out << ((model_ && row >= 0 && row < model_->rowCount())
+                    ? model_->data(model_->index(row, c)).toString()
+                    : QString());
+    return out;
+}
+
+QString IdCardRegister::photoPath(const QString &photoFolder, const QString &cardNo)
+{
+    const QString name = idCardPhotoFileName(cardNo);
+    if (photoFolder.isEmpty() || name.isEmpty())
+        return QString();
+    return photoFolder + QLatin1Char('/') + name;
+}
+
+bool IdCardRegister::submitChecked()
+{
+    if (!model_)
+        return false;
+    QSqlDatabase db = model_->database();
+    db.transaction();
+    if (model_->submitAll()) {
+        db.commit();
+        return true;
+    }
+    db.rollback();
+    return false;
+}
+
+void IdCardRegister::revertAll()
+{
+    if (model_)
+        model_->revertAll();
+}
+
+IdCardRegister::ReadResult IdCardRegister::readCard(IdCardReader &reader, const QString &photoFolder, int *row)
+{
+    if (!model_)
+        return ReadResult::NoCard;
+    reader.setFlag(0);
+    reader.setPhotoPath(photoFolder);
+    if (reader.readCard() != IdCardReader::kCardRead)
+        return ReadResult::NoCard;
+    const int r = model_->rowCount();
+    model_->insertRow(r);
+    const struct {
+        IdCardItem item;
+        int column;
+    } map[] = {{IdCardItem::CardNo, 0}, {IdCardItem::NameL, 2},     {IdCardItem::SexL, 5},
+               {IdCardItem::NationL, 6}, {IdCardItem::BornL, 7},    {IdCardItem::Address, 8},
+               {IdCardItem::Police, 9},  {IdCardItem::ActivityL, 10}, {IdCardItem::GetImage, 14}};
+    for (const auto &m : map)
+        model_->setData(model_->index(r, m.column), reader.item(m.item));
+    if (!submitChecked()) {
+        model_->revertAll();
+        return ReadResult::Refused;
+    }
+    // The model lists the table again after a submit: find the new record.
+    const QString id = reader.item(IdCardItem::CardNo);
+    int found = r;
+    for (int i = 0; i < model_->rowCount(); ++i)
+        if (model_->data(model_->index(i, 0)).toString() == id) {
+            found = i;
+            break;
+        }
+    if (row)
+        *row = found;
+    return ReadResult::Added;
+}
+
+int IdCardRegister::addEmptyRow()
+{
+    if (!model_)
+        return -1;
+    const int r = model_->rowCount();
+    model_->insertRow(r);
+    model_->setData(model_->index(r, kIdCardNameColumn), QString());
+    return r;
+}
+
+bool IdCardRegister::saveRow(int row, const QStringList &fields)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return false;
+    for (int c = 0; c < kIdCardColumns - 1 && c < fields.size(); ++c)
+        model_->setData(model_->index(row, c), fields[c]);
+    return submitChecked();
+}
+
+bool IdCardRegister::removeRow(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return false;
+    if (!model_->removeRow(row) || !model_->submitAll()) {
+        model_->revertAll();
+        return false;
+    }
+    return true;
+}
+
+bool IdCardRegister::findName(const QString &name)
+{
+    if (!model_)
+        return false;
+    QString value = name;
+    value.remove(QChar(0));
+    QSqlField field(QStringLiteral("name"), QVariant::String);
+    field.setValue(value);
+    // The driver quotes the value (apostrophes doubled): the text stays a value.
+    const QString literal = model_->database().driver()->formatValue(field);
+    model_->setFilter(QStringLiteral("name = ") + literal);
+    return model_->select();
+}
+
+bool IdCardRegister::showAll()
+{
+    if (!model_)
+        return false;
+    model_->setTable(QString::fromLatin1(kIdCardTableName));
+    model_->setFilter(QString());
+    return model_->select();
+}
+
+}  // namespace scanner

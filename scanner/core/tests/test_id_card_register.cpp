@@ -1,0 +1,256 @@
+// The identity-card register against a temporary database: the private file,
+// the table, cards from the simulated and plug-in readers, duplicates,
+// searches that stay values, saving, deleting.
+#include "scanner_core/IdCardReader.h"
+#include "scanner_core/IdCardRegister.h"
+
+#include "suite_testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using scanner::IdCardRegister;
+using scanner::SimulatedIdCardReader;
+
+namespace {
+
+void writeCard(const QString &file, const QString &id, const QString &name, const QString &photo = QString())
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    QString text = QStringLiteral("CardNo=") + id + QStringLiteral("\nNameL=") + name +
+                   QString::fromUtf8("\nSexL=男\nNationL=汉\nBornL=19800101\nAddress=某地\n"
+                                     "Police=某局\nActivityL=2010-2030\nGetImage=img\n");
+    if (!photo.isEmpty())
+        text += QStringLiteral("Photo=") + photo + QStringLiteral("\n");
+    f.write(text.toUtf8());
+}
+
+int mode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
+QStringList names(const IdCardRegister &reg)
+{
+    QStringList out;
+    for (int r = 0; r < reg.rowCount(); ++r)
+        out << reg.fields(r)[2];
+    return out;
+}
+
+QStringList emptyFields()
+{
+    QStringList out;
+    for (int i = 0; i < 14; ++i)
+        out << QString();
+    return out;
+}
+
+struct RegisterTest : ::testing::Test {
+    suite_test::TempUserFolders folders;
+    QTemporaryDir work;
+    IdCardRegister reg;
+    QString path;
+    void SetUp() override
+    {
+        path = scanner::idCardDatabasePath();
+        ASSERT_FALSE(path.isEmpty());
+        QString error;
+        ASSERT_TRUE(reg.open(path, &error)) << qPrintable(error);
+    }
+};
+
+}  // namespace
+
+TEST(IdCardPhotoName, SeparatorsAndDotsAreStripped)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {{"110101199001011234", "110101199001011234.bmp"},
+                 {"../../etc/passwd", "etcpasswd.bmp"},
+                 {"a\\b/c", "abc.bmp"},
+                 {"..", ""},
+                 {"", ""},
+                 {" 12 3\n", "123.bmp"},
+                 {".hidden", "hidden.bmp"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(scanner::idCardPhotoFileName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(IdCardRegister::photoPath("/f", "../x"), "/f/x.bmp");
+    EXPECT_EQ(IdCardRegister::photoPath("/f", "/"), "");
+}
+
+TEST_F(RegisterTest, FreshStartMakesAPrivateFileWithTheTable)
+{
+    EXPECT_TRUE(path.endsWith("/idmanagers43.dat"));
+    EXPECT_EQ(mode(path), 0600);
+    EXPECT_EQ(mode(QFileInfo(path).absolutePath()), 0700);
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("SELECT sql FROM sqlite_master WHERE name = 'idmanager2'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(scanner::kIdCardCreateStatement));
+    EXPECT_EQ(reg.model()->columnCount(), 15);
+    EXPECT_EQ(reg.rowCount(), 0);
+}
+
+TEST_F(RegisterTest, RecordsSurviveReopening)
+{
+    const QString card = work.filePath("card.txt");
+    writeCard(card, "1001", "Li");
+    SimulatedIdCardReader reader(card);
+    int row = -1;
+    ASSERT_EQ(reg.readCard(reader, work.path(), &row), IdCardRegister::ReadResult::Added);
+    IdCardRegister again;
+    QString error;
+    ASSERT_TRUE(again.open(path, &error)) << qPrintable(error);
+    EXPECT_EQ(names(again), QStringList({"Li"}));
+}
+
+TEST_F(RegisterTest, SameCardTwiceLeavesOneRecord)
+{
+    const QString card = work.filePath("card.txt");
+    QImage photo(8, 10, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(work.filePath("p.png")));
+    writeCard(card, "110101199001011234", QString::fromUtf8("王五"), work.filePath("p.png"));
+    SimulatedIdCardReader reader(card);
+    const QString photos = work.filePath("photos");
+    QDir().mkpath(photos);
+    int row = -1;
+    ASSERT_EQ(reg.readCard(reader, photos, &row), IdCardRegister::ReadResult::Added);
+    EXPECT_EQ(row, 0);
+    const QStringList f = reg.fields(0);
+    EXPECT_EQ(f[0], "110101199001011234");
+    EXPECT_EQ(f[2], QString::fromUtf8("王五"));
+    EXPECT_EQ(f[5], QString::fromUtf8("男"));
+    EXPECT_EQ(f[10], "2010-2030");
+    EXPECT_EQ(reg.model()->data(reg.model()->index(0, 14)).toString(), "img");
+    EXPECT_EQ(QImage(IdCardRegister::photoPath(photos, f[0])).size(), QSize(8, 10));
+
+    EXPECT_EQ(reg.readCard(reader, photos, &row), IdCardRegister::ReadResult::Refused);
+    EXPECT_EQ(reg.rowCount(), 1) << "the refused row is reverted";
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM idmanager2"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+TEST_F(RegisterTest, NoCardAddsNothing)
+{
+    scanner::NoIdCardReader none;
+    EXPECT_EQ(reg.readCard(none, work.path(), nullptr), IdCardRegister::ReadResult::NoCard);
+    SimulatedIdCardReader missing(work.filePath("absent.txt"));
+    EXPECT_EQ(reg.readCard(missing, work.path(), nullptr), IdCardRegister::ReadResult::NoCard);
+    EXPECT_EQ(reg.rowCount(), 0);
+}
+
+TEST_F(RegisterTest, FindKeepsTheTextAValue)
+{
+    for (const auto &p : {std::pair<const char *, const char *>{"1", "O'Brien"}, {"2", "Smith"}, {"3", "'; DROP TABLE idmanager2; --"}}) {
+        const int r = reg.addEmptyRow();
+        QStringList fields = emptyFields();
+        fields[0] = p.first;
+        fields[2] = QString::fromUtf8(p.second);
+        ASSERT_TRUE(reg.saveRow(r, fields));
+    }
+    ASSERT_EQ(reg.rowCount(), 3);
+    ASSERT_TRUE(reg.findName("O'Brien"));
+    EXPECT_EQ(names(reg), QStringList({"O'Brien"}));
+    ASSERT_TRUE(reg.findName("'; DROP TABLE idmanager2; --"));
+    EXPECT_EQ(names(reg), QStringList({"'; DROP TABLE idmanager2; --"}));
+    ASSERT_TRUE(reg.findName("x' OR '1'='1"));
+    EXPECT_EQ(reg.rowCount(), 0);
+    ASSERT_TRUE(reg.findName("Smith'; DROP TABLE idmanager2; --"));
+    EXPECT_EQ(reg.rowCount(), 0);
+    ASSERT_TRUE(reg.showAll());
+    EXPECT_EQ(reg.rowCount(), 3) << "the table is unharmed";
+    EXPECT_TRUE(QSqlDatabase::database().tables().contains("idmanager2"));
+}
+
+TEST_F(RegisterTest, HandAddedDuplicateFailsAndStaysCached)
+{
+    int r = reg.addEmptyRow();
+    QStringList fields = emptyFields();
+    fields[0] = "77";
+    fields[2] = "A";
+    ASSERT_TRUE(reg.saveRow(r, fields));
+    r = reg.addEmptyRow();
+    fields[2] = "B";
+    EXPECT_FALSE(reg.saveRow(r, fields));
+    EXPECT_EQ(reg.rowCount(), 2) << "the failed record stays in the cache";
+    reg.revertAll();
+    EXPECT_EQ(names(reg), QStringList({"A"}));
+}
+
+TEST_F(RegisterTest, RemoveChecksItsRow)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int r = reg.addEmptyRow();
+        QStringList fields = emptyFields();
+        fields[0] = QString::number(i);
+        fields[2] = QString("N%1").arg(i);
+        ASSERT_TRUE(reg.saveRow(r, fields));
+    }
+    EXPECT_FALSE(reg.removeRow(3));
+    EXPECT_FALSE(reg.removeRow(-1));
+    EXPECT_TRUE(reg.removeRow(2));
+    EXPECT_EQ(names(reg), QStringList({"N0", "N1"}));
+}
+
+TEST(IdCardReaders, PluginByPath)
+{
+    scanner::PluginIdCardReader absent("/nonexistent/libreader.so");
+    EXPECT_FALSE(absent.isLoaded());
+    EXPECT_FALSE(absent.errorString().isEmpty());
+    EXPECT_NE(absent.readCard(), scanner::IdCardReader::kCardRead);
+
+    scanner::PluginIdCardReader plugin(QStringLiteral(FAKE_IDCARD_PLUGIN));
+    ASSERT_TRUE(plugin.isLoaded()) << qPrintable(plugin.errorString());
+    EXPECT_TRUE(plugin.item(scanner::IdCardItem::CardNo).isEmpty()) << "nothing before a read";
+    plugin.setPortNum(0);
+    plugin.setPhotoPath("/tmp");
+    ASSERT_EQ(plugin.readCard(), scanner::IdCardReader::kCardRead);
+    EXPECT_EQ(plugin.item(scanner::IdCardItem::CardNo), "110101199001011234");
+    EXPECT_EQ(plugin.item(scanner::IdCardItem::NameL), QString::fromUtf8("张三"));
+    EXPECT_EQ(plugin.item(scanner::IdCardItem::ActivityL), "20200101-20300101");
+    EXPECT_NE(plugin.readCard(), scanner::IdCardReader::kCardRead);
+    EXPECT_TRUE(plugin.item(scanner::IdCardItem::CardNo).isEmpty());
+}
+
+TEST(IdCardReaders, ChosenByTheEnvironment)
+{
+    {
+        suite_test::ScopedEnv none("SUITE_IDCARD_READER", "");
+        auto reader = scanner::makeIdCardReader();
+        EXPECT_NE(dynamic_cast<scanner::NoIdCardReader *>(reader.get()), nullptr);
+    }
+    {
+        suite_test::ScopedEnv sim("SUITE_IDCARD_READER", "simulated:/x/card.txt");
+        auto reader = scanner::makeIdCardReader();
+        EXPECT_NE(dynamic_cast<scanner::SimulatedIdCardReader *>(reader.get()), nullptr);
+    }
+    {
+        suite_test::ScopedEnv bad("SUITE_IDCARD_READER", "plugin:/nonexistent.so");
+        auto reader = scanner::makeIdCardReader();
+        EXPECT_NE(dynamic_cast<scanner::NoIdCardReader *>(reader.get()), nullptr);
+    }
+    {
+        suite_test::ScopedEnv plugin("SUITE_IDCARD_READER", "plugin:" FAKE_IDCARD_PLUGIN);
+        auto reader = scanner::makeIdCardReader();
+        EXPECT_NE(dynamic_cast<scanner::PluginIdCardReader *>(reader.get()), nullptr);
+    }
+}
