@@ -97,6 +97,21 @@ bool clickMenuEntry(QMenu *menu, QAction *entry)
     return true;
 }
 
+// Waits until the bar's button of the action can take a click: a bar that
+// was just filled for a mode may still be laid out.
+bool clickable(QToolBar *bar, QAction *action)
+{
+    return waitFor(
+        [&] {
+            QWidget *button = bar->widgetForAction(action);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return false;
+            QWidget *hit = QApplication::widgetAt(button->mapToGlobal(button->rect().center()));
+            return hit && (hit == button || button->isAncestorOf(hit));
+        },
+        15000);
+}
+
 }  // namespace
 
 TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
@@ -124,9 +139,9 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     const QString folder = w->currentFolderPath();
 
     // Three pages from the camera.
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("grayScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("grayScanAct")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 15000));
     ASSERT_TRUE(waitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 3; }, 10000));
 
     // Edit mode, a page shown by a click on its thumbnail.
@@ -143,6 +158,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
 
     // "Color Setting": brightness by the mouse, a look, Cancel puts the page back.
     QString colourStep;
+    ASSERT_TRUE(clickable(bar, w->action("colorSettingAct")));
     QTimer::singleShot(0, [&] {
         ColorDialog *d = openDialog<ColorDialog>();
         if (!d) {
@@ -159,12 +175,13 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     });
     {
         Watchdog guard(60000);
-        ASSERT_TRUE(clickAction(bar, w->action("colorSettingAct")));
+        ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorSettingAct")); }, 15000));
     }
     EXPECT_EQ(colourStep, "changed");
     EXPECT_EQ(w->cameraScene()->picture.toImage(), page) << "Cancel shows the page as it was";
 
     // Again, Escape is Cancel too; then OK keeps the relief.
+    ASSERT_TRUE(clickable(bar, w->action("colorSettingAct")));
     QTimer::singleShot(0, [&] {
         ColorDialog *d = openDialog<ColorDialog>();
         if (!d)
@@ -174,9 +191,10 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     });
     {
         Watchdog guard(60000);
-        ASSERT_TRUE(clickAction(bar, w->action("colorSettingAct")));
+        ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorSettingAct")); }, 15000));
     }
     EXPECT_EQ(w->cameraScene()->picture.toImage(), page);
+    ASSERT_TRUE(clickable(bar, w->action("colorSettingAct")));
     QTimer::singleShot(0, [&] {
         ColorDialog *d = openDialog<ColorDialog>();
         if (!d)
@@ -187,12 +205,13 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     });
     {
         Watchdog guard(60000);
-        ASSERT_TRUE(clickAction(bar, w->action("colorSettingAct")));
+        ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorSettingAct")); }, 15000));
     }
     EXPECT_NE(w->cameraScene()->picture.toImage(), page) << "OK keeps the relief";
 
     // "Export" > "To Multil pages PDF": the three pages, Start, a real PDF.
     QString pdfStep;
+    ASSERT_TRUE(clickable(bar, w->action("exportAct")));
     QTimer::singleShot(0, [&] {
         QMenu *menu = nullptr;
         waitFor(
@@ -231,7 +250,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     });
     {
         Watchdog guard(90000);
-        ASSERT_TRUE(clickAction(bar, w->action("exportAct")));
+        ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
     }
     EXPECT_EQ(pdfStep, "rows 3");
     const QStringList pdfs = pdfFiles(folder);

@@ -265,21 +265,28 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         std::function<void()> prepare;
         std::function<bool()> done;
     };
-    // The multi-page PDF dialog: Start, then its second button closes it.
+    // The multi-page PDF dialog, found from a timer once it is open: Start,
+    // then its second button closes it.
     bool multiPdfWritten = false;
-    std::function<void()> runMultiPdfDialog = [&] {
-        QMultiPDF_Dialog *d = nullptr;
-        if (!waitFor([&] { return (d = qobject_cast<QMultiPDF_Dialog *>(QApplication::activeModalWidget())); }, 30000))
+    QTimer multiPdfWatch;
+    multiPdfWatch.setInterval(100);
+    QObject::connect(&multiPdfWatch, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<QMultiPDF_Dialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d->isConverting())
             return;
+        if (QDir(folder).entryList({"2*.pdf"}, QDir::Files).size() == 1) {
+            multiPdfWritten = true;
+            multiPdfWatch.stop();
+            QTest::mouseClick(d->findChild<QPushButton *>("pushButton_6"), Qt::LeftButton);
+            return;
+        }
         QTest::mouseClick(d->findChild<QPushButton *>("pushButton_5"), Qt::LeftButton);
-        multiPdfWritten = waitFor([&] { return !d->isConverting() && QDir(folder).entryList({"2*.pdf"}, QDir::Files).size() == 1; },
-                                  60000);
-        QTest::mouseClick(d->findChild<QPushButton *>("pushButton_6"), Qt::LeftButton);
-    };
+    });
+    std::function<void()> runMultiPdfDialog = [&] { multiPdfWatch.start(); };
     const Entry entries[] = {
         {"toPdfAct", [&] { fx.prompter.answerFiles({folder + "/one.pdf"}); },
          [&] { return QFile::exists(folder + "/one.pdf"); }},
-        {"toMultiPdfAct", [&] { QTimer::singleShot(0, [&] { runMultiPdfDialog(); }); },
+        {"toMultiPdfAct", [&] { runMultiPdfDialog(); },
          [&] { return multiPdfWritten; }},
         {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp  files(*.bmp)"); },
          [&] { return QFile::exists(folder + "/conv.bmp"); }},
@@ -293,7 +300,7 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
                           e.action == QLatin1String("toPdfAct") ? QString("scanner_export_menu") : QString());
         ASSERT_TRUE(clickAction(bar, w->action("exportAct"))) << e.action;
         ASSERT_TRUE(waitFor([&] { return clicked; }, 5000)) << e.action;
-        EXPECT_TRUE(waitFor(e.done, 10000)) << e.action;
+        EXPECT_TRUE(waitFor(e.done, 60000)) << e.action;
     }
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_after_output").isEmpty());

@@ -14,6 +14,8 @@
 #include "presenter/QSettingDock.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -259,6 +261,14 @@ TEST_P(ScannerWindow, ScanActionsWaitForTheFirstFrame)
     for (const QString &name : actionsNeedingAFrame())
         EXPECT_EQ(w->action(name)->isEnabled(), name != "camera2Act") << name.toStdString();
     EXPECT_FALSE(w->cameraScene()->frameImage.isNull());
+    // The first frame also enables the editing buttons, so the wheel zooms the live view.
+    QWidget *viewport = w->cameraView()->viewport();
+    const double before = w->cameraView()->zoomFactor();
+    const QPoint at(viewport->width() / 2, viewport->height() / 2);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(w->cameraView()->zoomFactor(), before);
 }
 
 TEST_P(ScannerWindow, FullScreenAndBack)

@@ -95,7 +95,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
 
     // A page, then edit mode with the page shown.
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 15000));
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
     auto *list = w->findChild<ImageListWin *>("imageList");
     ASSERT_TRUE(waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000));
@@ -123,7 +123,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     });
     bool menuClicked = false;
     clickOcrInExportMenu(&menuClicked);
-    ASSERT_TRUE(clickAction(bar, w->action("exportAct")));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
     ASSERT_TRUE(waitFor([&] { return !fx.opened.isEmpty(); }, 120000));
     EXPECT_TRUE(menuClicked);
     EXPECT_TRUE(shot);
@@ -147,7 +147,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     });
     menuClicked = false;
     clickOcrInExportMenu(&menuClicked);
-    ASSERT_TRUE(clickAction(bar, w->action("exportAct")));
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
     ASSERT_TRUE(waitFor([&] { return stopped && !dlg->isVisible(); }, 150000));
     EXPECT_FALSE(QFileInfo::exists(picture + ".txt"));
     EXPECT_EQ(fx.opened.size(), 1);

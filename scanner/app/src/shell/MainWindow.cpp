@@ -219,6 +219,7 @@ void MainWindow::firstFrameArrived()
     for (const QString &name : scanner::actionsNeedingAFrame())
         if (QAction *a = action(name))
             a->setEnabled(name != QLatin1String("camera2Act") || scene->secondCameraIndex != -1);
+    DisableEditBtns(false);  // the editing buttons, and with "Crop" the wheel's zoom
     FitToView();
 }
 
