@@ -7,6 +7,7 @@
 #include "scanner/DiagramScene.h"
 #include "scanner/DialogFaPiao.h"
 #include "scanner/DialogIDCard.h"
+#include "scanner/OutputCommandRules.h"
 #include "scanner/QMultiPDF_Dialog.h"
 
 #include "presenter/ImageListWin.h"
@@ -20,19 +21,6 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-bool isPdfPagePicture(const QString &path)
-{
-    static const char *const suffixes[] = {".bmp", ".png", ".tif", ".tiff", ".jpg", ".jpeg"};
-    for (const char *s : suffixes)
-        if (path.endsWith(QLatin1String(s), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 void MainWindow::buildDocumentDialogs()
 {
@@ -80,19 +68,13 @@ void MainWindow::ID_Manager()
 
 void MainWindow::act_SelectedToPDF()
 {
-    QString folder = currentFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    QVector<scanner::ListedFile> listed;
+    if (imageList)
+        for (ImageThumbnail *t : qAsConst(imageList->thumbnails))
+            listed.append({t->path, t->IsSelected()});
     const QDateTime now = services_.clock ? services_.clock->now() : QDateTime::currentDateTime();
-    const QString proposed = folder + now.toString(QStringLiteral("yyMMdd_")) + now.toString(QStringLiteral("hhmmss")) +
-                             QStringLiteral(".pdf");
-    QStringList files;
-    bool anySelected = false;
-    for (ImageThumbnail *t : imageList->thumbnails)
-        anySelected = anySelected || t->IsSelected();
-    for (ImageThumbnail *t : imageList->thumbnails)
-        if ((!anySelected || t->IsSelected()) && isPdfPagePicture(t->path))
-            files << t->path;
+    const QString proposed = scanner::proposedMultiPdfName(currentFolder, now);
+    const QStringList files = scanner::multiPdfPictures(listed);
     MultiPdfContext context;
     context.currentFolder = currentFolder;
     context.tempFolder = tempFolder;
