@@ -56,7 +56,10 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     languageList->setModel(languageModel);
     setLanguageRow(host_.ocrLanguageRow());
 
+    // The list's fixed 280x180 leaves little room in the fixed 300x300: tight
+    // margins keep the buttons inside the dialog.
     auto *inner = new QVBoxLayout;
+    inner->setSpacing(4);
     inner->addWidget(formatLabel);
     auto *formats = new QHBoxLayout;
     formats->addWidget(wordButton);
@@ -69,9 +72,9 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     inner->addWidget(busyText, 1, Qt::AlignCenter);
     inner->addWidget(busyAnimation, 1, Qt::AlignCenter);
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 6, 10, 8);
     outer->addLayout(inner);
     outer->addStretch(2);
-    outer->addSpacing(12);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(startButton);
