@@ -121,16 +121,21 @@ TEST_P(ProjectionScreens, RecordFrameShowsTheScreenAndLetsClicksThrough)
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     QImage shot;
-    // The recorded area shows the desktop, not a black sheet.
+    const auto redAlongLeftEdge = [&] {
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            red += near(shot.pixelColor(box.x() + 1, y), Qt::red, 60);
+        return red;
+    };
+    // The recorded area shows the desktop, not a black sheet, and the red
+    // frame is painted (a compositor may show the window before its frame).
     EXPECT_TRUE(QTest::qWaitFor([&] {
         shot = grabScreen();
-        return near(shot.pixelColor(700, 500), kDesktop) && near(shot.pixelColor(area.left() + 10, 200), kDesktop);
+        return near(shot.pixelColor(700, 500), kDesktop) && near(shot.pixelColor(area.left() + 10, 200), kDesktop)
+            && redAlongLeftEdge() > area.height() / 4;
     }, 10000));
     saveGrab(shot, QStringLiteral("record_frame_full_screen") + suffix());
-    int red = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        red += near(shot.pixelColor(box.x() + 1, y), Qt::red, 60);
-    EXPECT_GT(red, area.height() / 4);
+    EXPECT_GT(redAlongLeftEdge(), area.height() / 4);
     // A click inside the recorded area reaches the window beneath.
     ASSERT_TRUE(clickOnScreen(backdrop.buttonCentre()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return backdrop.clicks() == 1; }, 10000));
