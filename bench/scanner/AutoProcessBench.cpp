@@ -20,6 +20,9 @@
 #include <atomic>
 #include <thread>
 
+#include <cmath>
+#include <ctime>
+
 namespace {
 
 QCoreApplication &app()
@@ -29,6 +32,20 @@ QCoreApplication &app()
     static char *argv[] = {name, nullptr};
     static QCoreApplication instance(argc, argv);
     return instance;
+}
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 const QImage &page3264()
@@ -50,27 +67,59 @@ void processPage(QImage &picture)
     scanner::autoProcessPicture(scanner::ProcessBlackWhite, picture);
 }
 
-void BM_AutoProcessPage3264(benchmark::State &state)
+// One page through `run` on this thread; CPU time of the process and of
+// this thread per page (equal when nothing else works for it).
+template <typename Run>
+void measurePages(benchmark::State &state, Run run)
 {
     const QImage &page = page3264();
+    double process = 0, thread = 0;
     for (auto _ : state) {
         QImage picture = page;
-        processPage(picture);
+        const double p0 = processCpuMs(), t0 = threadCpuMs();
+        run(picture);
+        process += processCpuMs() - p0;
+        thread += threadCpuMs() - t0;
         benchmark::DoNotOptimize(picture.constBits());
     }
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = process / n;
+    state.counters["thread_cpu_ms"] = thread / n;
+    // Threads busy on average: the process's CPU time over this thread's.
+    state.counters["work_threads"] = thread > 0 ? std::max(1.0, std::round(process / thread)) : 1.0;
+}
+
+void BM_AutoProcessPage3264(benchmark::State &state)
+{
+    measurePages(state, [](QImage &picture) { processPage(picture); });
 }
 BENCHMARK(BM_AutoProcessPage3264)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DeskewStage3264(benchmark::State &state)
+{
+    measurePages(state, [](QImage &picture) { scanner::autoProcessPicture(scanner::ProcessDeskew, picture); });
+}
+BENCHMARK(BM_DeskewStage3264)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BlackWhiteStage3264(benchmark::State &state)
+{
+    measurePages(state, [](QImage &picture) { scanner::autoProcessPicture(scanner::ProcessBlackWhite, picture); });
+}
+BENCHMARK(BM_BlackWhiteStage3264)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AutoProcessOnWorkerGuiGap3264(benchmark::State &state)
 {
     app();
     const QImage &page = page3264();
     double worstGap = 0;
+    double workerCpu = 0;
     for (auto _ : state) {
         std::atomic<bool> done{false};
         QImage picture = page;
         std::thread worker([&] {
+            const double t0 = threadCpuMs();
             processPage(picture);
+            workerCpu += threadCpuMs() - t0;
             done = true;
         });
         QEventLoop loop;
@@ -91,16 +140,16 @@ void BM_AutoProcessOnWorkerGuiGap3264(benchmark::State &state)
         benchmark::DoNotOptimize(picture.constBits());
     }
     state.counters["gui_max_gap_ms"] = worstGap;
+    state.counters["worker_cpu_ms"] = workerCpu / double(state.iterations());
 }
 BENCHMARK(BM_AutoProcessOnWorkerGuiGap3264)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ReferenceGreyAndTurn3264(benchmark::State &state)
 {
-    const QImage &page = page3264();
-    for (auto _ : state) {
-        const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-        benchmark::DoNotOptimize(grey.transformed(QTransform().rotate(-4.0), Qt::SmoothTransformation).constBits());
-    }
+    measurePages(state, [](QImage &picture) {
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        picture = grey.transformed(QTransform().rotate(-4.0), Qt::SmoothTransformation);
+    });
 }
 BENCHMARK(BM_ReferenceGreyAndTurn3264)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,6 +3,8 @@
 #include "scanner/ActionTable.h"
 #include "scanner/ModeTables.h"
 
+#include "presenter/AnnotationRules.h"
+
 #include <QSet>
 #include <QString>
 
@@ -151,18 +153,47 @@ TEST(ActionTable, MemberNamesAreUnique)
     for (const ActionRow &row : actionTable(Variant::scrivo()))
         names.insert(QString::fromLatin1(row.member));
     EXPECT_EQ(names.size(), 61);
+    for (const ActionRow &row : extraActionTable())
+        names.insert(QString::fromLatin1(row.member));
+    EXPECT_EQ(names.size(), 62);
+}
+
+TEST(ActionTable, ScreenPictureAndWhiteboardBackgrounds)
+{
+    const std::vector<ActionRow> extra = extraActionTable();
+    ASSERT_EQ(extra.size(), 1u);
+    EXPECT_STREQ(extra[0].text, "Save to Picture");
+    EXPECT_STREQ(extra[0].icon, ":/images/save.png");
+    EXPECT_EQ(extra[0].shortcutKind, ShortcutKind::None);  // "Ctrl+R" stays the recorder's
+    EXPECT_STREQ(extra[0].slot, "saveScreenToPicture()");
+    const auto buttons = backgroundButtonTable();
+    ASSERT_EQ(buttons.size(), 4u);
+    QStringList members;
+    for (const BackgroundButtonRow &b : buttons)
+        members << QString::fromLatin1(b.member);
+    EXPECT_EQ(members, whiteboardBackgroundButtons());
+    // Each button's text picks its own picture, the one it shows.
+    EXPECT_STREQ(buttons[0].text, "Blue Grid");
+    EXPECT_STREQ(buttons[1].text, "White Grid");
+    EXPECT_STREQ(buttons[2].text, "Gray Grid");
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(QString::fromLatin1(buttons[i].icon), QStringLiteral(":/images/background%1.png").arg(i + 1));
+        EXPECT_EQ(pictor::backgroundPicture(QString::fromLatin1(buttons[i].text)), QString::fromLatin1(buttons[i].icon));
+    }
 }
 
 // Every action a mode bar, the full-screen bar or a projection bar holds
 // carries that placement, and the other way round.
 TEST(ActionTable, PlacementsAgreeWithTheModeBars)
 {
-    const std::vector<ActionRow> table = actionTable(Variant::scrivo());
+    std::vector<ActionRow> table = actionTable(Variant::scrivo());
+    for (const ActionRow &row : extraActionTable())
+        table.push_back(row);
     struct Bar {
         unsigned flag;
         QStringList entries;
     };
-    const QStringList projection = projectionDrawBar() + projectionPointerBar();
+    const QStringList projection = projectionDrawBarFor(WhiteBoardMode) + projectionPointerBar();
     const Bar bars[] = {
         {OnScanBar, modeLayout(ScanMode).mainBar},
         {OnEditBar, modeLayout(EditMode).mainBar},

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using scanner_test::clickAction;
@@ -89,6 +91,27 @@ void clickInPopupLater(QAction *entry, bool *done, const QString &shot = QString
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, r.center());
         *done = true;
     });
+}
+
+// Black and white only, and both of them.
+bool onlyBlackAndWhite(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return false;
+    bool black = false, white = false;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = row[x] | 0xff000000u;
+            black = black || p == qRgb(0, 0, 0);
+            white = white || p == qRgb(255, 255, 255);
+            if (p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255))
+                return false;
+        }
+    }
+    // Text on paper: both.
+    return black && white;
 }
 
 bool jobsIdle(MainWindow &w)
@@ -216,6 +239,24 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(waitFor([&] { return scene->picture.size() == pageSize; }, 5000));
     EXPECT_FALSE(scene->picture.toImage().isGrayscale());
     EXPECT_FALSE(w->action("saveAct")->isEnabled());
+    // "B/W Boost": a page of black and white only.
+    ASSERT_TRUE(clickAction(bar, w->action("bwBoostAct")));
+    EXPECT_TRUE(onlyBlackAndWhite(scene->picture.toImage()));
+    EXPECT_TRUE(w->action("saveAct")->isEnabled());
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_bw_boost").isEmpty());
+    ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
+    ASSERT_TRUE(waitFor([&] { return !scene->picture.toImage().isGrayscale(); }, 5000));
+    // "Auto Process": straightened, cut to the page, a grey page.
+    ASSERT_TRUE(clickAction(bar, w->action("autoProcessAct")));
+    EXPECT_TRUE(scene->picture.toImage().isGrayscale());
+    EXPECT_LE(scene->picture.width(), pageSize.width());
+    EXPECT_TRUE(w->action("saveAct")->isEnabled());
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_auto_process").isEmpty());
+    ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
+    ASSERT_TRUE(waitFor([&] { return scene->picture.size() == pageSize; }, 5000));
+    EXPECT_FALSE(scene->picture.toImage().isGrayscale());
 
     // "Select", a drag, "Crop".
     ASSERT_TRUE(clickAction(bar, w->action("selectAct")));
@@ -306,4 +347,128 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_after_output").isEmpty());
     // The save question and the multi-page PDF's "finished".
     EXPECT_EQ(fx.prompter.messages().size(), 2);
+}
+
+namespace {
+
+// The board's expected colour at a scene point: the background tile's.
+QRgb tileColour(const QString &picture, QPointF at)
+{
+    const QImage tile = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    return tile.pixel(int(at.x()) % tile.width(), int(at.y()) % tile.height());
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+}  // namespace
+
+TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    QTest::qWait(300);
+    const QString folder = w->currentFolderPath();
+    DiagramScene *scene = w->cameraScene();
+
+    // "Projection", then the whiteboard from the pointer bar.
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(pointerBar && drawBar);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    QTest::qWait(200);
+    ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteBoardMode);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    QTest::qWait(300);
+    const QPointF onBoard(16 * 20, 16 * 15);
+    EXPECT_EQ(scene->picture.toImage().pixel(onBoard.toPoint()), qRgb(255, 255, 255));
+
+    // The drawing bar's backgrounds: "Gray Grid", then "Dot Grid".
+    struct Choice {
+        const char *button;
+        const char *picture;
+    };
+    for (const Choice &c : {Choice{"grayGridButton", ":/images/background3.png"},
+                            Choice{"dotGridButton", ":/images/background4.png"}}) {
+        QWidget *button = w->barWidget(c.button);
+        ASSERT_TRUE(waitFor([&] { return clickVisible(button); }, 5000)) << c.button;
+        EXPECT_TRUE(qobject_cast<QToolButton *>(button)->isChecked()) << c.button;
+        const QImage board = scene->picture.toImage();
+        for (const QPointF at : {onBoard, QPointF(5, 5), QPointF(101, 77), QPointF(640, 333)})
+            EXPECT_EQ(board.pixel(at.toPoint()), tileColour(c.picture, at)) << c.button << " " << at.x();
+    }
+    for (const char *other : {"blueGridButton", "whiteGridButton", "grayGridButton"})
+        EXPECT_FALSE(qobject_cast<QToolButton *>(w->barWidget(other))->isChecked()) << other;
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_whiteboard_dot_grid")
+                     .isEmpty());
+
+    // The text tool brings the font bar beside its button; a text is typed.
+    QWidget *textButton = w->barWidget("textButton");
+    auto *fontDock = w->findChild<QDockWidget *>("fontDock");
+    ASSERT_TRUE(fontDock);
+    EXPECT_FALSE(fontDock->isVisible());
+    ASSERT_TRUE(clickVisible(textButton));
+    ASSERT_TRUE(waitFor([&] { return fontDock->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fontDock));
+    const QPoint besideText = textButton->mapToGlobal(QPoint(textButton->width(), 0));
+    EXPECT_NEAR(fontDock->frameGeometry().left(), besideText.x(), 40);
+    EXPECT_NEAR(fontDock->frameGeometry().top(), besideText.y(), 40);
+    QMyView *view = w->cameraView();
+    const QPointF textAt(700, 400);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(textAt));
+    ASSERT_TRUE(waitFor([&] { return itemsOfType(scene, DiagramTextItem::Type) == 1; }, 3000));
+    QTest::keyClicks(view->viewport(), "Board");
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_whiteboard_text_bar")
+                     .isEmpty());
+    // Another tool puts the font bar away.
+    ASSERT_TRUE(clickVisible(w->barWidget("rectButton")));
+    EXPECT_TRUE(waitFor([&] { return !fontDock->isVisible(); }, 5000));
+
+    // "Save to Picture": the screen, board and text included, into the folder
+    // and the image list.
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    const int listed = list->thumbnails.size();
+    QTest::qWait(300);
+    ASSERT_TRUE(clickAction(pointerBar, w->action("saveToPictureAct")));
+    QString saved;
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList files = QDir(folder).entryList({"ZArero*.jpg"}, QDir::Files);
+        if (files.size() == 1)
+            saved = folder + "/" + files.first();
+        return !saved.isEmpty();
+    }, 10000));
+    const QImage screenPicture(saved);
+    ASSERT_FALSE(screenPicture.isNull());
+    EXPECT_EQ(screenPicture.size(), QGuiApplication::primaryScreen()->size());
+    // The board shows in it where the view shows the board.
+    const QPoint onScreen = view->viewport()->mapToGlobal(view->mapFromScene(onBoard));
+    EXPECT_TRUE(near(screenPicture.pixel(onScreen), tileColour(":/images/background4.png", onBoard), 24))
+        << std::hex << screenPicture.pixel(onScreen);
+    EXPECT_EQ(list->thumbnails.size(), listed + 1);
+    bool inList = false;
+    for (ImageThumbnail *t : list->thumbnails)
+        inList = inList || t->GetFilePath() == saved;
+    EXPECT_TRUE(inList);
+    EXPECT_FALSE(saveGrab(screenPicture, "scanner_whiteboard_saved_screen").isEmpty());
+
+    // Back to scan mode by "E&xit".
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 5000));
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == scanner::ScanMode; }, 15000));
+    w->close();
 }

@@ -31,7 +31,7 @@ TEST(ModeTables, MainAndSideBarsPerMode)
          {"restoreAct"}, false, DockPlace::Bottom, DockPlace::Right, true, false, QPalette::Dark},
         {EditMode,
          {"saveAct", "saveAsAct", "exportAct", "printAct", "|", "deskewAct", "autoCutAct", "selectAct", "cropAct",
-          "grayBoostAct", "colorBoostAct", "watermarkAct", "colorSettingAct", "|", "restoreAct", "|",
+          "grayBoostAct", "colorBoostAct", "bwBoostAct", "autoProcessAct", "watermarkAct", "colorSettingAct", "|", "restoreAct", "|",
           "scanSettingsAct", "helpAct", "aboutAct"},
          {"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton", "eraserButton",
           "eraseSizeButton", "moveAct", "deleteAct", "clearButton", "|", "turnLeftAct", "turnRightAct", "fitViewAct",
@@ -79,8 +79,17 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     EXPECT_EQ(projectionPointerBar(),
               (QStringList{"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton",
                            "eraserButton", "eraseSizeButton", "deleteAct", "clearButton", "|", "moveAct", "|",
-                           "lockScreenAct", "startRecordAct", "captureAct", "folderAct", "|",
+                           "lockScreenAct", "startRecordAct", "captureAct", "saveToPictureAct", "folderAct", "|",
                            "whiteBoardModeAct", "pictureModeAct", "videoModeAct"}));
+    // The whiteboard's drawing bar also offers its backgrounds, after the
+    // view commands; the other projection modes keep the plain bar.
+    EXPECT_EQ(projectionDrawBarFor(CameraMode), projectionDrawBar());
+    EXPECT_EQ(projectionDrawBarFor(PictureMode), projectionDrawBar());
+    EXPECT_EQ(projectionDrawBarFor(WhiteBoardMode),
+              (QStringList{"lineColorButton", "fillColorButton", "lineSizeButton", "transparencyButton", "|",
+                           "zoomInAct", "zoomOutAct", "fitViewAct", "fullSizeAct", "fullScreenAct", "turnLeftAct",
+                           "turnRightAct", "|", "blueGridButton", "whiteGridButton", "grayGridButton",
+                           "dotGridButton", "|", "scanSettingsAct", "helpAct", "aboutAct", "exitAct"}));
     EXPECT_EQ(scanRunBar(), (QStringList{"continueAct", "pauseAct", "stopAct", "|", "scanRunLabel"}));
     EXPECT_EQ(editStatusWidgets().size(), 10);
     EXPECT_EQ(cameraControlWidgets().size(), 14);

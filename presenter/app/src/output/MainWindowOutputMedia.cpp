@@ -6,6 +6,7 @@
 #include "presenter/OutputPrompts.h"
 #include "pictor/DiagramScene.h"
 #include "presenter/OutputRules.h"
+#include "presenter/PrintPainting.h"
 #include "presenter/SelectedPdf.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
@@ -17,7 +18,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -151,16 +151,7 @@ void MainWindow::PrintPreview(QPrinter *target)
 {
     if (!target)
         return;
-    const QPixmap picture = currentPicture(*this);
-    QPainter painter(target);
-    if (!painter.isActive())
-        return;
-    const presenter::PrintPlacement placement = presenter::printPlacement(painter.viewport(), picture.size());
-    if (placement.isEmpty())
-        return;
-    painter.setViewport(placement.viewport);
-    painter.setWindow(placement.window);
-    painter.drawPixmap(placement.at, picture);
+    presenter::paintCentredOnPage(target, currentPicture(*this).toImage());
 }
 
 void MainWindow::act_Sendmail()

@@ -1,12 +1,14 @@
 // Rules of the output commands and the PDF of selected pictures, checked
 // with pdfinfo.
 #include "presenter/OutputRules.h"
+#include "presenter/PrintPainting.h"
 #include "presenter/SelectedPdf.h"
 
 #include "OutputFixtures.h"
 
 #include <imaging/PdfExport.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,6 +151,58 @@ TEST(OutputRules, PrintPlacementFitsAndCentres)
     }
     EXPECT_TRUE(presenter::printPlacement(QRect(0, 0, 100, 100), QSize()).isEmpty());
     EXPECT_TRUE(presenter::printPlacement(QRect(), QSize(10, 10)).isEmpty());
+}
+
+namespace {
+// The bounding box of the page's pixels that are clearly the picture's red.
+QRect redBox(const QImage &page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+}  // namespace
+
+TEST(OutputRules, PictureIsPaintedFittedAndCentredOnThePage)
+{
+    struct Case {
+        QSize page;
+        QSize picture;
+        QRect expected;  // where a plain scaling and centring puts it
+    };
+    const Case cases[] = {
+        {QSize(400, 300), QSize(100, 200), QRect(125, 0, 150, 300)},
+        {QSize(300, 400), QSize(200, 100), QRect(0, 125, 300, 150)},
+        {QSize(300, 300), QSize(60, 60), QRect(0, 0, 300, 300)},
+        {QSize(500, 200), QSize(1000, 100), QRect(0, 75, 500, 50)},
+    };
+    for (const Case &c : cases) {
+        QImage page(c.page, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(presenter::paintCentredOnPage(&page, picture));
+        const QRect box = redBox(page);
+        // Offsets are whole picture pixels: within one scaled pixel and a half.
+        const double tolerance = 1.5 * double(c.expected.width()) / c.picture.width() + 1;
+        EXPECT_NEAR(box.left(), c.expected.left(), tolerance) << c.page.width() << "x" << c.page.height();
+        EXPECT_NEAR(box.top(), c.expected.top(), tolerance);
+        EXPECT_NEAR(box.right(), c.expected.right(), tolerance);
+        EXPECT_NEAR(box.bottom(), c.expected.bottom(), tolerance);
+        // Nothing but white outside the picture's place.
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (!box.adjusted(-1, -1, 1, 1).contains(x, y))
+                    ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+    QImage page(10, 10, QImage::Format_RGB32);
+    EXPECT_FALSE(presenter::paintCentredOnPage(&page, QImage()));
+    EXPECT_FALSE(presenter::paintCentredOnPage(nullptr, QImage(4, 4, QImage::Format_RGB32)));
 }
 
 TEST(OutputRules, PrintOrientation)

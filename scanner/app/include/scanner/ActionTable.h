@@ -46,6 +46,9 @@ struct ActionRow {
 
 // The 61 actions in creation order, with the variant's texts.
 std::vector<ActionRow> actionTable(const Variant &variant);
+// The window's actions beyond those 61, made after them: "Save to Picture"
+// (the screen into a picture file) on the projection bars.
+std::vector<ActionRow> extraActionTable();
 // The row of an object name; null when there is none.
 const ActionRow *findAction(const std::vector<ActionRow> &table, const char *member);
 
@@ -57,6 +60,15 @@ struct MenuRow {
     QStringList entries;
 };
 std::vector<MenuRow> menuTable();
+
+// The whiteboard's background buttons (a button group): the button's text
+// chooses the picture (pictor::backgroundPicture); the tip is translated.
+struct BackgroundButtonRow {
+    const char *member;
+    const char *text;
+    const char *icon;
+};
+std::vector<BackgroundButtonRow> backgroundButtonTable();
 
 // The three text-style buttons made with the actions.
 struct StyleButtonRow {

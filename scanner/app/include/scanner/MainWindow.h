@@ -20,12 +20,14 @@
 #include <vector>
 
 namespace presenter {
+class QShutterWin;
 struct ValueEntry;
 }
 
 class DiagramScene;
 class DialogFaPiao;
 class ImageListWin;
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -184,6 +186,12 @@ public slots:
     void bringToFront();
     void sendToBack();
     void deleteItem();
+    // Outside edit mode: shows the font bar at `pos` (with the drawing bar),
+    // or hides it; the one-argument form puts it over the mouse cursor.
+    void showTextToolbar(bool show, QPoint pos);
+    void showTextToolbar(bool show);
+    // The whiteboard's background, chosen by the button's text.
+    void backgroundButtonGroupClicked(QAbstractButton *button);
     // Output commands (output/MainWindowOutput.cpp). act_Save: false when the
     // user cancels the question.
     bool act_Save();
@@ -196,6 +204,10 @@ public slots:
     void act_Sendmail();
     void act_NexFax();
     void act_Export();
+    // The whole screen into a picture file added to the image list, with the
+    // capture flight to its thumbnail; "Save to Picture" names the file.
+    void saveToPicture(const QString &fileName);
+    void saveScreenToPicture();
     // "OCR": the OCR dialog (ocr/MainWindowOcr.cpp).
     void act_Ocr();
     // Document dialogs (dialogs/MainWindowDialogs.cpp).
@@ -294,6 +306,8 @@ private:
     QCursor EraseCursor();
     void setMoveMode(bool on);
     bool turnShownPage(bool right);
+    // The chosen background painted over the whiteboard (whiteboard mode only).
+    void paintWhiteboardBackground();
     // Output helpers: the page with its annotations, the save-as road, the
     // printer's orientation and the export menu.
     QImage renderedPicture();
@@ -379,6 +393,9 @@ private:
     QFontComboBox *fontCombo = nullptr;
     QButtonGroup *shapeGroup = nullptr;
     QButtonGroup *pointerGroup = nullptr;
+    QButtonGroup *backgroundGroup = nullptr;
+    QString whiteboardBackground;  // the chosen picture; empty: plain white
+    presenter::QShutterWin *shutterWin = nullptr;  // made on the first flight
     QAction *textColorAction = nullptr;
     QAction *fillColorAction = nullptr;
     QAction *lineColorAction = nullptr;

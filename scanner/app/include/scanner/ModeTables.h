@@ -37,6 +37,10 @@ ModeLayout modeLayout(int mode);
 QStringList projectionFontBar();
 QStringList projectionDrawBar();
 QStringList projectionPointerBar();
+// The whiteboard's background buttons, and the drawing bar of a projection
+// mode: the whiteboard's also carries them.
+QStringList whiteboardBackgroundButtons();
+QStringList projectionDrawBarFor(int mode);
 // The full-screen bar.
 QStringList fullScreenBar();
 // The bars built at construction (replaced by the first layout).

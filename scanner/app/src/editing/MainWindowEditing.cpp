@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QFontComboBox>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QToolButton>
@@ -52,6 +53,8 @@ void MainWindow::wireEditing()
     for (const char *name : {"boldButton", "italicButton", "underlineButton"})
         if (auto *b = qobject_cast<QAbstractButton *>(barWidget(QLatin1String(name))))
             connect(b, &QAbstractButton::clicked, this, &MainWindow::handleFontChange);
+    connect(backgroundGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            &MainWindow::backgroundButtonGroupClicked);
     connect(scene, &AnnotatingScene::textInserted, this, &MainWindow::textInserted);
     connect(scene, &AnnotatingScene::itemSelected, this, &MainWindow::itemSelected);
 }
@@ -167,16 +170,11 @@ void MainWindow::itemSelected(QGraphicsItem *item)
         fontCombo->setCurrentFont(font);
     }
     if (text->isSelected()) {
-        if (workMode != scanner::EditMode) {
-            fontDock.move(QCursor::pos() + QPoint(0, -40));
-            fontDock.show();
-            drawDock.show();
-        }
+        showTextToolbar(true);
         return;
     }
     text->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (workMode != scanner::EditMode)
-        fontDock.hide();
+    showTextToolbar(false);
     if (pictor::isBlankText(text->toPlainText())) {
         // Not while the scene walks its selection: at the next turn.
         QPointer<DiagramTextItem> doomed(text);
@@ -191,6 +189,63 @@ void MainWindow::itemSelected(QGraphicsItem *item)
             },
             Qt::QueuedConnection);
     }
+}
+
+void MainWindow::showTextToolbar(bool show, QPoint pos)
+{
+    // Edit mode keeps the text tools in the status bar.
+    if (workMode == scanner::EditMode)
+        return;
+    if (!show) {
+        fontDock.hide();
+        return;
+    }
+    fontDock.move(pos);
+    fontDock.show();
+    fontDock.raise();
+    drawDock.show();
+}
+
+void MainWindow::showTextToolbar(bool show)
+{
+    showTextToolbar(show, QCursor::pos() + QPoint(0, -40));
+}
+
+// --- the whiteboard's background -----------------------------------------
+
+void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    if (QButtonGroup *group = button->group())
+        for (QAbstractButton *other : group->buttons())
+            if (other != button)
+                other->setChecked(false);
+    whiteboardBackground = pictor::backgroundPicture(button->text());
+    if (!scene)
+        return;
+    scene->setBackgroundBrush(QPixmap(whiteboardBackground));
+    paintWhiteboardBackground();
+    scene->update();
+    if (view)
+        view->viewport()->update();
+}
+
+void MainWindow::paintWhiteboardBackground()
+{
+    if (!scene || scene->sceneMode != scanner::WhiteBoardMode || whiteboardBackground.isEmpty()
+        || scene->picture.isNull())
+        return;
+    // The board is a picture as large as the screen; the tiles cover it, the
+    // drawings stay on top as items.
+    QPixmap board(scene->picture.size());
+    board.fill(Qt::white);
+    {
+        QPainter painter(&board);
+        painter.fillRect(board.rect(), QBrush(QPixmap(whiteboardBackground)));
+    }
+    scene->picture = board;
+    scene->refreshPicture();
 }
 
 // --- tools, move and selection -------------------------------------------
@@ -239,6 +294,16 @@ void MainWindow::buttonGroupClicked(int id)
         view->setDragMode(QGraphicsView::NoDrag);
     for (QAbstractButton *b : shapeGroup->buttons())
         b->setChecked(shapeGroup->id(b) == id);
+    // Outside edit mode the text tool brings its font bar beside its button.
+    if (id == 0) {
+        QAbstractButton *text = shapeGroup->button(0);
+        const QPoint beside = text && text->isVisible()
+                                  ? text->mapToGlobal(QPoint(text->width() + 4, 0))
+                                  : QCursor::pos() + QPoint(0, -40);
+        showTextToolbar(true, beside);
+    } else {
+        showTextToolbar(false, QPoint());
+    }
     if (!scene || !view)
         return;
     switch (id) {

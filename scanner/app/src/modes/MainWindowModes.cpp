@@ -209,6 +209,7 @@ void MainWindow::Enter_Projection_whiteBoardMode()
     workMode = WhiteBoardMode;
     sitchToolbars();
     scene->switchMode(WhiteBoardMode);
+    paintWhiteboardBackground();
 }
 
 void MainWindow::sitchToolbars()
@@ -232,7 +233,7 @@ void MainWindow::sitchToolbars()
             bar->clear();
         fillBar(sideToolBar, layout.sideBar);
         fillBar(fontToolBar, projectionFontBar());
-        fillBar(drawToolBar, projectionDrawBar());
+        fillBar(drawToolBar, projectionDrawBarFor(workMode));
         fillBar(pointerToolBar, projectionPointerBar());
         action(QStringLiteral("captureAct"))->setIconText(tr("Capture to Picture"));
         mainStatusBar->hide();

@@ -26,7 +26,7 @@ ModeLayout modeLayout(int mode)
     case EditMode:
         return {EditMode,
                 {"saveAct", "saveAsAct", "exportAct", "printAct", "|", "deskewAct", "autoCutAct", "selectAct",
-                 "cropAct", "grayBoostAct", "colorBoostAct", "watermarkAct", "colorSettingAct", "|", "restoreAct",
+                 "cropAct", "grayBoostAct", "colorBoostAct", "bwBoostAct", "autoProcessAct", "watermarkAct", "colorSettingAct", "|", "restoreAct",
                  "|", "scanSettingsAct", "helpAct", "aboutAct"},
                 {"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton", "eraserButton",
                  "eraseSizeButton", "moveAct", "deleteAct", "clearButton", "|", "turnLeftAct", "turnRightAct",
@@ -75,11 +75,30 @@ QStringList projectionDrawBar()
             "scanSettingsAct", "helpAct", "aboutAct", "exitAct"};
 }
 
+QStringList whiteboardBackgroundButtons()
+{
+    return {"blueGridButton", "whiteGridButton", "grayGridButton", "dotGridButton"};
+}
+
+QStringList projectionDrawBarFor(int mode)
+{
+    QStringList bar = projectionDrawBar();
+    if (mode != WhiteBoardMode)
+        return bar;
+    // The backgrounds after the view commands, before the settings.
+    const int at = bar.indexOf(QStringLiteral("scanSettingsAct")) - 1;
+    QStringList board = whiteboardBackgroundButtons();
+    board.prepend(QStringLiteral("|"));
+    for (int i = 0; i < board.size(); ++i)
+        bar.insert(at + i, board[i]);
+    return bar;
+}
+
 QStringList projectionPointerBar()
 {
     return {"ellipseButton", "rectButton", "triangleButton", "lineButton", "textButton", "eraserButton",
             "eraseSizeButton", "deleteAct", "clearButton", "|", "moveAct", "|", "lockScreenAct", "startRecordAct",
-            "captureAct", "folderAct", "|", "whiteBoardModeAct", "pictureModeAct", "videoModeAct"};
+            "captureAct", "saveToPictureAct", "folderAct", "|", "whiteBoardModeAct", "pictureModeAct", "videoModeAct"};
 }
 
 QStringList fullScreenBar()

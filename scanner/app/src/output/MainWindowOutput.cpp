@@ -1,5 +1,6 @@
 // The window's picture writers, used by the page jobs, and the output
-// commands: save, save as and convert, PDF, print, mail, fax, export.
+// commands: save, save as and convert, PDF, print, mail, fax, export, and the
+// screen saved as a picture.
 #include "scanner/MainWindow.h"
 
 #include "scanner/CaptureControls.h"
@@ -7,12 +8,15 @@
 #include "scanner/ModeTables.h"
 #include "scanner/OutputCommandRules.h"
 
+#include "scanner_core/PageNaming.h"
 #include "scanner_core/PageWriter.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 #include "presenter/OutputPrompts.h"
+#include "presenter/QShutterWin.h"
 #include "presenter/OutputRules.h"
+#include "presenter/PrintPainting.h"
 #include "presenter/SelectedPdf.h"
 
 #include "platform/Prompter.h"
@@ -23,11 +27,15 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTime>
 #include <QToolBar>
 #include <QUrl>
 
@@ -174,16 +182,7 @@ void MainWindow::PrintPreview(QPrinter *target)
 {
     if (!target)
         return;
-    const QImage picture = renderedPicture();
-    QPainter painter(target);
-    if (!painter.isActive())
-        return;
-    const presenter::PrintPlacement placement = presenter::printPlacement(painter.viewport(), picture.size());
-    if (placement.isEmpty())
-        return;
-    painter.setViewport(placement.viewport);
-    painter.setWindow(placement.window);
-    painter.drawImage(placement.at, picture);
+    presenter::paintCentredOnPage(target, renderedPicture());
 }
 
 void MainWindow::act_Sendmail()
@@ -241,4 +240,60 @@ void MainWindow::act_Export()
     const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
     menu->exec(at);
     menu->deleteLater();
+}
+
+// --- the screen as a picture ---------------------------------------------
+
+void MainWindow::saveScreenToPicture()
+{
+    saveToPicture(scanner::sceneCapturePath(currentFolder, QTime::currentTime()));
+}
+
+void MainWindow::saveToPicture(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
+    if (picture.isNull()) {
+        services_.prompter->warning(this, tr("Warning"), tr("The screen could not be read."));
+        return;
+    }
+    // The file first (complete or not at all): the list shows only what
+    // was written.
+    if (!SaveImage(fileName, picture))
+        return;
+    QImage listed = picture;
+    ImageThumbnail *thumbnail = imageList ? imageList->ScanedImageRefreshToList(fileName, &listed) : nullptr;
+    if (!thumbnail)
+        return;
+    QPointer<ImageThumbnail> target(thumbnail);
+    const auto land = [target] {
+        if (!target)
+            return;
+        if (target->owner)
+            target->owner->ClearFocusFrames(true);
+        target->SetFocusFrame();
+        target->setVisible(true);
+    };
+    QGraphicsView *listView = imageList->view;
+    if (!listView || !listView->isVisible()) {
+        land();
+        return;
+    }
+    // From the whole screen to the thumbnail, 10 pixels right and down.
+    const QRect end = listView->mapFromScene(thumbnail->sceneBoundingRect())
+                          .boundingRect()
+                          .translated(listView->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10));
+    if (!shutterWin) {
+        shutterWin = new presenter::QShutterWin(this);
+        shutterWin->setObjectName(QStringLiteral("shutterWin"));
+        QList<QAction *> busy;
+        for (const char *name : {"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct", "startRecordAct",
+                                 "twoSidedAct", "camera2Act"})
+            if (QAction *a = action(QLatin1String(name)))
+                busy << a;
+        shutterWin->setCaptureActions(busy);
+    }
+    shutterWin->startAnimation(land, picture, screen->geometry(), end, 200, 50);
 }

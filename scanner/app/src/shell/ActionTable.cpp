@@ -47,8 +47,8 @@ std::vector<ActionRow> actionTable(const Variant &variant)
         {"autoCutAct", variant.text(VariantText::AutoCut), ":/images/blk_box.png", N, nullptr, false, false, "act_Remove_box()", OnEditBar, false},
         {"grayBoostAct", variant.text(VariantText::GrayBoost), ":/images/gray.png", N, nullptr, false, false, "act_Remove_BK1()", OnEditBar, false},
         {"colorBoostAct", variant.text(VariantText::ColorBoost), ":/images/nomal.png", N, nullptr, false, false, "act_Remove_BK2()", OnEditBar, false},
-        {"bwBoostAct", variant.text(VariantText::BwBoost), ":/images/bw2.png", N, nullptr, false, false, "act_Remove_BK3()", InNone, false},
-        {"autoProcessAct", QT_TRANSLATE_NOOP("MainWindow", "Auto Process"), ":/images/auto_process.png", N, nullptr, false, false, "act_Auto_proc()", InNone, false},
+        {"bwBoostAct", variant.text(VariantText::BwBoost), ":/images/bw2.png", N, nullptr, false, false, "act_Remove_BK3()", OnEditBar, false},
+        {"autoProcessAct", QT_TRANSLATE_NOOP("MainWindow", "Auto Process"), ":/images/auto_process.png", N, nullptr, false, false, "act_Auto_proc()", OnEditBar, false},
         {"saveAct", QT_TRANSLATE_NOOP("MainWindow", "Save"), ":/images/save.png", N, nullptr, false, false, "act_Save()", OnEditBar, false},
         {"saveAsAct", QT_TRANSLATE_NOOP("MainWindow", "Save As"), ":/images/saveas.png", N, nullptr, false, false, "act_SaveAs()", OnEditBar, false},
         {"formatConvertAct", QT_TRANSLATE_NOOP("MainWindow", "Format Convert"), ":/images/convert.png", N, nullptr, false, false, "act_ConvertTo()", OnExportMenu, false},
@@ -84,6 +84,13 @@ std::vector<ActionRow> actionTable(const Variant &variant)
     return t;
 }
 
+std::vector<ActionRow> extraActionTable()
+{
+    return {
+        {"saveToPictureAct", QT_TRANSLATE_NOOP("MainWindow", "Save to Picture"), ":/images/save.png", N, nullptr, false, false, "saveScreenToPicture()", OnProjection, false},
+    };
+}
+
 const ActionRow *findAction(const std::vector<ActionRow> &table, const char *member)
 {
     for (const ActionRow &row : table)
@@ -99,6 +106,16 @@ std::vector<MenuRow> menuTable()
         {"itemMenu", QT_TRANSLATE_NOOP("MainWindow", "&Item"), {"deleteAct", "|", "bringToFrontAct", "sendToBackAct"}},
         {"helpMenu", QT_TRANSLATE_NOOP("MainWindow", "&Help"), {"aboutAct"}},
         {"renameMenu", QT_TRANSLATE_NOOP("MainWindow", "&Rename"), {"ocrFileNameAct", "bcrFileNameAct", "renameCancelAct"}},
+    };
+}
+
+std::vector<BackgroundButtonRow> backgroundButtonTable()
+{
+    return {
+        {"blueGridButton", QT_TRANSLATE_NOOP("MainWindow", "Blue Grid"), ":/images/background1.png"},
+        {"whiteGridButton", QT_TRANSLATE_NOOP("MainWindow", "White Grid"), ":/images/background2.png"},
+        {"grayGridButton", QT_TRANSLATE_NOOP("MainWindow", "Gray Grid"), ":/images/background3.png"},
+        {"dotGridButton", QT_TRANSLATE_NOOP("MainWindow", "Dot Grid"), ":/images/background4.png"},
     };
 }
 

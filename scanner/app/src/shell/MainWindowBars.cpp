@@ -43,7 +43,10 @@ bool hasSlot(const QObject *object, const char *slot)
 
 void MainWindow::buildActions()
 {
-    for (const scanner::ActionRow &row : scanner::actionTable(variant_)) {
+    std::vector<scanner::ActionRow> rows = scanner::actionTable(variant_);
+    for (const scanner::ActionRow &row : scanner::extraActionTable())
+        rows.push_back(row);
+    for (const scanner::ActionRow &row : rows) {
         QAction *a = presenter::makeTableAction(
             *this, presenter::ActionSpecOf<MainWindow>{row.member, row.text, row.icon, row.shortcutKind, row.shortcut,
                                                        row.checkable, row.checked, nullptr});
@@ -473,6 +476,19 @@ void MainWindow::buildToolBars()
         addWidgetEntry(QString::fromLatin1(shape.name), b);
     }
     eraserButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("eraserButton")));
+    // The whiteboard's backgrounds: plain white until one is chosen.
+    backgroundGroup = new QButtonGroup(this);
+    for (const scanner::BackgroundButtonRow &row : scanner::backgroundButtonTable()) {
+        auto *b = new QToolButton;
+        b->setCheckable(true);
+        b->setText(QString::fromLatin1(row.text));
+        b->setToolTip(tr(row.text));
+        b->setIcon(QIcon(QString::fromLatin1(row.icon)));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        backgroundGroup->addButton(b);
+        addWidgetEntry(QString::fromLatin1(row.member), b);
+    }
+
     auto *clear = new QToolButton;
     clear->setIcon(QIcon(QStringLiteral(":/images/clear.png")));
     clear->setToolTip(tr("Clear"));
