@@ -7,6 +7,7 @@
 #include "PageScenes.h"
 
 #include "scanner_core/AutoProcessing.h"
+#include "scanner_core/PageMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,6 +52,8 @@ double threadCpuMs()
 const QImage &page3264()
 {
     static const QImage page = [] {
+        // As the program sets it at start.
+        scanner::keepPageBuffersInHeap();
         scenes::PageScene s;
         s.frame = QSize(3264, 2448);
         s.page = QSizeF(1600, 2150);

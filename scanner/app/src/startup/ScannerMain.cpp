@@ -4,6 +4,8 @@
 #include "scanner/MainWindow.h"
 #include "scanner/Startup.h"
 
+#include "scanner_core/PageMemory.h"
+
 #include "presenter/RealServices.h"
 #include "presenter/Translators.h"
 
@@ -39,6 +41,8 @@ int runScanner(int &argc, char **argv, const Variant &variant)
     if (!pictorRunning())
         return 0;
     setCurrentVariant(variant);
+    // Pages are processed in page-sized buffers: reused, not mapped anew.
+    keepPageBuffersInHeap();
     platform::RegistryStore registry;
     registry.setValue(platform::Hive::CurrentUser, QStringLiteral("Software\\GNU\\Xvid"),
                       QStringLiteral("display_status"), 0);
