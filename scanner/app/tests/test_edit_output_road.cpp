@@ -434,6 +434,15 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
     ASSERT_TRUE(waitFor([&] { return itemsOfType(scene, DiagramTextItem::Type) == 1; }, 3000));
     QTest::keyClicks(view->viewport(), "Board");
     QTest::qWait(300);
+    // The whole font bar shows: no entry behind its overflow arrow.
+    auto *fontBar = w->findChild<QToolBar *>("fontToolBar");
+    ASSERT_TRUE(fontBar);
+    for (QAction *a : fontBar->actions())
+        if (!a->isSeparator() && a->isVisible())
+            EXPECT_TRUE(fontBar->widgetForAction(a) && fontBar->widgetForAction(a)->isVisible())
+                << a->objectName().toStdString();
+    for (QWidget *arrow : fontBar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+        EXPECT_FALSE(arrow->isVisible());
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_whiteboard_text_bar")
                      .isEmpty());
     // Another tool puts the font bar away.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFontComboBox>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -200,6 +201,15 @@ void MainWindow::showTextToolbar(bool show, QPoint pos)
         fontDock.hide();
         return;
     }
+    // As large as its bar, so no entry hides behind the overflow arrow.
+    if (QWidget *bar = fontDock.widget()) {
+        bar->ensurePolished();
+        if (bar->layout())
+            bar->layout()->activate();
+    }
+    if (fontDock.layout())
+        fontDock.layout()->activate();
+    fontDock.resize(fontDock.sizeHint().expandedTo(fontDock.minimumSizeHint()));
     fontDock.move(pos);
     fontDock.show();
     fontDock.raise();
