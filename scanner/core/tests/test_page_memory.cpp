@@ -1,10 +1,12 @@
-// Page-sized buffers come from the heap once the program has set it so.
+// Page-sized buffers come from the heap once the program has set it so,
+// in the GUI thread and in the workers.
 #include "scanner_core/PageMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -33,5 +35,22 @@ TEST(PageMemory, PageBuffersComeFromTheHeapAndStayForTheNextPage)
     EXPECT_EQ(mallinfo2().arena, during.arena);
     EXPECT_EQ(mallinfo2().hblkhd, before.hblkhd);
     std::free(second);
+    // A worker's page, freed, serves the next worker's page.
+    std::size_t afterFirstWorker = 0;
+    std::thread([&] {
+        void *p = std::malloc(page);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 3, page);
+        std::free(p);
+        afterFirstWorker = mallinfo2().arena;
+    }).join();
+    std::thread([&] {
+        void *p = std::malloc(page);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 4, page);
+        EXPECT_EQ(mallinfo2().arena, afterFirstWorker);
+        EXPECT_EQ(mallinfo2().hblkhd, before.hblkhd);
+        std::free(p);
+    }).join();
 #endif
 }

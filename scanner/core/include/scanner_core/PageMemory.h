@@ -3,8 +3,8 @@
 // its grey, binary and label planes are tens of megabytes each; by default
 // every such buffer is a fresh mapping that the kernel fills page by page,
 // and that costs more than the processing itself. Kept in the heap and
-// reused, they cost nothing after the first page. Process-wide: call once at
-// start, before any worker runs.
+// reused, they cost nothing after the first page; the workers share the one
+// heap. Process-wide: call once at start, before any thread is started.
 
 #include <cstddef>
 
