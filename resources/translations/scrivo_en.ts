@@ -30,6 +30,30 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Save to Picture</source>
+        <translation>Save to Picture</translation>
+    </message>
+    <message>
+        <source>Blue Grid</source>
+        <translation>Blue Grid</translation>
+    </message>
+    <message>
+        <source>White Grid</source>
+        <translation>White Grid</translation>
+    </message>
+    <message>
+        <source>Gray Grid</source>
+        <translation>Gray Grid</translation>
+    </message>
+    <message>
+        <source>Dot Grid</source>
+        <translation>Dot Grid</translation>
+    </message>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>The screen could not be read.</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;File</translation>
     </message>

@@ -30,6 +30,30 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Save to Picture</source>
+        <translation>保存为图片</translation>
+    </message>
+    <message>
+        <source>Blue Grid</source>
+        <translation>蓝色方格</translation>
+    </message>
+    <message>
+        <source>White Grid</source>
+        <translation>白色方格</translation>
+    </message>
+    <message>
+        <source>Gray Grid</source>
+        <translation>灰色方格</translation>
+    </message>
+    <message>
+        <source>Dot Grid</source>
+        <translation>点阵纸</translation>
+    </message>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>无法读取屏幕。</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>

@@ -30,6 +30,30 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Save to Picture</source>
+        <translation>儲存為圖片</translation>
+    </message>
+    <message>
+        <source>Blue Grid</source>
+        <translation>藍色方格</translation>
+    </message>
+    <message>
+        <source>White Grid</source>
+        <translation>白色方格</translation>
+    </message>
+    <message>
+        <source>Gray Grid</source>
+        <translation>灰色方格</translation>
+    </message>
+    <message>
+        <source>Dot Grid</source>
+        <translation>點陣紙</translation>
+    </message>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>無法讀取螢幕畫面。</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>檔案(&amp;F)</translation>
     </message>
