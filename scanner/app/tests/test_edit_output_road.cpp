@@ -482,3 +482,33 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
     ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == scanner::ScanMode; }, 15000));
     w->close();
 }
+
+// The screen picture's writer: a file that cannot be written is reported and
+// never listed; a written one is listed (a real screen, so under the X server).
+TEST(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotListed)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_TRUE(list);
+    const QString folder = w->currentFolderPath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int listed = list->thumbnails.size();
+    QFile blocker(folder + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_FALSE(QGuiApplication::primaryScreen()->grabWindow(0).isNull());
+    w->saveToPicture(folder + "/blocker/screen.jpg");
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(list->thumbnails.size(), listed);
+    const QString good = folder + "/screen.jpg";
+    w->saveToPicture(good);
+    ASSERT_TRUE(QFile::exists(good));
+    EXPECT_EQ(QImage(good).size(), QGuiApplication::primaryScreen()->size());
+    EXPECT_EQ(list->thumbnails.size(), listed + 1);
+    EXPECT_EQ(fx.prompter.messages().size(), 1);
+    w->close();
+}

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QPainter>
@@ -381,4 +382,21 @@ TEST(ScannerOutput, SaveQuestionSavesDiscardsOrStays)
     qobject_cast<QPushButton *>(o.w->barWidget("manageModeButton"))->click();
     EXPECT_EQ(o.w->currentWorkMode(), scanner::ManageMode);
     EXPECT_EQ(QImage(page), saved);
+}
+
+TEST(ScannerOutput, TextBarStaysInTheStatusBarInEditMode)
+{
+    OutputFixture o;
+    ASSERT_TRUE(o.open("page.png", redPage(QSize(50, 50))));
+    auto *fontDock = o.w->findChild<QDockWidget *>("fontDock");
+    ASSERT_TRUE(fontDock);
+    o.w->showTextToolbar(true, QPoint(100, 100));
+    EXPECT_FALSE(fontDock->isVisible());
+    o.w->EnterManageMode();
+    ASSERT_EQ(o.w->currentWorkMode(), scanner::ManageMode);
+    o.w->showTextToolbar(true, QPoint(120, 90));
+    EXPECT_TRUE(fontDock->isVisible());
+    EXPECT_EQ(fontDock->pos(), QPoint(120, 90));
+    o.w->showTextToolbar(false, QPoint());
+    EXPECT_FALSE(fontDock->isVisible());
 }
