@@ -403,17 +403,11 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     EXPECT_EQ(road::hiddenEntries(w.pointerBar), QStringList());
     w.close();
     wm.stop();
+    clearQuitRequest();
 }
 
-// Each window manager in a process of its own: after the road without a
-// compositor, the Export menu of a second window in the same process closed
-// as soon as it showed under xcompmgr (a fresh process opens it every time).
-#ifdef ROAD_COMPOSITED
-constexpr bool kRoadComposited = true;
-#else
-constexpr bool kRoadComposited = false;
-#endif
-INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(kRoadComposited),
+// Both window managers in one process, the one without a compositor first.
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
                          });
