@@ -223,9 +223,15 @@ void MappedWindows::poll()
             }
             break;
         }
+        case ReparentNotify:
+            // A window manager takes a program's window into its frame.
+            if (event.xreparent.parent != DefaultRootWindow(display))
+                clients_.insert(event.xreparent.parent, event.xreparent.window);
+            break;
         case MapNotify: {
             Map map;
             map.window = event.xmap.window;
+            map.client = clients_.value(map.window, map.window);
             map.mapped = map.largest = sizes_.value(event.xmap.window);
             map.stillMapped = true;
             open_.insert(map.window, maps_.size());
@@ -252,10 +258,12 @@ void MappedWindows::poll()
     XSetErrorHandler(previous);
 }
 
-QStringList MappedWindows::shownTooSmall(const QSize &minimum) const
+QStringList MappedWindows::shownTooSmall(const QSize &minimum, const QSet<unsigned long> &clients) const
 {
     QStringList lines;
     for (const Map &map : maps_) {
+        if (!clients.isEmpty() && !clients.contains(map.client))
+            continue;
         const bool grew = map.largest.width() > map.mapped.width() || map.largest.height() > map.mapped.height();
         const bool small = map.mapped.width() < minimum.width() && map.mapped.height() < minimum.height();
         if (grew || small)

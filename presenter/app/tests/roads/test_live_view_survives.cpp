@@ -30,6 +30,7 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QDir>
@@ -175,12 +176,15 @@ public:
     ShownWindows() { qApp->installEventFilter(this); }
     ~ShownWindows() override { qApp->removeEventFilter(this); }
     QStringList tiny;  // windows shown smaller than 100 x 100, except the shutter's parking spot
+    QSet<unsigned long> ids;  // the X windows of every window shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                ids << static_cast<unsigned long>(widget->winId());
             if (widget->isWindow() && !qobject_cast<presenter::QShutterWin *>(widget)
                 && !(widget->windowFlags() & Qt::Popup)
                 && (widget->width() < 100 || widget->height() < 100))
@@ -595,8 +599,10 @@ TEST_P(LiveView, StartMapsEveryWindowAtItsOwnSize)
         names << QStringLiteral("\"%1\" %2x%3").arg(map.name).arg(map.mapped.width()).arg(map.mapped.height());
     std::cout << "mapped: " << names.join(QStringLiteral(", ")).toStdString() << std::endl;
     EXPECT_FALSE(mapped->maps().isEmpty());
-    EXPECT_TRUE(mapped->shownTooSmall(QSize(100, 100)).isEmpty())
-        << mapped->shownTooSmall(QSize(100, 100)).join(QStringLiteral("; ")).toStdString();
+    // Pictor's windows only (the window manager maps windows of its own).
+    ASSERT_FALSE(shownWindows->ids.isEmpty());
+    const QStringList small = mapped->shownTooSmall(QSize(100, 100), shownWindows->ids);
+    EXPECT_TRUE(small.isEmpty()) << small.join(QStringLiteral("; ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LiveView, ::testing::Values(false, true),

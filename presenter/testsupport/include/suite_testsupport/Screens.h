@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QProcess>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 
@@ -67,6 +68,7 @@ class MappedWindows {
 public:
     struct Map {
         unsigned long window = 0;
+        unsigned long client = 0;  // the program's window in a frame, else the window
         QString name;     // the client's WM_NAME or class, when one is found
         QSize mapped;     // the size when mapped
         QSize largest;    // the largest size while it stayed mapped
@@ -81,13 +83,15 @@ public:
     void poll();
     QList<Map> maps() const { return maps_; }
     // The maps of windows shown smaller than they became, or smaller than
-    // `minimum` both ways, as lines for a failure message.
-    QStringList shownTooSmall(const QSize &minimum) const;
+    // `minimum` both ways, as lines for a failure message. With `clients`,
+    // only the maps of those windows (a program's own) count.
+    QStringList shownTooSmall(const QSize &minimum, const QSet<unsigned long> &clients = {}) const;
 
 private:
     void *display_ = nullptr;
     QHash<unsigned long, QSize> sizes_;
     QHash<unsigned long, int> open_;  // window -> index in maps_ while mapped
+    QHash<unsigned long, unsigned long> clients_;  // frame -> the window it holds
     QList<Map> maps_;
 };
 
