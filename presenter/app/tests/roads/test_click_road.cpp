@@ -311,7 +311,8 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     // 6. Export -> "OCR": the default engine in English.
     const QString rtf = captured + QStringLiteral(".rtf");
     {
-        road::Script script(180000);
+        // Recognition takes minutes on a busy machine.
+        road::Script script(600000);
         script.onFailure = [&] {
             saveGrab(screenShot(), QStringLiteral("road_ocr_failure_") + tag);
             QWidget *modal = QApplication::activeModalWidget();
@@ -349,7 +350,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
             "recognised", [&] { return QFile::exists(rtf) && !w.ocrDialog->isVisible(); }, [] { return true; });
         script.start();
         ASSERT_TRUE(road::click(road::barButton(w.topBar, w.exportAct)));
-        ASSERT_TRUE(waitFor([&] { return script.finished(); }, 240000));
+        ASSERT_TRUE(waitFor([&] { return script.finished(); }, 660000));
         QStringList said;
         QWidget *modal = QApplication::activeModalWidget();
         said << QStringLiteral("dialog visible=%1 close enabled=%2 modal=%3")

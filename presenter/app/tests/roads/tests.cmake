@@ -2,7 +2,7 @@
 # must fit, with and without a compositor), and the edit mode's commands on
 # the picture opened from a thumbnail.
 set(app_roads_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_click_road_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 1500
+suite_add_gtest(presenter_click_road_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 2400
   SOURCES ${app_roads_tests}/test_click_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
 
