@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWidgetAction>
 
@@ -246,6 +247,12 @@ bool trigger(QWidget *window, const QString &objectName)
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void clearQuitRequest()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 QImage grab(QWidget *window)

@@ -553,6 +553,9 @@ private:
     QRect availableScreenGeometry() const;
     // The status bar's height, 0 while it is hidden.
     int shownStatusBarHeight() const;
+    // The window's height, or, while a maximised or full-screen window is not
+    // shown yet, the height it comes up with.
+    int comingHeight() const;
     // Gives the focus back to the pane the layer took it from.
     void refocusAfterLayer();
     // True when translucent windows show what lies below them (a compositing

@@ -152,9 +152,11 @@ void MainWindow::switchToolbars()
     switchCameraBtn->setEnabled(false);
 
     forEachWidget(modeEntries(pictor::statusBarRemovals()), [this](QWidget *w) { statusBar->removeWidget(w); });
-    outputSizeCombo->show();
-    lockBtn->show();
-    captureBtn->show();
+    // A control no bar has taken yet would show as a window of its own; the
+    // status bar shows it when the mode adds it.
+    for (QWidget *widget : std::initializer_list<QWidget *>{outputSizeCombo, lockBtn, captureBtn})
+        if (widget->parentWidget())
+            widget->show();
 
     qCDebug(lcPictor) << "switchToolbars workMode=" << workMode;
 

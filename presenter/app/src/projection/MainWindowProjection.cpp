@@ -169,6 +169,17 @@ int MainWindow::shownStatusBarHeight() const
     return statusBar && !statusBar->isHidden() ? statusBar->height() : 0;
 }
 
+int MainWindow::comingHeight() const
+{
+    if (isVisible())
+        return height();
+    if (windowState() & Qt::WindowFullScreen)
+        return screenGeometry().height();
+    if (windowState() & Qt::WindowMaximized)
+        return availableScreenGeometry().height();
+    return height();
+}
+
 void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
 {
     // Every entry shows: the icons shrink until the entries fit the bar's
@@ -178,7 +189,7 @@ void MainWindow::fitFloatingBar(QToolBar *bar, QDockWidget &dock)
     const int screenRoom = pictor::bars::overDesktop(workMode)
                          ? screenGeometry().height()
                                - pictor::bars::taskBarHeight(screenGeometry(), availableScreenGeometry())
-                         : height() - shownStatusBarHeight();
+                         : comingHeight() - shownStatusBarHeight();
     // The bar's own buttons follow its icon size; the tool buttons added as
     // widgets paint at it too but keep their old size hint unless told.
     const auto setSide = [bar](int side) {
@@ -225,11 +236,14 @@ void MainWindow::ShowProjectionRightBar(bool show)
     // parts show black: the bar stays opaque then.
     pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
     pointerBarDock.setAutoFillBackground(!compositing());
-    pointerBarDock.show();
+    // Sized and placed before it shows: the window comes up as it stays.
     fitFloatingBar(pointerBar, pointerBarDock);
-    const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), height(),
+    if (!pointerBarDock.isVisible())
+        pointerBarDock.resize(pointerBarDock.sizeHint().width(), pointerBarDock.height());
+    const int y = pictor::bars::barTop(workMode, screenGeometry(), availableScreenGeometry(), comingHeight(),
                                        pointerBarDock.height(), shownStatusBarHeight());
     pointerBarDock.move(0, y);
+    pointerBarDock.show();
     putOnTop(&pointerBarDock);
 }
 

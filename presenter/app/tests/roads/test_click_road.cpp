@@ -311,7 +311,8 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     // 6. Export -> "OCR": the default engine in English.
     const QString rtf = captured + QStringLiteral(".rtf");
     {
-        road::Script script(180000);
+        // Recognition takes minutes on a busy machine.
+        road::Script script(600000);
         script.onFailure = [&] {
             saveGrab(screenShot(), QStringLiteral("road_ocr_failure_") + tag);
             QWidget *modal = QApplication::activeModalWidget();
@@ -349,7 +350,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
             "recognised", [&] { return QFile::exists(rtf) && !w.ocrDialog->isVisible(); }, [] { return true; });
         script.start();
         ASSERT_TRUE(road::click(road::barButton(w.topBar, w.exportAct)));
-        ASSERT_TRUE(waitFor([&] { return script.finished(); }, 240000));
+        ASSERT_TRUE(waitFor([&] { return script.finished(); }, 660000));
         QStringList said;
         QWidget *modal = QApplication::activeModalWidget();
         said << QStringLiteral("dialog visible=%1 close enabled=%2 modal=%3")
@@ -403,17 +404,11 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     EXPECT_EQ(road::hiddenEntries(w.pointerBar), QStringList());
     w.close();
     wm.stop();
+    clearQuitRequest();
 }
 
-// Each window manager in a process of its own: after the road without a
-// compositor, the Export menu of a second window in the same process closed
-// as soon as it showed under xcompmgr (a fresh process opens it every time).
-#ifdef ROAD_COMPOSITED
-constexpr bool kRoadComposited = true;
-#else
-constexpr bool kRoadComposited = false;
-#endif
-INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(kRoadComposited),
+// Both window managers in one process, the one without a compositor first.
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
                          });

@@ -30,10 +30,14 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QGraphicsProxyWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QGraphicsItem>
+#include <QGraphicsPixmapItem>
+#include <QTimer>
+#include <QWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -172,12 +176,15 @@ public:
     ShownWindows() { qApp->installEventFilter(this); }
     ~ShownWindows() override { qApp->removeEventFilter(this); }
     QStringList tiny;  // windows shown smaller than 100 x 100, except the shutter's parking spot
+    QSet<unsigned long> ids;  // the X windows of every window shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                ids << static_cast<unsigned long>(widget->winId());
             if (widget->isWindow() && !qobject_cast<presenter::QShutterWin *>(widget)
                 && !(widget->windowFlags() & Qt::Popup)
                 && (widget->width() < 100 || widget->height() < 100))
@@ -198,14 +205,20 @@ struct LiveView : ::testing::TestWithParam<bool> {
     std::unique_ptr<MainWindow> w;
 
     std::unique_ptr<ShownWindows> shownWindows;
+    std::unique_ptr<MappedWindows> mapped;
 
-    void start(int cameras)
+    // `watchMaps` notes every window the X server maps from Pictor's start.
+    void start(int cameras, bool watchMaps = false)
     {
         shownWindows = std::make_unique<ShownWindows>();
         configureCameras(cameras);
         ASSERT_TRUE(wm.start());
         if (GetParam()) {
             ASSERT_TRUE(compositor.start());
+        }
+        if (watchMaps) {
+            mapped = std::make_unique<MappedWindows>();
+            ASSERT_TRUE(mapped->isOpen());
         }
         live = std::make_unique<VirtualCameraServices>();
         live->usePrimaryScreen();
@@ -231,6 +244,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         w.reset();
         live.reset();
         configureCameras(1);
+        clearQuitRequest();
     }
 };
 
@@ -440,6 +454,128 @@ TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
     EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }));
 }
 
+// A compare capture dropped on a pane: the press on the floating camera's
+// picture takes it and picks it up, the pointer carries it over a pane, the
+// release drops it there. Press, moves and release go through the X server;
+// a timer makes them, since the drag runs its own event loop from the press.
+TEST_P(LiveView, CompareCaptureDroppedOnAPaneShowsThere)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    DiagramScene *first = w->paneScenes[0];
+    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(road::click(compare));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    // The pane the picture goes to: the last one shown.
+    pictor::QMyView *pane = nullptr;
+    for (pictor::QMyView *view : w->paneViews)
+        if (view && view->isVisible())
+            pane = view;
+    ASSERT_NE(pane, nullptr);
+    auto *target = qobject_cast<DiagramScene *>(pane->scene());
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+    pictor::QSecCameraDialog &floating = first->secondCameraWindow();
+    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+    QWidget *video = floating.video();
+    ASSERT_TRUE(road::waitShown(video, video->rect().center(), 20000));
+
+    // Where the drop goes: a point of the pane that neither the floating
+    // window nor the pane's bar covers.
+    QPoint drop;
+    const QRect floatingOnScreen = floating.frameGeometry();
+    for (int y = pane->height() - 20; y > 0 && drop.isNull(); y -= 40)
+        for (int x = 20; x < pane->width() && drop.isNull(); x += 40) {
+            const QPoint global = pane->viewport()->mapToGlobal(QPoint(x, y));
+            if (!floatingOnScreen.contains(global) && road::showsAt(pane->viewport(), global))
+                drop = global;
+        }
+    ASSERT_FALSE(drop.isNull());
+
+    // The drag's events on the way, for a failure message.
+    struct DragLog : QObject {
+        QStringList lines;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            const QEvent::Type t = e->type();
+            if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::DragLeave || t == QEvent::Drop ||
+                t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) {
+                QString where = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+                if (auto *window = qobject_cast<QWindow *>(o))
+                    where += QStringLiteral(" %1,%2 %3x%4")
+                                 .arg(window->x())
+                                 .arg(window->y())
+                                 .arg(window->width())
+                                 .arg(window->height());
+                const QString line = QStringLiteral("%1:%2").arg(where).arg(int(t));
+                if (lines.isEmpty() || lines.last() != line)
+                    lines << line;
+            }
+            return false;
+        }
+    } dragLog;
+    qApp->installEventFilter(&dragLog);
+    const QPoint from = video->mapToGlobal(video->rect().center());
+    const int dragsBefore = w->findChildren<QDrag *>().size();
+    QImage carried;
+    int step = 0;
+    bool released = false;
+    QTimer hand;
+    hand.setInterval(50);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (step == 0) {
+            step = pressOnScreen(from) ? 1 : -1;
+            return;
+        }
+        if (step == 1) {
+            // The drag is under way once the picture is picked up.
+            const QList<QDrag *> drags = w->findChildren<QDrag *>();
+            if (drags.size() > dragsBefore && !drags.last()->pixmap().isNull()) {
+                carried = drags.last()->pixmap().toImage();
+                step = 2;
+            }
+            return;
+        }
+        if (step >= 2 && step < 12) {
+            movePointerOnScreen(from + (drop - from) * (step - 1) / 10);
+            ++step;
+            return;
+        }
+        if (step == 12) {
+            releaseOnScreen(drop);
+            released = true;
+            hand.stop();
+        }
+    });
+    hand.start();
+    EXPECT_TRUE(waitFor([&] { return released || step < 0; }, 60000)) << "step " << step;
+    hand.stop();
+    ASSERT_TRUE(released) << "step " << step;
+    ASSERT_FALSE(carried.isNull());
+
+    // The pane shows the captured picture: scaled as the drag carried it, it
+    // is the carried picture.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto *shown = dynamic_cast<QGraphicsPixmapItem *>(target->shownItem());
+            if (!shown || !shown->isVisible() || shown->pixmap().isNull())
+                return false;
+            const QImage scaled = shown->pixmap()
+                                      .toImage()
+                                      .scaled(carried.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                      .convertToFormat(carried.format());
+            return scaled == carried;
+        },
+        20000))
+        << "drag events " << dragLog.lines.join(' ').toStdString();
+    qApp->removeEventFilter(&dragLog);
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(pane->grab().toImage(), QStringLiteral("compare_capture_dropped_") +
+                                                      QString::fromLatin1(GetParam() ? "composited" : "plain"))
+                     .isEmpty());
+}
+
 TEST_P(LiveView, StartsFullSizeWithoutTinyWindows)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
@@ -447,6 +583,26 @@ TEST_P(LiveView, StartsFullSizeWithoutTinyWindows)
     EXPECT_TRUE(waitFor([&] { return w->frameGeometry().size() == available.size() || w->isFullScreen(); }))
         << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     EXPECT_TRUE(shownWindows->tiny.isEmpty()) << shownWindows->tiny.join(QStringLiteral(", ")).toStdString();
+}
+
+// What the X server shows at the start: no window (a frame of the window
+// manager or one it leaves alone) comes up smaller than it then becomes, and
+// none flashes up tiny.
+TEST_P(LiveView, StartMapsEveryWindowAtItsOwnSize)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1, true));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(waitFor([&] { return w->frameGeometry().size() == available.size() || w->isFullScreen(); }));
+    mapped->poll();
+    QStringList names;
+    for (const MappedWindows::Map &map : mapped->maps())
+        names << QStringLiteral("\"%1\" %2x%3").arg(map.name).arg(map.mapped.width()).arg(map.mapped.height());
+    std::cout << "mapped: " << names.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_FALSE(mapped->maps().isEmpty());
+    // Pictor's windows only (the window manager maps windows of its own).
+    ASSERT_FALSE(shownWindows->ids.isEmpty());
+    const QStringList small = mapped->shownTooSmall(QSize(100, 100), shownWindows->ids);
+    EXPECT_TRUE(small.isEmpty()) << small.join(QStringLiteral("; ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LiveView, ::testing::Values(false, true),

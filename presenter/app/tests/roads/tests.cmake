@@ -2,13 +2,9 @@
 # must fit, with and without a compositor), and the edit mode's commands on
 # the picture opened from a thumbnail.
 set(app_roads_tests ${CMAKE_CURRENT_LIST_DIR})
-suite_add_gtest(presenter_click_road_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 900
+suite_add_gtest(presenter_click_road_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 2400
   SOURCES ${app_roads_tests}/test_click_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
-suite_add_gtest(presenter_click_road_composited_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 900
-  SOURCES ${app_roads_tests}/test_click_road.cpp
-  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
-target_compile_definitions(presenter_click_road_composited_tests PRIVATE ROAD_COMPOSITED)
 
 suite_add_gtest(presenter_edit_commands_tests QT_APP TIMEOUT 600
   SOURCES ${app_roads_tests}/test_edit_mode_commands.cpp

@@ -178,6 +178,12 @@ QRect inWindow(const QWidget *widget, const QWidget *window);
 bool trigger(QWidget *window, const QString &objectName);
 // Runs the event loop until `condition` holds or `timeoutMs` passes.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// A program's window that closes asks the application to quit. A test has no
+// running main loop for that request to end: it would stay, and every later
+// menu, modal dialog or drag of the process would return as soon as it began.
+// Runs the application's loop for a moment, which clears the request.
+void clearQuitRequest();
 // The window's pixels.
 QImage grab(QWidget *window);
 // Saves a grab as build*/screenshots/<name>.png; the path, empty on failure.

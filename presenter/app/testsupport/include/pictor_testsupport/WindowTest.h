@@ -25,6 +25,7 @@ protected:
     {
         window.reset();
         services.reset();
+        clearQuitRequest();
     }
     Window *build()
     {
