@@ -2,10 +2,243 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation>100</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>B/W</source>
+        <translation>B/W</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <source>Rilievo</source>
+        <translation>Rilievo</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>Sharpening</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Color Setting</source>
+        <translation>Color Setting</translation>
+    </message>
+</context>
+<context>
     <name>DiagramScene</name>
     <message>
         <source>Initializing video,  please wait ...</source>
         <translation>Initializing video,  please wait ...</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>No scanner device! Or scanner device invalid!</source>
+        <translation>No scanner device! Or scanner device invalid!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>Can&apos;t edit !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>Can&apos;t display !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>Can&apos;t find the main camera!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>Can&apos;t find the second camera!</translation>
+    </message>
+    <message>
+        <source>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</source>
+        <translation>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</translation>
+    </message>
+    <message>
+        <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
+        <translation>Auto Scanning . . .  Please use the black mat and change the page naturally!</translation>
+    </message>
+</context>
+<context>
+    <name>DialogFaPiao</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIDCard</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>显示所有</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>民族</source>
+        <translation>民族</translation>
+    </message>
+    <message>
+        <source>出生日期</source>
+        <translation>出生日期</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>身份证号</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <source>会员卡号</source>
+        <translation>会员卡号</translation>
+    </message>
+    <message>
+        <source>推荐人</source>
+        <translation>推荐人</translation>
+    </message>
+    <message>
+        <source>家庭关系</source>
+        <translation>家庭关系</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>签发机构</source>
+        <translation>签发机构</translation>
+    </message>
+    <message>
+        <source>身份证有效期</source>
+        <translation>身份证有效期</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>其它</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>读身份证添加</source>
+        <translation>读身份证添加</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手动添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>ID Manager</source>
+        <translation>ID Manager</translation>
+    </message>
+    <message>
+        <source>Create database error</source>
+        <translation>Create database error</translation>
+    </message>
+    <message>
+        <source>    姓名    </source>
+        <translation>    姓名    </translation>
+    </message>
+    <message>
+        <source>The record could not be deleted.</source>
+        <translation>The record could not be deleted.</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>不能添加相同身份证号的记录！</source>
+        <translation>不能添加相同身份证号的记录！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>添加记录未保存，请先保存或还原！</source>
+        <translation>添加记录未保存，请先保存或还原！</translation>
+    </message>
+    <message>
+        <source>确认保存吗？</source>
+        <translation>确认保存吗？</translation>
+    </message>
+    <message>
+        <source>你确认要还原吗？</source>
+        <translation>你确认要还原吗？</translation>
+    </message>
+    <message>
+        <source>你确定删除当前行吗？</source>
+        <translation>你确定删除当前行吗？</translation>
     </message>
 </context>
 <context>
@@ -394,10 +627,6 @@
         <translation>Warning</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save your changes?</source>
-        <translation>The picture has been modified. Do you want to save your changes?</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>Camera2</translation>
     </message>
@@ -485,6 +714,157 @@
         <source>B/W Boost</source>
         <translation>B/W Boost</translation>
     </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 fps</translation>
+    </message>
+    <message>
+        <source>The page could not be saved:</source>
+        <translation>The page could not be saved:</translation>
+    </message>
+    <message>
+        <source>There is no picture to adjust.</source>
+        <translation>There is no picture to adjust.</translation>
+    </message>
+    <message>
+        <source>Convert to Multil pages PDF</source>
+        <translation>Convert to Multil pages PDF</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>There is no picture.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be made.</source>
+        <translation>The folder cannot be made.</translation>
+    </message>
+    <message>
+        <source>Image was modified! Save the image? </source>
+        <translation>Image was modified! Save the image? </translation>
+    </message>
+    <message>
+        <source>Convert to other format</source>
+        <translation>Convert to other format</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>Convert to PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>The mail could not be handed to a mail program: xdg-email was not found.</translation>
+    </message>
+    <message>
+        <source>The mail program could not be started.</source>
+        <translation>The mail program could not be started.</translation>
+    </message>
+    <message>
+        <source>The fax address is not a web address: </source>
+        <translation>The fax address is not a web address: </translation>
+    </message>
+    <message>
+        <source>The fax page could not be opened: </source>
+        <translation>The fax page could not be opened: </translation>
+    </message>
+    <message>
+        <source>The picture could not be processed (not enough memory). It is unchanged.</source>
+        <translation>The picture could not be processed (not enough memory). It is unchanged.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+</context>
+<context>
+    <name>QMultiPDF_Dialog</name>
+    <message>
+        <source>Add Picture</source>
+        <translation>Add Picture</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>ReMove</source>
+        <translation>ReMove</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>Convert to PDF</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>File Name</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>File Path</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</source>
+        <translation>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the convertion ?</source>
+        <translation>Do you want to cancel the convertion ?</translation>
+    </message>
+    <message>
+        <source>Convertion be canceled !</source>
+        <translation>Convertion be canceled !</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Converting ...   </source>
+        <translation>Converting ...   </translation>
+    </message>
+    <message>
+        <source>These pictures could not be added:</source>
+        <translation>These pictures could not be added:</translation>
+    </message>
+    <message>
+        <source>No picture is checked: no PDF file was written.</source>
+        <translation>No picture is checked: no PDF file was written.</translation>
+    </message>
+    <message>
+        <source>No picture could be added: no PDF file was written.</source>
+        <translation>No picture could be added: no PDF file was written.</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be written:</source>
+        <translation>The PDF file could not be written:</translation>
+    </message>
+    <message>
+        <source>Convertion finished !</source>
+        <translation>Convertion finished !</translation>
+    </message>
 </context>
 <context>
     <name>scanner::DialogAbout</name>
@@ -495,6 +875,72 @@
     <message>
         <source>V4.0</source>
         <translation>V4.0</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrDlg</name>
+    <message>
+        <source>txt</source>
+        <translation>txt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Select OCR language:</source>
+        <translation>Select OCR language:</translation>
+    </message>
+    <message>
+        <source>Export file format:</source>
+        <translation>Export file format:</translation>
+    </message>
+    <message>
+        <source>Recognizing ... Please wait!</source>
+        <translation>Recognizing ... Please wait!</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>OCR</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrHandOff</name>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>There is no page to recognise.</source>
+        <translation>There is no page to recognise.</translation>
+    </message>
+    <message>
+        <source>The document was not written: %1</source>
+        <translation>The document was not written: %1</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Microsoft Office 2003&apos; fully first!</source>
+        <translation>Please install &apos;Microsoft Office 2003&apos; fully first!</translation>
+    </message>
+    <message>
+        <source>Please install &apos;ABBYY FineReader&apos; first!</source>
+        <translation>Please install &apos;ABBYY FineReader&apos; first!</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Nuaunce OmniPage 18&apos; first!</source>
+        <translation>Please install &apos;Nuaunce OmniPage 18&apos; first!</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
     </message>
 </context>
 <context>
@@ -643,14 +1089,6 @@
         <translation>Camera Resolution</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>Redefine</translation>
-    </message>
-    <message>
-        <source>area</source>
-        <translation>area</translation>
-    </message>
-    <message>
         <source>Remove Frame</source>
         <translation>Remove Frame</translation>
     </message>
@@ -665,6 +1103,21 @@
     <message>
         <source>Color Boost</source>
         <translation>Color Boost</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::qdocxproc</name>
+    <message>
+        <source>The page layout could not be read.</source>
+        <translation>The page layout could not be read.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Please install Office or WPS first!</source>
+        <translation>Please install Office or WPS first!</translation>
     </message>
 </context>
 </TS>
