@@ -463,7 +463,7 @@
     </message>
     <message>
         <source>Print preview</source>
-        <translation>列印預覽</translation>
+        <translation>預覽列印</translation>
     </message>
     <message>
         <source>The fax address is not a web address: </source>

@@ -110,91 +110,91 @@
     </message>
     <message>
         <source>查找</source>
-        <translation>查找</translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>确认</source>
-        <translation>确认</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>显示所有</source>
-        <translation>显示所有</translation>
+        <translation>Show All</translation>
     </message>
     <message>
         <source>姓名</source>
-        <translation>姓名</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>性别</source>
-        <translation>性别</translation>
+        <translation>Sex</translation>
     </message>
     <message>
         <source>民族</source>
-        <translation>民族</translation>
+        <translation>Ethnic Group</translation>
     </message>
     <message>
         <source>出生日期</source>
-        <translation>出生日期</translation>
+        <translation>Date of Birth</translation>
     </message>
     <message>
         <source>身份证号</source>
-        <translation>身份证号</translation>
+        <translation>ID Number</translation>
     </message>
     <message>
         <source>手机号</source>
-        <translation>手机号</translation>
+        <translation>Mobile Number</translation>
     </message>
     <message>
         <source>会员卡号</source>
-        <translation>会员卡号</translation>
+        <translation>Member Card Number</translation>
     </message>
     <message>
         <source>推荐人</source>
-        <translation>推荐人</translation>
+        <translation>Referrer</translation>
     </message>
     <message>
         <source>家庭关系</source>
-        <translation>家庭关系</translation>
+        <translation>Family Relation</translation>
     </message>
     <message>
         <source>地址</source>
-        <translation>地址</translation>
+        <translation>Address</translation>
     </message>
     <message>
         <source>签发机构</source>
-        <translation>签发机构</translation>
+        <translation>Issued By</translation>
     </message>
     <message>
         <source>身份证有效期</source>
-        <translation>身份证有效期</translation>
+        <translation>ID Card Valid Period</translation>
     </message>
     <message>
         <source>备注</source>
-        <translation>备注</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>其它</source>
-        <translation>其它</translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>保存</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>还原</source>
-        <translation>还原</translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>读身份证添加</source>
-        <translation>读身份证添加</translation>
+        <translation>Add from ID Card</translation>
     </message>
     <message>
         <source>手动添加</source>
-        <translation>手动添加</translation>
+        <translation>Add by Hand</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation>删除</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>ID Manager</source>
@@ -206,7 +206,7 @@
     </message>
     <message>
         <source>    姓名    </source>
-        <translation>    姓名    </translation>
+        <translation>    Name    </translation>
     </message>
     <message>
         <source>The record could not be deleted.</source>
@@ -214,31 +214,31 @@
     </message>
     <message>
         <source>错误</source>
-        <translation>错误</translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>不能添加相同身份证号的记录！</source>
-        <translation>不能添加相同身份证号的记录！</translation>
+        <translation>A record with the same ID number cannot be added!</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation>提示</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>添加记录未保存，请先保存或还原！</source>
-        <translation>添加记录未保存，请先保存或还原！</translation>
+        <translation>The added record is not saved. Save or restore it first!</translation>
     </message>
     <message>
         <source>确认保存吗？</source>
-        <translation>确认保存吗？</translation>
+        <translation>Save the record?</translation>
     </message>
     <message>
         <source>你确认要还原吗？</source>
-        <translation>你确认要还原吗？</translation>
+        <translation>Do you want to restore the records?</translation>
     </message>
     <message>
         <source>你确定删除当前行吗？</source>
-        <translation>你确定删除当前行吗？</translation>
+        <translation>Delete the current row?</translation>
     </message>
 </context>
 <context>

@@ -716,7 +716,7 @@
     </message>
     <message>
         <source>%1 fps</source>
-        <translation>%1 fps</translation>
+        <translation>%1 帧/秒</translation>
     </message>
     <message>
         <source>The page could not be saved:</source>
