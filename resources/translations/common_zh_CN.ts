@@ -356,6 +356,18 @@
         <source>Stop</source>
         <translation>停止</translation>
     </message>
+    <message>
+        <source>Microsoft Office OCR</source>
+        <translation>Microsoft Office 文字识别</translation>
+    </message>
+    <message>
+        <source>ABBYY OCR</source>
+        <translation>ABBYY 文字识别</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage 文字识别</translation>
+    </message>
 </context>
 <context>
     <name>rbrowse</name>

@@ -911,6 +911,10 @@
         <source>Stop</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage OCR</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OcrHandOff</name>

@@ -911,6 +911,10 @@
         <source>Stop</source>
         <translation>停止</translation>
     </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage 文字辨識</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OcrHandOff</name>
