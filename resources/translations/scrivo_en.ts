@@ -915,6 +915,14 @@
         <source>OmniPage OCR</source>
         <translation>OmniPage OCR</translation>
     </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>Chinese (Simplified)</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OcrHandOff</name>

@@ -915,6 +915,14 @@
         <source>OmniPage OCR</source>
         <translation>OmniPage 文字辨識</translation>
     </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>簡體中文</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OcrHandOff</name>

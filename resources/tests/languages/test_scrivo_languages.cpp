@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,13 @@ protected:
             poll.stop();
             QApplication::processEvents();
             seen.look({dialog});
+            // Lists to choose from (the OCR languages) read in the language too.
+            for (QListView *list : dialog->findChildren<QListView *>())
+                for (int row = 0; list->isVisible() && list->model() && row < list->model()->rowCount(); ++row) {
+                    const QString text = list->model()->index(row, 0).data().toString();
+                    if (looksEnglish(text))
+                        seen.english << list->objectName() + QStringLiteral(": \"") + text + QLatin1Char('"');
+                }
             title = dialog->windowTitle();
             dialog->grab().save(screenshotPath(actionName, language));
             dialog->reject();
@@ -142,9 +151,15 @@ TEST_P(ScrivoLanguages, CommandDialogsShowNoEnglishInChinese)
         LanguageTranslators translators(Program::Scrivo);
         ASSERT_TRUE(translators.install(language.index));
         showEverything();
+        auto *ocrLanguages = window->findChild<QComboBox *>(QStringLiteral("ocrLanguageCombo"));
+        ASSERT_NE(ocrLanguages, nullptr);
+        ASSERT_GT(ocrLanguages->count(), 0);
+        for (int i = 0; i < ocrLanguages->count(); ++i)
+            EXPECT_FALSE(looksEnglish(ocrLanguages->itemText(i))) << ocrLanguages->itemText(i).toStdString();
         window->EnterEditMode();
         window->DisplayImage(page);
         QApplication::processEvents();
+        window->grab().save(screenshotPath(QStringLiteral("edit"), language.name));
         for (const QString &command : commands) {
             SCOPED_TRACE(command.toStdString());
             TextsSeen seen;

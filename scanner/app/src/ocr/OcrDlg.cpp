@@ -49,7 +49,7 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     busyAnimation->hide();
 
     for (int row = 0; row < scannerOcrLanguageCount(); ++row) {
-        auto *item = new QStandardItem(scannerOcrLanguageName(row));
+        auto *item = new QStandardItem(tr(scannerOcrLanguageName(row).toLatin1().constData()));
         item->setEditable(false);
         languageModel->appendRow(item);
     }
