@@ -334,7 +334,7 @@
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>
-        <translation>默认识别语言</translation>
+        <translation>默认文字识别</translation>
     </message>
     <message>
         <source>Close</source>

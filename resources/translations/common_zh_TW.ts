@@ -334,7 +334,7 @@
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>
-        <translation>預設辨識語言</translation>
+        <translation>預設文字辨識</translation>
     </message>
     <message>
         <source>Close</source>

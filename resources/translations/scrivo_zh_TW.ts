@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>身份证有效期</source>
-        <translation>身分證有效期限</translation>
+        <translation>證件有效期限</translation>
     </message>
     <message>
         <source>备注</source>
