@@ -584,9 +584,9 @@ TEST(PictorStyleSheets, MainWindowLook)
     qApp->setStyleSheet(QString());
 }
 
-// Texts every language leaves as written: versions, sizes, resource paths,
-// colours, product names, and the title of another program's window that
-// Pictor searches for.
+// Texts every language leaves as written: versions, sizes, a slider's start
+// value, a file extension, resource paths, colours, product names, and the
+// title of another program's window that Pictor searches for.
 bool leftAsWritten(const QString &source)
 {
     static const QSet<QString> texts = {
@@ -595,7 +595,7 @@ bool leftAsWritten(const QString &source)
         QStringLiteral("800 x 600"),  QStringLiteral("640 x 480"),  QStringLiteral(":/res/autohide0.ico"),
         QStringLiteral(":/res/autohide1.ico"), QStringLiteral("#d1c7b7"), QStringLiteral("PPT"),
         QStringLiteral("Paperlyn"),   QStringLiteral("Quizmark"),   QStringLiteral("Slatewin"),
-        QStringLiteral("Slidora"),
+        QStringLiteral("Slidora"),    QStringLiteral("100"),        QStringLiteral("txt"),
     };
     static const QRegularExpression keys(QStringLiteral("^(Ctrl|Alt|Shift)(\\+(Ctrl|Alt|Shift|[A-Z0-9]))+$"));
     return texts.contains(source) || keys.match(source).hasMatch();

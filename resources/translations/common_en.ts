@@ -356,6 +356,18 @@
         <source>Stop</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>Microsoft Office OCR</source>
+        <translation>Microsoft Office OCR</translation>
+    </message>
+    <message>
+        <source>ABBYY OCR</source>
+        <translation>ABBYY OCR</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage OCR</translation>
+    </message>
 </context>
 <context>
     <name>rbrowse</name>

@@ -334,7 +334,7 @@
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>
-        <translation>默认识别语言</translation>
+        <translation>默认文字识别</translation>
     </message>
     <message>
         <source>Close</source>
@@ -355,6 +355,18 @@
     <message>
         <source>Stop</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <source>Microsoft Office OCR</source>
+        <translation>Microsoft Office 文字识别</translation>
+    </message>
+    <message>
+        <source>ABBYY OCR</source>
+        <translation>ABBYY 文字识别</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage 文字识别</translation>
     </message>
 </context>
 <context>

@@ -621,6 +621,22 @@
         <source>Slidora</source>
         <translation>Slidora</translation>
     </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>The mail could not be handed to a mail program: xdg-email was not found.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>OCR as filename</source>
+        <translation>OCR as filename</translation>
+    </message>
+    <message>
+        <source>BCR as filename</source>
+        <translation>BCR as filename</translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -744,6 +760,14 @@
         <source>Record finished, Open the file now? file saved at </source>
         <translation>Record finished, Open the file now? file saved at </translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>The presentation program %1 did not open within %2 seconds.</source>
+        <translation>The presentation program %1 did not open within %2 seconds.</translation>
+    </message>
 </context>
 <context>
     <name>RecordAreaBox</name>
@@ -845,6 +869,25 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>Can&apos;t switch on compare mode!</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::SecCameraVideoDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -621,6 +621,22 @@
         <source>Slidora</source>
         <translation>Slidora</translation>
     </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>无法将邮件交给邮件程序：找不到 xdg-email。</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>重命名(&amp;R)</translation>
+    </message>
+    <message>
+        <source>OCR as filename</source>
+        <translation>以文字识别结果命名</translation>
+    </message>
+    <message>
+        <source>BCR as filename</source>
+        <translation>以条码识别结果命名</translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -744,6 +760,14 @@
         <source>Record finished, Open the file now? file saved at </source>
         <translation>录像完成，现在打开文件吗？文件保存在 </translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The presentation program %1 did not open within %2 seconds.</source>
+        <translation>演示程序 %1 在 %2 秒内没有打开。</translation>
+    </message>
 </context>
 <context>
     <name>RecordAreaBox</name>
@@ -845,6 +869,25 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>无法进入对比模式！</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::SecCameraVideoDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

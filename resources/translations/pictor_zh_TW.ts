@@ -463,7 +463,7 @@
     </message>
     <message>
         <source>Print preview</source>
-        <translation>列印預覽</translation>
+        <translation>預覽列印</translation>
     </message>
     <message>
         <source>The fax address is not a web address: </source>
@@ -621,6 +621,22 @@
         <source>Slidora</source>
         <translation>Slidora</translation>
     </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>無法將郵件交給郵件程式：找不到 xdg-email。</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>重新命名(&amp;R)</translation>
+    </message>
+    <message>
+        <source>OCR as filename</source>
+        <translation>以文字辨識結果命名</translation>
+    </message>
+    <message>
+        <source>BCR as filename</source>
+        <translation>以條碼辨識結果命名</translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -744,6 +760,14 @@
         <source>Record finished, Open the file now? file saved at </source>
         <translation>錄影完成，現在開啟檔案嗎？檔案儲存在 </translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The presentation program %1 did not open within %2 seconds.</source>
+        <translation>簡報程式 %1 在 %2 秒內沒有開啟。</translation>
+    </message>
 </context>
 <context>
     <name>RecordAreaBox</name>
@@ -845,6 +869,25 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>無法進入對比模式！</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::SecCameraVideoDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>

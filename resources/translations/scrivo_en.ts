@@ -2,10 +2,243 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation>100</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>B/W</source>
+        <translation>B/W</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <source>Rilievo</source>
+        <translation>Rilievo</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>Sharpening</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Color Setting</source>
+        <translation>Color Setting</translation>
+    </message>
+</context>
+<context>
     <name>DiagramScene</name>
     <message>
         <source>Initializing video,  please wait ...</source>
         <translation>Initializing video,  please wait ...</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>No scanner device! Or scanner device invalid!</source>
+        <translation>No scanner device! Or scanner device invalid!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>Can&apos;t edit !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>Can&apos;t display !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>Can&apos;t find the main camera!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>Can&apos;t find the second camera!</translation>
+    </message>
+    <message>
+        <source>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</source>
+        <translation>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</translation>
+    </message>
+    <message>
+        <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
+        <translation>Auto Scanning . . .  Please use the black mat and change the page naturally!</translation>
+    </message>
+</context>
+<context>
+    <name>DialogFaPiao</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIDCard</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>民族</source>
+        <translation>Ethnic Group</translation>
+    </message>
+    <message>
+        <source>出生日期</source>
+        <translation>Date of Birth</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>ID Number</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Mobile Number</translation>
+    </message>
+    <message>
+        <source>会员卡号</source>
+        <translation>Member Card Number</translation>
+    </message>
+    <message>
+        <source>推荐人</source>
+        <translation>Referrer</translation>
+    </message>
+    <message>
+        <source>家庭关系</source>
+        <translation>Family Relation</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>签发机构</source>
+        <translation>Issued By</translation>
+    </message>
+    <message>
+        <source>身份证有效期</source>
+        <translation>ID Card Valid Period</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>读身份证添加</source>
+        <translation>Add from ID Card</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add by Hand</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ID Manager</source>
+        <translation>ID Manager</translation>
+    </message>
+    <message>
+        <source>Create database error</source>
+        <translation>Create database error</translation>
+    </message>
+    <message>
+        <source>    姓名    </source>
+        <translation>    Name    </translation>
+    </message>
+    <message>
+        <source>The record could not be deleted.</source>
+        <translation>The record could not be deleted.</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>不能添加相同身份证号的记录！</source>
+        <translation>A record with the same ID number cannot be added!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>添加记录未保存，请先保存或还原！</source>
+        <translation>The added record is not saved. Save or restore it first!</translation>
+    </message>
+    <message>
+        <source>确认保存吗？</source>
+        <translation>Save the record?</translation>
+    </message>
+    <message>
+        <source>你确认要还原吗？</source>
+        <translation>Do you want to restore the records?</translation>
+    </message>
+    <message>
+        <source>你确定删除当前行吗？</source>
+        <translation>Delete the current row?</translation>
     </message>
 </context>
 <context>
@@ -418,10 +651,6 @@
         <translation>Warning</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save your changes?</source>
-        <translation>The picture has been modified. Do you want to save your changes?</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>Camera2</translation>
     </message>
@@ -509,6 +738,157 @@
         <source>B/W Boost</source>
         <translation>B/W Boost</translation>
     </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 fps</translation>
+    </message>
+    <message>
+        <source>The page could not be saved:</source>
+        <translation>The page could not be saved:</translation>
+    </message>
+    <message>
+        <source>There is no picture to adjust.</source>
+        <translation>There is no picture to adjust.</translation>
+    </message>
+    <message>
+        <source>Convert to Multil pages PDF</source>
+        <translation>Convert to Multil pages PDF</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>There is no picture.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be made.</source>
+        <translation>The folder cannot be made.</translation>
+    </message>
+    <message>
+        <source>Image was modified! Save the image? </source>
+        <translation>Image was modified! Save the image? </translation>
+    </message>
+    <message>
+        <source>Convert to other format</source>
+        <translation>Convert to other format</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>Convert to PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>The mail could not be handed to a mail program: xdg-email was not found.</translation>
+    </message>
+    <message>
+        <source>The mail program could not be started.</source>
+        <translation>The mail program could not be started.</translation>
+    </message>
+    <message>
+        <source>The fax address is not a web address: </source>
+        <translation>The fax address is not a web address: </translation>
+    </message>
+    <message>
+        <source>The fax page could not be opened: </source>
+        <translation>The fax page could not be opened: </translation>
+    </message>
+    <message>
+        <source>The picture could not be processed (not enough memory). It is unchanged.</source>
+        <translation>The picture could not be processed (not enough memory). It is unchanged.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+</context>
+<context>
+    <name>QMultiPDF_Dialog</name>
+    <message>
+        <source>Add Picture</source>
+        <translation>Add Picture</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>ReMove</source>
+        <translation>ReMove</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>Convert to PDF</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>File Name</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>File Path</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</source>
+        <translation>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the convertion ?</source>
+        <translation>Do you want to cancel the convertion ?</translation>
+    </message>
+    <message>
+        <source>Convertion be canceled !</source>
+        <translation>Convertion be canceled !</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Converting ...   </source>
+        <translation>Converting ...   </translation>
+    </message>
+    <message>
+        <source>These pictures could not be added:</source>
+        <translation>These pictures could not be added:</translation>
+    </message>
+    <message>
+        <source>No picture is checked: no PDF file was written.</source>
+        <translation>No picture is checked: no PDF file was written.</translation>
+    </message>
+    <message>
+        <source>No picture could be added: no PDF file was written.</source>
+        <translation>No picture could be added: no PDF file was written.</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be written:</source>
+        <translation>The PDF file could not be written:</translation>
+    </message>
+    <message>
+        <source>Convertion finished !</source>
+        <translation>Convertion finished !</translation>
+    </message>
 </context>
 <context>
     <name>scanner::DialogAbout</name>
@@ -519,6 +899,84 @@
     <message>
         <source>V4.0</source>
         <translation>V4.0</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrDlg</name>
+    <message>
+        <source>txt</source>
+        <translation>txt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Select OCR language:</source>
+        <translation>Select OCR language:</translation>
+    </message>
+    <message>
+        <source>Export file format:</source>
+        <translation>Export file format:</translation>
+    </message>
+    <message>
+        <source>Recognizing ... Please wait!</source>
+        <translation>Recognizing ... Please wait!</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>OCR</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage OCR</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>Chinese (Simplified)</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrHandOff</name>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>There is no page to recognise.</source>
+        <translation>There is no page to recognise.</translation>
+    </message>
+    <message>
+        <source>The document was not written: %1</source>
+        <translation>The document was not written: %1</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Microsoft Office 2003&apos; fully first!</source>
+        <translation>Please install &apos;Microsoft Office 2003&apos; fully first!</translation>
+    </message>
+    <message>
+        <source>Please install &apos;ABBYY FineReader&apos; first!</source>
+        <translation>Please install &apos;ABBYY FineReader&apos; first!</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Nuaunce OmniPage 18&apos; first!</source>
+        <translation>Please install &apos;Nuaunce OmniPage 18&apos; first!</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
     </message>
 </context>
 <context>
@@ -667,14 +1125,6 @@
         <translation>Camera Resolution</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>Redefine</translation>
-    </message>
-    <message>
-        <source>area</source>
-        <translation>area</translation>
-    </message>
-    <message>
         <source>Remove Frame</source>
         <translation>Remove Frame</translation>
     </message>
@@ -689,6 +1139,21 @@
     <message>
         <source>Color Boost</source>
         <translation>Color Boost</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::qdocxproc</name>
+    <message>
+        <source>The page layout could not be read.</source>
+        <translation>The page layout could not be read.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Please install Office or WPS first!</source>
+        <translation>Please install Office or WPS first!</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,243 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation>100</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>灰度</translation>
+    </message>
+    <message>
+        <source>B/W</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>负片</translation>
+    </message>
+    <message>
+        <source>Rilievo</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>锐化</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Color Setting</source>
+        <translation>颜色设置</translation>
+    </message>
+</context>
+<context>
     <name>DiagramScene</name>
     <message>
         <source>Initializing video,  please wait ...</source>
         <translation>正在初始化视频，请稍候……</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录像</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No scanner device! Or scanner device invalid!</source>
+        <translation>找不到扫描设备！或扫描设备无效！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>无法编辑！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>无法显示！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主摄像头！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二个摄像头！</translation>
+    </message>
+    <message>
+        <source>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</source>
+        <translation>定时扫描中……请放入第（ %1 / %2 ）页！</translation>
+    </message>
+    <message>
+        <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
+        <translation>自动扫描中……请使用黑色文档垫板，照常翻页即可！</translation>
+    </message>
+</context>
+<context>
+    <name>DialogFaPiao</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>按钮</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIDCard</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>显示所有</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>民族</source>
+        <translation>民族</translation>
+    </message>
+    <message>
+        <source>出生日期</source>
+        <translation>出生日期</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>身份证号</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <source>会员卡号</source>
+        <translation>会员卡号</translation>
+    </message>
+    <message>
+        <source>推荐人</source>
+        <translation>推荐人</translation>
+    </message>
+    <message>
+        <source>家庭关系</source>
+        <translation>家庭关系</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>签发机构</source>
+        <translation>签发机构</translation>
+    </message>
+    <message>
+        <source>身份证有效期</source>
+        <translation>身份证有效期</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>其它</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>读身份证添加</source>
+        <translation>读身份证添加</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手动添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>ID Manager</source>
+        <translation>证件管理</translation>
+    </message>
+    <message>
+        <source>Create database error</source>
+        <translation>创建数据库出错</translation>
+    </message>
+    <message>
+        <source>    姓名    </source>
+        <translation>    姓名    </translation>
+    </message>
+    <message>
+        <source>The record could not be deleted.</source>
+        <translation>无法删除该记录。</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>不能添加相同身份证号的记录！</source>
+        <translation>不能添加相同身份证号的记录！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>添加记录未保存，请先保存或还原！</source>
+        <translation>添加记录未保存，请先保存或还原！</translation>
+    </message>
+    <message>
+        <source>确认保存吗？</source>
+        <translation>确认保存吗？</translation>
+    </message>
+    <message>
+        <source>你确认要还原吗？</source>
+        <translation>你确认要还原吗？</translation>
+    </message>
+    <message>
+        <source>你确定删除当前行吗？</source>
+        <translation>你确定删除当前行吗？</translation>
     </message>
 </context>
 <context>
@@ -418,10 +651,6 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save your changes?</source>
-        <translation>图片已修改，要保存更改吗？</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>第二摄像头</translation>
     </message>
@@ -509,6 +738,157 @@
         <source>B/W Boost</source>
         <translation>黑白增强</translation>
     </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 帧/秒</translation>
+    </message>
+    <message>
+        <source>The page could not be saved:</source>
+        <translation>无法保存该页：</translation>
+    </message>
+    <message>
+        <source>There is no picture to adjust.</source>
+        <translation>没有可调整的图片。</translation>
+    </message>
+    <message>
+        <source>Convert to Multil pages PDF</source>
+        <translation>转为多页 PDF</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>没有图片。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be made.</source>
+        <translation>无法创建文件夹。</translation>
+    </message>
+    <message>
+        <source>Image was modified! Save the image? </source>
+        <translation>图片已修改！要保存吗？</translation>
+    </message>
+    <message>
+        <source>Convert to other format</source>
+        <translation>转换为其他格式</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>转为 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>无法将邮件交给邮件程序：找不到 xdg-email。</translation>
+    </message>
+    <message>
+        <source>The mail program could not be started.</source>
+        <translation>无法启动邮件程序。</translation>
+    </message>
+    <message>
+        <source>The fax address is not a web address: </source>
+        <translation>传真地址不是网址：</translation>
+    </message>
+    <message>
+        <source>The fax page could not be opened: </source>
+        <translation>无法打开传真网页：</translation>
+    </message>
+    <message>
+        <source>The picture could not be processed (not enough memory). It is unchanged.</source>
+        <translation>内存不足，无法处理图片。图片保持不变。</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+</context>
+<context>
+    <name>QMultiPDF_Dialog</name>
+    <message>
+        <source>Add Picture</source>
+        <translation>添加图片</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>ReMove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>转为 PDF</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</source>
+        <translation>图片 (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the convertion ?</source>
+        <translation>要取消转换吗？</translation>
+    </message>
+    <message>
+        <source>Convertion be canceled !</source>
+        <translation>转换已取消！</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Converting ...   </source>
+        <translation>正在转换……   </translation>
+    </message>
+    <message>
+        <source>These pictures could not be added:</source>
+        <translation>以下图片无法加入：</translation>
+    </message>
+    <message>
+        <source>No picture is checked: no PDF file was written.</source>
+        <translation>没有勾选图片：未生成 PDF 文件。</translation>
+    </message>
+    <message>
+        <source>No picture could be added: no PDF file was written.</source>
+        <translation>没有可加入的图片：未生成 PDF 文件。</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be written:</source>
+        <translation>无法写入 PDF 文件：</translation>
+    </message>
+    <message>
+        <source>Convertion finished !</source>
+        <translation>转换完成！</translation>
+    </message>
 </context>
 <context>
     <name>scanner::DialogAbout</name>
@@ -519,6 +899,84 @@
     <message>
         <source>V4.0</source>
         <translation>V4.0</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrDlg</name>
+    <message>
+        <source>txt</source>
+        <translation>txt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Select OCR language:</source>
+        <translation>选择识别语言：</translation>
+    </message>
+    <message>
+        <source>Export file format:</source>
+        <translation>导出文件格式：</translation>
+    </message>
+    <message>
+        <source>Recognizing ... Please wait!</source>
+        <translation>正在识别……请稍候！</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>文字识别</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage 文字识别</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>简体中文</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrHandOff</name>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>There is no page to recognise.</source>
+        <translation>没有可识别的页面。</translation>
+    </message>
+    <message>
+        <source>The document was not written: %1</source>
+        <translation>文档未能生成：%1</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Microsoft Office 2003&apos; fully first!</source>
+        <translation>请先完整安装“Microsoft Office 2003”！</translation>
+    </message>
+    <message>
+        <source>Please install &apos;ABBYY FineReader&apos; first!</source>
+        <translation>请先安装“ABBYY FineReader”！</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Nuaunce OmniPage 18&apos; first!</source>
+        <translation>请先安装“Nuaunce OmniPage 18”！</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
     </message>
 </context>
 <context>
@@ -667,14 +1125,6 @@
         <translation>摄像头分辨率</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>重新定义</translation>
-    </message>
-    <message>
-        <source>area</source>
-        <translation>区域</translation>
-    </message>
-    <message>
         <source>Remove Frame</source>
         <translation>去除黑边</translation>
     </message>
@@ -689,6 +1139,21 @@
     <message>
         <source>Color Boost</source>
         <translation>彩色增强</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::qdocxproc</name>
+    <message>
+        <source>The page layout could not be read.</source>
+        <translation>无法读取页面版式。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please install Office or WPS first!</source>
+        <translation>请先安装 Office 或 WPS！</translation>
     </message>
 </context>
 </TS>

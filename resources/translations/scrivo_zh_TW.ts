@@ -2,10 +2,243 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en_US">
 <context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation>100</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>灰階</translation>
+    </message>
+    <message>
+        <source>B/W</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>負片</translation>
+    </message>
+    <message>
+        <source>Rilievo</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>銳利化</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Color Setting</source>
+        <translation>顏色設定</translation>
+    </message>
+</context>
+<context>
     <name>DiagramScene</name>
     <message>
         <source>Initializing video,  please wait ...</source>
         <translation>正在初始化視訊，請稍候……</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>錄影中</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No scanner device! Or scanner device invalid!</source>
+        <translation>找不到掃描裝置！或掃描裝置無效！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit !</source>
+        <translation>無法編輯！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t display !</source>
+        <translation>無法顯示！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the main camera!</source>
+        <translation>找不到主攝影機！</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the second camera!</source>
+        <translation>找不到第二個攝影機！</translation>
+    </message>
+    <message>
+        <source>Timer Scanning . . .  Please put the ( %1 / %2 ) page!</source>
+        <translation>定時掃描中……請放入第（ %1 / %2 ）頁！</translation>
+    </message>
+    <message>
+        <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
+        <translation>自動掃描中……請使用黑色文件墊板，照常翻頁即可！</translation>
+    </message>
+</context>
+<context>
+    <name>DialogFaPiao</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文字標籤</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>按鈕</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIDCard</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>顯示全部</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>性別</translation>
+    </message>
+    <message>
+        <source>民族</source>
+        <translation>民族</translation>
+    </message>
+    <message>
+        <source>出生日期</source>
+        <translation>出生日期</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>身分證字號</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>手機號碼</translation>
+    </message>
+    <message>
+        <source>会员卡号</source>
+        <translation>會員卡號</translation>
+    </message>
+    <message>
+        <source>推荐人</source>
+        <translation>推薦人</translation>
+    </message>
+    <message>
+        <source>家庭关系</source>
+        <translation>家庭關係</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>签发机构</source>
+        <translation>發證機關</translation>
+    </message>
+    <message>
+        <source>身份证有效期</source>
+        <translation>證件有效期限</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>读身份证添加</source>
+        <translation>讀取身分證新增</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動新增</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>ID Manager</source>
+        <translation>證件管理</translation>
+    </message>
+    <message>
+        <source>Create database error</source>
+        <translation>建立資料庫時發生錯誤</translation>
+    </message>
+    <message>
+        <source>    姓名    </source>
+        <translation>    姓名    </translation>
+    </message>
+    <message>
+        <source>The record could not be deleted.</source>
+        <translation>無法刪除這筆紀錄。</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>不能添加相同身份证号的记录！</source>
+        <translation>不能新增相同身分證字號的紀錄！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>添加记录未保存，请先保存或还原！</source>
+        <translation>新增的紀錄尚未儲存，請先儲存或還原！</translation>
+    </message>
+    <message>
+        <source>确认保存吗？</source>
+        <translation>確定要儲存嗎？</translation>
+    </message>
+    <message>
+        <source>你确认要还原吗？</source>
+        <translation>您確定要還原嗎？</translation>
+    </message>
+    <message>
+        <source>你确定删除当前行吗？</source>
+        <translation>您確定要刪除目前這一列嗎？</translation>
     </message>
 </context>
 <context>
@@ -418,10 +651,6 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save your changes?</source>
-        <translation>圖片已修改，要儲存更改嗎？</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>第二攝影機</translation>
     </message>
@@ -509,6 +738,157 @@
         <source>B/W Boost</source>
         <translation>黑白增強</translation>
     </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 幀/秒</translation>
+    </message>
+    <message>
+        <source>The page could not be saved:</source>
+        <translation>無法儲存此頁：</translation>
+    </message>
+    <message>
+        <source>There is no picture to adjust.</source>
+        <translation>沒有可調整的圖片。</translation>
+    </message>
+    <message>
+        <source>Convert to Multil pages PDF</source>
+        <translation>轉為多頁 PDF</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>沒有圖片。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be made.</source>
+        <translation>無法建立資料夾。</translation>
+    </message>
+    <message>
+        <source>Image was modified! Save the image? </source>
+        <translation>圖片已修改！要儲存嗎？</translation>
+    </message>
+    <message>
+        <source>Convert to other format</source>
+        <translation>轉換為其他格式</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>轉為 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>預覽列印</translation>
+    </message>
+    <message>
+        <source>The mail could not be handed to a mail program: xdg-email was not found.</source>
+        <translation>無法將郵件交給郵件程式：找不到 xdg-email。</translation>
+    </message>
+    <message>
+        <source>The mail program could not be started.</source>
+        <translation>無法啟動郵件程式。</translation>
+    </message>
+    <message>
+        <source>The fax address is not a web address: </source>
+        <translation>傳真地址不是網址：</translation>
+    </message>
+    <message>
+        <source>The fax page could not be opened: </source>
+        <translation>無法開啟傳真網頁：</translation>
+    </message>
+    <message>
+        <source>The picture could not be processed (not enough memory). It is unchanged.</source>
+        <translation>記憶體不足，無法處理圖片。圖片維持不變。</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+I</source>
+        <translation>Ctrl+Shift+I</translation>
+    </message>
+</context>
+<context>
+    <name>QMultiPDF_Dialog</name>
+    <message>
+        <source>Add Picture</source>
+        <translation>新增圖片</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>ReMove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Convert to PDF</source>
+        <translation>轉為 PDF</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>檔名</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>檔案路徑</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</source>
+        <translation>圖片 (*.png *.bmp *.jpg *.jpeg *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the convertion ?</source>
+        <translation>要取消轉換嗎？</translation>
+    </message>
+    <message>
+        <source>Convertion be canceled !</source>
+        <translation>轉換已取消！</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Converting ...   </source>
+        <translation>正在轉換……   </translation>
+    </message>
+    <message>
+        <source>These pictures could not be added:</source>
+        <translation>以下圖片無法加入：</translation>
+    </message>
+    <message>
+        <source>No picture is checked: no PDF file was written.</source>
+        <translation>沒有勾選圖片：未產生 PDF 檔案。</translation>
+    </message>
+    <message>
+        <source>No picture could be added: no PDF file was written.</source>
+        <translation>沒有可加入的圖片：未產生 PDF 檔案。</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be written:</source>
+        <translation>無法寫入 PDF 檔案：</translation>
+    </message>
+    <message>
+        <source>Convertion finished !</source>
+        <translation>轉換完成！</translation>
+    </message>
 </context>
 <context>
     <name>scanner::DialogAbout</name>
@@ -519,6 +899,84 @@
     <message>
         <source>V4.0</source>
         <translation>V4.0</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrDlg</name>
+    <message>
+        <source>txt</source>
+        <translation>txt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Select OCR language:</source>
+        <translation>選擇辨識語言：</translation>
+    </message>
+    <message>
+        <source>Export file format:</source>
+        <translation>匯出檔案格式：</translation>
+    </message>
+    <message>
+        <source>Recognizing ... Please wait!</source>
+        <translation>正在辨識……請稍候！</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>文字辨識</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>OmniPage OCR</source>
+        <translation>OmniPage 文字辨識</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>簡體中文</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::OcrHandOff</name>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>無法寫入 %1。</translation>
+    </message>
+    <message>
+        <source>There is no page to recognise.</source>
+        <translation>沒有可辨識的頁面。</translation>
+    </message>
+    <message>
+        <source>The document was not written: %1</source>
+        <translation>文件未能產生：%1</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Microsoft Office 2003&apos; fully first!</source>
+        <translation>請先完整安裝「Microsoft Office 2003」！</translation>
+    </message>
+    <message>
+        <source>Please install &apos;ABBYY FineReader&apos; first!</source>
+        <translation>請先安裝「ABBYY FineReader」！</translation>
+    </message>
+    <message>
+        <source>Please install &apos;Nuaunce OmniPage 18&apos; first!</source>
+        <translation>請先安裝「Nuaunce OmniPage 18」！</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
     </message>
 </context>
 <context>
@@ -667,14 +1125,6 @@
         <translation>攝影機解析度</translation>
     </message>
     <message>
-        <source>Redefine</source>
-        <translation>重新定義</translation>
-    </message>
-    <message>
-        <source>area</source>
-        <translation>區域</translation>
-    </message>
-    <message>
         <source>Remove Frame</source>
         <translation>去除黑邊</translation>
     </message>
@@ -689,6 +1139,21 @@
     <message>
         <source>Color Boost</source>
         <translation>彩色增強</translation>
+    </message>
+</context>
+<context>
+    <name>scanner::qdocxproc</name>
+    <message>
+        <source>The page layout could not be read.</source>
+        <translation>無法讀取頁面版面。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please install Office or WPS first!</source>
+        <translation>請先安裝 Office 或 WPS！</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
 #
 # common_*  presenter_common and the capture library (shown by every program)
 # pictor_*  Pictor's window (presenter/app, presenter/pictor)
-# scrivo_*  Scrivo and ScrivoXP (scanner/)
+# scrivo_*  Scrivo and ScrivoXP (scanner/, with its OCR documents)
 # quiz_*    Quizmark (quiz/; no English file: it runs untranslated in English)
 # Each program's compiled translation is its own file plus common_* (see
 # ProgramResources.cmake). Locations are left out so that the files change
@@ -29,7 +29,7 @@ update() {
 for lang in en zh_CN zh_TW; do
     update common_$lang.ts presenter/common/src presenter/common/include capture/src capture/include
     update pictor_$lang.ts presenter/app/src presenter/app/include presenter/pictor
-    update scrivo_$lang.ts scanner/app/src scanner/app/include scanner/scrivo
+    update scrivo_$lang.ts scanner/app/src scanner/app/include scanner/ocrdoc/src scanner/ocrdoc/include scanner/scrivo
 done
 for lang in zh_CN zh_TW; do
     update quiz_$lang.ts quiz/core/src quiz/core/include quiz/app/src quiz/app/include quiz/qzmk

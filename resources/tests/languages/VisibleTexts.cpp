@@ -36,6 +36,8 @@ const QSet<QString> &namesLeftAsWritten()
         // product names, key names
         QStringLiteral("KELVARO"), QStringLiteral("Paperlyn"), QStringLiteral("Quizmark"),
         QStringLiteral("Pictor"), QStringLiteral("Scrivo"), QStringLiteral("ScrivoXP"), QStringLiteral("Excel"),
+        QStringLiteral("Word"), QStringLiteral("Microsoft"), QStringLiteral("Office"), QStringLiteral("ABBYY"),
+        QStringLiteral("OmniPage"),
         QStringLiteral("WiFi"), QStringLiteral("PPT"), QStringLiteral("Slidora"), QStringLiteral("Ctrl"), QStringLiteral("Alt"),
         QStringLiteral("Shift"), QStringLiteral("Esc"), QStringLiteral("Qt"),
         // the scanner's window title, which a second start searches for

@@ -12,7 +12,9 @@ struct HandOffLanguage {
     const char *code;
     const char *name;
 };
-const HandOffLanguage kHandOffLanguages[2] = {{"eng", "English"}, {"chi_sim", "Chinese (Simplified)"}};
+// The names are shown translated in the context "scanner::OcrDlg".
+const HandOffLanguage kHandOffLanguages[2] = {{"eng", QT_TRANSLATE_NOOP("scanner::OcrDlg", "English")},
+                                              {"chi_sim", QT_TRANSLATE_NOOP("scanner::OcrDlg", "Chinese (Simplified)")}};
 
 // Each digit's formal numeral first, then characters of similar shape.
 const char16_t *const kDigitLookAlikes[10] = {

@@ -28,9 +28,9 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
                bool scannerLayout)
     : QDialog(parent), host_(host), languages_(languages)
 {
-    officeChoice = new QRadioButton(QStringLiteral("Microsoft Office OCR"), this);
-    abbyyChoice = new QRadioButton(QStringLiteral("ABBYY OCR"), this);
-    omniPageChoice = new QRadioButton(QStringLiteral("OmniPage OCR"), this);
+    officeChoice = new QRadioButton(tr("Microsoft Office OCR"), this);
+    abbyyChoice = new QRadioButton(tr("ABBYY OCR"), this);
+    omniPageChoice = new QRadioButton(tr("OmniPage OCR"), this);
     defaultChoice = new QRadioButton(tr("Default OCR"), this);
     for (QRadioButton *b : {officeChoice, abbyyChoice, omniPageChoice, defaultChoice})
         b->setAutoExclusive(false);

@@ -242,7 +242,7 @@ void DialogIDCard::makeCurrent(int row)
 
 void DialogIDCard::duplicateWarning()
 {
-    platform::prompter().warning(this, QString::fromUtf8("错误"), QString::fromUtf8("不能添加相同身份证号的记录！"));
+    platform::prompter().warning(this, tr("错误"), tr("不能添加相同身份证号的记录！"));
 }
 
 void DialogIDCard::showRecord(int row)
@@ -300,7 +300,7 @@ void DialogIDCard::on_pushButton_2_clicked()
     if (!register_.isOpen())
         return;
     if (unsavedAddition_) {
-        platform::prompter().warning(this, QString::fromUtf8("提示"), QString::fromUtf8("添加记录未保存，请先保存或还原！"));
+        platform::prompter().warning(this, tr("提示"), tr("添加记录未保存，请先保存或还原！"));
         return;
     }
     const int row = register_.addEmptyRow();
@@ -314,7 +314,7 @@ void DialogIDCard::on_pushButton_5_clicked()
 {
     if (!register_.isOpen())
         return;
-    if (platform::prompter().warning(this, QString::fromUtf8("保存"), QString::fromUtf8("确认保存吗？"),
+    if (platform::prompter().warning(this, tr("保存"), tr("确认保存吗？"),
                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const int row = viewRow();
@@ -333,7 +333,7 @@ void DialogIDCard::on_pushButton_6_clicked()
 {
     if (!register_.isOpen())
         return;
-    if (platform::prompter().warning(this, QString::fromUtf8("还原"), QString::fromUtf8("你确认要还原吗？"),
+    if (platform::prompter().warning(this, tr("还原"), tr("你确认要还原吗？"),
                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     register_.revertAll();
@@ -352,11 +352,11 @@ void DialogIDCard::on_pushButton_4_clicked()
     int row = viewRow();
     if (row < 0)
         return;
-    if (platform::prompter().warning(this, QString::fromUtf8("删除"), QString::fromUtf8("你确定删除当前行吗？"),
+    if (platform::prompter().warning(this, tr("删除"), tr("你确定删除当前行吗？"),
                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!register_.removeRow(row))
-        platform::prompter().warning(this, QString::fromUtf8("错误"), tr("The record could not be deleted."));
+        platform::prompter().warning(this, tr("错误"), tr("The record could not be deleted."));
     if (row > register_.rowCount() - 1)
         row = register_.rowCount() - 1;
     makeCurrent(row);
@@ -388,7 +388,7 @@ void DialogIDCard::on_tableView_clicked(QModelIndex)
 {
     if (unsavedAddition_) {
         makeCurrent(currentRow_);
-        platform::prompter().warning(this, QString::fromUtf8("提示"), QString::fromUtf8("添加记录未保存，请先保存或还原！"));
+        platform::prompter().warning(this, tr("提示"), tr("添加记录未保存，请先保存或还原！"));
         return;
     }
     currentRow_ = viewRow();

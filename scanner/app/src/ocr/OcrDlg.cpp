@@ -24,7 +24,7 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     wordButton->setObjectName(QStringLiteral("ocrWordButton"));
     excelButton = new QRadioButton(QStringLiteral("Excel"), this);
     excelButton->setObjectName(QStringLiteral("ocrExcelButton"));
-    omniPageButton = new QRadioButton(QStringLiteral("OmniPage OCR"), this);
+    omniPageButton = new QRadioButton(tr("OmniPage OCR"), this);
     omniPageButton->setObjectName(QStringLiteral("ocrOmniPageButton"));
     omniPageButton->hide();
     txtButton = new QRadioButton(tr("txt"), this);
@@ -49,7 +49,7 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     busyAnimation->hide();
 
     for (int row = 0; row < scannerOcrLanguageCount(); ++row) {
-        auto *item = new QStandardItem(scannerOcrLanguageName(row));
+        auto *item = new QStandardItem(tr(scannerOcrLanguageName(row).toLatin1().constData()));
         item->setEditable(false);
         languageModel->appendRow(item);
     }

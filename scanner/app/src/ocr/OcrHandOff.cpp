@@ -27,7 +27,8 @@ QList<QPair<QString, QString>> handOffLanguageRows()
 {
     QList<QPair<QString, QString>> rows;
     for (int r = 0; r < scannerOcrLanguageCount(); ++r)
-        rows.append({scannerOcrLanguageCode(r), scannerOcrLanguageName(r)});
+        rows.append({scannerOcrLanguageCode(r), QCoreApplication::translate("scanner::OcrDlg",
+                                                                          scannerOcrLanguageName(r).toLatin1().constData())});
     return rows;
 }
 }  // namespace

@@ -114,8 +114,7 @@ void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
         }
     }
     if (mainCameraIndex == -1) {
-        prompter_.warning(nullptr, QStringLiteral("Warnning"),
-                          QStringLiteral("No scanner device! Or scanner device invalid!"));
+        prompter_.warning(nullptr, tr("Warnning"), tr("No scanner device! Or scanner device invalid!"));
         return;
     }
     mainSizes = scanner::sortMainSizes(listedSizes(cameras.devices.at(mainCameraIndex).formats));
@@ -209,9 +208,9 @@ void DiagramScene::displayImage(const QString &path)
     if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
         QString text;
         if (host_.mode() == 2)
-            text = QStringLiteral("Can't edit !");
+            text = tr("Can't edit !");
         else if (host_.mode() == 1)
-            text = QStringLiteral("Can't display !");
+            text = tr("Can't display !");
         showPlaceholder(text);
     } else if (path.isEmpty()) {
         picture = QPixmap();
@@ -258,8 +257,7 @@ void DiagramScene::ChangeVideoArea()
 void DiagramScene::openCamara0()
 {
     if (mainCameraIndex == -1) {
-        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
-                          QStringLiteral("Can't find the main camera!"));
+        prompter_.warning(host_.messageParent(), tr("Warnning"), tr("Can't find the main camera!"));
         return;
     }
     if (cameraRunning[0])
@@ -281,8 +279,7 @@ void DiagramScene::openCamara0()
                               .arg(mainResolution.width())
                               .arg(cameraModelIds[0]);
     if (!capture.openCamera(mainCameraIndex, mainResolution.width(), mainResolution.height())) {
-        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
-                          QStringLiteral("Can't find the main camera!"));
+        prompter_.warning(host_.messageParent(), tr("Warnning"), tr("Can't find the main camera!"));
         return;
     }
     const QSize delivered(capture.frameWidth(mainCameraIndex), capture.frameHeight(mainCameraIndex));
@@ -318,8 +315,7 @@ void DiagramScene::closeCamara0()
 void DiagramScene::openCamara1()
 {
     if (secondCameraIndex == -1) {
-        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
-                          QStringLiteral("Can't find the second camera!"));
+        prompter_.warning(host_.messageParent(), tr("Warnning"), tr("Can't find the second camera!"));
         host_.secondCameraFailed();
         return;
     }
@@ -331,8 +327,7 @@ void DiagramScene::openCamara1()
     // The document camera's own preference stays with it.
     capture.setPreferMjpg(preferMjpg);
     if (!opened) {
-        prompter_.warning(host_.messageParent(), QStringLiteral("Warnning"),
-                          QStringLiteral("Can't find the second camera!"));
+        prompter_.warning(host_.messageParent(), tr("Warnning"), tr("Can't find the second camera!"));
         host_.secondCameraFailed();
         return;
     }

@@ -5,6 +5,7 @@
 #include "presenter/CameraWindows.h"
 #include "presenter/LiveSceneRules.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -138,8 +139,11 @@ bool outlineDrawn(const OutlineSwitches &s, bool hasOutline)
 QString scanStatusText(bool timerScan, int count, int pages)
 {
     if (timerScan)
-        return QStringLiteral("Timer Scanning . . .  Please put the ( %1 / %2 ) page!").arg(count + 1).arg(pages);
-    return QStringLiteral("Auto Scanning . . .  Please use the black mat and change the page naturally!");
+        return QCoreApplication::translate("DiagramScene", "Timer Scanning . . .  Please put the ( %1 / %2 ) page!")
+            .arg(count + 1)
+            .arg(pages);
+    return QCoreApplication::translate("DiagramScene",
+                                       "Auto Scanning . . .  Please use the black mat and change the page naturally!");
 }
 
 RecordMark recordMark(int second)

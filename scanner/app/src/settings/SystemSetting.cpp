@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -22,7 +23,9 @@
 
 namespace scanner {
 
-const ScannerOcrLanguage kScannerOcrLanguages[2] = {{"eng", "English"}, {"chi_sim", "Chinese (Simplified)"}};
+// The names are shown translated in the OCR dialog's context.
+const ScannerOcrLanguage kScannerOcrLanguages[2] = {{"eng", QT_TRANSLATE_NOOP("scanner::OcrDlg", "English")},
+                                                    {"chi_sim", QT_TRANSLATE_NOOP("scanner::OcrDlg", "Chinese (Simplified)")}};
 
 namespace {
 QWidget *expandingSpacer(QWidget *parent)
@@ -106,7 +109,7 @@ SystemSetting::SystemSetting(ScanSettingsHost &host, const Variant &variant, QWi
         ocrLanguageCombo = new QComboBox(groups[0]);
         ocrLanguageCombo->setObjectName(QStringLiteral("ocrLanguageCombo"));
         for (const ScannerOcrLanguage &language : kScannerOcrLanguages)
-            ocrLanguageCombo->addItem(QString::fromLatin1(language.name));
+            ocrLanguageCombo->addItem(QCoreApplication::translate("scanner::OcrDlg", language.name));
         ocrLanguageCombo->setCurrentIndex(config.Info21 < ocrLanguageCombo->count() ? config.Info21 : -1);
         row->addWidget(ocrLanguageCombo);
         scan->addLayout(row);
