@@ -42,6 +42,16 @@ QStringList pages(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// A capture's flight to its thumbnail disables the capture actions until it
+// lands: a user's next click waits for them.
+bool triggerWhenEnabled(QAction *action)
+{
+    if (!action || !waitFor([&] { return action->isEnabled(); }, 20000))
+        return false;
+    action->trigger();
+    return true;
+}
+
 std::unique_ptr<MainWindow> scanningWindow(WindowFixture &fx, const scanner::Variant &variant = scanner::Variant::scrivo())
 {
     auto w = fx.makeWindow(variant);
@@ -63,6 +73,31 @@ QSizeF pdfPageSize(const QString &pdf)
 }
 
 }  // namespace
+
+TEST(ShutterRules, StartAndEndRectangles)
+{
+    const QRect view(100, 50, 800, 600);
+    struct Case {
+        QRect area;
+        bool crop;
+        QRect expected;
+    } cases[] = {
+        {QRect(120, 60, 760, 570), false, QRect(120, 60, 760, 570)},  // fitted picture
+        {QRect(100, 50, 800, 600), false, QRect(100, 50, 800, 600)},  // exactly the view
+        {QRect(0, 60, 801, 570), false, view},                         // wider than the view
+        {QRect(120, 0, 760, 601), false, view},                        // taller than the view
+        {QRect(-300, -200, 1600, 1200), false, view},                  // zoomed in
+        {QRect(-300, -200, 1600, 1200), true, QRect(-300, -200, 1600, 1200)},  // a crop area keeps its own
+        {QRect(300, 200, 100, 80), true, QRect(300, 200, 100, 80)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scanner::shutterStartRect(c.area, view, c.crop), c.expected)
+            << c.area.x() << "," << c.area.y() << " " << c.area.width() << "x" << c.area.height() << " " << c.crop;
+    EXPECT_EQ(scanner::shutterEndRect(QRect(4, 130, 90, 68), QPoint(1000, 40)), QRect(1014, 180, 90, 68));
+    EXPECT_EQ(scanner::shutterCaptureControls(),
+              QStringList({"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct", "startRecordAct",
+                           "twoSidedAct", "camera2Act"}));
+}
 
 TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
 {
@@ -102,10 +137,10 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
-    w->action("grayScanAct")->trigger();
-    w->action("negatScanAct")->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
+    ASSERT_TRUE(triggerWhenEnabled(w->action("negatScanAct")));
     w->action("captureAct")->trigger();  // still negative
-    w->action("colorScanAct")->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(w->action("colorScanAct")));
     const QString folder = w->currentFolderPath();
     ASSERT_EQ(pages(folder), QStringList({"Image00000.png", "Image00001.png", "Image00002.png", "Image00003.png"}));
     EXPECT_TRUE(QImage(folder + "/Image00000.png").isGrayscale());
@@ -151,7 +186,7 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
     }
 
     // Unchecking discards a kept front.
-    twoSided->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(twoSided));
     w->action("captureAct")->trigger();
     EXPECT_TRUE(w->twoSidedScan().frontKept());
     twoSided->trigger();

@@ -26,6 +26,7 @@ struct ValueEntry;
 class DiagramScene;
 class DialogFaPiao;
 class ImageListWin;
+class ImageThumbnail;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -309,6 +310,12 @@ private:
     void stopOutlineThread();
     void showRunBar(bool timed);
     void captureScenePicture();
+    // The capture animation from `start` (screen coordinates) to the new
+    // thumbnail, which shows when the picture lands there.
+    void flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture, const QRect &start);
+    // A rectangle of the scene as the view shows it, on the screen.
+    QRect sceneAreaOnScreen(const QRectF &area) const;
+    QRect viewOnScreen() const;
     void setTwoSidedControls(bool enabled);
     void buildOcrHandOff();
     void buildDocumentDialogs();
