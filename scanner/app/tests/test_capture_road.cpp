@@ -25,6 +25,7 @@
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -217,8 +218,10 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     EXPECT_NE(w->cameraScene()->picture.toImage(), before);
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_watermark").isEmpty());
-    // Back to scan mode by its button.
+    // Back to scan mode by its button; the watermarked page is not kept.
+    fx.prompter.answerMessage(QMessageBox::Discard);
     ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
+    EXPECT_EQ(fx.prompter.messages().size(), 1);  // the question, no warning
     ASSERT_EQ(w->currentWorkMode(), scanner::ScanMode);
     ASSERT_TRUE(waitFor([&] {
         return w->cameraScene()->firstFrameShown && w->action("colorScanAct")->isEnabled()
@@ -247,7 +250,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     EXPECT_EQ(w->settingsRecord().Info35, 2);
     EXPECT_EQ(w->settingsRecord().Info36, 7);
     EXPECT_EQ(w->settingsRecord().T2, 4);
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));  // starts the run
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
     auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
     EXPECT_EQ(pages(folder).size(), 5);  // the press itself captures nothing
@@ -283,7 +286,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(w->settingsRecord().Info39);
     // Each page is written as a JPEG first, its PDF follows from its job.
     const int beforeRun = pages(folder, {"*.jpg"}).size();
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));  // starts the run
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
     EXPECT_EQ(pages(folder, {"*.jpg"}).size(), beforeRun);
     EXPECT_FALSE(w->action("pauseAct")->isVisible());
@@ -298,5 +301,5 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_automatic_run").isEmpty());
 
-    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+    EXPECT_EQ(fx.prompter.messages().size(), 1);  // no warning since the question
 }

@@ -136,6 +136,8 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     ASSERT_TRUE(w);
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
+    // The pages as captured: no auto-process job works on them meanwhile.
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info19 = false;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
     ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
     ASSERT_TRUE(triggerWhenEnabled(w->action("negatScanAct")));
@@ -180,6 +182,8 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
     EXPECT_EQ(QImageReader(folder + "/Image00002.jpg").size(), QSize(frame.width(), frame.height() * 2));
     EXPECT_FALSE(twoSided->isChecked());
     EXPECT_FALSE(w->twoSidedScan().active());
+    // The controls are back once the page's flight has landed.
+    ASSERT_TRUE(waitFor([&] { return w->action("grayScanAct")->isEnabled(); }, 20000));
     for (const QString &name : scanner::twoSidedDisabledControls()) {
         QObject *o = w->action(name) ? static_cast<QObject *>(w->action(name)) : w->barWidget(name);
         EXPECT_EQ(o->property("enabled").toBool(), name != "camera2Act") << name.toStdString();

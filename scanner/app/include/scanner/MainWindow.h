@@ -311,7 +311,7 @@ private:
     void showRunBar(bool timed);
     void captureScenePicture();
     // The capture animation from `start` (screen coordinates) to the new
-    // thumbnail, which shows when the picture lands there.
+    // thumbnail.
     void flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture, const QRect &start);
     // A rectangle of the scene as the view shows it, on the screen.
     QRect sceneAreaOnScreen(const QRectF &area) const;

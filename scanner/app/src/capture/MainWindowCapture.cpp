@@ -39,18 +39,17 @@ using scanner::ScanMode;
 
 namespace {
 
-// The new page's thumbnail becomes the only highlighted one at once, so that
-// the manage and edit modes show it when they are entered; it shows when the
-// capture animation lands on it.
-void highlightCapturedThumbnail(ImageThumbnail *thumbnail, bool show)
+// The new page's thumbnail becomes the only highlighted one and shows at once,
+// so that a mode entered while the capture animation still flies opens on it;
+// the landing marks it again.
+void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
 {
     if (!thumbnail)
         return;
     if (thumbnail->owner)
         thumbnail->owner->ClearFocusFrames(true);
     thumbnail->SetFocusFrame();
-    if (show)
-        thumbnail->setVisible(true);
+    thumbnail->setVisible(true);
 }
 
 // Picture in picture: the second camera's picture (date-stamped when asked)
@@ -348,9 +347,8 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
 {
     if (!thumbnail)
         return;
-    highlightCapturedThumbnail(thumbnail, false);
     QPointer<ImageThumbnail> target(thumbnail);
-    auto land = [target] { highlightCapturedThumbnail(target, true); };
+    auto land = [target] { highlightCapturedThumbnail(target); };
     QGraphicsScene *listScene = thumbnail->scene();
     QGraphicsView *listView = listScene && !listScene->views().isEmpty() ? listScene->views().first() : nullptr;
     if (start.isEmpty() || !listView || !listView->isVisible() || !isVisible()) {
@@ -377,7 +375,9 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
                     actions.append(a);
         state.shutter->setCaptureActions(actions);
     }
+    // A flight cut short lands first; then the new page is the marked one.
     state.shutter->startAnimation(land, picture, start, end, 200, 50);
+    highlightCapturedThumbnail(thumbnail);
 }
 
 void MainWindow::TimerScan()
