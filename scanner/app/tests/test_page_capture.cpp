@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +41,31 @@ namespace {
 QStringList pages(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Pure red pixels of the scene as drawn, in its top and bottom fifth: the
+// two-sided guidance's texts.
+std::pair<int, int> redGuidance(DiagramScene *scene)
+{
+    const QRectF area = scene->sceneRect();
+    QImage drawn(area.size().toSize(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter painter(&drawn);
+        scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    }
+    int top = 0, bottom = 0;
+    for (int y = 0; y < drawn.height(); y += 2)
+        for (int x = 0; x < drawn.width(); x += 2) {
+            const QRgb c = drawn.pixel(x, y);
+            if (qRed(c) < 230 || qGreen(c) > 40 || qBlue(c) > 40)
+                continue;
+            if (y < drawn.height() / 5)
+                ++top;
+            else if (y >= drawn.height() * 4 / 5)
+                ++bottom;
+        }
+    return {top, bottom};
 }
 
 // A capture's flight to its thumbnail disables the capture actions until it
@@ -171,17 +197,26 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
         EXPECT_FALSE(o->property("enabled").toBool()) << name.toStdString();
     }
     EXPECT_TRUE(w->twoSidedScan().active());
+    // The guidance over the live picture: the front's text at the top.
+    const auto front = redGuidance(w->cameraScene());
+    EXPECT_GT(front.first, 50);
+    EXPECT_EQ(front.second, 0);
     const QSize frame = w->cameraScene()->frameImage.size();
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
     EXPECT_TRUE(pages(folder).isEmpty());
     EXPECT_TRUE(w->twoSidedScan().frontKept());
+    // Then the back's text at the bottom.
+    const auto back = redGuidance(w->cameraScene());
+    EXPECT_EQ(back.first, 0);
+    EXPECT_GT(back.second, 50);
     EXPECT_EQ(w->settingsRecord().Info36, 2);  // the counter advanced for the front
     w->action("captureAct")->trigger();
     ASSERT_EQ(pages(folder), QStringList({"Image00002.jpg"}));
     EXPECT_EQ(QImageReader(folder + "/Image00002.jpg").size(), QSize(frame.width(), frame.height() * 2));
     EXPECT_FALSE(twoSided->isChecked());
     EXPECT_FALSE(w->twoSidedScan().active());
+    EXPECT_EQ(redGuidance(w->cameraScene()), std::make_pair(0, 0));
     // The controls are back once the page's flight has landed.
     ASSERT_TRUE(waitFor([&] { return w->action("grayScanAct")->isEnabled(); }, 20000));
     for (const QString &name : scanner::twoSidedDisabledControls()) {

@@ -110,6 +110,9 @@ void MainWindow::wireCapture()
         return;
     scanner::CaptureState &state = captureState();
     scene->setOutlineSource(&state.outlineSource);
+    scene->setTwoSidedGuidance(&state.twoSided, variant_.twoSidedLayout() == scanner::TwoSidedLayout::SideBySide
+                                                    ? scanner::TwoSidedPairing::SideBySide
+                                                    : scanner::TwoSidedPairing::Stacked);
     connect(scene, &DiagramScene::secondCameraCaptureRequested, this, &MainWindow::SaveSecCameraPic,
             Qt::UniqueConnection);
 }
