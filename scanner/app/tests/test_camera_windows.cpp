@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
@@ -189,6 +191,26 @@ TEST(ShutterWindow, StepsAtAQuarterAThirdAHalfAndAllOfTheWay)
     EXPECT_EQ(shutter.geometry(), QRect(-1, -1, 1, 1));
     EXPECT_EQ(landed, 1);
     EXPECT_TRUE(record.isEnabled());
+    EXPECT_FALSE(shutter.flying());
+}
+
+TEST(ShutterWindow, AFlightCutShortStillLands)
+{
+    presenter::QShutterWin shutter;
+    std::vector<int> landings;
+    shutter.startAnimation([&] { landings.push_back(1); }, QImage(8, 6, QImage::Format_RGB32), QRect(0, 0, 80, 60),
+                           QRect(400, 300, 8, 6), 200, 50);
+    shutter.move();
+    EXPECT_TRUE(landings.empty());
+    // The second capture's flight restarts the window; the first thumbnail
+    // is shown at once, the second when its flight ends.
+    shutter.startAnimation([&] { landings.push_back(2); }, QImage(8, 6, QImage::Format_RGB32), QRect(0, 0, 80, 60),
+                           QRect(400, 360, 8, 6), 200, 50);
+    EXPECT_EQ(landings, std::vector<int>({1}));
+    EXPECT_EQ(shutter.stepsLeft(), 4);
+    for (int i = 0; i < 5; ++i)
+        shutter.move();
+    EXPECT_EQ(landings, std::vector<int>({1, 2}));
     EXPECT_FALSE(shutter.flying());
 }
 

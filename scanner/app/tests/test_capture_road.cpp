@@ -1,5 +1,7 @@
-// The capture road by clicks only, under a window manager: the colour scans,
-// two-sided scanning, a timed run with its bar, and the watermark in edit mode.
+// The capture road by clicks only, under a window manager: the colour scans
+// named by time, two-sided scanning, the naming rules, the PDF format and a
+// timed run of three pages chosen in the settings dialog, an automatic run,
+// and the watermark in edit mode.
 #include "WindowFixture.h"
 
 #include "scanner/DiagramScene.h"
@@ -12,18 +14,31 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 
+#include <capture/VirtualCamera.h>
+#include <capture/VirtualScene.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGraphicsView>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -32,9 +47,79 @@ using scanner_test::waitFor;
 
 namespace {
 
-QStringList pages(const QString &folder)
+QStringList pages(const QString &folder, const QStringList &filters = {})
 {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
+    return QDir(folder).entryList(filters, QDir::Files, QDir::Name);
+}
+
+// A capture's flight disables the colour scans until it lands; the user's
+// next click waits for the button.
+bool clickWhenEnabled(QToolBar *bar, QAction *action)
+{
+    return waitFor([&] { return action->isEnabled() && clickAction(bar, action); }, 20000);
+}
+
+// The settings dialog is modal: `steps` clicks in it from inside its own
+// loop; Escape closes it (every control writes its field at once). Empty
+// when all went well, else the step that failed.
+QString inSettingsDialog(MainWindow &w, const std::function<QString(scanner::SystemSetting *)> &steps,
+                         const QString &grabName)
+{
+    scanner::SystemSetting *panel = w.optionsDialog()->panel();
+    QString failed = QStringLiteral("not shown");
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([&] { return panel->isVisible(); }, 10000) || !QTest::qWaitForWindowExposed(w.optionsDialog())) {
+            w.optionsDialog()->reject();
+            return;
+        }
+        QTest::qWait(200);
+        failed = steps(panel);
+        if (failed.isEmpty())
+            saveGrab(w.optionsDialog()->grab().toImage(), grabName);
+        QTest::keyClick(w.optionsDialog(), Qt::Key_Escape);
+        if (w.optionsDialog()->isVisible())
+            w.optionsDialog()->reject();
+    });
+    if (!clickAction(w.findChild<QToolBar *>("mainToolBar"), w.action("scanSettingsAct")))
+        return QStringLiteral("settings button");
+    if (!waitFor([&] { return !panel->isVisible(); }, 20000))
+        return QStringLiteral("dialog stays");
+    return failed;
+}
+
+// Types into a line edit or spin box as the user does: click, select all,
+// type, leave by Tab.
+bool typeInto(QWidget *field, const QString &text)
+{
+    if (!clickVisible(field))
+        return false;
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    return true;
+}
+
+// Opens a combo box by a click and picks its last entry by keys.
+bool chooseLastEntry(QComboBox *combo)
+{
+    if (!clickVisible(combo) || !waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+        return false;
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *keys = popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(keys, Qt::Key_End);
+    QTest::keyClick(keys, Qt::Key_Return);
+    return waitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000)
+           && combo->currentIndex() == combo->count() - 1;
+}
+
+QSizeF pdfPageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(60000);
+    const auto m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 }  // namespace
@@ -42,6 +127,19 @@ QStringList pages(const QString &folder)
 TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // The camera looks at a pile of pages laid down one after another, each
+    // lying still for a few seconds (the automatic run needs a page that
+    // arrives and settles).
+    struct Restore {
+        ~Restore() { capture::VirtualCamera::resetToDefault(); }
+    } restore;
+    capture::VirtualCameraConfig camera;
+    std::string why;
+    ASSERT_TRUE(capture::parseVirtualScene("pile=1000;page_frames=90;away_frames=30;settle_frames=6;"
+                                           "frame_counter=off;pile_turn=6;pile_offset=0.05",
+                                           camera.scene, &why))
+        << why;
+    capture::VirtualCamera::configure({camera});
     scanner_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
@@ -55,74 +153,45 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     auto *imageList = w->findChild<QWidget *>("imageList");
     ASSERT_TRUE(imageList);
 
-    // The four colour scans each capture a page.
+    // The four colour scans each capture a page, named by the time (the
+    // default rule): pages of one second get a free name, none is replaced.
+    ASSERT_EQ(w->settingsRecord().Info35, 0);
     ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("grayScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("bwScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("negatScanAct")));
+    // The page flies to its thumbnail; the window is grabbed in flight.
+    auto *shutter = w->findChild<QWidget *>("shutterWin");
+    ASSERT_TRUE(shutter);
+    EXPECT_TRUE(shutter->isVisible());
+    EXPECT_FALSE(saveGrab(shutter->grab().toImage(), "scanner_capture_flight").isEmpty());
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("grayScanAct")));
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("bwScanAct")));
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("negatScanAct")));
     ASSERT_TRUE(waitFor([&] { return pages(folder).size() == 4; }, 5000)) << pages(folder).join(' ').toStdString();
+    for (const QString &name : pages(folder))
+        EXPECT_TRUE(QRegularExpression("^Image[0-9]{6}(_[0-9]+)?\\.jpg$").match(name).hasMatch()) << name.toStdString();
+    ASSERT_TRUE(waitFor([&] { return w->action("colorScanAct")->isEnabled(); }, 20000));
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_four_pages").isEmpty());
 
     // Two sided: the front is kept, the back makes one page of twice the height.
-    ASSERT_TRUE(clickAction(bar, w->action("twoSidedAct")));
+    const QSize frame = w->cameraScene()->frameImage.size();
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("twoSidedAct")));
     EXPECT_TRUE(w->action("twoSidedAct")->isChecked());
     EXPECT_FALSE(w->action("grayScanAct")->isEnabled());
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_two_sided").isEmpty());
+    const QStringList beforeTwoSided = pages(folder);
     ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
     EXPECT_TRUE(w->twoSidedScan().frontKept());
     EXPECT_EQ(pages(folder).size(), 4);
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
-    EXPECT_EQ(pages(folder).size(), 5);
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));
+    ASSERT_EQ(pages(folder).size(), 5);
     EXPECT_FALSE(w->action("twoSidedAct")->isChecked());
-    EXPECT_TRUE(w->action("grayScanAct")->isEnabled());
-
-    // A timed run of two pages, chosen in the settings dialog by clicks. The
-    // dialog is modal: its clicks run from inside its own loop.
-    scanner::SystemSetting *panel = w->optionsDialog()->panel();
-    bool dialogDone = false;
-    QString dialogStep;
-    QTimer::singleShot(0, [&] {
-        dialogStep = "shown";
-        if (waitFor([&] { return panel->isVisible(); }, 5000) && QTest::qWaitForWindowExposed(w->optionsDialog())) {
-            QTest::qWait(200);
-            panel->timerScanCheck->ensurePolished();
-            dialogStep = "timer";
-            if (clickVisible(panel->timerScanCheck)) {
-                dialogStep = "pages";
-                if (waitFor([&] { return panel->pagesSpin->isEnabled(); }, 3000) && clickVisible(panel->pagesSpin))
-                    dialogStep.clear();
-            }
-        }
-        if (!dialogStep.isEmpty()) {
-            w->optionsDialog()->reject();
-            return;
-        }
-        panel->pagesSpin->selectAll();
-        QTest::keyClicks(panel->pagesSpin, "2");
-        QTest::keyClick(panel->pagesSpin, Qt::Key_Tab);
-        QTest::qWait(100);
-        saveGrab(w->optionsDialog()->grab().toImage(), "scanner_capture_settings");
-        dialogDone = true;
-        QTest::keyClick(w->optionsDialog(), Qt::Key_Escape);
-    });
-    ASSERT_TRUE(clickAction(bar, w->action("scanSettingsAct")));
-    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); }, 10000));
-    ASSERT_TRUE(dialogDone) << dialogStep.toStdString();
-    ASSERT_TRUE(w->settingsRecord().Info22);
-    EXPECT_EQ(w->settingsRecord().Info14, 2);
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));  // starts the run
-    auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
-    ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
-    QTest::qWait(200);
-    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_timed_run").isEmpty());
-    ASSERT_TRUE(clickAction(runBar, w->action("pauseAct")));
-    EXPECT_TRUE(w->action("continueAct")->isEnabled());
-    ASSERT_TRUE(clickAction(runBar, w->action("continueAct")));
-    ASSERT_TRUE(waitFor([&] { return !w->isScanRunActive(); }, 30000));
-    EXPECT_EQ(pages(folder).size(), 7);
-    EXPECT_FALSE(runBar->isVisible());
+    QString twoSidedPage;
+    for (const QString &name : pages(folder))
+        if (!beforeTwoSided.contains(name))
+            twoSidedPage = folder + "/" + name;
+    EXPECT_EQ(QImage(twoSidedPage).size(), QSize(frame.width(), frame.height() * 2));
+    ASSERT_TRUE(waitFor([&] { return w->action("grayScanAct")->isEnabled(); }, 20000));
 
     // Edit mode: the watermark over the shown page.
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
@@ -149,5 +218,88 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     EXPECT_NE(w->cameraScene()->picture.toImage(), before);
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_watermark").isEmpty());
-    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+    // Back to scan mode by its button; the watermarked page is not kept.
+    fx.prompter.answerMessage(QMessageBox::Discard);
+    ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
+    EXPECT_EQ(fx.prompter.messages().size(), 1);  // the question, no warning
+    ASSERT_EQ(w->currentWorkMode(), scanner::ScanMode);
+    ASSERT_TRUE(waitFor([&] {
+        return w->cameraScene()->firstFrameShown && w->action("colorScanAct")->isEnabled()
+               && bar->widgetForAction(w->action("colorScanAct"))
+               && bar->widgetForAction(w->action("colorScanAct"))->isVisible();
+    }, 20000));
+
+    // Numbering by odd numbers from 7, PDF pages, and a timed run of three
+    // pages, all chosen in the settings dialog by clicks and keys.
+    QString step = inSettingsDialog(*w, [&](scanner::SystemSetting *panel) -> QString {
+        if (!clickVisible(panel->ruleButtons[2]) || !panel->ruleButtons[2]->isChecked())
+            return "odd rule";
+        if (!waitFor([&] { return panel->numberEdit->isEnabled(); }, 5000) || !typeInto(panel->numberEdit, "7"))
+            return "number";
+        if (!chooseLastEntry(panel->pictureFormatCombo))
+            return "format";
+        if (!clickVisible(panel->timerScanCheck))
+            return "timer";
+        if (!waitFor([&] { return panel->pagesSpin->isEnabled(); }, 3000) || !typeInto(panel->pagesSpin, "3"))
+            return "pages";
+        return QString();
+    }, "scanner_capture_settings");
+    ASSERT_TRUE(step.isEmpty()) << step.toStdString();
+    ASSERT_TRUE(w->settingsRecord().Info22);
+    EXPECT_EQ(w->settingsRecord().Info14, 3);
+    EXPECT_EQ(w->settingsRecord().Info35, 2);
+    EXPECT_EQ(w->settingsRecord().Info36, 7);
+    EXPECT_EQ(w->settingsRecord().T2, 4);
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
+    auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
+    ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
+    EXPECT_EQ(pages(folder).size(), 5);  // the press itself captures nothing
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_timed_run").isEmpty());
+    ASSERT_TRUE(clickAction(runBar, w->action("pauseAct")));
+    EXPECT_TRUE(w->action("continueAct")->isEnabled());
+    ASSERT_TRUE(clickAction(runBar, w->action("continueAct")));
+    ASSERT_TRUE(waitFor([&] { return !w->isScanRunActive(); }, 60000));
+    EXPECT_FALSE(runBar->isVisible());
+    // Three pages, numbered 7, 9 and 11; auto processing (on) writes each
+    // PDF from its JPEG, page size the picture's.
+    const QStringList pdfs = {"Image00007.pdf", "Image00009.pdf", "Image00011.pdf"};
+    ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.pdf"}) == pdfs; }, 120000))
+        << pages(folder).join(' ').toStdString();
+    EXPECT_EQ(w->settingsRecord().Info36, 13);
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        for (const QString &pdf : pdfs)
+            EXPECT_EQ(pdfPageSize(folder + "/" + pdf),
+                      QSizeF(QImageReader(folder + "/" + QString(pdf).replace(".pdf", ".jpg")).size()))
+                << pdf.toStdString();
+
+    // An automatic run: the page lying still under the camera is captured
+    // once; "Stop" ends the run.
+    step = inSettingsDialog(*w, [&](scanner::SystemSetting *panel) -> QString {
+        if (!clickVisible(panel->autoScanCheck) || !panel->autoScanCheck->isChecked())
+            return "automatic";
+        if (panel->timerScanCheck->isChecked())
+            return "timer still on";
+        return QString();
+    }, "scanner_capture_settings_automatic");
+    ASSERT_TRUE(step.isEmpty()) << step.toStdString();
+    ASSERT_TRUE(w->settingsRecord().Info39);
+    // Each page is written as a JPEG first, its PDF follows from its job.
+    const int beforeRun = pages(folder, {"*.jpg"}).size();
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
+    ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
+    EXPECT_EQ(pages(folder, {"*.jpg"}).size(), beforeRun);
+    EXPECT_FALSE(w->action("pauseAct")->isVisible());
+    ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.jpg"}).size() > beforeRun; }, 120000))
+        << pages(folder).join(' ').toStdString();
+    ASSERT_TRUE(clickAction(runBar, w->action("stopAct")));
+    EXPECT_FALSE(w->isScanRunActive());
+    EXPECT_EQ(pages(folder, {"*.jpg"}).size(), beforeRun + 1);
+    ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.pdf"}).size() == pdfs.size() + 1; }, 120000))
+        << pages(folder).join(' ').toStdString();
+    EXPECT_TRUE(pages(folder, {"*.pdf"}).contains("Image00013.pdf"));
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_automatic_run").isEmpty());
+
+    EXPECT_EQ(fx.prompter.messages().size(), 1);  // no warning since the question
 }

@@ -1,8 +1,10 @@
 // The window's capture wiring on the virtual camera: the page outline drawn
 // over the live picture from the outline thread, the crop area cutting the
-// saved page, and the second camera's capture button saving its still.
+// saved page, the capture animation, and the second camera's capture button
+// saving its still.
 #include "WindowFixture.h"
 
+#include "scanner/CaptureControls.h"
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/QMyView.h"
@@ -13,6 +15,8 @@
 
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/QShutterWin.h"
 #include "presenter/ScannerAppConfig.h"
 
 #include "suite_testsupport/Cameras.h"
@@ -22,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsView>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -48,6 +53,16 @@ std::unique_ptr<MainWindow> liveWindow(WindowFixture &fx)
     if (w->currentWorkMode() != scanner::ScanMode)
         qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
     return w;
+}
+
+// A capture's flight to its thumbnail disables the capture actions until it
+// lands: a user's next click waits for them.
+bool triggerWhenEnabled(QAction *action)
+{
+    if (!action || !waitFor([&] { return action->isEnabled(); }, 20000))
+        return false;
+    action->trigger();
+    return true;
 }
 
 // Waits until the scene has taken `frames` more frames (so it repainted).
@@ -220,6 +235,95 @@ TEST(ScannerCaptureWiring, CaptureSavesTheCropArea)
     EXPECT_EQ(QImageReader(folder + "/Image00002.png").size(), scene->frameImage.size());
 }
 
+TEST(ScannerCaptureWiring, CaptureFliesThePageToItsThumbnail)
+{
+    WindowFixture fx;
+    auto w = liveWindow(fx);
+    ASSERT_TRUE(w);
+    scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.T2 = 2;
+    config.Info35 = 1;
+    config.Info36 = 0;
+    DiagramScene *scene = w->cameraScene();
+    QMyView *view = w->cameraView();
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return list->view->isVisible(); }, 10000));
+    ASSERT_FALSE(w->action("camera2Act")->isEnabled());  // no second camera
+    EXPECT_EQ(w->findChild<presenter::QShutterWin *>("shutterWin"), nullptr);
+    const QRect viewOnScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+
+    // Where a flight ends: the thumbnail's place in the list, on the screen,
+    // ten pixels further right and down.
+    auto landingOf = [&](ImageThumbnail *thumb) {
+        const QRect inView = list->view->mapFromScene(thumb->sceneBoundingRect()).boundingRect();
+        return QRect(list->view->viewport()->mapToGlobal(inView.topLeft()) + QPoint(10, 10), inView.size());
+    };
+    auto checkFlight = [&](const QString &file, const QRect &start) {
+        SCOPED_TRACE(file.toStdString());
+        auto *shutter = w->findChild<presenter::QShutterWin *>("shutterWin");
+        ASSERT_TRUE(shutter);
+        ASSERT_FALSE(list->thumbnails.isEmpty());
+        ImageThumbnail *thumb = list->thumbnails.last();
+        EXPECT_EQ(thumb->GetFilePath(), file);
+        EXPECT_TRUE(shutter->flying());
+        EXPECT_TRUE(shutter->isVisible());
+        EXPECT_EQ(shutter->stepsLeft(), 4);
+        EXPECT_EQ(shutter->startRect(), start);
+        EXPECT_EQ(shutter->geometry(), start);
+        EXPECT_EQ(shutter->endRect(), landingOf(thumb));
+        EXPECT_EQ(shutter->picture(), QImage(file).convertToFormat(shutter->picture().format()));
+        // The capture actions wait for the landing.
+        for (const QString &name : scanner::shutterCaptureControls())
+            EXPECT_FALSE(w->action(name)->isEnabled()) << name.toStdString();
+        ASSERT_TRUE(waitFor([&] { return !shutter->flying(); }, 20000));
+        EXPECT_EQ(shutter->geometry(), QRect(-1, -1, 1, 1));
+        EXPECT_TRUE(thumb->isVisible());
+        for (const QString &name : scanner::shutterCaptureControls())
+            EXPECT_EQ(w->action(name)->isEnabled(), name != QLatin1String("camera2Act")) << name.toStdString();
+    };
+
+    // The whole frame as the view shows it, zoomed out to lie well inside.
+    view->zoomStep(false);
+    view->zoomStep(false);
+    w->action("captureAct")->trigger();
+    const QString folder = w->currentFolderPath();
+    QRect whole = view->mapFromScene(scene->sceneRect()).boundingRect();
+    whole.moveTopLeft(view->viewport()->mapToGlobal(whole.topLeft()));
+    ASSERT_TRUE(viewOnScreen.contains(whole));
+    checkFlight(folder + "/Image00000.png", whole);
+
+    // Zoomed in beyond the view: the flight starts from the view itself.
+    for (int i = 0; i < 6; ++i)
+        view->zoomStep(true);
+    w->action("captureAct")->trigger();
+    checkFlight(folder + "/Image00001.png", viewOnScreen);
+    w->FitToView();
+
+    // A crop area starts from its own rectangle.
+    w->action("selectAct")->trigger();
+    const QSize frame = scene->frameImage.size();
+    dragOver(view->viewport(), view->mapFromScene(QPointF(frame.width() * 0.3, frame.height() * 0.25)),
+             view->mapFromScene(QPointF(frame.width() * 0.7, frame.height() * 0.6)));
+    DiagramItem *crop = scene->cropRectItem();
+    ASSERT_NE(crop, nullptr);
+    const QRectF area(QPointF(int(crop->pos().x()), int(crop->pos().y())),
+                      QSizeF(int(crop->itemWidth), int(crop->itemHeight)));
+    QRect cropStart = view->mapFromScene(area).boundingRect();
+    cropStart.moveTopLeft(view->viewport()->mapToGlobal(cropStart.topLeft()));
+    w->action("captureAct")->trigger();
+    checkFlight(folder + "/Image00002.png", cropStart);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+
+    // A window closed during a flight takes the animation with it.
+    w->action("selectAct")->trigger();
+    w->action("captureAct")->trigger();
+    QPointer<presenter::QShutterWin> shutter = w->findChild<presenter::QShutterWin *>("shutterWin");
+    ASSERT_TRUE(shutter && shutter->flying());
+    w.reset();
+    EXPECT_TRUE(shutter.isNull());
+}
+
 TEST(ScannerCaptureWiring, SecondCameraButtonSavesItsStill)
 {
     WindowFixture fx;
@@ -258,7 +362,7 @@ TEST(ScannerCaptureWiring, SecondCameraButtonSavesItsStill)
     stills = QDir(folder).entryList({"Sec*.jpg"}, QDir::Files);
     EXPECT_EQ(stills.size(), 2);
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
-    camera2->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(camera2));
     EXPECT_FALSE(second.isVisible());
 }
 
@@ -274,7 +378,7 @@ TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
     DiagramScene *scene = w->cameraScene();
     // Two pages, the second a grey one: edit mode opens on it.
     w->action("captureAct")->trigger();
-    w->action("grayScanAct")->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
     const QString last = w->currentFolderPath() + "/Image00001.png";
     ASSERT_TRUE(QFile::exists(last));
     auto *edit = qobject_cast<QPushButton *>(w->barWidget("editModeButton"));
@@ -298,7 +402,7 @@ TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
     ASSERT_TRUE(QFile::exists(third));
     qobject_cast<QPushButton *>(w->barWidget("manageModeButton"))->click();
     ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
-    EXPECT_EQ(w->currentImageFile(), third);
+    EXPECT_EQ(w->currentImageFile().toStdString(), third.toStdString());
 }
 
 namespace {
@@ -442,5 +546,5 @@ TEST(ScannerCaptureWiring, PictureInPictureWithItsDateStamp)
     config.Info38 = false;
     w->action("captureAct")->trigger();
     EXPECT_EQ(redPixels(QImage(folder + "/Image00002.png"), stampArea), 0);
-    camera2->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(camera2));
 }

@@ -144,7 +144,8 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
 
     // Two pages; their jobs straighten them.
     ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
-    ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
+    // The button is back when the first page's flight has landed.
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 20000));
     ASSERT_TRUE(waitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 2 && jobsIdle(*w); }, 120000));
 
     // Edit mode; a click on a thumbnail shows its page.

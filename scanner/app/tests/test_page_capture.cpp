@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +41,41 @@ namespace {
 QStringList pages(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Pure red pixels of the scene as drawn, in its top and bottom fifth: the
+// two-sided guidance's texts.
+std::pair<int, int> redGuidance(DiagramScene *scene)
+{
+    const QRectF area = scene->sceneRect();
+    QImage drawn(area.size().toSize(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter painter(&drawn);
+        scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    }
+    int top = 0, bottom = 0;
+    for (int y = 0; y < drawn.height(); y += 2)
+        for (int x = 0; x < drawn.width(); x += 2) {
+            const QRgb c = drawn.pixel(x, y);
+            if (qRed(c) < 230 || qGreen(c) > 40 || qBlue(c) > 40)
+                continue;
+            if (y < drawn.height() / 5)
+                ++top;
+            else if (y >= drawn.height() * 4 / 5)
+                ++bottom;
+        }
+    return {top, bottom};
+}
+
+// A capture's flight to its thumbnail disables the capture actions until it
+// lands: a user's next click waits for them.
+bool triggerWhenEnabled(QAction *action)
+{
+    if (!action || !waitFor([&] { return action->isEnabled(); }, 20000))
+        return false;
+    action->trigger();
+    return true;
 }
 
 std::unique_ptr<MainWindow> scanningWindow(WindowFixture &fx, const scanner::Variant &variant = scanner::Variant::scrivo())
@@ -63,6 +99,31 @@ QSizeF pdfPageSize(const QString &pdf)
 }
 
 }  // namespace
+
+TEST(ShutterRules, StartAndEndRectangles)
+{
+    const QRect view(100, 50, 800, 600);
+    struct Case {
+        QRect area;
+        bool crop;
+        QRect expected;
+    } cases[] = {
+        {QRect(120, 60, 760, 570), false, QRect(120, 60, 760, 570)},  // fitted picture
+        {QRect(100, 50, 800, 600), false, QRect(100, 50, 800, 600)},  // exactly the view
+        {QRect(0, 60, 801, 570), false, view},                         // wider than the view
+        {QRect(120, 0, 760, 601), false, view},                        // taller than the view
+        {QRect(-300, -200, 1600, 1200), false, view},                  // zoomed in
+        {QRect(-300, -200, 1600, 1200), true, QRect(-300, -200, 1600, 1200)},  // a crop area keeps its own
+        {QRect(300, 200, 100, 80), true, QRect(300, 200, 100, 80)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scanner::shutterStartRect(c.area, view, c.crop), c.expected)
+            << c.area.x() << "," << c.area.y() << " " << c.area.width() << "x" << c.area.height() << " " << c.crop;
+    EXPECT_EQ(scanner::shutterEndRect(QRect(4, 130, 90, 68), QPoint(1000, 40)), QRect(1014, 180, 90, 68));
+    EXPECT_EQ(scanner::shutterCaptureControls(),
+              QStringList({"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct", "startRecordAct",
+                           "twoSidedAct", "camera2Act"}));
+}
 
 TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
 {
@@ -101,11 +162,13 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     ASSERT_TRUE(w);
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info35 = 1;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
+    // The pages as captured: no auto-process job works on them meanwhile.
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).Info19 = false;
     const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
-    w->action("grayScanAct")->trigger();
-    w->action("negatScanAct")->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
+    ASSERT_TRUE(triggerWhenEnabled(w->action("negatScanAct")));
     w->action("captureAct")->trigger();  // still negative
-    w->action("colorScanAct")->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(w->action("colorScanAct")));
     const QString folder = w->currentFolderPath();
     ASSERT_EQ(pages(folder), QStringList({"Image00000.png", "Image00001.png", "Image00002.png", "Image00003.png"}));
     EXPECT_TRUE(QImage(folder + "/Image00000.png").isGrayscale());
@@ -134,24 +197,35 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
         EXPECT_FALSE(o->property("enabled").toBool()) << name.toStdString();
     }
     EXPECT_TRUE(w->twoSidedScan().active());
+    // The guidance over the live picture: the front's text at the top.
+    const auto front = redGuidance(w->cameraScene());
+    EXPECT_GT(front.first, 50);
+    EXPECT_EQ(front.second, 0);
     const QSize frame = w->cameraScene()->frameImage.size();
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
     EXPECT_TRUE(pages(folder).isEmpty());
     EXPECT_TRUE(w->twoSidedScan().frontKept());
+    // Then the back's text at the bottom.
+    const auto back = redGuidance(w->cameraScene());
+    EXPECT_EQ(back.first, 0);
+    EXPECT_GT(back.second, 50);
     EXPECT_EQ(w->settingsRecord().Info36, 2);  // the counter advanced for the front
     w->action("captureAct")->trigger();
     ASSERT_EQ(pages(folder), QStringList({"Image00002.jpg"}));
     EXPECT_EQ(QImageReader(folder + "/Image00002.jpg").size(), QSize(frame.width(), frame.height() * 2));
     EXPECT_FALSE(twoSided->isChecked());
     EXPECT_FALSE(w->twoSidedScan().active());
+    EXPECT_EQ(redGuidance(w->cameraScene()), std::make_pair(0, 0));
+    // The controls are back once the page's flight has landed.
+    ASSERT_TRUE(waitFor([&] { return w->action("grayScanAct")->isEnabled(); }, 20000));
     for (const QString &name : scanner::twoSidedDisabledControls()) {
         QObject *o = w->action(name) ? static_cast<QObject *>(w->action(name)) : w->barWidget(name);
         EXPECT_EQ(o->property("enabled").toBool(), name != "camera2Act") << name.toStdString();
     }
 
     // Unchecking discards a kept front.
-    twoSided->trigger();
+    ASSERT_TRUE(triggerWhenEnabled(twoSided));
     w->action("captureAct")->trigger();
     EXPECT_TRUE(w->twoSidedScan().frontKept());
     twoSided->trigger();

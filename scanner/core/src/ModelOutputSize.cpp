@@ -2,6 +2,11 @@
 
 namespace scanner {
 
+namespace {
+// The frame width of the second cameras that the second table scales.
+constexpr int kSecondCameraWideFrame = 2048;
+}  // namespace
+
 const QVector<ModelOutputSize> &knownModelOutputSizes()
 {
     static const QVector<ModelOutputSize> rows;
@@ -33,6 +38,31 @@ QImage toModelOutputSize(const QImage &page, const QVector<ModelOutputSize> &row
     if (page.isNull() || size == page.size())
         return page;
     return page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const QVector<SecondCameraSaveSize> &knownSecondCameraSaveSizes()
+{
+    static const QVector<SecondCameraSaveSize> rows;
+    return rows;
+}
+
+QSize secondCameraSaveSize(const QVector<SecondCameraSaveSize> &rows, const QString &modelId, QSize picture)
+{
+    if (modelId.isEmpty() || picture.width() != kSecondCameraWideFrame)
+        return picture;
+    for (const SecondCameraSaveSize &row : rows)
+        if (!row.size.isEmpty() && row.modelId.compare(modelId, Qt::CaseInsensitive) == 0)
+            return row.size;
+    return picture;
+}
+
+QImage toSecondCameraSaveSize(const QImage &picture, const QVector<SecondCameraSaveSize> &rows,
+                              const QString &modelId)
+{
+    const QSize size = secondCameraSaveSize(rows, modelId, picture.size());
+    if (picture.isNull() || size == picture.size())
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace scanner

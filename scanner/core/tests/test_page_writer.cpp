@@ -221,6 +221,49 @@ TEST(ModelOutputSize, RowsByModelAndResolutionIndex)
             << c.model.toStdString() << " " << c.index;
 }
 
+TEST(SecondCameraSaveSize, OnlyWideFramesOfListedModels)
+{
+    const QVector<scanner::SecondCameraSaveSize> rows = {
+        {"5a01", QSize(3264, 2448)},
+        {"5a02", QSize()},  // empty: ignored
+        {"5a03", QSize(2592, 1944)},
+    };
+    struct Case {
+        QString model;
+        QSize picture;
+        QSize expected;
+    } cases[] = {
+        {"5a01", QSize(2048, 1536), QSize(3264, 2448)},
+        {"5A01", QSize(2048, 1536), QSize(3264, 2448)},  // ids compare without case
+        {"5a01", QSize(2048, 1152), QSize(3264, 2448)},  // the aspect ratio is not kept
+        {"5a01", QSize(2047, 1536), QSize(2047, 1536)},
+        {"5a01", QSize(2592, 1944), QSize(2592, 1944)},
+        {"5a01", QSize(640, 480), QSize(640, 480)},
+        {"5a02", QSize(2048, 1536), QSize(2048, 1536)},
+        {"5a03", QSize(2048, 1536), QSize(2592, 1944)},
+        {"ffff", QSize(2048, 1536), QSize(2048, 1536)},
+        {"", QSize(2048, 1536), QSize(2048, 1536)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scanner::secondCameraSaveSize(rows, c.model, c.picture), c.expected)
+            << c.model.toStdString() << " " << c.picture.width() << "x" << c.picture.height();
+
+    // The picture itself is scaled smoothly: a hard black and white edge
+    // gains grey steps.
+    QImage picture(2048, 4, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 1024; x < 2048; ++x)
+            picture.setPixel(x, y, qRgb(255, 255, 255));
+    const QImage saved = scanner::toSecondCameraSaveSize(picture, {{"5a01", QSize(3001, 6)}}, "5a01");
+    ASSERT_EQ(saved.size(), QSize(3001, 6));
+    bool between = false;
+    for (int x = 1400; x < 1600; ++x)
+        between = between || (qGray(saved.pixel(x, 3)) > 20 && qGray(saved.pixel(x, 3)) < 235);
+    EXPECT_TRUE(between);
+    EXPECT_EQ(scanner::toSecondCameraSaveSize(picture, rows, "ffff"), picture);
+}
+
 TEST(CapturePage, ColourAndNegativePagesTakeTheModelsOutputSize)
 {
     QTemporaryDir dir;

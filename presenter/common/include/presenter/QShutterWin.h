@@ -34,6 +34,8 @@ public:
     int stepsLeft() const { return stepsLeft_; }
     bool flying() const { return timer_.isActive(); }
     QImage picture() const { return picture_; }
+    QRect startRect() const { return start_; }
+    QRect endRect() const { return end_; }
     static QRect parkedGeometry() { return QRect(-1, -1, 1, 1); }
 
 public slots:

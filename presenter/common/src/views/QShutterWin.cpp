@@ -26,6 +26,12 @@ void QShutterWin::setCaptureActions(const QList<QAction *> &actions)
 void QShutterWin::startAnimation(std::function<void()> landing, const QImage &picture, const QRect &start,
                                  const QRect &end, int duration, int interval)
 {
+    // A flight cut short by a new one still lands: its thumbnail shows.
+    if (landing_) {
+        const std::function<void()> earlier = std::move(landing_);
+        landing_ = nullptr;
+        earlier();
+    }
     picture_ = picture;
     landing_ = std::move(landing);
     // A zero or negative interval lands on the first tick.

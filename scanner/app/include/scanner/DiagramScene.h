@@ -40,6 +40,8 @@ class Prompter;
 namespace scanner {
 class CameraSceneHost;
 class PageOutlineSource;
+class TwoSidedScan;
+enum class TwoSidedPairing;
 }  // namespace scanner
 namespace recording {
 class RecordSoundSource;
@@ -78,6 +80,13 @@ public:
 
     // The page-outline finder the frames go to (not owned; may be null).
     void setOutlineSource(scanner::PageOutlineSource *source) { outlineThread = source; }
+    // The two-sided scan whose guidance is painted over the live picture
+    // while it runs (not owned; may be null), in the variant's layout.
+    void setTwoSidedGuidance(const scanner::TwoSidedScan *scan, scanner::TwoSidedPairing layout)
+    {
+        twoSidedScan_ = scan;
+        twoSidedLayout_ = int(layout);
+    }
     // The recording's sound (not owned); null records without sound. By
     // default the microphone. Takes effect before the first recording.
     void setRecordSoundSource(recording::RecordSoundSource *source);
@@ -176,6 +185,8 @@ private:
     platform::Prompter &prompter_;
     presenter::QInfoBox infoBox;
     scanner::PageOutlineSource *outlineThread = nullptr;
+    const scanner::TwoSidedScan *twoSidedScan_ = nullptr;
+    int twoSidedLayout_ = 0;
     QSecCameraDialog secondCameraWin;
     QTimer *frameTimer = nullptr;
     std::unique_ptr<QImage> mainFrameBuffer;

@@ -27,6 +27,7 @@ struct ValueEntry;
 class DiagramScene;
 class DialogFaPiao;
 class ImageListWin;
+class ImageThumbnail;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -323,6 +324,12 @@ private:
     void stopOutlineThread();
     void showRunBar(bool timed);
     void captureScenePicture();
+    // The capture animation from `start` (screen coordinates) to the new
+    // thumbnail.
+    void flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture, const QRect &start);
+    // A rectangle of the scene as the view shows it, on the screen.
+    QRect sceneAreaOnScreen(const QRectF &area) const;
+    QRect viewOnScreen() const;
     void setTwoSidedControls(bool enabled);
     void buildOcrHandOff();
     void buildDocumentDialogs();

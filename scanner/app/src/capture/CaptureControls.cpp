@@ -15,6 +15,27 @@ QStringList twoSidedDisabledControls()
             QStringLiteral("camera2Act")};
 }
 
+QStringList shutterCaptureControls()
+{
+    return {QStringLiteral("colorScanAct"),   QStringLiteral("grayScanAct"), QStringLiteral("bwScanAct"),
+            QStringLiteral("negatScanAct"),   QStringLiteral("startRecordAct"), QStringLiteral("twoSidedAct"),
+            QStringLiteral("camera2Act")};
+}
+
+QRect shutterStartRect(const QRect &areaOnScreen, const QRect &viewOnScreen, bool cropArea)
+{
+    if (cropArea)
+        return areaOnScreen;
+    if (areaOnScreen.width() > viewOnScreen.width() || areaOnScreen.height() > viewOnScreen.height())
+        return viewOnScreen;
+    return areaOnScreen;
+}
+
+QRect shutterEndRect(const QRect &thumbnailInView, const QPoint &viewOrigin)
+{
+    return thumbnailInView.translated(viewOrigin + QPoint(10, 10));
+}
+
 QString pageNotSavedText(const QString &path, const QString &reason)
 {
     return QCoreApplication::translate("MainWindow", "The page could not be saved:") + QStringLiteral("\n")

@@ -1,7 +1,7 @@
 #pragma once
 // What page capture keeps beside the window's own members: the outline
-// thread and the scene's source on it, the two-sided scan, the scan sound and
-// the pages' auto-process jobs.
+// thread and the scene's source on it, the two-sided scan, the scan sound, the
+// pages' auto-process jobs and the capture animation.
 
 #include "processing/PageAutoProcess.h"
 
@@ -11,8 +11,11 @@
 
 #include "platform/SoundPlayer.h"
 
+#include "presenter/QShutterWin.h"
+
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -31,6 +34,8 @@ public:
     // The pages' auto-process jobs, two at a time.
     AutoProcessQueue autoJobs{2, this};
     std::unique_ptr<platform::SoundPlayer> sound;
+    // The capture animation, a child of the window made on the first flight.
+    QPointer<presenter::QShutterWin> shutter;
     bool frameFeedConnected = false;
     // The controls two-sided mode disabled, with the state each had.
     QHash<QString, bool> enabledBeforeTwoSided;

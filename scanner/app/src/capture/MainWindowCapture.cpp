@@ -24,9 +24,12 @@
 
 #include "platform/Prompter.h"
 
+#include "presenter/QShutterWin.h"
+
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -36,8 +39,9 @@ using scanner::ScanMode;
 
 namespace {
 
-// The new page's thumbnail becomes the only highlighted one, so that the
-// manage and edit modes show it when they are entered.
+// The new page's thumbnail becomes the only highlighted one and shows at once,
+// so that a mode entered while the capture animation still flies opens on it;
+// the landing marks it again.
 void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
 {
     if (!thumbnail)
@@ -106,6 +110,9 @@ void MainWindow::wireCapture()
         return;
     scanner::CaptureState &state = captureState();
     scene->setOutlineSource(&state.outlineSource);
+    scene->setTwoSidedGuidance(&state.twoSided, variant_.twoSidedLayout() == scanner::TwoSidedLayout::SideBySide
+                                                    ? scanner::TwoSidedPairing::SideBySide
+                                                    : scanner::TwoSidedPairing::Stacked);
     connect(scene, &DiagramScene::secondCameraCaptureRequested, this, &MainWindow::SaveSecCameraPic,
             Qt::UniqueConnection);
 }
@@ -242,9 +249,13 @@ void MainWindow::snapToPic()
         QImage page = result.page;
         if (imageList) {
             if (ImageThumbnail *thumb = imageList->ScanedImageRefreshToList(result.path, &page)) {
-                highlightCapturedThumbnail(thumb);
                 thumb->twoSidedPage = result.twoSidedPage;
                 thumb->pdfPending = result.pdfPending;
+                // The flight starts from the crop area when there is one,
+                // else from the frame as the view shows it.
+                const QRectF area = !crop.isEmpty() ? QRectF(crop) : (scene ? scene->sceneRect() : QRectF());
+                const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), !crop.isEmpty());
+                flyToThumbnail(thumb, result.page, start);
                 if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data()))
                     state.autoJobs.enqueue(autoJob);
             }
@@ -279,13 +290,16 @@ void MainWindow::SaveSecCameraPic()
     const QString path = scanner::secondCameraPath(currentFolder, QTime::currentTime());
     QString error;
     // The picture writer's own JPEG quality, not the page quality.
-    if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, -1, &error)) {
+    // Some second cameras save their 2048-wide frames larger.
+    const QImage saved =
+        scanner::toSecondCameraSaveSize(picture, scanner::knownSecondCameraSaveSizes(), scene->cameraModelIds[1]);
+    if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, saved, -1, &error)) {
         services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
         return;
     }
     QImage listed = picture;
     if (imageList)
-        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &listed));
+        flyToThumbnail(imageList->ScanedImageRefreshToList(path, &listed), picture, window.geometry());
     currentImagePath = path;
     UpdateStatusbar();
     window.activateWindow();
@@ -311,9 +325,62 @@ void MainWindow::captureScenePicture()
         services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
         return;
     }
-    if (imageList)
-        highlightCapturedThumbnail(imageList->ScanedImageRefreshToList(path, &picture));
+    if (imageList) {
+        const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), false);
+        QImage listed = picture;
+        flyToThumbnail(imageList->ScanedImageRefreshToList(path, &listed), picture, start);
+    }
     scene->picture = QPixmap::fromImage(picture);
+}
+
+QRect MainWindow::sceneAreaOnScreen(const QRectF &area) const
+{
+    if (!view || area.isEmpty())
+        return QRect();
+    const QRect inView = view->mapFromScene(area).boundingRect();
+    return inView.translated(view->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+QRect MainWindow::viewOnScreen() const
+{
+    return view ? QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) : QRect();
+}
+
+void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture, const QRect &start)
+{
+    if (!thumbnail)
+        return;
+    QPointer<ImageThumbnail> target(thumbnail);
+    auto land = [target] { highlightCapturedThumbnail(target); };
+    QGraphicsScene *listScene = thumbnail->scene();
+    QGraphicsView *listView = listScene && !listScene->views().isEmpty() ? listScene->views().first() : nullptr;
+    if (start.isEmpty() || !listView || !listView->isVisible() || !isVisible()) {
+        land();
+        return;
+    }
+    const QRect end = scanner::shutterEndRect(listView->mapFromScene(thumbnail->sceneBoundingRect()).boundingRect(),
+                                              listView->viewport()->mapToGlobal(QPoint(0, 0)));
+    scanner::CaptureState &state = captureState();
+    if (!state.shutter) {
+        state.shutter = new presenter::QShutterWin(this);
+        state.shutter->setObjectName(QStringLiteral("shutterWin"));
+        // The flight never takes the keyboard from the window.
+        state.shutter->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    // The flight disables the capture actions and gives them back as they
+    // were: one without a use (no second camera) stays disabled. A flight
+    // started during another keeps the first one's list.
+    if (!state.shutter->flying()) {
+        QList<QAction *> actions;
+        for (const QString &name : scanner::shutterCaptureControls())
+            if (QAction *a = action(name))
+                if (a->isEnabled())
+                    actions.append(a);
+        state.shutter->setCaptureActions(actions);
+    }
+    // A flight cut short lands first; then the new page is the marked one.
+    state.shutter->startAnimation(land, picture, start, end, 200, 50);
+    highlightCapturedThumbnail(thumbnail);
 }
 
 void MainWindow::TimerScan()

@@ -3,12 +3,14 @@
 
 #include "scanner/CameraSceneHost.h"
 #include "scanner/PageOutlineSource.h"
+#include "scanner_core/TwoSidedScan.h"
 #include "presenter/CameraSettingsRules.h"
 #include "presenter/ScannerAppConfig.h"
 #include "presenter/ViewRecorder.h"
 
 #include <QPainter>
 #include <QPolygon>
+#include <QTime>
 #include <QTransform>
 
 bool DiagramScene::wheelZoomAllowed() const
@@ -117,6 +119,9 @@ void DiagramScene::drawBackground(QPainter *painter, const QRectF &rect)
     painter->fillRect(rect, backgroundBrush());
     painter->drawImage(QPointF(0, 0), frameImage);
     drawOutline(painter);
+    if (twoSidedScan_)
+        scanner::paintTwoSidedGuidance(painter, sceneRect(), *twoSidedScan_,
+                                       scanner::TwoSidedPairing(twoSidedLayout_), QTime::currentTime().second() % 2 == 1);
     showScanStatus();
     if (isRecording())
         showRecordMark();

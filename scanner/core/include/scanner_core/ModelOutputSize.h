@@ -32,4 +32,23 @@ QSize modelOutputSize(const QVector<ModelOutputSize> &rows, const QString &model
 QImage toModelOutputSize(const QImage &page, const QVector<ModelOutputSize> &rows, const QString &modelId,
                          int resolutionIndex);
 
+// Second cameras whose 2048-pixel-wide frames are saved at a larger fixed
+// size (the aspect ratio not kept), keyed by their USB product id.
+struct SecondCameraSaveSize {
+    QString modelId;  // lower-case USB product id
+    QSize size;
+};
+
+// The rows the program knows; no model needs one to work.
+const QVector<SecondCameraSaveSize> &knownSecondCameraSaveSizes();
+
+// The size a second-camera picture is saved at: the first matching row's size
+// when the picture is 2048 pixels wide, else its own size. A row whose size
+// is empty is ignored.
+QSize secondCameraSaveSize(const QVector<SecondCameraSaveSize> &rows, const QString &modelId, QSize picture);
+
+// The picture brought to that size (smooth); the picture itself otherwise.
+QImage toSecondCameraSaveSize(const QImage &picture, const QVector<SecondCameraSaveSize> &rows,
+                              const QString &modelId);
+
 }  // namespace scanner
