@@ -8,6 +8,7 @@
 
 #include "ocr/OcrHandOff.h"
 #include "ocr/OcrPrograms.h"
+#include "processing/PageAutoProcess.h"
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/QMyView.h"
@@ -189,6 +190,10 @@ QString capturedPageInEditMode(MainWindow &w)
     QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->view->mapFromScene(thumbnail->sceneBoundingRect().center()));
     if (!waitFor([&] { return w.cameraScene()->picture.width() > 1; }, 10000)) return QString();
+    // The page's after-capture job has written it.
+    auto *jobs = w.findChild<scanner::AutoProcessQueue *>();
+    if (!waitFor([&] { return !jobs || (jobs->runningCount() == 0 && jobs->waitingCount() == 0); }, 120000))
+        return QString();
     return w.currentImageFile();
 }
 
@@ -336,11 +341,15 @@ TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     // "Select", then a drag over the page draws the crop rectangle.
     auto drawCrop = [&] {
-        if (!w->action("selectAct")->isChecked() && !clickAction(bar, w->action("selectAct"))) return false;
+        if (!w->action("selectAct")->isChecked()) {
+            EXPECT_TRUE(waitFor([&] { return clickAction(bar, w->action("selectAct")); }, 15000));
+        }
+        EXPECT_TRUE(w->action("selectAct")->isChecked());
         const QSizeF size = scene->picture.size();
         const QPoint from = view->mapFromScene(QPointF(size.width() * 0.04, size.height() * 0.04));
         const QPoint to = view->mapFromScene(QPointF(size.width() * 0.96, size.height() * 0.96));
-        return dragOn(viewport, from, to) && scene->cropRectItem() && scene->cropRectItem()->isVisible();
+        EXPECT_TRUE(dragOn(viewport, from, to)) << from.x() << "," << from.y() << " " << to.x() << "," << to.y();
+        return scene->cropRectItem() && scene->cropRectItem()->isVisible();
     };
     auto cropCentre = [&] { return view->mapFromScene(scene->cropRectItem()->sceneBoundingRect().center()); };
 
@@ -358,7 +367,7 @@ TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
         EXPECT_EQ(fx.prompter.inputRequests().last().text, "INV-7x");
         const QString renamed = QFileInfo(picture).absolutePath() + "/INV-7x." + QFileInfo(picture).suffix();
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(renamed); }, 10000));
-        EXPECT_FALSE(QFileInfo::exists(picture));
+        EXPECT_FALSE(QFileInfo::exists(picture)) << QDir(QFileInfo(picture).absolutePath()).entryList(QDir::Files).join(" ").toStdString() << " " << picture.toStdString();
     }
 
     // "OCR as filename": the first line of the recognised text.
