@@ -304,6 +304,25 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     ASSERT_TRUE(waitFor([&] { return stopped && !dlg->isVisible(); }, 150000));
     EXPECT_FALSE(QFileInfo::exists(picture + ".txt"));
     EXPECT_EQ(fx.opened.size(), 1);
+
+    // A third run: "Word" writes the document as RTF beside the picture.
+    ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
+                                     dir.filePath("engine.sh")));
+    QTimer::singleShot(300, dlg, [&] {
+        QTest::mouseClick(dlg->wordButton, Qt::LeftButton, {}, QPoint(8, dlg->wordButton->height() / 2));
+        QTest::mouseClick(dlg->startButton, Qt::LeftButton);
+    });
+    menuClicked = false;
+    clickOcrInExportMenu(&menuClicked);
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2; }, 120000));
+    EXPECT_EQ(fx.opened.last().toLocalFile(), picture + ".doc");
+    QFile doc(picture + ".doc");
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray rtf = doc.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("Invoice") && rtf.contains("Pen")) << rtf.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !dlg->isVisible(); }, 30000));
     saveGrab(w->grab().toImage(), "scanner_ocr_window_after");
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }

@@ -2,6 +2,7 @@
 // test clock, and the program's own timer.
 #include "scanner_ocrdoc/TextFileWait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,21 +51,22 @@ TEST(TextFileWait, FileArrivingWithinThirtyRoundsIsUsedLaterDropped)
     }
 }
 
-TEST(TextFileWait, AFileThatCannotBeOpenedForWritingIsNotReady)
+TEST(TextFileWait, APathThatCannotBeOpenedForWritingIsNotReady)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("temp.txt");
-    writeText(path, "text\n");
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
-    if (TextFileWait::fileReady(path))
-        GTEST_SKIP() << "this user may write read-only files";
+    // There, but no file to open (a folder of that name).
+    ASSERT_TRUE(QDir().mkdir(path));
     TextFileWait wait;
     wait.setManualClock(true);
+    QSignalSpy ready(&wait, &TextFileWait::ready);
     QSignalSpy gaveUp(&wait, &TextFileWait::gaveUp);
     wait.start(path, 3);
     for (int i = 0; i < 3; ++i) wait.tick();
     EXPECT_EQ(gaveUp.size(), 1);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(ready.isEmpty());
+    ASSERT_TRUE(QDir().rmdir(path));
+    writeText(path, "text\n");
     EXPECT_TRUE(TextFileWait::fileReady(path));
 }
 
