@@ -1,12 +1,17 @@
 // The OCR road by clicks only, under a window manager, from the program's
 // start: a page is captured, shown in edit mode, and "Export" > "OCR" turns
 // it into a workbook through the OCR dialog's buttons; a second run is
-// stopped. The outside programs are small fakes.
+// stopped. The crop rectangle's menu names the page after its bar code and
+// its text; ScrivoXP's dialog hands the page to the chosen engine. The
+// outside programs are small fakes named in the settings files.
 #include "WindowFixture.h"
 
 #include "ocr/OcrHandOff.h"
+#include "ocr/OcrPrograms.h"
+#include "processing/PageAutoProcess.h"
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
+#include "scanner/QMyView.h"
 #include "scanner/OcrDlg.h"
 
 #include "presenter/ImageListWin.h"
@@ -14,6 +19,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -26,6 +39,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -42,6 +57,144 @@ QString roadScript(const QTemporaryDir &dir, const QString &name, const QByteArr
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+// The camera shows a page with a heading and a QR code holding "../INV-7/x"
+// (read once per process: set before any test).
+class BarcodePageCamera : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        if (QStandardPaths::findExecutable("qrencode").isEmpty())
+            return;
+        const QString qr = dir_.filePath("qr.png");
+        QProcess p;
+        p.start("qrencode", {"-8", "-s", "10", "-m", "4", "-o", qr, "../INV-7/x"});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return;
+        QImage page(1280, 960, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.drawImage(700, 300, QImage(qr));
+            QFont font("DejaVu Sans");
+            font.setPixelSize(56);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(120, 200), "Invoice 2024");
+        }
+        const QString path = dir_.filePath("page.png");
+        ASSERT_TRUE(page.save(path));
+        qputenv("SUITE_CAMERA_PICTURES", QFile::encodeName(path));
+    }
+    static bool hasBarcode() { return !qgetenv("SUITE_CAMERA_PICTURES").isEmpty(); }
+
+private:
+    QTemporaryDir dir_;
+};
+const auto *const kCamera = ::testing::AddGlobalTestEnvironment(new BarcodePageCamera);
+
+// Runs `step` once `widget` is shown on the screen (gives up after 120 s).
+void whenShown(QWidget *widget, std::function<void()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(50);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        const bool shown = widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
+        if (!shown && clock.elapsed() < 120000) return;
+        timer->stop();
+        timer->deleteLater();
+        if (shown) step();
+    });
+    timer->start();
+}
+
+// A click on a radio button's mark (it takes clicks on its mark and text only).
+void clickChoice(QRadioButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// A drag with the left button, the pointer moving as a user's does.
+bool dragOn(QWidget *widget, QPoint from, QPoint to, int steps = 6)
+{
+    const QPoint global = widget->mapToGlobal(from);
+    if (QApplication::widgetAt(global) != widget) return false;
+    QCursor::setPos(global);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QCursor::setPos(widget->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    return true;
+}
+
+// A right click through the window system, which turns the press into a
+// context-menu request for the widget under the pointer.
+void rightClick(QWidget *widget, QPoint at)
+{
+    QWidget *top = widget->window();
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(top, at));
+}
+
+// Clicks the entry named `objectName` of the pop-up menu once it is open.
+void clickPopupEntry(const QString &objectName, const QString &shot, bool *clicked)
+{
+    QTimer::singleShot(100, [=] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            clickPopupEntry(objectName, shot, clicked);  // not open yet
+            return;
+        }
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == objectName) {
+                QTest::qWait(200);
+                saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shot);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                *clicked = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+// The window from the program's start, maximised with its first frame.
+std::unique_ptr<MainWindow> startedWindow(WindowFixture &fx, const scanner::Variant &variant)
+{
+    auto w = fx.makeWindow(variant);
+    w->showMaximized();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000)) return nullptr;
+    QTest::qWait(300);
+    return w;
+}
+
+// A captured page shown in edit mode, by the bars' buttons and the thumbnail.
+QString capturedPageInEditMode(MainWindow &w)
+{
+    auto *bar = w.findChild<QToolBar *>("mainToolBar");
+    if (!waitFor([&] { return clickAction(bar, w.action("colorScanAct")); }, 15000)) return QString();
+    if (!clickVisible(w.barWidget("editModeButton"))) return QString();
+    auto *list = w.findChild<ImageListWin *>("imageList");
+    if (!waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000)) return QString();
+    ImageThumbnail *thumbnail = list->thumbnails.last();
+    QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->view->mapFromScene(thumbnail->sceneBoundingRect().center()));
+    if (!waitFor([&] { return w.cameraScene()->picture.width() > 1; }, 10000)) return QString();
+    // The page's after-capture job has written it.
+    auto *jobs = w.findChild<scanner::AutoProcessQueue *>();
+    if (!waitFor([&] { return !jobs || (jobs->runningCount() == 0 && jobs->waitingCount() == 0); }, 120000))
+        return QString();
+    return w.currentImageFile();
 }
 
 // Clicks "OCR" in the Export pop-up once it is open.
@@ -89,9 +242,9 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     layout.close();
     auto *ocr = w->findChild<scanner::OcrHandOff *>("ocrHandOff");
     ASSERT_TRUE(ocr);
-    scanner::OcrToolConfig tools = ocr->tools();
-    tools.engine = roadScript(dir, "engine.sh", "cat '" + layout.fileName().toUtf8() + "'\n");
-    ocr->setTools(tools);
+    // The engine as the user names it in the settings file.
+    ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
+                                     roadScript(dir, "engine.sh", "cat '" + layout.fileName().toUtf8() + "'\n")));
 
     // A page, then edit mode with the page shown.
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
@@ -133,8 +286,8 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
 
     // A second run with an engine that never ends: "Stop" ends it, nothing is written.
     const QString started = dir.filePath("started");
-    tools.engine = roadScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n");
-    ocr->setTools(tools);
+    ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
+                                     roadScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n")));
     bool stopped = false;
     QTimer::singleShot(300, dlg, [&] {
         QTest::mouseClick(dlg->txtButton, Qt::LeftButton, {}, QPoint(8, dlg->txtButton->height() / 2));
@@ -151,6 +304,203 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     ASSERT_TRUE(waitFor([&] { return stopped && !dlg->isVisible(); }, 150000));
     EXPECT_FALSE(QFileInfo::exists(picture + ".txt"));
     EXPECT_EQ(fx.opened.size(), 1);
+
+    // A third run: "Word" writes the document as RTF beside the picture.
+    ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
+                                     dir.filePath("engine.sh")));
+    QTimer::singleShot(300, dlg, [&] {
+        QTest::mouseClick(dlg->wordButton, Qt::LeftButton, {}, QPoint(8, dlg->wordButton->height() / 2));
+        QTest::mouseClick(dlg->startButton, Qt::LeftButton);
+    });
+    menuClicked = false;
+    clickOcrInExportMenu(&menuClicked);
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2; }, 120000));
+    EXPECT_EQ(fx.opened.last().toLocalFile(), picture + ".doc");
+    QFile doc(picture + ".doc");
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray rtf = doc.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("Invoice") && rtf.contains("Pen")) << rtf.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !dlg->isVisible(); }, 30000));
     saveGrab(w->grab().toImage(), "scanner_ocr_window_after");
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    QTemporaryDir dir;
+    // tesseract's stand-in, named in the settings file: its text is the page's first line.
+    const QString text = dir.filePath("text");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Invoice 2024/12\nmore text\n");
+    }
+    ASSERT_TRUE(fx.registry.setValue(
+        platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Tesseract",
+        roadScript(dir, "tesseract.sh",
+                   "if [ \"$1\" = --list-langs ]; then echo 'List of available languages (2):'; echo eng; "
+                   "echo chi_sim; exit 0; fi\ncat '" + text.toUtf8() + "' > \"$2.txt\"\n")));
+    auto w = startedWindow(fx, scanner::Variant::scrivo());
+    ASSERT_TRUE(w);
+    const QString picture = capturedPageInEditMode(*w);
+    ASSERT_FALSE(picture.isEmpty());
+    auto *ocr = w->findChild<scanner::OcrHandOff *>("ocrHandOff");
+    // The test drives the wait's clock: a round once the engine's text is there.
+    ocr->namingWait().setManualClock(true);
+
+    DiagramScene *scene = w->cameraScene();
+    QGraphicsView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    // "Select", then a drag over the page draws the crop rectangle.
+    auto drawCrop = [&] {
+        if (!w->action("selectAct")->isChecked()) {
+            EXPECT_TRUE(waitFor([&] { return clickAction(bar, w->action("selectAct")); }, 15000));
+        }
+        EXPECT_TRUE(w->action("selectAct")->isChecked());
+        const QSizeF size = scene->picture.size();
+        const QPoint from = view->mapFromScene(QPointF(size.width() * 0.04, size.height() * 0.04));
+        const QPoint to = view->mapFromScene(QPointF(size.width() * 0.96, size.height() * 0.96));
+        EXPECT_TRUE(dragOn(viewport, from, to)) << from.x() << "," << from.y() << " " << to.x() << "," << to.y();
+        return scene->cropRectItem() && scene->cropRectItem()->isVisible();
+    };
+    auto cropCentre = [&] { return view->mapFromScene(scene->cropRectItem()->sceneBoundingRect().center()); };
+
+    // "BCR as filename": the bar code's data, cleaned of separators and "..".
+    if (BarcodePageCamera::hasBarcode()) {
+        ASSERT_TRUE(drawCrop());
+        QTest::qWait(100);
+        saveGrab(w->grab().toImage(), "scanner_ocr_crop_rectangle");
+        fx.prompter.answerInput(QStringLiteral("INV-7x"));
+        bool clicked = false;
+        clickPopupEntry("bcrFileNameAct", "scanner_ocr_rename_menu", &clicked);
+        rightClick(viewport, cropCentre());
+        ASSERT_TRUE(waitFor([&] { return clicked && !fx.prompter.inputRequests().isEmpty(); }, 30000));
+        EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
+        EXPECT_EQ(fx.prompter.inputRequests().last().text, "INV-7x");
+        const QString renamed = QFileInfo(picture).absolutePath() + "/INV-7x." + QFileInfo(picture).suffix();
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(renamed); }, 10000));
+        EXPECT_FALSE(QFileInfo::exists(picture)) << QDir(QFileInfo(picture).absolutePath()).entryList(QDir::Files).join(" ").toStdString() << " " << picture.toStdString();
+    }
+
+    // "OCR as filename": the first line of the recognised text.
+    if (!scene->cropRectItem() || !scene->cropRectItem()->isVisible()) ASSERT_TRUE(drawCrop());
+    fx.prompter.cancelInput();
+    const int asked = fx.prompter.inputRequests().size();
+    bool clicked = false;
+    clickPopupEntry("ocrFileNameAct", "scanner_ocr_rename_menu_ocr", &clicked);
+    rightClick(viewport, cropCentre());
+    ASSERT_TRUE(waitFor([&] { return clicked; }, 30000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (QFileInfo::exists(ocr->namingWait().path())) ocr->namingWait().tick();
+            return fx.prompter.inputRequests().size() > asked;
+        },
+        120000));
+    EXPECT_EQ(fx.prompter.inputRequests().last().text, "Invoice 202412");
+    EXPECT_LE(ocr->namingWait().roundsChecked(), 30);
+    saveGrab(w->grab().toImage(), "scanner_ocr_named_window");
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    QTemporaryDir dir;
+    // FineReader's App Paths entry names a fake; OmniPage has none; the
+    // default engine is tesseract's stand-in from the settings file.
+    const QString fineReader = roadScript(dir, "FineReader.exe", "exit 0\n");
+    const QString appPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+    fx.registry.seed(platform::Hive::LocalMachine, appPaths + "FineReader.exe", "Path", dir.path() + "/");
+    ASSERT_TRUE(fx.registry.setValue(
+        platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Tesseract",
+        roadScript(dir, "tesseract.sh",
+                   "if [ \"$1\" = --list-langs ]; then echo 'List of available languages (2):'; echo eng; "
+                   "echo chi_sim; exit 0; fi\nprintf 'Invoice %s\\n' \"$4\" > \"$2.txt\"\n")));
+    auto w = startedWindow(fx, scanner::Variant::scrivoXP());
+    ASSERT_TRUE(w);
+    const QString picture = capturedPageInEditMode(*w);
+    ASSERT_FALSE(picture.isEmpty());
+    auto *ocr = w->findChild<scanner::OcrHandOff *>("ocrHandOff");
+    presenter::OcrDlg *dlg = ocr->engineDialog();
+    ASSERT_TRUE(dlg);
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    // Export > OCR with `step` run in the dialog once it shows.
+    auto openOcr = [&](std::function<void()> step) {
+        whenShown(dlg, std::move(step));
+        bool menuClicked = false;
+        clickOcrInExportMenu(&menuClicked);
+        EXPECT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+        EXPECT_TRUE(waitFor([&] { return menuClicked && !dlg->isVisible(); }, 150000));
+    };
+
+    // First opening: ABBYY chosen, no list; "Microsoft Office OCR" warns.
+    openOcr([&] {
+        QTest::qWait(200);
+        saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_first");
+        EXPECT_TRUE(dlg->abbyyChoice->isChecked());
+        EXPECT_FALSE(dlg->languageList->isVisible());
+        clickChoice(dlg->officeChoice);
+        QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+    });
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().last().title, "Warnning");
+    EXPECT_EQ(fx.prompter.messages().last().text, "Please install 'Microsoft Office 2003' fully first!");
+
+    // ABBYY: the fake FineReader is started with the saved page.
+    openOcr([&] {
+        clickChoice(dlg->abbyyChoice);
+        QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(fx.prompter.messages().size(), 1);
+    ASSERT_EQ(fx.started.size(), 1);
+    EXPECT_EQ(fx.started.first().program, QFileInfo(fineReader).absoluteFilePath());
+    ASSERT_EQ(fx.started.first().arguments.size(), 1);
+    EXPECT_TRUE(fx.started.first().arguments.first().endsWith("/tmp.tif"));
+
+    // Without its App Paths entry: the install warning.
+    fx.registry.seed(platform::Hive::LocalMachine, appPaths + "FineReader.exe", "Path", dir.filePath("gone") + "/");
+    openOcr([&] {
+        clickChoice(dlg->abbyyChoice);
+        QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+    });
+    ASSERT_EQ(fx.prompter.messages().size(), 2);
+    EXPECT_EQ(fx.prompter.messages().last().text, "Please install 'ABBYY FineReader' first!");
+    EXPECT_EQ(fx.started.size(), 1);
+
+    // The default engine, now offered with its list: Chinese, then a real
+    // RTF document beside the picture, opened.
+    bool running = false;
+    openOcr([&] {
+        QTest::qWait(200);
+        saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_default");
+        clickChoice(dlg->defaultChoice);
+        QListView *list = dlg->languageList;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+        running = dlg->isRecognising() || !fx.opened.isEmpty();
+        saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_running");
+    });
+    EXPECT_TRUE(running);
+    ASSERT_TRUE(waitFor([&] { return !fx.opened.isEmpty(); }, 60000));
+    const QString rtf = picture + ".rtf";
+    EXPECT_EQ(fx.opened.last().toLocalFile(), rtf);
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray content = f.readAll();
+    EXPECT_TRUE(content.startsWith("{\\rtf1")) << content.toStdString();
+    EXPECT_TRUE(content.contains("Invoice chi_sim")) << content.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(picture + ".txt"));
+    EXPECT_EQ(w->settingsRecord().Info21, 1);
+    EXPECT_EQ(fx.prompter.messages().size(), 2);
+    saveGrab(w->grab().toImage(), "scanner_xp_ocr_window_after");
 }

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "ocr/OcrHandOff.h"
+#include "ocr/OcrPrograms.h"
 #include "scanner/OcrDlg.h"
 
 #include "presenter/ImageListWin.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,6 +57,19 @@ QString showOcrPage(MainWindow &w, const QTemporaryDir &dir, const QImage &page 
     return path;
 }
 
+// A program of the OCR road as the user configures it in the settings file.
+void configureOcr(WindowFixture &fx, const char *name, const QString &value)
+{
+    ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, name, value));
+}
+
+// An outside OCR program's App Paths entry in the machine registry.
+void seedAppPath(WindowFixture &fx, const QString &exe, const QString &folder)
+{
+    fx.registry.seed(platform::Hive::LocalMachine,
+                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + exe, "Path", folder);
+}
+
 scanner::OcrHandOff *handOffOf(MainWindow &w) { return w.findChild<scanner::OcrHandOff *>("ocrHandOff"); }
 
 // Closes the dialog should a run never end, so a failing test cannot hang.
@@ -84,9 +99,7 @@ TEST(ScannerOcrWindow, ExcelRunWritesBesideThePictureAndOpensIt)
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
     layout.write(kEngineLayout);
     layout.close();
-    scanner::OcrToolConfig tools;
-    tools.engine = ocrTestScript(dir, "engine.sh", "cat '" + layout.fileName().toUtf8() + "'\n");
-    ocr->setTools(tools);
+    configureOcr(fx, "Engine", ocrTestScript(dir, "engine.sh", "cat '" + layout.fileName().toUtf8() + "'\n"));
     scanner::OcrDlg *dlg = ocr->dialog();
     ASSERT_TRUE(dlg);
     QSignalSpy ended(ocr, &scanner::OcrHandOff::runEnded);
@@ -117,10 +130,8 @@ TEST(ScannerOcrWindow, StopReturnsToIdleAtOnceAndWritesNothing)
     QTemporaryDir dir;
     const QString picture = showOcrPage(*w, dir);
     scanner::OcrHandOff *ocr = handOffOf(*w);
-    scanner::OcrToolConfig tools;
     const QString started = dir.filePath("started");
-    tools.engine = ocrTestScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n");
-    ocr->setTools(tools);
+    configureOcr(fx, "Engine", ocrTestScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n"));
     scanner::OcrDlg *dlg = ocr->dialog();
     QSignalSpy ended(ocr, &scanner::OcrHandOff::runEnded);
     guardDialog(dlg);
@@ -211,7 +222,7 @@ TEST(ScannerOcrWindow, XpEngineChoiceWarnsAboutMissingPrograms)
     scanner::OcrHandOff *ocr = handOffOf(*w);
     ASSERT_TRUE(ocr->engineDialog());
     EXPECT_FALSE(ocr->dialog());
-    ocr->setOutsidePrograms(dir.filePath("missing/FineReader.exe"), QString());
+    seedAppPath(fx, "FineReader.exe", dir.filePath("missing") + "/");
     struct Case {
         QRadioButton *presenter::OcrDlg::*choice;
         QString message;
@@ -232,11 +243,226 @@ TEST(ScannerOcrWindow, XpEngineChoiceWarnsAboutMissingPrograms)
     }
     // A configured program is started with the saved page.
     const QString fake = ocrTestScript(dir, "FineReader.exe", "exit 0\n");
-    ocr->setOutsidePrograms(fake, QString());
+    seedAppPath(fx, "FineReader.exe", dir.path() + "/");
     QTimer::singleShot(0, dlg, [&] {
         QTest::mouseClick(dlg->abbyyChoice, Qt::LeftButton, {}, QPoint(8, dlg->abbyyChoice->height() / 2));
         QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     });
     w->action("ocrAct")->trigger();
     EXPECT_EQ(fx.prompter.messages().size(), n);
+    ASSERT_EQ(fx.started.size(), 1);
+    EXPECT_EQ(fx.started.first().program, QFileInfo(fake).absoluteFilePath());
+    ASSERT_EQ(fx.started.first().arguments.size(), 1);
+    EXPECT_TRUE(fx.started.first().arguments.first().endsWith("/tmp.tif"));
+    EXPECT_TRUE(QImage(fx.started.first().arguments.first()).size() == QSize(400, 300));
+
+    // OmniPage's choice stays hidden in the dialog; its road still warns when
+    // the program is missing and hands it the picture itself when present.
+    EXPECT_TRUE(dlg->omniPageChoice->isHidden());
+    dlg->OCR_omnipage();
+    ocr->StartOCR_Thread();
+    ASSERT_EQ(fx.prompter.messages().size(), n + 1);
+    EXPECT_EQ(fx.prompter.messages().last().text, "Please install 'Nuaunce OmniPage 18' first!");
+    const QString omni = ocrTestScript(dir, "OmniPage18.exe", "exit 0\n");
+    seedAppPath(fx, "OmniPage18.exe", dir.path() + "/");
+    ocr->StartOCR_Thread();
+    EXPECT_EQ(fx.prompter.messages().size(), n + 1);
+    ASSERT_EQ(fx.started.size(), 2);
+    EXPECT_EQ(fx.started.last().program, QFileInfo(omni).absoluteFilePath());
+    EXPECT_EQ(fx.started.last().arguments, QStringList{w->currentImageFile()});
+}
+
+namespace {
+// A stand-in for tesseract: answers the language list, writes its pid, waits
+// for "<dir>/go", then writes the prepared text as its result.
+QString standInTesseract(const QTemporaryDir &dir)
+{
+    const QByteArray d = dir.path().toUtf8();
+    return ocrTestScript(dir, "tesseract.sh",
+                         "if [ \"$1\" = --list-langs ]; then echo 'List of available languages (2):'; echo eng; "
+                         "echo chi_sim; exit 0; fi\n"
+                         "echo $$ > '" + d + "/pid'\n"
+                         "while [ ! -f '" + d + "/go' ]; do sleep 0.02; done\n"
+                         "cat '" + d + "/text' > \"$2.txt\"\n");
+}
+
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    // A child not yet reaped counts as ended.
+    const QByteArray s = stat.readAll();
+    const int close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) == "Z";
+}
+
+qint64 readPid(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+QAction *renameEntry(MainWindow &w, const char *name)
+{
+    for (QAction *a : w.findChild<QMenu *>("renameMenu")->actions())
+        if (a->objectName() == QLatin1String(name)) return a;
+    return nullptr;
+}
+}  // namespace
+
+TEST(ScannerOcrPrograms, SettingsFileAndAppPathsNameThePrograms)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("registry.ini");
+    const QString machine = dir.filePath("machine.ini");
+    const QString programs = dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(programs));
+    QTemporaryDir tools;
+    const QString ownPageTool = ocrTestScript(tools, "scrivo-pagetool", "exit 0\n");
+    ASSERT_TRUE(QFile::copy(ownPageTool, programs + "/scrivo-pagetool"));
+    ASSERT_TRUE(QFile::setPermissions(programs + "/scrivo-pagetool", QFile::ReadOwner | QFile::ExeOwner));
+
+    {
+        // Nothing configured: the suite's page tool beside the program, tesseract, no outside programs.
+        platform::RegistryStore store(user, machine);
+        const scanner::OcrPrograms p = scanner::readOcrPrograms(store, programs);
+        EXPECT_EQ(p.tools.pageTool, QFileInfo(programs + "/scrivo-pagetool").absoluteFilePath());
+        EXPECT_TRUE(p.tools.engine.isEmpty());
+        EXPECT_EQ(p.tools.engineFlavour, 0);
+        EXPECT_EQ(p.tools.tesseract, "tesseract");
+        EXPECT_TRUE(p.fineReader.isEmpty());
+        EXPECT_TRUE(p.omniPage.isEmpty());
+        EXPECT_TRUE(scanner::readOcrPrograms(store, dir.filePath("elsewhere")).tools.pageTool.isEmpty());
+    }
+
+    // The user's file names the programs; the machine file holds the App Paths.
+    const QString fineReader = ocrTestScript(tools, "FineReader.exe", "exit 0\n");
+    {
+        QSettings ini(machine, QSettings::IniFormat);
+        ini.setValue(platform::RegistryStore::storageKey(
+                         platform::Hive::LocalMachine,
+                         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\FineReader.exe", "Path"),
+                     tools.path() + "/");
+        ini.setValue(platform::RegistryStore::storageKey(
+                         platform::Hive::LocalMachine,
+                         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\OmniPage18.exe", "Path"),
+                     tools.path() + "/");  // no OmniPage18.exe there
+    }
+    platform::RegistryStore store(user, machine);
+    struct Case {
+        const char *name;
+        QString value;
+    } values[] = {{"PageTool", "/opt/ocr/missing-pagetool"},
+                  {"Engine", "/opt/ocr/layout-engine"},
+                  {"EngineFlavour", "1"},
+                  {"Tesseract", "/opt/ocr/tesseract"}};
+    for (const Case &c : values)
+        ASSERT_TRUE(store.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, c.name, c.value));
+    const scanner::OcrPrograms p = scanner::readOcrPrograms(platform::RegistryStore(user, machine), programs);
+    // A configured program stays as given, present or not.
+    EXPECT_EQ(p.tools.pageTool, "/opt/ocr/missing-pagetool");
+    EXPECT_EQ(p.tools.engine, "/opt/ocr/layout-engine");
+    EXPECT_EQ(p.tools.engineFlavour, 1);
+    EXPECT_EQ(p.tools.tesseract, "/opt/ocr/tesseract");
+    EXPECT_EQ(p.fineReader, QFileInfo(fineReader).absoluteFilePath());
+    EXPECT_TRUE(p.omniPage.isEmpty());
+}
+
+TEST(ScannerOcrWindow, MissingConfiguredProgramsAreReported)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    QTemporaryDir dir;
+    const QString picture = showOcrPage(*w, dir);
+    scanner::OcrHandOff *ocr = handOffOf(*w);
+    scanner::OcrDlg *dlg = ocr->dialog();
+    configureOcr(fx, "PageTool", dir.filePath("missing/pagetool"));
+    QSignalSpy ended(ocr, &scanner::OcrHandOff::runEnded);
+    guardDialog(dlg);
+    QTimer::singleShot(0, dlg, [dlg] {
+        QTest::mouseClick(dlg->wordButton, Qt::LeftButton);
+        QTest::mouseClick(dlg->startButton, Qt::LeftButton);
+    });
+    w->action("ocrAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 120000);
+    EXPECT_FALSE(ended.first().first().toBool());
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().first().title, "Warnning");
+    EXPECT_TRUE(fx.prompter.messages().first().text.contains(dir.filePath("missing/pagetool") + " is not installed"))
+        << fx.prompter.messages().first().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(picture + ".doc"));
+    EXPECT_TRUE(fx.opened.isEmpty());
+
+    // "OCR as filename" with the engine missing says so, and renames nothing.
+    configureOcr(fx, "Tesseract", dir.filePath("missing/tesseract"));
+    renameEntry(*w, "ocrFileNameAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(fx.prompter.messages().size(), 2, 60000);
+    EXPECT_EQ(fx.prompter.messages().last().title, "Warnning");
+    EXPECT_TRUE(fx.prompter.messages().last().text.contains("is not installed"));
+    EXPECT_TRUE(fx.prompter.inputRequests().isEmpty());
+    EXPECT_FALSE(ocr->namingWait().isWaiting());
+}
+
+TEST(ScannerOcrWindow, OcrAsFilenameUsesTextWithinThreeSecondsOnly)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    QTemporaryDir dir;
+    showOcrPage(*w, dir);
+    scanner::OcrHandOff *ocr = handOffOf(*w);
+    configureOcr(fx, "Tesseract", standInTesseract(dir));
+    // The first line in UTF-16 with its byte-order mark.
+    const QString line = QString::fromUtf8("Rechnung 2024/07 \u00e4");
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : line + "\nsecond line\n") {
+        utf16.append(char(c.unicode() & 0xff));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QFile text(dir.filePath("text"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(utf16);
+    text.close();
+    scanner::TextFileWait &wait = ocr->namingWait();
+    wait.setManualClock(true);  // each tick() is one round of 100 ms
+    fx.prompter.cancelInput();
+    fx.prompter.cancelInput();
+
+    struct Case {
+        int releaseAfterRounds;  // the engine's text arrives after this many rounds
+        bool used;
+    } cases[] = {{25, true}, {35, false}};
+    for (const Case &c : cases) {
+        QFile::remove(dir.filePath("pid"));
+        QFile::remove(dir.filePath("go"));
+        const int asked = fx.prompter.inputRequests().size();
+        renameEntry(*w, "ocrFileNameAct")->trigger();
+        ASSERT_TRUE(wait.isWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath("pid")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(readPid(dir.filePath("pid")) > 0, 60000);
+        const qint64 pid = readPid(dir.filePath("pid"));
+        for (int round = 0; round < c.releaseAfterRounds && wait.isWaiting(); ++round) wait.tick();
+        if (c.used) {
+            ASSERT_TRUE(wait.isWaiting());
+            QFile go(dir.filePath("go"));
+            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+            go.close();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(wait.path()), 60000);
+            wait.tick();
+            EXPECT_FALSE(wait.isWaiting());
+            ASSERT_EQ(fx.prompter.inputRequests().size(), asked + 1);
+            EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
+            EXPECT_EQ(fx.prompter.inputRequests().last().text, QString::fromUtf8("Rechnung 202407 \u00e4"));
+        } else {
+            // Thirty rounds without text: the engine is ended, nothing is asked or said.
+            EXPECT_FALSE(wait.isWaiting());
+            EXPECT_EQ(wait.roundsChecked(), 30);
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 60000);
+            QFile go(dir.filePath("go"));
+            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+            go.close();
+            EXPECT_EQ(fx.prompter.inputRequests().size(), asked);
+            EXPECT_FALSE(QFileInfo::exists(wait.path()));
+        }
+    }
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }

@@ -107,8 +107,8 @@ void OcrPipeline::cancel() { cancel_ = true; }
 OcrPipeline::Status OcrPipeline::runProgram(const QString &program, const QStringList &args, QByteArray *out)
 {
     if (cancel_) return Cancelled;
-    if (program.isEmpty() || QStandardPaths::findExecutable(program).isEmpty() &&
-                                 !(QFileInfo(program).isAbsolute() && QFileInfo(program).isExecutable())) {
+    if (program.isEmpty() || (QStandardPaths::findExecutable(program).isEmpty() &&
+                              !(QFileInfo(program).isAbsolute() && QFileInfo(program).isExecutable()))) {
         error_ = QStringLiteral("%1 is not installed").arg(program.isEmpty() ? QStringLiteral("a program") : program);
         return ProgramMissing;
     }

@@ -1,15 +1,18 @@
 // The window's OCR commands: the OCR dialog and its run, and the naming of
 // the current picture after its text or bar code.
 #include "ocr/OcrHandOff.h"
+#include "ocr/OcrPrograms.h"
 #include "scanner/DiagramScene.h"
 #include "scanner/MainWindow.h"
 #include "scanner/Variant.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "platform/Prompter.h"
+#include "platform/RegistryStore.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -46,6 +49,14 @@ void MainWindow::buildOcrHandOff()
         r.title = title;
         r.text = text;
         services_.prompter->ask(r);
+    };
+    hooks.programs = [this] {
+        platform::RegistryStore ownStore;
+        const platform::RegistryStore &store = services_.registry ? *services_.registry : ownStore;
+        return scanner::readOcrPrograms(store, QCoreApplication::applicationDirPath());
+    };
+    hooks.startDetached = [this](const QString &program, const QStringList &arguments) {
+        return services_.opener && services_.opener->startDetached(program, arguments);
     };
     ocrHandOff_ = new scanner::OcrHandOff(this, std::move(hooks),
                                           variant_.ocrRoad() == scanner::OcrRoad::EngineThread);

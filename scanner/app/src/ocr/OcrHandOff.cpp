@@ -10,19 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 
 namespace scanner {
 
 namespace {
-// The page tool built beside the program, when it is there.
-QString besideProgram(const QString &name)
-{
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    return QFileInfo(path).isExecutable() ? path : QString();
-}
-
 QList<QPair<QString, QString>> handOffLanguageRows()
 {
     QList<QPair<QString, QString>> rows;
@@ -37,34 +29,14 @@ OcrHandOff::OcrHandOff(QWidget *window, OcrWindowHooks hooks, bool engineChoice)
     : QObject(window), window_(window), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("ocrHandOff"));
-    tools_.pageTool = besideProgram(QStringLiteral("scrivo-pagetool"));
-    if (engineChoice) {
-        engineDlg = new presenter::OcrDlg(*this, handOffLanguageRows(), window);
-        connect(&engineRunner_, &presenter::OcrRunner::finished, this, [this] {
-            // The default engine's text becomes a real RTF document beside the picture.
-            const QString txt = enginePicture_ + QStringLiteral(".txt");
-            const QString rtf = enginePicture_ + QStringLiteral(".rtf");
-            if (engineRunner_.lastResult() == presenter::OcrEngine::Result::Done) {
-                QFile f(txt);
-                const QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-                f.close();
-                if (presenter::writeRtfText(text, rtf)) {
-                    QFile::remove(txt);
-                    hooks_.openDocument(rtf);
-                } else {
-                    emit OCR_Error(tr("%1 cannot be written.").arg(rtf));
-                }
-            } else if (engineRunner_.lastResult() != presenter::OcrEngine::Result::Stopped) {
-                emit OCR_Error(engineRunner_.lastError());
-            }
-            emit OCR_Finish();
-        });
-    } else {
+    if (engineChoice)
+        engineDlg = new presenter::OcrDlg(*this, handOffLanguageRows(), window, true);
+    else
         ocrDlg = new OcrDlg(*this, window);
-    }
     connect(this, &OcrHandOff::OCR_Error, this, &OcrHandOff::OCR_Errored);
     connect(this, &OcrHandOff::OCR_Finish, this, &OcrHandOff::OCR_Finished);
-    connect(&namingRunner_, &presenter::OcrRunner::finished, this, &OcrHandOff::namingEngineFinished);
+    connect(&namingWait_, &TextFileWait::ready, this, &OcrHandOff::namingTextReady);
+    connect(&namingWait_, &TextFileWait::gaveUp, this, &OcrHandOff::namingGaveUp);
 }
 
 OcrHandOff::~OcrHandOff()
@@ -74,15 +46,21 @@ OcrHandOff::~OcrHandOff()
         ocrThread->wait();
         delete ocrThread;
     }
-    namingRunner_.stop();
-    engineRunner_.stop();
+    namingWait_.cancel();
+    if (namingRunner_) namingRunner_->stop();
+    if (engineRunner_) engineRunner_->stop();
     removeOcrWorkFiles(hooks_.tempFolder);
 }
 
-void OcrHandOff::setOutsidePrograms(const QString &fineReader, const QString &omniPage)
+presenter::OcrRunner *OcrHandOff::runnerFor(std::unique_ptr<presenter::OcrRunner> &runner, QString &runnerProgram,
+                                            const QString &program, void (OcrHandOff::*done)())
 {
-    fineReader_ = fineReader;
-    omniPage_ = omniPage;
+    if (runner && (runner->isRunning() || runnerProgram == program))
+        return runner.get();
+    runner = std::make_unique<presenter::OcrRunner>(nullptr, program);
+    runnerProgram = program;
+    connect(runner.get(), &presenter::OcrRunner::finished, this, done);
+    return runner.get();
 }
 
 int OcrHandOff::ocrLanguageRow() const { return hooks_.languageRow(); }
@@ -123,7 +101,8 @@ void OcrHandOff::StartOCR_Thread()
     }
     const int type = ocrDlg->outputType();
     ocrOutputPath = scanner::ocrOutputPath(ocrOutputPath, type);
-    auto *run = new qdocxproc(image, QCoreApplication::applicationDirPath(), ocrOutputPath, tools_, hooks_.tempFolder);
+    auto *run = new qdocxproc(image, QCoreApplication::applicationDirPath(), ocrOutputPath, hooks_.programs().tools,
+                              hooks_.tempFolder);
     run->setOcrLanguage(0, ocrDlg->languageCode);
     run->setOutputType(type);
     connect(run, &qdocxproc::freeself, this, &OcrHandOff::ocr_end, Qt::QueuedConnection);
@@ -138,7 +117,7 @@ void OcrHandOff::StartOCR_Thread()
 void OcrHandOff::Stop_OCR()
 {
     if (ocrThread) ocrThread->stop();
-    if (engineDlg) engineRunner_.stop();
+    if (engineDlg && engineRunner_) engineRunner_->stop();
 }
 
 void OcrHandOff::ocr_end(qdocxproc *run)
@@ -180,33 +159,74 @@ void OcrHandOff::DoOCR()
         startEngineChoice();
         return;
     }
+    const bool recognise = ocrToFileName;
+    ocrToFileName = barcodeToFileName = false;
+    // One naming at a time: a request while the engine's text is awaited is dropped.
+    if (namingWait_.isWaiting() || (namingRunner_ && namingRunner_->isRunning()))
+        return;
     if (!presenter::saveOcrPicture(hooks_.picture(), hooks_.cropArea(), image)) {
-        ocrToFileName = barcodeToFileName = false;
         emit OCR_Error(tr("There is no page to recognise."));
         return;
     }
-    if (ocrToFileName) {
+    if (recognise) {
         const QString base = hooks_.tempFolder + QStringLiteral("/temp");
         QFile::remove(base + QStringLiteral(".txt"));
-        if (!namingRunner_.start(scannerOcrLanguageCode(hooks_.languageRow()), image, base))
-            ocrToFileName = barcodeToFileName = false;
-        return;  // namingEngineFinished goes on
+        presenter::OcrRunner *runner =
+            runnerFor(namingRunner_, namingProgram_, hooks_.programs().tools.tesseract, &OcrHandOff::namingEngineFinished);
+        // The engine runs as a child; its text is awaited for at most 30 rounds of 100 ms.
+        if (runner->start(scannerOcrLanguageCode(hooks_.languageRow()), image, base))
+            namingWait_.start(base + QStringLiteral(".txt"), 30, 100);
+        return;
     }
-    const QString code = presenter::GetQR(QImage(image));
-    ocrToFileName = barcodeToFileName = false;
-    hooks_.renameCurrent(safeNameFromText(code));
+    hooks_.renameCurrent(safeNameFromText(presenter::GetQR(QImage(image))));
 }
 
 void OcrHandOff::namingEngineFinished()
 {
-    ocrToFileName = barcodeToFileName = false;
-    if (namingRunner_.lastResult() != presenter::OcrEngine::Result::Done) {
-        if (namingRunner_.lastResult() != presenter::OcrEngine::Result::Stopped)
-            emit OCR_Error(namingRunner_.lastError());
-        return;
-    }
-    const QString line = presenter::readFirstTextLine(hooks_.tempFolder + QStringLiteral("/temp.txt"));
+    if (sender() != namingRunner_.get()) return;
+    // A finished engine's text is picked up by the wait's next round.
+    const presenter::OcrEngine::Result result = namingRunner_->lastResult();
+    if (result == presenter::OcrEngine::Result::Done || result == presenter::OcrEngine::Result::Stopped) return;
+    if (!namingWait_.isWaiting()) return;
+    namingWait_.cancel();
+    emit OCR_Error(namingRunner_->lastError());
+}
+
+void OcrHandOff::namingTextReady(const QString &path)
+{
+    const QString line = presenter::readFirstTextLine(path);
+    QFile::remove(path);
     hooks_.renameCurrent(safeNameFromText(line));
+}
+
+void OcrHandOff::namingGaveUp()
+{
+    // Too late: the engine is ended and the request dropped without a word.
+    if (namingRunner_) namingRunner_->stop();
+    QFile::remove(namingWait_.path());
+}
+
+void OcrHandOff::engineFinished()
+{
+    if (sender() != engineRunner_.get()) return;
+    // The default engine's text becomes a real RTF document beside the picture.
+    const QString txt = enginePicture_ + QStringLiteral(".txt");
+    const QString rtf = enginePicture_ + QStringLiteral(".rtf");
+    const presenter::OcrEngine::Result result = engineRunner_->lastResult();
+    if (result == presenter::OcrEngine::Result::Done) {
+        QFile f(txt);
+        const QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        f.close();
+        if (presenter::writeRtfText(text, rtf)) {
+            QFile::remove(txt);
+            hooks_.openDocument(rtf);
+        } else {
+            emit OCR_Error(tr("%1 cannot be written.").arg(rtf));
+        }
+    } else if (result != presenter::OcrEngine::Result::Stopped) {
+        emit OCR_Error(engineRunner_->lastError());
+    }
+    emit OCR_Finish();
 }
 
 void OcrHandOff::startEngineChoice()
@@ -214,6 +234,7 @@ void OcrHandOff::startEngineChoice()
     if (!engineDlg) return;
     const QString picture = hooks_.currentImagePath();
     const QString image = hooks_.tempFolder + QStringLiteral("/tmp.tif");
+    const OcrPrograms programs = hooks_.programs();
     switch (engineDlg->checkedEngine()) {
     case presenter::OcrDlg::Engine::Office:
         emit OCR_Error(tr("Please install 'Microsoft Office 2003' fully first!"));
@@ -221,7 +242,7 @@ void OcrHandOff::startEngineChoice()
     case presenter::OcrDlg::Engine::Abbyy:
     case presenter::OcrDlg::Engine::OmniPage: {
         const bool abbyy = engineDlg->checkedEngine() == presenter::OcrDlg::Engine::Abbyy;
-        const QString program = abbyy ? fineReader_ : omniPage_;
+        const QString program = abbyy ? programs.fineReader : programs.omniPage;
         if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
             emit OCR_Error(abbyy ? tr("Please install 'ABBYY FineReader' first!")
                                  : tr("Please install 'Nuaunce OmniPage 18' first!"));
@@ -231,7 +252,12 @@ void OcrHandOff::startEngineChoice()
             emit OCR_Error(tr("There is no page to recognise."));
             return;
         }
-        QProcess::startDetached(program, {abbyy ? QDir::toNativeSeparators(image) : picture});
+        if (!abbyy && picture.isEmpty()) {
+            emit OCR_Error(tr("There is no page to recognise."));
+            return;
+        }
+        if (!hooks_.startDetached(program, {QDir::toNativeSeparators(abbyy ? image : picture)}))
+            emit OCR_Error(tr("%1 could not be started.").arg(program));
         return;
     }
     default:
@@ -243,9 +269,11 @@ void OcrHandOff::startEngineChoice()
         return;
     }
     enginePicture_ = picture;
-    if (!engineRunner_.start(engineDlg->languageCode.isEmpty() ? scannerOcrLanguageCode(hooks_.languageRow())
-                                                                : engineDlg->languageCode,
-                             image, picture))
+    presenter::OcrRunner *runner =
+        runnerFor(engineRunner_, engineProgram_, programs.tools.tesseract, &OcrHandOff::engineFinished);
+    if (!runner->start(engineDlg->languageCode.isEmpty() ? scannerOcrLanguageCode(hooks_.languageRow())
+                                                         : engineDlg->languageCode,
+                       image, picture))
         emit OCR_Finish();
 }
 

@@ -4,9 +4,11 @@
 // and naming the picture after its recognised text or its bar code. The
 // window hands in what it owns through OcrWindowHooks.
 
+#include "ocr/OcrPrograms.h"
 #include "presenter/OcrDlg.h"
 #include "presenter/OcrHandOff.h"
 #include "scanner_ocrdoc/OcrPipeline.h"
+#include "scanner_ocrdoc/TextFileWait.h"
 #include "scanner_ocrdoc/qdocxproc.h"
 
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 namespace scanner {
 
@@ -30,6 +33,8 @@ struct OcrWindowHooks {
     std::function<void(const QString &)> renameCurrent;  // the rename dialog, prefilled
     std::function<bool(const QString &)> openDocument;
     std::function<void(const QString &, const QString &)> message;  // title, text
+    std::function<OcrPrograms()> programs;    // read at each run
+    std::function<bool(const QString &, const QStringList &)> startDetached;
 };
 
 class OcrHandOff : public QObject, public presenter::OcrDlgHost {
@@ -38,10 +43,6 @@ public:
     OcrHandOff(QWidget *window, OcrWindowHooks hooks, bool engineChoice);
     ~OcrHandOff() override;
 
-    void setTools(const OcrToolConfig &tools) { tools_ = tools; }
-    const OcrToolConfig &tools() const { return tools_; }
-    // The outside OCR programs of the engine choice (empty: not installed).
-    void setOutsidePrograms(const QString &fineReader, const QString &omniPage);
     // The language list follows the settings panel.
     void setLanguageRow(int row);
 
@@ -49,6 +50,8 @@ public:
     presenter::OcrDlg *engineDialog() const { return engineDlg; }
     qdocxproc *thread() const { return ocrThread; }
     QString outputPath() const { return ocrOutputPath; }
+    // The wait of "OCR as filename" for the engine's text (tests drive its clock).
+    TextFileWait &namingWait() { return namingWait_; }
 
     // presenter::OcrDlgHost
     int ocrLanguageRow() const override;
@@ -73,20 +76,26 @@ public slots:
 
 private:
     void namingEngineFinished();
+    void namingTextReady(const QString &path);
+    void namingGaveUp();
+    void engineFinished();
     void startEngineChoice();
+    // The runner of `program`, made anew when the configured program changed.
+    presenter::OcrRunner *runnerFor(std::unique_ptr<presenter::OcrRunner> &runner, QString &runnerProgram,
+                                    const QString &program, void (OcrHandOff::*done)());
 
     QWidget *window_;
     OcrWindowHooks hooks_;
-    OcrToolConfig tools_;
-    QString fineReader_, omniPage_;
     OcrDlg *ocrDlg = nullptr;
     presenter::OcrDlg *engineDlg = nullptr;
     QPointer<qdocxproc> ocrThread;
     QString ocrOutputPath;
     bool ocrToFileName = false;
     bool barcodeToFileName = false;
-    presenter::OcrRunner namingRunner_;
-    presenter::OcrRunner engineRunner_;
+    std::unique_ptr<presenter::OcrRunner> namingRunner_;
+    std::unique_ptr<presenter::OcrRunner> engineRunner_;
+    QString namingProgram_, engineProgram_;
+    TextFileWait namingWait_;
     QString enginePicture_;
 };
 
