@@ -978,6 +978,10 @@
         <source>Warnning</source>
         <translation>Warnning</translation>
     </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>%1 could not be started.</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OptionDlg</name>

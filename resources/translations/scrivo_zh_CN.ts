@@ -978,6 +978,10 @@
         <source>Warnning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>无法启动 %1。</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OptionDlg</name>

@@ -978,6 +978,10 @@
         <source>Warnning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>無法啟動 %1。</translation>
+    </message>
 </context>
 <context>
     <name>scanner::OptionDlg</name>
