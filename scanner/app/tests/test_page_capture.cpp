@@ -20,7 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
@@ -320,26 +320,27 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     capture::VirtualCamera::configure({camera});
     capture::VirtualCamera::setDeterministic(true);
 
+    // The scene's watchdog reopens a camera that is silent for a while, which
+    // would start the pile again: its clock moves on by one frame time per
+    // pushed frame, however long the machine takes.
+    qint64 cameraClock = QDateTime::currentMSecsSinceEpoch();
     WindowFixture fx;
     auto w = fx.makeWindow();
     int shown = 0;
     w->show();
     ASSERT_TRUE(w->cameraScene());
+    w->cameraScene()->setClock([&cameraClock] { return cameraClock; });
     QObject::connect(w->cameraScene(), &DiagramScene::frameArrived, [&shown] { ++shown; });
-    // The next frame comes once the search went over this one, or after a
-    // second and a half at most: a camera silent for longer is reopened by
-    // the scene's watchdog, which would start the pile again.
+    // The next frame comes once the search went over this one.
     auto step = [&] {
         const int before = shown, passes = w->outlineThread()->passes();
-        QElapsedTimer sincePush;
-        sincePush.start();
+        cameraClock += 40;
         if (!capture::VirtualCamera::pushFrame(0))
             return false;
         if (!waitFor([&] { return shown > before; }, 60000))
             return false;
-        waitFor([&] { return !w->outlineThread()->isRunning() || w->outlineThread()->passes() > passes; },
-                int(std::max<qint64>(0, 1500 - sincePush.elapsed())));
-        return true;
+        return waitFor([&] { return !w->outlineThread()->isRunning() || w->outlineThread()->passes() > passes; },
+                       60000);
     };
     ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::pushFrame(0) && w->cameraScene()->firstFrameShown; },
                         60000));
