@@ -6,7 +6,9 @@
 #   suite_unity_build(<target> [SKIP <source> ...])
 #
 # SKIP keeps sources out of the batches: those whose file-local names or
-# macros would clash with another source of the same target.
+# macros would clash with another source of the same target. Sources that
+# include Xlib's headers are kept out by themselves: its macros (None, Bool,
+# Status, ...) break the Qt headers of the sources after them.
 
 option(SUITE_UNITY "Compile the Qt-heavy libraries and the tests as unity builds" ON)
 set(SUITE_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity build unit")
@@ -19,6 +21,20 @@ function(suite_unity_build target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_BATCH_SIZE ${SUITE_UNITY_BATCH_SIZE})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(source MATCHES "\\.(cpp|cc|cxx)$")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+      set(xlib)
+      if(EXISTS ${path})
+        file(STRINGS ${path} xlib REGEX "^#include <X11/")
+      endif()
+      if(xlib)
+        list(APPEND U_SKIP ${path})
+      endif()
+    endif()
+  endforeach()
   if(U_SKIP)
     set_source_files_properties(${U_SKIP} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
