@@ -21,6 +21,10 @@ function(suite_unity_build target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_BATCH_SIZE ${SUITE_UNITY_BATCH_SIZE})
+  # In a batch every source is an included file, so GCC takes a test
+  # fixture in an anonymous namespace for one in a header.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   foreach(source ${sources})
