@@ -145,9 +145,9 @@ void LiveSceneVirtual(benchmark::State &state)
     Measure total;
     for (auto _ : state) {
         scene_test::FakeSceneHost host;
-        DiagramScene scene(nullptr, nullptr, &host, pictor::CameraInventory::read());
+        DiagramScene scene(nullptr, nullptr, &host, presenter::CameraInventory::read());
         const int index = [&] {
-            const pictor::FormatRows &rows = scene.mainFormats().compressed;
+            const presenter::FormatRows &rows = scene.mainFormats().compressed;
             for (int i = 0; i < rows.size(); ++i)
                 if (rows[i].width == 1920 && rows[i].height == 1080)
                     return i;
@@ -246,7 +246,7 @@ void LiveSceneMjpeg(benchmark::State &state)
     Measure total;
     for (auto _ : state) {
         scene_test::FakeSceneHost host;
-        DiagramScene scene(nullptr, nullptr, &host, pictor::CameraInventory());
+        DiagramScene scene(nullptr, nullptr, &host, presenter::CameraInventory());
         QGraphicsView view(&scene);
         view.resize(1280, 720);
         view.show();
@@ -259,7 +259,7 @@ void LiveSceneMjpeg(benchmark::State &state)
         scene.addItem(&probe);
         liveplay::AVPlayer player;
         player.setRenderer(renderer);
-        player.setOptionsForFormat(pictor::cameraOptionsHash(pictor::cameraOptionsText(1920, 1080, 30)));
+        player.setOptionsForFormat(presenter::cameraOptionsHash(presenter::cameraOptionsText(1920, 1080, 30)));
         const Measure m = showFor(renderer, view, probe, [&] { player.play(mjpegStream()); });
         player.stop();
         scene.removeItem(&probe);
