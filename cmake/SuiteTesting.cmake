@@ -14,6 +14,8 @@
 # SUITE_SCREEN_SIZE=<WxH> in its environment.
 # WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
+# Test programs are unity builds (cmake/SuiteUnity.cmake) unless SUITE_UNITY
+# is off.
 
 if(SUITE_TESTS)
   enable_testing()
@@ -49,6 +51,7 @@ function(suite_add_gtest target)
     list(APPEND T_LIBS Qt5::Widgets)
   endif()
   add_executable(${target} ${T_SOURCES})
+  suite_unity_build(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${target} PRIVATE

@@ -8,7 +8,7 @@
 #include <vector>
 
 using dib::RGBQUAD;
-using Method = RasterImage::DitherMethod;
+using Dither = RasterImage::DitherMethod;
 
 namespace {
 
@@ -196,7 +196,7 @@ namespace {
 // Published error-diffusion matrices, written as rows below and right of the current
 // pixel (marked by the first row's column `origin`).
 struct PublishedKernel {
-    Method method;
+    Dither method;
     int origin;
     std::vector<std::vector<int>> rows;
     int divisor;
@@ -205,14 +205,14 @@ struct PublishedKernel {
 const std::vector<PublishedKernel>& publishedKernels()
 {
     static const std::vector<PublishedKernel> k = {
-        {Method::FloydSteinberg, 1, {{0, 0, 7}, {3, 5, 1}}, 16},
-        {Method::JarvisJudiceNinke, 2, {{0, 0, 0, 7, 5}, {3, 5, 7, 5, 3}, {1, 3, 5, 3, 1}}, 48},
-        {Method::Stucki, 2, {{0, 0, 0, 8, 4}, {2, 4, 8, 4, 2}, {1, 2, 4, 2, 1}}, 42},
-        {Method::Burkes, 2, {{0, 0, 0, 8, 4}, {2, 4, 8, 4, 2}}, 32},
-        {Method::Sierra, 2, {{0, 0, 0, 5, 3}, {2, 4, 5, 4, 2}, {0, 2, 3, 2, 0}}, 32},
-        {Method::SierraTwoRow, 2, {{0, 0, 0, 4, 3}, {1, 2, 3, 2, 1}}, 16},
-        {Method::SierraLite, 1, {{0, 0, 2}, {1, 1, 0}}, 4},
-        {Method::Atkinson, 1, {{0, 0, 1, 1}, {1, 1, 1, 0}, {0, 1, 0, 0}}, 8},
+        {Dither::FloydSteinberg, 1, {{0, 0, 7}, {3, 5, 1}}, 16},
+        {Dither::JarvisJudiceNinke, 2, {{0, 0, 0, 7, 5}, {3, 5, 7, 5, 3}, {1, 3, 5, 3, 1}}, 48},
+        {Dither::Stucki, 2, {{0, 0, 0, 8, 4}, {2, 4, 8, 4, 2}, {1, 2, 4, 2, 1}}, 42},
+        {Dither::Burkes, 2, {{0, 0, 0, 8, 4}, {2, 4, 8, 4, 2}}, 32},
+        {Dither::Sierra, 2, {{0, 0, 0, 5, 3}, {2, 4, 5, 4, 2}, {0, 2, 3, 2, 0}}, 32},
+        {Dither::SierraTwoRow, 2, {{0, 0, 0, 4, 3}, {1, 2, 3, 2, 1}}, 16},
+        {Dither::SierraLite, 1, {{0, 0, 2}, {1, 1, 0}}, 4},
+        {Dither::Atkinson, 1, {{0, 0, 1, 1}, {1, 1, 1, 0}, {0, 1, 0, 0}}, 8},
     };
     return k;
 }
@@ -280,7 +280,7 @@ TEST(RasterImageDither, FlatGreyKeepsItsLevel)
 {
     for (const PublishedKernel& k : publishedKernels()) {
         // Atkinson passes on only 6/8 of the error: it keeps mid-greys only.
-        for (int level : k.method == Method::Atkinson ? std::vector<int>{128} : std::vector<int>{40, 100, 200}) {
+        for (int level : k.method == Dither::Atkinson ? std::vector<int>{128} : std::vector<int>{40, 100, 200}) {
             RasterImage img{64, 64, 8};
             img.setGreyPalette();
             img.clear(uint8_t(level));
@@ -297,10 +297,10 @@ TEST(RasterImageDither, OrderedBayerThresholds)
     const int bayer2[2][2] = {{0, 2}, {3, 1}};
     const int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     RasterImage src = textured(13, 9);
-    for (Method m : {Method::Bayer2, Method::Bayer4}) {
+    for (Dither m : {Dither::Bayer2, Dither::Bayer4}) {
         RasterImage img(src, true, false, false);
         ASSERT_TRUE(img.ditherToTwoLevel(m));
-        const int n = m == Method::Bayer2 ? 2 : 4;
+        const int n = m == Dither::Bayer2 ? 2 : 4;
         for (int row = 0; row < 9; ++row)
             for (int x = 0; x < 13; ++x) {
                 const int t = n == 2 ? bayer2[row % 2][x % 2] : bayer4[row % 4][x % 4];
@@ -316,7 +316,7 @@ TEST(RasterImageDither, OrderedBayerThresholds)
         RasterImage img{8, 8, 8};
         img.setGreyPalette();
         img.clear(uint8_t(level));
-        ASSERT_TRUE(img.ditherToTwoLevel(Method::Bayer8));
+        ASSERT_TRUE(img.ditherToTwoLevel(Dither::Bayer8));
         int expected = 0;
         for (int t = 0; t < 64; ++t)
             expected += level / 255.0 > (t + 0.5) / 64.0;
@@ -335,11 +335,11 @@ TEST(RasterImageDither, PlanesKeptAndNoImageRefused)
     img.createAlpha();
     img.setAlphaAt(1, 1, 9);
     ASSERT_TRUE(img.selectPixel(2, 2));
-    ASSERT_TRUE(img.ditherToTwoLevel(Method::Stucki));
+    ASSERT_TRUE(img.ditherToTwoLevel(Dither::Stucki));
     EXPECT_EQ(img.alphaAt(1, 1), 9);
     EXPECT_TRUE(img.isSelected(2, 2));
     EXPECT_FALSE(img.isSelected(0, 0));
     RasterImage none;
-    for (Method m : {Method::FloydSteinberg, Method::Atkinson, Method::Bayer8})
+    for (Dither m : {Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer8})
         EXPECT_FALSE(none.ditherToTwoLevel(m));
 }

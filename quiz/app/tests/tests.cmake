@@ -10,6 +10,9 @@ suite_add_gtest(quiz_app_tests QT_APP
     ${quiz_app_tests}/test_running_copy.cpp
     $<TARGET_OBJECTS:quiz_resources>
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(quiz_app_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_dialogs.cpp)
 
 # The virtual camera reads its pictures once per process: the frame test has
 # a program of its own.

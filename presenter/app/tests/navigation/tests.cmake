@@ -6,6 +6,10 @@ suite_add_gtest(presenter_navigation_tests QT_APP
     ${navigation_tests}/test_helper_handover.cpp ${navigation_tests}/test_navigation_dialog.cpp
     ${navigation_tests}/test_main_window_navigation.cpp
   LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Test)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(presenter_navigation_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_navigation_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_main_window_navigation.cpp)
 
 # Stand-in for the sibling programs: shows a window (titled "Scanner" when run
 # as scrvhost.dll) and writes its start, argument and end to a log.

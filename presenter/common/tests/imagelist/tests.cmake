@@ -9,6 +9,12 @@ suite_add_gtest(presenter_imagelist_tests QT_APP
     ${imagelist_tests}/test_auto_process.cpp
     ${imagelist_tests}/test_capture_leftovers.cpp
   LIBS suite_testsupport presenter_common pictor_resources Qt5::Widgets Qt5::Test)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(presenter_imagelist_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_image_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_thumbnail.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_auto_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_capture_leftovers.cpp)
 target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
 # Thumbnails made in a process of their own, held to a memory allowance.
 if(TARGET presenter_imagelist_tests)

@@ -10,3 +10,7 @@ suite_add_gtest(presenter_items_tests QT_APP
     ${items_tests}/test_text_item.cpp
     ${items_tests}/test_items_picture.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(presenter_items_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_diagram_item.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_arrow.cpp)

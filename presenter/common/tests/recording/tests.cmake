@@ -11,6 +11,10 @@ suite_add_gtest(presenter_recording_tests QT_APP
     ${recording_tests}/test_view_recorder.cpp
     ${recording_tests}/test_sound_cleaner.cpp
   LIBS suite_testsupport presenter_common Qt5::Widgets Qt5::Test)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(presenter_recording_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_record_ring.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_record_file_names.cpp)
 suite_add_gtest(presenter_recording_xvfb_tests QT_APP XVFB
   SOURCES ${recording_tests}/test_view_recording_xvfb.cpp
   LIBS suite_testsupport presenter_common capture Qt5::Widgets Qt5::Test)

@@ -6,3 +6,6 @@ suite_add_gtest(quiz_scoring_tests
     ${CMAKE_CURRENT_LIST_DIR}/test_card_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_card_check_cards.cpp
   LIBS quiz_core quiz_cardgen)
+# These define file-local names that other sources of the program define too.
+suite_unity_build(quiz_scoring_tests SKIP
+  ${CMAKE_CURRENT_LIST_DIR}/test_card_check_cards.cpp)
