@@ -1,7 +1,7 @@
 # Unity builds: most of a compile here is parsing Qt's (and GoogleTest's)
 # headers, so the Qt-heavy libraries and every test program compile their
-# sources in batches of SUITE_UNITY_BATCH_SIZE. -DSUITE_UNITY=OFF compiles
-# every file on its own (quicker single-file rebuilds while editing).
+# sources in batches of SUITE_UNITY_BATCH_SIZE when SUITE_UNITY is on (off by
+# default: every file compiles on its own).
 #
 #   suite_unity_build(<target> [SKIP <source> ...])
 #
@@ -10,7 +10,7 @@
 # include Xlib's headers are kept out by themselves: its macros (None, Bool,
 # Status, ...) break the Qt headers of the sources after them.
 
-option(SUITE_UNITY "Compile the Qt-heavy libraries and the tests as unity builds" ON)
+option(SUITE_UNITY "Compile the Qt-heavy libraries and the tests as unity builds" OFF)
 set(SUITE_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity build unit")
 
 function(suite_unity_build target)
