@@ -342,8 +342,17 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
         return waitFor([&] { return !w->outlineThread()->isRunning() || w->outlineThread()->passes() > passes; },
                        60000);
     };
-    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::pushFrame(0) && w->cameraScene()->firstFrameShown; },
-                        60000));
+    // Frames one at a time until the first is shown: the pile's first page
+    // must still lie there, however slowly the camera opened.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const int before = shown;
+            if (capture::VirtualCamera::pushFrame(0))
+                waitFor([&] { return shown > before; }, 10000);
+            return w->cameraScene()->firstFrameShown;
+        },
+        60000));
+    const int framesBeforeRun = capture::VirtualCamera::framesDelivered(0);
     if (w->currentWorkMode() != scanner::ScanMode)
         qobject_cast<QPushButton *>(w->barWidget("scanModeButton"))->click();
     scanner::SystemSetting *panel = w->optionsDialog()->panel();
@@ -358,7 +367,7 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     for (int i = 0; i < frames; ++i)
         ASSERT_TRUE(step()) << "frame " << i;
     EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}))
-        << " messages " << fx.prompter.messages().size()
+        << " frames before the run " << framesBeforeRun << " messages " << fx.prompter.messages().size()
         << (fx.prompter.messages().isEmpty() ? std::string() : fx.prompter.messages().first().text.toStdString());
     QPoint c[4];
     float angle = 0;
