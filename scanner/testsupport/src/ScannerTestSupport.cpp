@@ -1,19 +1,35 @@
 #include "scanner_testsupport/ScannerTestSupport.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWidget>
 
 namespace scanner_test {
 
 bool clickVisible(QWidget *widget, Qt::MouseButton button)
 {
-    if (!widget || !widget->isVisible() || !widget->isEnabled())
+    if (!widget)
         return false;
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    QWidget *hit = QApplication::widgetAt(centre);
-    if (!hit || (hit != widget && !widget->isAncestorOf(hit)))
+    // On a loaded machine a tool tip from the last click may lie over the
+    // widget, or the widget may still be on its way: wait until a press at
+    // its centre reaches it.
+    QPointer<QWidget> target(widget);
+    QPoint centre;
+    QWidget *hit = nullptr;
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            if (!target || !target->isVisible() || !target->isEnabled())
+                return false;
+            QToolTip::hideText();
+            centre = target->mapToGlobal(target->rect().center());
+            hit = QApplication::widgetAt(centre);
+            return hit && (hit == target || target->isAncestorOf(hit));
+        },
+        10000);
+    if (!ready)
         return false;
     QTest::mouseClick(hit, button, Qt::NoModifier, hit->mapFromGlobal(centre));
     return true;

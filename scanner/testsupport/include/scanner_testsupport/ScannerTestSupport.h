@@ -15,8 +15,9 @@ namespace scanner_test {
 using namespace suite_test;
 
 // A user's click: the widget must be visible and enabled and be what lies
-// under its own centre on the screen (nothing covers it); the press and
-// release go to the widget found there. False (nothing clicked) otherwise.
+// under its own centre on the screen (nothing covers it, tool tips are put
+// away); waits up to ten seconds for that, then the press and release go to
+// the widget found there. False (nothing clicked) otherwise.
 bool clickVisible(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
 // The same for the button of an action on a bar.
 bool clickAction(QToolBar *bar, QAction *action);
