@@ -66,27 +66,6 @@ void CompositingManager::stop()
     process_.waitForFinished(5000);
 }
 
-bool clickOnScreen(const QPoint &global)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    int event = 0, error = 0, major = 0, minor = 0;
-    const bool ok = XTestQueryExtension(display, &event, &error, &major, &minor);
-    if (ok) {
-        // A move onto the point, as a hand makes: the server finds the
-        // window under the pointer anew (its input shape may have changed).
-        XTestFakeMotionEvent(display, -1, global.x() + 2, global.y() + 2, CurrentTime);
-        XSync(display, False);
-        XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
-    }
-    XCloseDisplay(display);
-    return ok;
-}
-
 namespace {
 
 bool withXTest(const std::function<void(Display *)> &act)
@@ -103,6 +82,23 @@ bool withXTest(const std::function<void(Display *)> &act)
     XCloseDisplay(display);
     return ok;
 }
+
+}  // namespace
+
+bool clickOnScreen(const QPoint &global)
+{
+    return withXTest([&](Display *display) {
+        // A move onto the point, as a hand makes: the server finds the
+        // window under the pointer anew (its input shape may have changed).
+        XTestFakeMotionEvent(display, -1, global.x() + 2, global.y() + 2, CurrentTime);
+        XSync(display, False);
+        XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    });
+}
+
+namespace {
 
 int ignoreXErrors(Display *, XErrorEvent *)
 {
