@@ -237,6 +237,23 @@ struct LiveView : ::testing::TestWithParam<bool> {
             },
             30000));
     }
+    // "Compare" on the panel, then the compare mode's bar.
+    void enterCompare()
+    {
+        QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+        ASSERT_NE(compare, nullptr);
+        ASSERT_TRUE(road::click(compare));
+        ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    }
+    // The compare capture button: the floating camera window of `scene`
+    // shows the live picture.
+    void openCompareCamera(DiagramScene *scene)
+    {
+        ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+        pictor::QSecCameraDialog &floating = scene->secondCameraWindow();
+        ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+    }
     void TearDown() override
     {
         if (w)
@@ -282,10 +299,7 @@ TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
     ASSERT_GE(first->secondIndex(), 0);
     // The panel's "Compare", then the status bar's compare capture: the
     // second camera floats over the panes.
-    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
-    ASSERT_NE(compare, nullptr);
-    ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(enterCompare());
     ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
@@ -419,14 +433,9 @@ TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
     DiagramScene *first = w->paneScenes[0];
-    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
-    ASSERT_NE(compare, nullptr);
-    ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
-    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+    ASSERT_NO_FATAL_FAILURE(enterCompare());
+    ASSERT_NO_FATAL_FAILURE(openCompareCamera(first));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
-    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
 
     // A press on the picture captures it and picks it up for a pane: the drag
     // (its own event loop, from the press) carries the picture at the
@@ -462,10 +471,7 @@ TEST_P(LiveView, CompareCaptureDroppedOnAPaneShowsThere)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
     DiagramScene *first = w->paneScenes[0];
-    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
-    ASSERT_NE(compare, nullptr);
-    ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(enterCompare());
     // The pane the picture goes to: the last one shown.
     pictor::QMyView *pane = nullptr;
     for (pictor::QMyView *view : w->paneViews)
@@ -474,10 +480,8 @@ TEST_P(LiveView, CompareCaptureDroppedOnAPaneShowsThere)
     ASSERT_NE(pane, nullptr);
     auto *target = qobject_cast<DiagramScene *>(pane->scene());
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
+    ASSERT_NO_FATAL_FAILURE(openCompareCamera(first));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
-    ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
     QWidget *video = floating.video();
     ASSERT_TRUE(road::waitShown(video, video->rect().center(), 20000));
 
