@@ -69,6 +69,8 @@ struct RecordingSink : scanner::PdfPageSink {
     QStringList calls;
     QStringList labels;
     std::function<void()> onAdd;
+    bool addResult = true;
+    bool saveResult = true;
     bool begin(float, float) override
     {
         calls << "begin";
@@ -81,12 +83,12 @@ struct RecordingSink : scanner::PdfPageSink {
             labels << label->text();
         if (onAdd)
             onAdd();
-        return true;
+        return addResult;
     }
     bool save(const QString &path) override
     {
         calls << "save " + QFileInfo(path).fileName();
-        return true;
+        return saveResult;
     }
     void discard() override { calls << "discard"; }
 };
@@ -329,6 +331,38 @@ TEST_F(PdfDialogTest, UnreadablePictureIsReported)
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(bad.fileName()));
     EXPECT_EQ(texts[1], "Convertion finished !");
+}
+
+TEST_F(PdfDialogTest, FinishedOnlyWhenAFileWasWritten)
+{
+    const struct {
+        bool addResult;
+        bool saveResult;
+        const char *calls;
+        const char *message;
+    } cases[] = {
+        {true, true, "begin add add save out.pdf", "Convertion finished !"},
+        {true, false, "begin add add save out.pdf", "The PDF file could not be written:\n%1/out.pdf"},
+        {false, true, "begin add add discard", "No picture could be added: no PDF file was written.\n"
+                                               "These pictures could not be added:\n%1/p0.png\n%1/p1.png"},
+    };
+    const QStringList files = pictures(2);
+    for (const auto &c : cases) {
+        RecordingSink fresh;
+        fresh.addResult = c.addResult;
+        fresh.saveResult = c.saveResult;
+        MultiPdfContext ctx = context();
+        ctx.sink = &fresh;
+        platform::ScriptedPrompter own;
+        platform::ScopedPrompter ownScope(own);
+        opener.opened.clear();
+        QMultiPDF_Dialog dialog(dir.filePath("out.pdf"), files, nullptr, ctx);
+        click(child<QPushButton>(&dialog, "pushButton_5"));
+        EXPECT_EQ(fresh.calls.join(' '), QString(c.calls));
+        EXPECT_EQ(messageTexts(own), QStringList({QString(c.message).arg(dir.path())}));
+        const bool written = c.addResult && c.saveResult;
+        EXPECT_EQ(opener.opened.size(), written ? 1 : 0) << "only a written file is opened";
+    }
 }
 
 TEST_F(PdfDialogTest, RealPdfFromTheDialog)

@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -223,13 +221,17 @@ bool IdCardRegister::findName(const QString &name)
 {
     if (!model_)
         return false;
-    QString value = name;
-    value.remove(QChar(0));
-    QSqlField field(QStringLiteral("name"), QVariant::String);
-    field.setValue(value);
-    // The driver quotes the value (apostrophes doubled): the text stays a value.
-    const QString literal = model_->database().driver()->formatValue(field);
-    model_->setFilter(QStringLiteral("name = ") + literal);
+    // The name goes into a connection-private table as a bound value; the
+    // model's filter is fixed text that only refers to that table.
+    QSqlQuery query(model_->database());
+    if (!query.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS idcard_find (name TEXT)")) ||
+        !query.exec(QStringLiteral("DELETE FROM temp.idcard_find")) ||
+        !query.prepare(QStringLiteral("INSERT INTO temp.idcard_find (name) VALUES (?)")))
+        return false;
+    query.addBindValue(name.isNull() ? QStringLiteral("") : name);
+    if (!query.exec())
+        return false;
+    model_->setFilter(QStringLiteral("name IN (SELECT name FROM temp.idcard_find)"));
     return model_->select();
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using scanner::ColourAdjuster;
 
 namespace {
@@ -75,6 +78,140 @@ TEST(ColourAdjust, SliderPixelTable)
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(at(*shown, 0, 0), c.out & 0xffffff) << c.kind << " " << c.value;
     }
+}
+
+namespace {
+
+// Nearest integer, ties to even, clamped to 0..255, without the library's rounding.
+int referenceSaturate(double v)
+{
+    const double low = std::floor(v);
+    const double rest = v - low;
+    double r = low;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(low, 2.0) != 0.0))
+        r = low + 1;
+    return int(std::min(255.0, std::max(0.0, r)));
+}
+
+// Every byte value in every channel, in different combinations per row.
+QImage allBytes()
+{
+    QImage img(256, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 256; ++x)
+            img.setPixel(x, y, qRgb(x, (x + 85 * y) % 256, (255 - x + 40 * y) % 256));
+    return img;
+}
+
+}  // namespace
+
+TEST(ColourAdjust, SlidersMatchAPlainReferenceForEveryValue)
+{
+    const QImage src = allBytes();
+    ColourAdjuster adjuster(src);
+    for (int v = -50; v <= 50; ++v) {
+        const auto shown = adjuster.brightness(v);
+        ASSERT_EQ(shown.has_value(), v != 0) << v;
+        if (!shown)
+            continue;
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb p = src.pixel(x, y);
+                ASSERT_EQ(at(*shown, x, y), rgb(referenceSaturate(qRed(p) + v), referenceSaturate(qGreen(p) + v),
+                                                referenceSaturate(qBlue(p) + v)))
+                    << "brightness " << v << " at " << x << "," << y;
+            }
+    }
+    for (int c = 0; c <= 20; ++c) {
+        const auto shown = adjuster.contrast(c);
+        ASSERT_EQ(shown.has_value(), c != 10) << c;
+        if (!shown)
+            continue;
+        const double k = c / 10.0 * 0.5 + 0.5;
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb p = src.pixel(x, y);
+                ASSERT_EQ(at(*shown, x, y), rgb(referenceSaturate(qRed(p) * k), referenceSaturate(qGreen(p) * k),
+                                                referenceSaturate(qBlue(p) * k)))
+                    << "contrast " << c << " at " << x << "," << y;
+            }
+    }
+    // Saturation: the HSV copy with S + s per pixel, back through the
+    // library's HSV conversion one pixel at a time.
+    for (int s : {-50, -7, 1, 33, 50}) {
+        const auto shown = adjuster.saturation(s);
+        ASSERT_TRUE(shown.has_value());
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb p = src.pixel(x, y);
+                cv::Mat one(1, 1, CV_8UC3, cv::Scalar(qBlue(p), qGreen(p), qRed(p))), hsv, back;
+                cv::cvtColor(one, hsv, cv::COLOR_BGR2HSV);
+                cv::Vec3b &h = hsv.at<cv::Vec3b>(0, 0);
+                h[1] = uchar(referenceSaturate(h[1] + s));
+                cv::cvtColor(hsv, back, cv::COLOR_HSV2BGR);
+                const cv::Vec3b b = back.at<cv::Vec3b>(0, 0);
+                // The library's bulk and single-pixel HSV paths may round apart by one.
+                const QRgb got = shown->pixel(x, y);
+                ASSERT_NEAR(qRed(got), b[2], 1) << "saturation " << s << " at " << x << "," << y;
+                ASSERT_NEAR(qGreen(got), b[1], 1) << "saturation " << s << " at " << x << "," << y;
+                ASSERT_NEAR(qBlue(got), b[0], 1) << "saturation " << s << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(ColourAdjust, GreyAndSharpeningMatchAPlainReference)
+{
+    const int w = 30, h = 24;
+    QImage src(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            src.setPixel(x, y, qRgb((x * 53 + y * 7) % 256, (x * x + 3 * y) % 256, ((x / 5 + y / 4) % 2) * 200 + 20));
+    ColourAdjuster adjuster(src);
+
+    const QImage g = adjuster.grey();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = src.pixel(x, y);
+            const double want = 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+            ASSERT_NEAR(qGray(g.pixel(x, y)), want, 1.0) << x << "," << y;
+        }
+
+    // Gaussian 21 x 21, sigma 3.5, mirrored border (the edge pixel not repeated).
+    double kernel[21];
+    double sum = 0;
+    for (int i = 0; i < 21; ++i)
+        sum += kernel[i] = std::exp(-(i - 10) * (i - 10) / (2 * 3.5 * 3.5));
+    for (double &k : kernel)
+        k /= sum;
+    auto mirror = [](int i, int n) {
+        while (i < 0 || i >= n)
+            i = i < 0 ? -i : 2 * (n - 1) - i;
+        return i;
+    };
+    auto channel = [](QRgb p, int c) { return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p); };
+    const QImage shown = adjuster.sharpen();
+    const QImage detail = adjuster.workingPicture();
+    // The library smooths in fixed point and rounds twice: a pixel may be off
+    // by a little, the picture as a whole hardly at all.
+    double totalError = 0;
+    int values = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                double smooth = 0;
+                for (int dy = -10; dy <= 10; ++dy)
+                    for (int dx = -10; dx <= 10; ++dx)
+                        smooth += kernel[dy + 10] * kernel[dx + 10] *
+                                  channel(src.pixel(mirror(x + dx, w), mirror(y + dy, h)), c);
+                const int own = channel(src.pixel(x, y), c);
+                const double wantDetail = std::max(0.0, own - smooth);
+                ASSERT_NEAR(channel(detail.pixel(x, y), c), wantDetail, 2.5) << x << "," << y << " c" << c;
+                ASSERT_NEAR(channel(shown.pixel(x, y), c), std::min(255.0, own + wantDetail), 2.5)
+                    << x << "," << y << " c" << c;
+                totalError += std::abs(channel(detail.pixel(x, y), c) - wantDetail);
+                ++values;
+            }
+    EXPECT_LT(totalError / values, 0.6);
 }
 
 TEST(ColourAdjust, NeutralValuesShowNothingNewAndOnlyTheLastSliderCounts)

@@ -176,6 +176,15 @@ TEST_F(RegisterTest, FindKeepsTheTextAValue)
     EXPECT_EQ(reg.rowCount(), 0);
     ASSERT_TRUE(reg.findName("Smith'; DROP TABLE idmanager2; --"));
     EXPECT_EQ(reg.rowCount(), 0);
+    // The typed text is a bound value: none of it reaches the SQL text.
+    EXPECT_FALSE(reg.model()->filter().contains("Smith")) << qPrintable(reg.model()->filter());
+    EXPECT_FALSE(reg.model()->query().lastQuery().contains("Smith"));
+    ASSERT_TRUE(reg.findName(""));
+    EXPECT_EQ(reg.rowCount(), 0) << "an empty search lists the records without a name";
+    QSqlQuery count(QSqlDatabase::database());
+    ASSERT_TRUE(count.exec("SELECT COUNT(*) FROM idmanager2"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 3);
     ASSERT_TRUE(reg.showAll());
     EXPECT_EQ(reg.rowCount(), 3) << "the table is unharmed";
     EXPECT_TRUE(QSqlDatabase::database().tables().contains("idmanager2"));
@@ -209,6 +218,13 @@ TEST_F(RegisterTest, RemoveChecksItsRow)
     EXPECT_FALSE(reg.removeRow(-1));
     EXPECT_TRUE(reg.removeRow(2));
     EXPECT_EQ(names(reg), QStringList({"N0", "N1"}));
+
+    // A delete the database refuses is reported and leaves the rows.
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("CREATE TEMP TRIGGER keep_rows BEFORE DELETE ON idmanager2 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    EXPECT_FALSE(reg.removeRow(0));
+    EXPECT_EQ(names(reg), QStringList({"N0", "N1"}));
+    ASSERT_TRUE(q.exec("DROP TRIGGER temp.keep_rows"));
 }
 
 TEST(IdCardReaders, PluginByPath)

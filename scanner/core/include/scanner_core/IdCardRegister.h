@@ -3,7 +3,7 @@
 // "idmanagers43.dat" in the user's private data folder (file 0600, folder
 // 0700), its table "idmanager2" behind a manual-submit table model, and the
 // register's operations (read a card, add by hand, save, revert, delete, find,
-// show all). Values always reach SQL bound or escaped by the driver.
+// show all). Values always reach SQL as bound parameters.
 
 #include <QSqlTableModel>
 #include <QString>
