@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -180,6 +181,10 @@ TEST_F(PdfDialogTest, UpDownRemoveByTheButtons)
     click(child<QPushButton>(&dialog, "pushButton_4"));
     EXPECT_EQ(tableNames(t), QStringList({"p0.png", "p2.png"}));
     EXPECT_FALSE(dialog.pictureList().rows()[0].checked);
+    ASSERT_GE(t->currentRow(), 0);
+    EXPECT_EQ(dialog.previewScene()->sceneRect().size(),
+              QSizeF(QImageReader(dialog.pictureList().rows()[t->currentRow()].path).size()))
+        << "the preview follows the current row after a removal";
     t->selectAll();
     click(child<QPushButton>(&dialog, "pushButton_4"));
     EXPECT_EQ(t->rowCount(), 0);

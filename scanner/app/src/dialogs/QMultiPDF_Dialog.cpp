@@ -274,7 +274,10 @@ void QMultiPDF_Dialog::on_pushButton_4_clicked()
     rendering_ = false;
     showRows(-1);
     if (list_.count() > 0) {
-        t->setCurrentCell(std::min(std::max(current, 0), list_.count() - 1), 0);
+        const int row = std::min(std::max(current, 0), list_.count() - 1);
+        t->setCurrentCell(row, 0);
+        // The row number may stay the same while its picture changed.
+        preview(row);
         t->setFocus();
     }
 }
