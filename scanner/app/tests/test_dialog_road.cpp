@@ -346,15 +346,16 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
             pdfSteps << (movedDown && tableNames(table) == names && table->currentRow() == 1 ? "down and up"
                                                                                              : "moves wrong");
 
-            // Untick the second row with the space key, remove the first.
+            // Untick the second row with the space key, remove the third: the
+            // added picture and the last page remain ticked.
             table->setFocus();
             QTest::keyClick(table, Qt::Key_Space);
             const bool unticked = table->item(1, 0)->checkState() == Qt::Unchecked &&
                                   !d->pictureList().rows()[1].checked;
-            clickCell(table, 0, 0);
+            clickCell(table, 2, 0);
             clickVisible(button("pushButton_4"));
-            pdfSteps << (unticked && table->rowCount() == 3 && tableNames(table) == names.mid(1) ? "untick and remove"
-                                                                                               : "untick or remove wrong");
+            names.removeAt(2);
+            pdfSteps << (unticked && tableNames(table) == names ? "untick and remove" : "untick or remove wrong");
 
             fx.prompter.answerFiles({chosen});
             clickVisible(button("pushButton_7"));
@@ -406,6 +407,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     ASSERT_EQ(pdfs, QStringList({"Chosen Book.pdf"}));
     EXPECT_EQ(fx.opened.last(), QUrl::fromLocalFile(QDir(folder).filePath(pdfs[0])));
     ASSERT_EQ(pageSizes.size(), 2);
+    EXPECT_EQ(pageSizes.first(), QSize(320, 200)) << "the added picture is the first page";
     {
         QProcess p;
         p.start("pdfinfo", {"-f", "1", "-l", "2", QDir(folder).filePath(pdfs[0])});
