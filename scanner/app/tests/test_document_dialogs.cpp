@@ -7,7 +7,9 @@
 
 #include "scanner/ColorDialog.h"
 #include "scanner/DialogFaPiao.h"
+#include "scanner/DiagramScene.h"
 #include "scanner/DialogIDCard.h"
+#include "scanner/ModeTables.h"
 #include "scanner/QMultiPDF_Dialog.h"
 
 #include "scanner_core/ColourAdjust.h"
@@ -32,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -525,6 +528,33 @@ TEST(ColorDialogTest, EmptyPictureIsRefused)
     EXPECT_FALSE(ColorDialog::canAdjust(host));
     host.picture = QPixmap::fromImage(colourSample());
     EXPECT_TRUE(ColorDialog::canAdjust(host));
+}
+
+TEST(ColorDialogTest, WindowWithoutAPictureDoesNotOpenIt)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->show();
+    qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->click();
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    w->cameraScene()->picture = QPixmap();
+    // Should a dialog open, it is closed again and noted.
+    bool opened = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->reject();
+        }
+    });
+    guard.start(50);
+    QAction *colour = w->action("colorSettingAct");
+    ASSERT_NE(colour, nullptr);
+    colour->trigger();
+    EXPECT_FALSE(opened);
+    ASSERT_FALSE(fx.prompter.messages().isEmpty());
+    EXPECT_EQ(fx.prompter.messages().last().text, "There is no picture to adjust.");
+    EXPECT_TRUE(w->cameraScene()->picture.isNull());
 }
 
 // --- identity-card register -------------------------------------------------

@@ -4,6 +4,7 @@
 #include "scanner_core/IdCardReader.h"
 #include "scanner_core/IdCardRegister.h"
 
+#include "platform/UserFolders.h"
 #include "suite_testsupport/TestSupport.h"
 
 #include <QDir>
@@ -105,6 +106,14 @@ TEST_F(RegisterTest, FreshStartMakesAPrivateFileWithTheTable)
     EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(scanner::kIdCardCreateStatement));
     EXPECT_EQ(reg.model()->columnCount(), 15);
     EXPECT_EQ(reg.rowCount(), 0);
+}
+
+TEST_F(RegisterTest, PhotosGoToThePrivateWorkFolder)
+{
+    const QString photos = scanner::idCardPhotoFolder();
+    ASSERT_FALSE(photos.isEmpty());
+    EXPECT_TRUE(photos.startsWith(platform::workTempDir() + "/")) << qPrintable(photos);
+    EXPECT_EQ(mode(photos), 0700);
 }
 
 TEST_F(RegisterTest, RecordsSurviveReopening)
