@@ -333,7 +333,8 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
             pdfSteps << (pathSection == 1 && tableNames(table) == names ? "path header keeps" : "path header sorted");
             if (clickHeader(table, 0) != 0)
                 pdfSteps << "name header missed";
-            std::sort(names.begin(), names.end());
+            std::stable_sort(names.begin(), names.end(),
+                             [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
             pdfSteps << (tableNames(table) == names ? "name header ascending" : "name header not ascending");
 
             names = tableNames(table);

@@ -79,9 +79,9 @@ bool MultiPdfList::sortByColumn(int column)
         return false;
     const bool descending = sortDescendingFlag();
     std::stable_sort(rows_.begin(), rows_.end(), [descending](const MultiPdfRow &a, const MultiPdfRow &b) {
-        const QString na = pictureFileName(a.path);
-        const QString nb = pictureFileName(b.path);
-        return descending ? nb < na : na < nb;
+        // As the user's language orders names.
+        const int order = pictureFileName(a.path).localeAwareCompare(pictureFileName(b.path));
+        return descending ? order > 0 : order < 0;
     });
     sortDescendingFlag() = !descending;
     return true;
