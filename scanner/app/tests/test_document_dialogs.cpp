@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -702,6 +704,15 @@ TEST_F(IdCardDialogTest, DeletingTheLastRowSelectsTheNewLast)
     prompter.answerMessage(QMessageBox::No);
     click(d.form()->pushButton_4);
     EXPECT_EQ(d.cardRegister().rowCount(), 2);
+
+    // A delete the database refuses is told, and the rows stay.
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("CREATE TEMP TRIGGER keep_rows BEFORE DELETE ON idmanager2 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    prompter.answerMessage(QMessageBox::Yes);
+    click(d.form()->pushButton_4);
+    EXPECT_EQ(prompter.messages().last().text, "The record could not be deleted.");
+    EXPECT_EQ(d.cardRegister().rowCount(), 2);
+    ASSERT_TRUE(q.exec("DROP TRIGGER temp.keep_rows"));
 }
 
 TEST_F(IdCardDialogTest, FindIsAValueSearch)

@@ -127,6 +127,8 @@ TEST_F(RegisterTest, RecordsSurviveReopening)
     QString error;
     ASSERT_TRUE(again.open(path, &error)) << qPrintable(error);
     EXPECT_EQ(names(again), QStringList({"Li"}));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), QStringList({QLatin1String(QSqlDatabase::defaultConnection)}))
+        << "the default connection is reused, not added again";
 }
 
 TEST_F(RegisterTest, SameCardTwiceLeavesOneRecord)
