@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,34 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_TRUE(w->barWidget("manageModeButton")->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !w->cameraScene()->lastRecordPath().isEmpty(); }, 20000));
     EXPECT_GT(QFileInfo(w->cameraScene()->lastRecordPath()).size(), 0);
+
+    // Projection: the camera, the picture mode, the folder, back to the
+    // camera and out through the drawing bar's "E&xit".
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), CameraMode);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("pictureModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), PictureMode);
+    EXPECT_TRUE(w->action("pictureModeAct")->isChecked());
+    EXPECT_FALSE(w->action("videoModeAct")->isChecked());
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "projection_picture")
+                     .isEmpty());
+    const int openedBefore = fx.opened.size();
+    ASSERT_TRUE(clickAction(pointerBar, w->action("folderAct")));
+    ASSERT_EQ(fx.opened.size(), openedBefore + 1);
+    EXPECT_EQ(fx.opened.last(), QUrl::fromLocalFile(w->currentFolderPath()));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), CameraMode);
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == ScanMode && w->cameraScene()->firstFrameShown; }, 15000));
+    EXPECT_FALSE(pointerBar->isVisible());
+    EXPECT_FALSE(drawBar->isVisible());
 
     // Full screen and back through its own bar.
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");

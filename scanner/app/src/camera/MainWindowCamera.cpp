@@ -262,10 +262,15 @@ void MainWindow::act_Stop()
 {
     if (!scanRunActive)
         return;
-    if (config.Info22)
-        scanTimer.stop();
-    stopOutlineThread();
     scanRunActive = false;
+    if (config.Info22) {
+        scanTimer.stop();
+    } else {
+        stopOutlineThread();
+        // Deskew and cut after scanning still need the outline in scan mode.
+        if (workMode == ScanMode && (config.Info17 || config.Info18))
+            startOutlineThread();
+    }
     scanRunToolBar->hide();
     if (fullScreenBar)
         fullScreenBar->show();
