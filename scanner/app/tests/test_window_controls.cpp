@@ -10,6 +10,8 @@
 #include "scanner/Startup.h"
 #include "scanner/SystemSetting.h"
 
+#include "scanner_core/FindLunKuoThread.h"
+
 #include "capture/VirtualCamera.h"
 
 #include "platform/SuiteInstance.h"
@@ -195,7 +197,7 @@ TEST(ScannerCameraControls, PauseKeepsTheRunAndStopKeepsTheOutlineTheAfterScanSt
         w->show();
         ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->action("colorScanAct")->isEnabled(); },
                             10000));
-        SystemSetting *panel = w->optionsDialog()->panel();
+        scanner::SystemSetting *panel = w->optionsDialog()->panel();
         (row.timed ? panel->timerScanCheck : panel->autoScanCheck)->setChecked(true);
         w->action("colorScanAct")->trigger();
         ASSERT_TRUE(w->isScanRunActive());

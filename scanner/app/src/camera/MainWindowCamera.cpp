@@ -263,14 +263,12 @@ void MainWindow::act_Stop()
     if (!scanRunActive)
         return;
     scanRunActive = false;
-    if (config.Info22) {
+    if (config.Info22)
         scanTimer.stop();
-    } else {
+    else if (workMode == ScanMode && (config.Info17 || config.Info18))
+        startOutlineThread();  // deskew and cut after scanning still need the outline: only the motion test ends
+    else
         stopOutlineThread();
-        // Deskew and cut after scanning still need the outline in scan mode.
-        if (workMode == ScanMode && (config.Info17 || config.Info18))
-            startOutlineThread();
-    }
     scanRunToolBar->hide();
     if (fullScreenBar)
         fullScreenBar->show();
