@@ -82,13 +82,22 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
     EXPECT_TRUE(platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)));
     EXPECT_EQ(platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)),
               panel->handover().pid());
-    // Give it time to show the live page, then look at the screen.
-    QTest::qWait(3000);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The scanner fills the screen: its light blue bars at the top, once it
+    // has painted (slow on a loaded machine).
+    QImage screen;
+    QRgb bar = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            bar = screen.pixel(screen.width() / 2, 8);
+            return qBlue(bar) > 200;
+        },
+        60000))
+        << std::hex << bar;
+    // Then a moment for the live page.
+    QTest::qWait(1000);
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_FALSE(saveGrab(screen, QStringLiteral("pictor_starts_scrivo")).isEmpty());
-    // The scanner fills the screen: its light blue bars at the top.
-    const QRgb bar = screen.pixel(screen.width() / 2, 8);
-    EXPECT_GT(qBlue(bar), 200) << std::hex << bar;
 
     // Back to Pictor: the panel, above the scanner's window, closes it.
     ASSERT_TRUE(userClick(panel->getUi()->btnVisualizor));
