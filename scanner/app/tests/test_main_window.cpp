@@ -68,6 +68,12 @@ TEST_P(ScannerWindow, ActionsAreBuiltFromTheTable)
     EXPECT_EQ(w->windowTitle(), "Scanner");
     EXPECT_EQ(g_appTitle, "Paperlyn");
     EXPECT_EQ(GetMainWindow(), w.get());
+    // Built hidden at 800 x 600 in the light blue of its bars, in scan mode.
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(800, 600));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(w->palette().color(group, QPalette::Window), QColor(193, 220, 252));
+    EXPECT_EQ(w->currentWorkMode(), ScanMode);
     for (const ActionRow &row : actionTable(variant)) {
         SCOPED_TRACE(row.member);
         QAction *a = w->action(QString::fromLatin1(row.member));

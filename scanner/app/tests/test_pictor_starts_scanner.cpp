@@ -15,12 +15,27 @@
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QWidget>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace pictor_test;
+
+namespace {
+
+// A press and release of the left button through the X server at the
+// widget's centre, once the widget is shown and enabled; the X server
+// delivers it to whatever window lies there.
+bool userClick(QWidget *widget)
+{
+    if (!waitFor([&] { return widget->isVisible() && widget->isEnabled(); }, 10000))
+        return false;
+    return clickOnScreen(widget->mapToGlobal(widget->rect().center()));
+}
+
+}  // namespace
 
 TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
 {
@@ -50,9 +65,9 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
     auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // The user's click through the X server on the panel's scanner button.
     QPushButton *scannerButton = panel->getUi()->btnScanner;
-    ASSERT_TRUE(scannerButton->isVisible());
-    QTest::mouseClick(scannerButton, Qt::LeftButton);
+    ASSERT_TRUE(userClick(scannerButton));
 
     // The scanner's own window, exactly "Scanner", of the started process.
     platform::WindowId scanner = 0;
@@ -67,16 +82,25 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
     EXPECT_TRUE(platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)));
     EXPECT_EQ(platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)),
               panel->handover().pid());
-    // Give it time to show the live page, then look at the screen.
-    QTest::qWait(3000);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The scanner fills the screen: its light blue bars at the top, once it
+    // has painted (slow on a loaded machine).
+    QImage screen;
+    QRgb bar = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            bar = screen.pixel(screen.width() / 2, 8);
+            return qBlue(bar) > 200;
+        },
+        60000))
+        << std::hex << bar;
+    // Then a moment for the live page.
+    QTest::qWait(1000);
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_FALSE(saveGrab(screen, QStringLiteral("pictor_starts_scrivo")).isEmpty());
-    // The scanner fills the screen: its light blue bars at the top.
-    const QRgb bar = screen.pixel(screen.width() / 2, 8);
-    EXPECT_GT(qBlue(bar), 200) << std::hex << bar;
 
-    // Back to Pictor: the panel closes the scanner.
-    QTest::mouseClick(panel->getUi()->btnVisualizor, Qt::LeftButton);
+    // Back to Pictor: the panel, above the scanner's window, closes it.
+    ASSERT_TRUE(userClick(panel->getUi()->btnVisualizor));
     EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 20000));
     EXPECT_TRUE(desktop->isGone(scanner));
 

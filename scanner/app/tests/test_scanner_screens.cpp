@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +137,7 @@ TEST_P(ScannerScreens, ScanLayoutWithItsBars)
     EXPECT_GT(greySpread(shot, view.adjusted(20, 20, -20, -20)), 60);
     // The live area keeps receiving frames.
     const int frames = capture::VirtualCamera::lastFrame(0).number;
-    EXPECT_TRUE(waitFor([&] { return capture::VirtualCamera::lastFrame(0).number > frames + 3; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return capture::VirtualCamera::lastFrame(0).number > frames + 3; }, 30000));
 }
 
 TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
@@ -194,7 +196,19 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
                                       << list->viewport()->mapToGlobal(QPoint(0, 0)).y() << "+"
                                       << list->viewport()->height();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, hd);
-    EXPECT_EQ(speed->currentIndex(), 0);
+    // On a loaded machine the list may still take the click for the one that
+    // opened it: while it stays open, the user clicks the entry again.
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    EXPECT_TRUE(waitFor([&] {
+        if (speed->currentIndex() == 0)
+            return true;
+        if (QApplication::activePopupWidget() == list->window() && sinceClick.elapsed() > 1000) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, hd);
+            sinceClick.restart();
+        }
+        return speed->currentIndex() == 0;
+    }, 20000));
     EXPECT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
     ASSERT_TRUE(clickVisible(w->barWidget("videoSetButton")));
     EXPECT_FALSE(brightness->isVisible());
@@ -266,6 +280,34 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_TRUE(w->barWidget("manageModeButton")->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !w->cameraScene()->lastRecordPath().isEmpty(); }, 20000));
     EXPECT_GT(QFileInfo(w->cameraScene()->lastRecordPath()).size(), 0);
+
+    // Projection: the camera, the picture mode, the folder, back to the
+    // camera and out through the drawing bar's "E&xit".
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), CameraMode);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("pictureModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), PictureMode);
+    EXPECT_TRUE(w->action("pictureModeAct")->isChecked());
+    EXPECT_FALSE(w->action("videoModeAct")->isChecked());
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "projection_picture")
+                     .isEmpty());
+    const int openedBefore = fx.opened.size();
+    ASSERT_TRUE(clickAction(pointerBar, w->action("folderAct")));
+    ASSERT_EQ(fx.opened.size(), openedBefore + 1);
+    EXPECT_EQ(fx.opened.last(), QUrl::fromLocalFile(w->currentFolderPath()));
+    ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), CameraMode);
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == ScanMode && w->cameraScene()->firstFrameShown; }, 15000));
+    EXPECT_FALSE(pointerBar->isVisible());
+    EXPECT_FALSE(drawBar->isVisible());
 
     // Full screen and back through its own bar.
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");

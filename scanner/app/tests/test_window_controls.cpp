@@ -10,6 +10,8 @@
 #include "scanner/Startup.h"
 #include "scanner/SystemSetting.h"
 
+#include "scanner_core/FindLunKuoThread.h"
+
 #include "capture/VirtualCamera.h"
 
 #include "platform/SuiteInstance.h"
@@ -30,6 +32,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -165,6 +168,101 @@ TEST(ScannerCameraControls, ScanRunCommandsNeedARun)
     w->action("stopAct")->trigger();
     EXPECT_TRUE(w->action("pauseAct")->isEnabled());
     EXPECT_TRUE(w->action("continueAct")->isEnabled());
+}
+
+TEST(ScannerCameraControls, PauseKeepsTheRunAndStopKeepsTheOutlineTheAfterScanStepsNeed)
+{
+    // A timed or automatic run with deskew or cut after scanning (or neither):
+    // pausing a timed run keeps its page count and interval; stopping ends
+    // the run, and the page outline goes on only where those steps want it.
+    struct Row {
+        const char *name;
+        bool timed;
+        const char *afterScanKey;
+        bool outlineKept;
+    };
+    const Row rows[] = {{"automatic", false, nullptr, false},
+                        {"automatic, deskew", false, "Info17", true},
+                        {"automatic, cut", false, "Info18", true},
+                        {"timed, deskew", true, "Info17", true},
+                        {"timed", true, nullptr, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        WindowFixture fx;
+        if (row.afterScanKey) {
+            QSettings ini(AppConfig::defaultFilePath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Config/") + row.afterScanKey, true);
+        }
+        auto w = fx.makeWindow();
+        w->show();
+        ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->action("colorScanAct")->isEnabled(); },
+                            10000));
+        scanner::SystemSetting *panel = w->optionsDialog()->panel();
+        (row.timed ? panel->timerScanCheck : panel->autoScanCheck)->setChecked(true);
+        w->action("colorScanAct")->trigger();
+        ASSERT_TRUE(w->isScanRunActive());
+        if (row.timed) {
+            const int interval = w->scanRunTimer().interval();
+            EXPECT_EQ(interval, w->settingsRecord().Info13 * 1000);
+            w->action("pauseAct")->trigger();
+            EXPECT_FALSE(w->scanRunTimer().isActive());
+            EXPECT_TRUE(w->isScanRunActive());
+            EXPECT_EQ(w->scanRunPages(), 0);
+            w->action("continueAct")->trigger();
+            EXPECT_TRUE(w->scanRunTimer().isActive());
+            EXPECT_EQ(w->scanRunTimer().interval(), interval);
+            EXPECT_EQ(w->scanRunPages(), 0);
+        } else {
+            EXPECT_TRUE(w->outlineThread()->motionTest());
+        }
+        w->action("stopAct")->trigger();
+        EXPECT_FALSE(w->isScanRunActive());
+        EXPECT_FALSE(w->scanRunTimer().isActive());
+        EXPECT_FALSE(w->outlineThread()->motionTest());
+        if (row.outlineKept) {
+            EXPECT_FALSE(w->outlineThread()->stopRequested());
+            EXPECT_TRUE(w->outlineThread()->isRunning());
+        } else if (!row.timed) {
+            EXPECT_TRUE(w->outlineThread()->stopRequested());
+        }
+    }
+}
+
+TEST(ScannerWindowEvents, DestructionClosesTheCamerasBeforeTheSettingsAreWritten)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    qobject_cast<QSlider *>(w->barWidget("brightnessSlider"))->setValue(-20);
+    const QString file = AppConfig::defaultFilePath();
+    bool sceneGone = false;
+    QVariant storedWhenTheSceneWent;
+    QObject::connect(w->cameraScene(), &QObject::destroyed, [&] {
+        sceneGone = true;
+        storedWhenTheSceneWent = storedKey(file, QStringLiteral("Info27"));
+    });
+    w.reset();
+    ASSERT_TRUE(sceneGone);
+    EXPECT_NE(storedWhenTheSceneWent.toInt(), -20);
+    EXPECT_EQ(storedKey(file, QStringLiteral("Info27")).toInt(), -20);
+}
+
+TEST(ScannerProgramFolder, CaptureSoundComesFromTheProgramsFolderOrTheBuiltInOne)
+{
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    platform::setProgramDirOverride(programs.path());
+    // None in the folder: the built-in sound, which is there.
+    EXPECT_EQ(shutterSoundFile(), QStringLiteral(":/scansound.wav"));
+    EXPECT_TRUE(QFile(shutterSoundFile()).size() > 44);
+    // One in the folder: that file by its absolute path, whatever the working folder.
+    QFile own(programs.filePath(QStringLiteral("scansound.wav")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    EXPECT_EQ(shutterSoundFile(), programs.filePath(QStringLiteral("scansound.wav")));
+    EXPECT_TRUE(QFileInfo(shutterSoundFile()).isAbsolute());
+    platform::setProgramDirOverride(QString());
 }
 
 class ScanSettingsPanel : public ::testing::TestWithParam<VariantKind> {

@@ -87,6 +87,8 @@ public:
     const scanner::TwoSidedScan &twoSidedScan();
     QString currentImageFile() const { return currentImagePath; }
     bool isScanRunActive() const { return scanRunActive; }
+    int scanRunPages() const { return scanRunCount; }
+    const QTimer &scanRunTimer() const { return scanTimer; }
     // The invoice form, built with the window and never shown.
     DialogFaPiao *invoiceForm() const { return invoiceDlg.get(); }
 

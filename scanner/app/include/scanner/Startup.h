@@ -79,6 +79,10 @@ enum class StartOutcome { NoPictor, PeerShown, PeerHidden, OtherProgram, NoCamer
 // Whether Pictor runs (its segment has a live owner).
 bool pictorRunning();
 
+// The capture sound: "scansound.wav" of the program's folder, whatever the
+// working folder; the built-in one when the folder has none.
+QString shutterSoundFile();
+
 // The part of main after the application exists: language, translators,
 // title, single instance, window, event loop. The caller keeps `instance`
 // (the single-instance claim) alive as long as the window runs.

@@ -262,10 +262,13 @@ void MainWindow::act_Stop()
 {
     if (!scanRunActive)
         return;
+    scanRunActive = false;
     if (config.Info22)
         scanTimer.stop();
-    stopOutlineThread();
-    scanRunActive = false;
+    else if (workMode == ScanMode && (config.Info17 || config.Info18))
+        startOutlineThread();  // deskew and cut after scanning still need the outline: only the motion test ends
+    else
+        stopOutlineThread();
     scanRunToolBar->hide();
     if (fullScreenBar)
         fullScreenBar->show();

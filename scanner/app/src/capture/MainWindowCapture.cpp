@@ -11,6 +11,7 @@
 #include "scanner/QMyView.h"
 #include "scanner/QSecCameraDialog.h"
 #include "scanner/SceneRules.h"
+#include "scanner/Startup.h"
 #include "scanner/Variant.h"
 
 #include "scanner_core/PageCapture.h"
@@ -179,7 +180,7 @@ void MainWindow::snapToPic()
 
     if (config.Info12) {
         if (!state.sound)
-            state.sound = std::make_unique<platform::EffectSoundPlayer>(QStringLiteral("scansound.wav"));
+            state.sound = std::make_unique<platform::EffectSoundPlayer>(scanner::shutterSoundFile());
         state.sound->play();
     }
 

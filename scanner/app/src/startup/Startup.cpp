@@ -8,9 +8,12 @@
 #include "platform/RegistryStore.h"
 #include "platform/SuiteInstance.h"
 #include "platform/UiLanguage.h"
+#include "platform/UserFolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -64,6 +67,12 @@ InstanceResult claimSingleInstance(platform::SuiteInstance &instance, platform::
         }
     }
     return InstanceResult::PeerHidden;
+}
+
+QString shutterSoundFile()
+{
+    const QString own = QDir(platform::programDir()).filePath(QStringLiteral("scansound.wav"));
+    return QFileInfo(own).isFile() ? own : QStringLiteral(":/scansound.wav");
 }
 
 bool pictorRunning()
