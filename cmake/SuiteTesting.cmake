@@ -15,7 +15,9 @@
 # WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
 # Test programs are unity builds (cmake/SuiteUnity.cmake) unless SUITE_UNITY
-# is off.
+# is off. Each test's COST is its time in cmake/test-costs.txt, so ctest
+# starts the longest tests first (refresh the table with
+# scripts/update-test-costs after adding or slowing tests).
 
 if(SUITE_TESTS)
   enable_testing()
@@ -34,6 +36,21 @@ set(SUITE_TEST_ENV
   # page then takes many minutes instead of seconds.
   "OMP_THREAD_LIMIT=1"
   "PYTHONDONTWRITEBYTECODE=1")
+
+# The measured times, as SUITE_TEST_COST_<test>.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/test-costs.txt suite_test_costs REGEX "^[A-Za-z0-9_]+ [0-9]+$")
+foreach(line ${suite_test_costs})
+  string(REPLACE " " ";" pair "${line}")
+  list(GET pair 0 name)
+  list(GET pair 1 seconds)
+  set(SUITE_TEST_COST_${name} ${seconds})
+endforeach()
+
+function(suite_test_cost test)
+  if(DEFINED SUITE_TEST_COST_${test})
+    set_tests_properties(${test} PROPERTIES COST ${SUITE_TEST_COST_${test}})
+  endif()
+endfunction()
 
 function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
@@ -71,6 +88,7 @@ function(suite_add_gtest target)
                COMMAND xvfb-run -a -s "-screen 0 ${size}x24" $<TARGET_FILE:${target}>)
       set_tests_properties(${target}_${size} PROPERTIES ENVIRONMENT "${env};SUITE_SCREEN_SIZE=${size}"
                            TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+      suite_test_cost(${target}_${size})
     endforeach()
   elseif(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
@@ -81,6 +99,7 @@ function(suite_add_gtest target)
     endif()
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                          LABELS "${T_LABELS}")
+    suite_test_cost(${target})
   else()
     # The environment reaches each discovered test (and the discovery run)
     # through env(1): a list value given in PROPERTIES would keep only its

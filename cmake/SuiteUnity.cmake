@@ -1,16 +1,20 @@
 # Unity builds: most of a compile here is parsing Qt's (and GoogleTest's)
 # headers, so the Qt-heavy libraries and every test program compile their
-# sources in batches of SUITE_UNITY_BATCH_SIZE when SUITE_UNITY is on (off by
-# default: every file compiles on its own).
+# sources in batches of SUITE_UNITY_BATCH_SIZE when SUITE_UNITY is on (the
+# default; -DSUITE_UNITY=OFF compiles every file on its own).
 #
 #   suite_unity_build(<target> [SKIP <source> ...])
 #
 # SKIP keeps sources out of the batches: those whose file-local names or
-# macros would clash with another source of the same target. Sources that
+# macros would clash with another source of the same target. Give them as
+# absolute paths or relative to CMAKE_CURRENT_SOURCE_DIR (for a tests.cmake,
+# the folder of the CMakeLists.txt that includes it). Calling it again for a
+# target adds to its skip list. A clash shows as a redefinition error naming
+# two files of one Unity/unity_<n>_cxx.cxx: skip either of them. Sources that
 # include Xlib's headers are kept out by themselves: its macros (None, Bool,
 # Status, ...) break the Qt headers of the sources after them.
 
-option(SUITE_UNITY "Compile the Qt-heavy libraries and the tests as unity builds" OFF)
+option(SUITE_UNITY "Compile the Qt-heavy libraries and the tests as unity builds" ON)
 set(SUITE_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity build unit")
 
 function(suite_unity_build target)

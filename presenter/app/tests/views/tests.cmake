@@ -1,4 +1,4 @@
-# Views: zoom rules, the zoomable view, its tip, the camera and shutter windows.
+# Views: zoom rules, the zoomable view, its tip, the second-camera window.
 set(views_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_views_tests QT_APP
   SOURCES ${views_tests}/FakeViewHost.h
