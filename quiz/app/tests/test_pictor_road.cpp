@@ -1,0 +1,348 @@
+// The teacher's whole road from Pictor: a click on the navigation panel's
+// marking button starts the real Quizmark, and from there only clicks and key
+// presses that go through the X server reach it. A new subject, a test with
+// its students list and answer key, 30 generated cards checked on the virtual
+// camera, the score table, the chart and a card; then back to Pictor.
+#include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
+#include "pictor/Startup.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
+
+#include "quizapp/CaptureAnswerCardDialog.h"
+#include "quizapp/DoTestDialog.h"
+#include "quizapp/EditSubjectDialog.h"
+#include "quizapp/MainDialog.h"
+
+#include "quiz_testsupport/OtherProgram.h"
+#include "quiz_testsupport/QuizTestSupport.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/SuiteInstance.h"
+#include "platform/UserFolders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("OMR(Optical Mark Reader) System");
+
+bool shown(const QString &title)
+{
+    return !quiz_test::windowOnScreen(title).isEmpty();
+}
+
+// Waits until the window is shown and has the keyboard focus.
+bool waitFocused(const QString &title, int ms = 60000)
+{
+    return suite_test::waitFor([&] { return shown(title) && quiz_test::hasKeyboardFocus(title); }, ms);
+}
+
+// A click through the X server, made again while `done` does not come (a
+// click lost on a loaded machine).
+bool clickUntil(const QPoint &at, const std::function<bool()> &done, int tries = 4)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (!suite_test::clickOnScreen(at))
+            return false;
+        if (suite_test::waitFor(done, 20000))
+            return true;
+    }
+    return false;
+}
+
+// The window's place once it stopped moving and growing.
+QRect settledWindow(const QString &title)
+{
+    QRect last;
+    int same = 0;
+    suite_test::waitFor(
+        [&] {
+            const QRect now = quiz_test::windowOnScreen(title);
+            same = (!now.isEmpty() && now == last) ? same + 1 : 0;
+            last = now;
+            return same >= 5;
+        },
+        60000);
+    return same >= 5 ? last : QRect();
+}
+
+QJsonArray readWithXlrd(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,sys,xlrd\n"
+                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
+                                 "for r in range(s.nrows)]))"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 40)
+{
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            n += qAbs(c.red() - qRed(colour)) < tolerance && qAbs(c.green() - qGreen(colour)) < tolerance &&
+                 qAbs(c.blue() - qBlue(colour)) < tolerance;
+        }
+    return n;
+}
+
+QImage screenGrab()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+}  // namespace
+
+TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
+{
+    using namespace quiz_test;
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    suite_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    TempQuizFolders folders;
+    CardSet set;
+    QString why;
+    constexpr int kStudents = 30;
+    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), kStudents, &set, &why)) << why.toStdString();
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+    QTemporaryDir programs;
+    ASSERT_TRUE(QFile::link(QStringLiteral(QZMK_PROGRAM), programs.filePath(QStringLiteral("qzmkhost.dll"))));
+    platform::setProgramDirOverride(programs.path());
+    platform::SuiteInstance pictorSegment;
+    ::windowTitle = QStringLiteral("KELVARO Visualizer");
+    ASSERT_TRUE(pictorSegment.claim(QLatin1String(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
+                                    ::windowTitle.toUtf8()));
+    // The rulers below are this process's own copies of Quizmark's windows.
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scopedPrompter(prompter);
+
+    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    ASSERT_TRUE(desktop->isSupported());
+    suite_test::FakeServices fakes;
+    presenter::Services services = fakes.services();
+    services.desktop = desktop.get();
+    services.screen = nullptr;
+    auto window = std::make_unique<::MainWindow>(services);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *panel =
+        qobject_cast<::NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // Pictor: the marking button, clicked through the X server.
+    QPushButton *marking = panel->getUi()->btnMarking;
+    ASSERT_TRUE(marking->isVisible());
+    ASSERT_TRUE(suite_test::clickOnScreen(marking->mapToGlobal(marking->rect().center())));
+    ASSERT_TRUE(waitFor([&] { return shown(kMainTitle); }, 120000)) << "Quizmark did not come up";
+    ASSERT_TRUE(waitFor([&] { return quiz_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
+    const QRect mainRect = settledWindow(kMainTitle);
+    ASSERT_FALSE(mainRect.isEmpty());
+    EXPECT_TRUE(window->isHidden());
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_start"));
+
+    FakeQuizServices quizFakes;
+    auto mainRuler = std::make_unique<MainDialog>(quizFakes.services());
+    layOutAt(mainRuler.get(), mainRect.size());
+    auto at = [&](QWidget *ruler, QWidget *widget, const QRect &rect) { return centreOnScreen(ruler, widget, rect); };
+
+    // New Test, then Edit Subject, then Add.
+    const QString testTitle = mainRuler->newTest->text();
+    ASSERT_TRUE(clickUntil(at(mainRuler.get(), mainRuler->newTest, mainRect), [&] { return shown(testTitle); }));
+    ASSERT_TRUE(waitFocused(testTitle));
+    const QRect testRect = settledWindow(testTitle);
+    auto *testRuler = new DoTestDialog(*mainRuler);
+    layOutAt(testRuler, testRect.size());
+    const QString editorTitle = QStringLiteral("Edit Subject");
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->pushButton_5, testRect), [&] { return shown(editorTitle); }));
+    ASSERT_TRUE(waitFocused(editorTitle));
+    const QRect editorRect = settledWindow(editorTitle);
+    EditSubjectDialog editorRuler(*mainRuler);
+    layOutAt(&editorRuler, editorRect.size());
+    const QString addTitle = QStringLiteral("Add Subject");
+    ASSERT_TRUE(clickUntil(at(&editorRuler, editorRuler.pushButton, editorRect), [&] { return shown(addTitle); }));
+    ASSERT_TRUE(waitFocused(addTitle));
+    ASSERT_TRUE(typeOnScreen(QStringLiteral("Art")));
+    ASSERT_TRUE(keyOnScreen(XK_Return));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(folders.dataRoot() + QStringLiteral("Art")).isDir(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !shown(addTitle); }, 60000));
+    ASSERT_TRUE(waitFocused(editorTitle));
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_subjects"));
+    ASSERT_TRUE(keyOnScreen(XK_Escape));
+    ASSERT_TRUE(waitFor([&] { return !shown(editorTitle); }, 60000));
+    ASSERT_TRUE(waitFocused(testTitle));
+
+    // The subject: its list opens on a click, and the new subject is its
+    // last entry.
+    suite_test::MappedWindows maps;
+    ASSERT_TRUE(maps.isOpen());
+    maps.poll();
+    const int mapsBefore = maps.maps().size();
+    auto listOpen = [&] {
+        maps.poll();
+        return maps.maps().size() > mapsBefore && maps.maps().last().stillMapped;
+    };
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->testSubject, testRect), listOpen));
+    const int list = maps.maps().size() - 1;
+    ASSERT_TRUE(keyOnScreen(XK_End));
+    ASSERT_TRUE(keyOnScreen(XK_Return));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            maps.poll();
+            return !maps.maps()[list].stillMapped;
+        },
+        60000));
+    ASSERT_TRUE(waitFocused(testTitle));
+    ASSERT_TRUE(suite_test::clickOnScreen(at(testRuler, testRuler->testName, testRect)));
+    ASSERT_TRUE(typeOnScreen(QStringLiteral("Unit 1")));
+
+    // The lists, chosen in the file dialogs by typing their paths.
+    struct List {
+        QWidget *button;
+        QString dialogTitle;
+        QString path;
+    };
+    for (const List &list : {List{testRuler->pushButton, QStringLiteral("Load students list"), set.studentsXls},
+                             List{testRuler->pushButton_2, QStringLiteral("Load answers list"), set.answersXls}}) {
+        ASSERT_TRUE(clickUntil(at(testRuler, list.button, testRect), [&] { return shown(list.dialogTitle); }))
+            << list.dialogTitle.toStdString();
+        ASSERT_TRUE(waitFocused(list.dialogTitle));
+        ASSERT_TRUE(typeOnScreen(list.path));
+        ASSERT_TRUE(keyOnScreen(XK_Return));
+        ASSERT_TRUE(waitFor([&] { return !shown(list.dialogTitle); }, 60000)) << list.dialogTitle.toStdString();
+        ASSERT_TRUE(waitFocused(testTitle));
+    }
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_test_dialog"));
+
+    // Start Test: the test folder is made under the new subject and the cards
+    // are checked as the virtual camera shows them.
+    const QString checkingTitle = QStringLiteral("Capture answer cards");
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->pushButton_3, testRect), [&] { return shown(checkingTitle); }));
+    const QString folder = folders.dataRoot() + QStringLiteral("Art/") + QDate::currentDate().toString(Qt::ISODate) +
+                           QStringLiteral("/Unit 1/");
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("students.xls")).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("answers.xls")).isFile());
+    auto cards = [&] { return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(); };
+    ASSERT_TRUE(waitFor([&] { return cards() >= kStudents; }, 900000)) << cards() << " cards";
+    const QRect checkingRect = settledWindow(checkingTitle);
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_checking"));
+    CaptureAnswerCardDialog checkingRuler;
+    layOutAt(&checkingRuler, checkingRect.size());
+    ASSERT_TRUE(clickUntil(at(&checkingRuler, checkingRuler.btnFinish, checkingRect),
+                           [&] { return !shown(checkingTitle); }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(folder + QStringLiteral("results.xls")).isFile(); }, 60000));
+
+    // results.xls through an independent reader: every student's score.
+    const QJsonArray cells = readWithXlrd(folder + QStringLiteral("results.xls"));
+    ASSERT_EQ(cells.size(), kStudents + 1);
+    EXPECT_EQ(cells[0].toArray().last().toString(), QStringLiteral("question 20"));
+    QMap<QString, int> scores;
+    for (int r = 1; r < cells.size(); ++r)
+        scores.insert(cells[r].toArray()[0].toString(), cells[r].toArray()[2].toString().toInt());
+    EXPECT_EQ(scores, set.scores);
+    EXPECT_EQ(cards(), kStudents);
+
+    // The score table: the test in the tree (dates, tests and cards laid out
+    // as the program shows them once the test is open).
+    ASSERT_TRUE(waitFocused(kMainTitle));
+    mainRuler = std::make_unique<MainDialog>(quizFakes.services());
+    mainRuler->pushButton->click();
+    ASSERT_EQ(mainRuler->pushButton->text(), QStringLiteral("Art"));
+    layOutAt(mainRuler.get(), mainRect.size());
+    QTreeWidget *tree = mainRuler->treeWidget;
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *testItem = tree->topLevelItem(0)->child(0);
+    ASSERT_EQ(testItem->text(0), QStringLiteral("Unit 1"));
+    auto itemAt = [&](QTreeWidgetItem *item) {
+        return mainRect.topLeft() + tree->viewport()->mapTo(mainRuler.get(), tree->visualItemRect(item).center());
+    };
+    ASSERT_TRUE(suite_test::clickOnScreen(itemAt(testItem)));
+    QImage screen;
+    // Right of the tree: the score table's red cells (wrong answers) show.
+    const QRect scoreArea(mainRect.topLeft() + QPoint(tree->mapTo(mainRuler.get(), QPoint(tree->width(), 0)).x(), 0),
+                          mainRect.size());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            screen = screenGrab();
+            return countNear(screen, scoreArea, qRgb(255, 0, 0), 30) > 200;
+        },
+        60000));
+    saveGrab(screen, QStringLiteral("quiz_pictor_road_scores"));
+
+    // Results Analysis: the chart of the test, titled with its name.
+    const QString chartTitle = QStringLiteral("Unit 1");
+    ASSERT_TRUE(clickUntil(at(mainRuler.get(), mainRuler->resultsAnalysis, mainRect), [&] { return shown(chartTitle); }));
+    QRect chartRect;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            chartRect = quiz_test::windowOnScreen(chartTitle);
+            screen = screenGrab();
+            return countNear(screen, chartRect, qRgb(255, 0, 0)) > 200 && countNear(screen, chartRect, qRgb(0, 128, 0)) > 200;
+        },
+        60000));
+    saveGrab(screen.copy(chartRect), QStringLiteral("quiz_pictor_road_chart"));
+    ASSERT_TRUE(waitFocused(chartTitle));
+    ASSERT_TRUE(keyOnScreen(XK_Escape));
+    ASSERT_TRUE(waitFor([&] { return !shown(chartTitle); }, 60000));
+
+    // A card: its answers and its picture. The test opens by its arrow; the
+    // card view shows two orange answer titles where the scores had one.
+    ASSERT_TRUE(waitFocused(kMainTitle));
+    const int orangeOfScores = countNear(screenGrab(), mainRect, qRgb(255, 170, 127), 8);
+    ASSERT_GT(orangeOfScores, 500);
+    const QRect testRow = tree->visualItemRect(testItem);
+    ASSERT_TRUE(suite_test::clickOnScreen(
+        mainRect.topLeft() +
+        tree->viewport()->mapTo(mainRuler.get(), QPoint(testRow.left() - tree->indentation() / 2, testRow.center().y()))));
+    QTreeWidgetItem *card = testItem->child(0);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(clickUntil(itemAt(card), [&] {
+        screen = screenGrab();
+        return countNear(screen, mainRect, qRgb(255, 170, 127), 8) > orangeOfScores * 3 / 2;
+    }));
+    saveGrab(screen, QStringLiteral("quiz_pictor_road_card"));
+
+    // Back to Pictor: its camera button ends Quizmark.
+    QPushButton *camera0 = panel->getUi()->btnVisualizor;
+    ASSERT_TRUE(suite_test::clickOnScreen(camera0->mapToGlobal(camera0->rect().center())));
+    EXPECT_TRUE(waitFor([&] { return !shown(kMainTitle); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 60000));
+
+    delete testRuler;
+    mainRuler.reset();
+    window.reset();
+    platform::setProgramDirOverride(QString());
+}

@@ -1,0 +1,167 @@
+#include "quiz_testsupport/OtherProgram.h"
+
+#include "platform/DesktopWindows.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QWidget>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <functional>
+#include <memory>
+
+namespace quiz_test {
+
+namespace {
+
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+bool withDisplay(const std::function<void(Display *)> &act)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XErrorHandler old = XSetErrorHandler(ignoreErrors);
+    act(display);
+    XSync(display, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(display);
+    return true;
+}
+
+platform::WindowId findShown(const QString &title)
+{
+    static std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    if (!desktop->isSupported())
+        return 0;
+    for (platform::WindowId id : desktop->topLevelWindows())
+        if (desktop->title(id) == title && !desktop->isGone(id))
+            return id;
+    return 0;
+}
+
+}  // namespace
+
+QRect windowOnScreen(const QString &title)
+{
+    const platform::WindowId id = findShown(title);
+    if (!id)
+        return QRect();
+    QRect rect;
+    withDisplay([&](Display *display) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, Window(id), &attributes) || attributes.map_state != IsViewable)
+            return;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XTranslateCoordinates(display, Window(id), attributes.root, 0, 0, &x, &y, &child))
+            rect = QRect(x, y, attributes.width, attributes.height);
+    });
+    return rect;
+}
+
+bool hasKeyboardFocus(const QString &title)
+{
+    const platform::WindowId id = findShown(title);
+    if (!id)
+        return false;
+    bool focused = false;
+    withDisplay([&](Display *display) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        // The focus may sit on a window inside the program's top level.
+        for (int depth = 0; focus > PointerRoot && depth < 8 && !focused; ++depth) {
+            if (focus == Window(id)) {
+                focused = true;
+                break;
+            }
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                break;
+            focus = parent;
+        }
+    });
+    return focused;
+}
+
+namespace {
+
+bool pressKeys(const std::function<void(Display *)> &act)
+{
+    bool ok = false;
+    withDisplay([&](Display *display) {
+        int event = 0, error = 0, major = 0, minor = 0;
+        ok = XTestQueryExtension(display, &event, &error, &major, &minor);
+        if (ok)
+            act(display);
+    });
+    return ok;
+}
+
+void tap(Display *display, KeySym keysym, bool shift)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!code)
+        return;
+    // A symbol on the key's second level needs Shift.
+    if (!shift && XkbKeycodeToKeysym(display, code, 0, 0) != keysym &&
+        XkbKeycodeToKeysym(display, code, 0, 1) == keysym)
+        shift = true;
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    XSync(display, False);
+}
+
+}  // namespace
+
+bool keyOnScreen(unsigned long keysym, bool shift)
+{
+    return pressKeys([&](Display *display) { tap(display, KeySym(keysym), shift); });
+}
+
+bool typeOnScreen(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0xff)
+            return false;
+    return pressKeys([&](Display *display) {
+        for (const QChar c : text)
+            tap(display, KeySym(c.unicode()), false);
+    });
+}
+
+void layOutAt(QWidget *ruler, const QSize &size)
+{
+    ruler->setAttribute(Qt::WA_DontShowOnScreen);
+    ruler->resize(size);
+    ruler->show();
+    ruler->resize(size);
+    if (ruler->layout())
+        ruler->layout()->activate();
+    QCoreApplication::processEvents();
+}
+
+QPoint centreOnScreen(QWidget *ruler, QWidget *widget, const QRect &window)
+{
+    return window.topLeft() + widget->mapTo(ruler, widget->rect().center());
+}
+
+}  // namespace quiz_test
