@@ -70,6 +70,9 @@ bool clickUntil(const QPoint &at, const std::function<bool()> &done, int tries =
         if (suite_test::waitFor(done, 20000))
             return true;
     }
+    // What the screen showed instead, for the failure.
+    suite_test::saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                         QStringLiteral("quiz_pictor_road_failed"));
     return false;
 }
 
@@ -204,8 +207,10 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ASSERT_TRUE(waitFor([&] { return !shown(editorTitle); }, 60000));
     ASSERT_TRUE(waitFocused(testTitle));
 
-    // The subject: its list opens on a click, and the new subject is its
-    // last entry.
+    // The name, typed into its field; then the subject: its list opens on a
+    // click, and the new subject is its last entry.
+    ASSERT_TRUE(suite_test::clickOnScreen(at(testRuler, testRuler->testName, testRect)));
+    ASSERT_TRUE(typeOnScreen(QStringLiteral("Unit 1")));
     suite_test::MappedWindows maps;
     ASSERT_TRUE(maps.isOpen());
     maps.poll();
@@ -225,8 +230,6 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
         },
         60000));
     ASSERT_TRUE(waitFocused(testTitle));
-    ASSERT_TRUE(suite_test::clickOnScreen(at(testRuler, testRuler->testName, testRect)));
-    ASSERT_TRUE(typeOnScreen(QStringLiteral("Unit 1")));
 
     // The lists, chosen in the file dialogs by typing their paths.
     struct List {
@@ -277,22 +280,24 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     // The score table: the test in the tree (dates, tests and cards laid out
     // as the program shows them once the test is open).
     ASSERT_TRUE(waitFocused(kMainTitle));
-    mainRuler = std::make_unique<MainDialog>(quizFakes.services());
-    mainRuler->pushButton->click();
-    ASSERT_EQ(mainRuler->pushButton->text(), QStringLiteral("Art"));
-    layOutAt(mainRuler.get(), mainRect.size());
-    QTreeWidget *tree = mainRuler->treeWidget;
+    // A second ruler: the first (and the test dialog's ruler it holds) keeps
+    // the layout from before the test existed.
+    auto scoreRuler = std::make_unique<MainDialog>(quizFakes.services());
+    scoreRuler->pushButton->click();
+    ASSERT_EQ(scoreRuler->pushButton->text(), QStringLiteral("Art"));
+    layOutAt(scoreRuler.get(), mainRect.size());
+    QTreeWidget *tree = scoreRuler->treeWidget;
     tree->expandAll();
     QCoreApplication::processEvents();
     QTreeWidgetItem *testItem = tree->topLevelItem(0)->child(0);
     ASSERT_EQ(testItem->text(0), QStringLiteral("Unit 1"));
     auto itemAt = [&](QTreeWidgetItem *item) {
-        return mainRect.topLeft() + tree->viewport()->mapTo(mainRuler.get(), tree->visualItemRect(item).center());
+        return mainRect.topLeft() + tree->viewport()->mapTo(scoreRuler.get(), tree->visualItemRect(item).center());
     };
     ASSERT_TRUE(suite_test::clickOnScreen(itemAt(testItem)));
     QImage screen;
     // Right of the tree: the score table's red cells (wrong answers) show.
-    const QRect scoreArea(mainRect.topLeft() + QPoint(tree->mapTo(mainRuler.get(), QPoint(tree->width(), 0)).x(), 0),
+    const QRect scoreArea(mainRect.topLeft() + QPoint(tree->mapTo(scoreRuler.get(), QPoint(tree->width(), 0)).x(), 0),
                           mainRect.size());
     ASSERT_TRUE(waitFor(
         [&] {
@@ -304,7 +309,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
 
     // Results Analysis: the chart of the test, titled with its name.
     const QString chartTitle = QStringLiteral("Unit 1");
-    ASSERT_TRUE(clickUntil(at(mainRuler.get(), mainRuler->resultsAnalysis, mainRect), [&] { return shown(chartTitle); }));
+    ASSERT_TRUE(clickUntil(at(scoreRuler.get(), scoreRuler->resultsAnalysis, mainRect), [&] { return shown(chartTitle); }));
     QRect chartRect;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -326,7 +331,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     const QRect testRow = tree->visualItemRect(testItem);
     ASSERT_TRUE(suite_test::clickOnScreen(
         mainRect.topLeft() +
-        tree->viewport()->mapTo(mainRuler.get(), QPoint(testRow.left() - tree->indentation() / 2, testRow.center().y()))));
+        tree->viewport()->mapTo(scoreRuler.get(), QPoint(testRow.left() - tree->indentation() / 2, testRow.center().y()))));
     QTreeWidgetItem *card = testItem->child(0);
     ASSERT_TRUE(card);
     ASSERT_TRUE(clickUntil(itemAt(card), [&] {
@@ -341,7 +346,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     EXPECT_TRUE(waitFor([&] { return !shown(kMainTitle); }, 60000));
     EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 60000));
 
-    delete testRuler;
+    scoreRuler.reset();
     mainRuler.reset();
     window.reset();
     platform::setProgramDirOverride(QString());

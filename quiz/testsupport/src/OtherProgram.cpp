@@ -38,7 +38,9 @@ bool withDisplay(const std::function<void(Display *)> &act)
 
 platform::WindowId findShown(const QString &title)
 {
-    static std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    // Kept to the end of the process: it must not outlive its display in a
+    // static destructor.
+    static platform::DesktopWindows *desktop = platform::createDesktopWindows().release();
     if (!desktop->isSupported())
         return 0;
     for (platform::WindowId id : desktop->topLevelWindows())
