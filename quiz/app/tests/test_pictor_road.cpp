@@ -28,6 +28,8 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -107,12 +109,12 @@ QJsonArray readWithXlrd(const QString &path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
-int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 40)
+int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 40, int step = 2)
 {
     int n = 0;
     const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); y += 2)
-        for (int x = inside.left(); x <= inside.right(); x += 2) {
+    for (int y = inside.top(); y <= inside.bottom(); y += step)
+        for (int x = inside.left(); x <= inside.right(); x += step) {
             const QColor c = image.pixelColor(x, y);
             n += qAbs(c.red() - qRed(colour)) < tolerance && qAbs(c.green() - qGreen(colour)) < tolerance &&
                  qAbs(c.blue() - qBlue(colour)) < tolerance;
@@ -123,6 +125,37 @@ int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance
 QImage screenGrab()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QRect rectOnScreen(QWidget *ruler, QWidget *widget, const QRect &window)
+{
+    return QRect(window.topLeft() + widget->mapTo(ruler, QPoint(0, 0)), widget->size());
+}
+
+// The frame the style draws round a field that has the keyboard focus.
+QRgb focusOutline()
+{
+    QColor outline = QApplication::palette().color(QPalette::Highlight).darker(125);
+    if (outline.value() > 160)
+        outline.setHsl(outline.hue(), outline.saturation(), 160);
+    return outline.rgb();
+}
+
+// Types into a field of the other program once the screen shows its focus
+// frame: the program has taken the click and its window has the keyboard, so
+// no key is lost on the way. Its text is selected first and replaced.
+bool typeIntoField(const QRect &field, const QString &text)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!suite_test::clickOnScreen(field.center()))
+            return false;
+        const bool focused = suite_test::waitFor(
+            [&] { return countNear(screenGrab(), field.adjusted(-2, -2, 2, 2), focusOutline(), 20, 1) >= 8; }, 20000);
+        if (focused)
+            return quiz_test::keyOnScreen(XK_a, Qt::ControlModifier) && quiz_test::typeOnScreen(text);
+    }
+    suite_test::saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_failed"));
+    return false;
 }
 
 }  // namespace
@@ -197,7 +230,13 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     const QString addTitle = QStringLiteral("Add Subject");
     ASSERT_TRUE(clickUntil(at(&editorRuler, editorRuler.pushButton, editorRect), [&] { return shown(addTitle); }));
     ASSERT_TRUE(waitFocused(addTitle));
-    ASSERT_TRUE(typeOnScreen(QStringLiteral("Art")));
+    const QRect addRect = settledWindow(addTitle);
+    QInputDialog inputRuler;
+    inputRuler.setLabelText(QStringLiteral("Subject Name"));
+    layOutAt(&inputRuler, addRect.size());
+    auto *inputField = inputRuler.findChild<QLineEdit *>();
+    ASSERT_TRUE(inputField);
+    ASSERT_TRUE(typeIntoField(rectOnScreen(&inputRuler, inputField, addRect), QStringLiteral("Art")));
     ASSERT_TRUE(keyOnScreen(XK_Return));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(folders.dataRoot() + QStringLiteral("Art")).isDir(); }, 60000));
     ASSERT_TRUE(waitFor([&] { return !shown(addTitle); }, 60000));
@@ -209,26 +248,46 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
 
     // The name, typed into its field; then the subject: its list opens on a
     // click, and the new subject is its last entry.
-    ASSERT_TRUE(suite_test::clickOnScreen(at(testRuler, testRuler->testName, testRect)));
-    ASSERT_TRUE(typeOnScreen(QStringLiteral("Unit 1")));
+    ASSERT_TRUE(typeIntoField(rectOnScreen(testRuler, testRuler->testName, testRect), QStringLiteral("Unit 1")));
     suite_test::MappedWindows maps;
     ASSERT_TRUE(maps.isOpen());
     maps.poll();
     const int mapsBefore = maps.maps().size();
+    // The list: a window the server maps at least as wide as the field and
+    // taller than it.
+    const QSize field = testRuler->testSubject->size();
+    int list = -1;
     auto listOpen = [&] {
         maps.poll();
-        return maps.maps().size() > mapsBefore && maps.maps().last().stillMapped;
+        for (int i = mapsBefore; i < maps.maps().size(); ++i) {
+            const auto &m = maps.maps()[i];
+            if (m.stillMapped && m.mapped.width() >= field.width() - 2 && m.mapped.height() > field.height())
+                list = i;
+        }
+        return list >= 0;
     };
-    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->testSubject, testRect), listOpen));
-    const int list = maps.maps().size() - 1;
-    ASSERT_TRUE(keyOnScreen(XK_End));
-    ASSERT_TRUE(keyOnScreen(XK_Return));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            maps.poll();
-            return !maps.maps()[list].stillMapped;
-        },
-        60000));
+    auto mapsText = [&] {
+        QString text;
+        for (const auto &m : maps.maps())
+            text += QStringLiteral("%1 %2x%3%4; ").arg(m.name).arg(m.mapped.width()).arg(m.mapped.height())
+                        .arg(m.stillMapped ? QString() : QStringLiteral(" gone"));
+        return text.toStdString();
+    };
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->testSubject, testRect), listOpen)) << mapsText();
+    // Keys that come before the list takes the keyboard reach the name field,
+    // where End and Return do nothing: they are pressed again.
+    bool listClosed = false;
+    for (int i = 0; i < 10 && !listClosed; ++i) {
+        ASSERT_TRUE(keyOnScreen(XK_End));
+        ASSERT_TRUE(keyOnScreen(XK_Return));
+        listClosed = waitFor(
+            [&] {
+                maps.poll();
+                return !maps.maps()[list].stillMapped;
+            },
+            5000);
+    }
+    ASSERT_TRUE(listClosed) << mapsText();
     ASSERT_TRUE(waitFocused(testTitle));
 
     // The lists, chosen in the file dialogs by typing their paths.
@@ -242,9 +301,26 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
         ASSERT_TRUE(clickUntil(at(testRuler, list.button, testRect), [&] { return shown(list.dialogTitle); }))
             << list.dialogTitle.toStdString();
         ASSERT_TRUE(waitFocused(list.dialogTitle));
-        ASSERT_TRUE(typeOnScreen(list.path));
-        ASSERT_TRUE(keyOnScreen(XK_Return));
-        ASSERT_TRUE(waitFor([&] { return !shown(list.dialogTitle); }, 60000)) << list.dialogTitle.toStdString();
+        const QRect fileRect = settledWindow(list.dialogTitle);
+        QFileDialog fileRuler(nullptr, list.dialogTitle, folders.root(), QStringLiteral("EXCEL Files (*.xls)"));
+        fileRuler.setOption(QFileDialog::DontUseNativeDialog);
+        fileRuler.setFileMode(QFileDialog::ExistingFile);
+        layOutAt(&fileRuler, fileRect.size());
+        auto *nameField = fileRuler.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(nameField);
+        // A path that lost a key is answered "file not found" in a box of the
+        // same title: it is put away and the path typed again.
+        bool chosen = false;
+        for (int i = 0; i < 4 && !chosen; ++i) {
+            ASSERT_TRUE(typeIntoField(rectOnScreen(&fileRuler, nameField, fileRect), list.path));
+            ASSERT_TRUE(keyOnScreen(XK_Return));
+            chosen = waitFor([&] { return shownWindows(list.dialogTitle) == 0; }, 20000);
+            if (!chosen && shownWindows(list.dialogTitle) > 1) {
+                ASSERT_TRUE(keyOnScreen(XK_Return));
+                ASSERT_TRUE(waitFor([&] { return shownWindows(list.dialogTitle) == 1; }, 20000));
+            }
+        }
+        ASSERT_TRUE(chosen) << list.dialogTitle.toStdString();
         ASSERT_TRUE(waitFocused(testTitle));
     }
     saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_test_dialog"));

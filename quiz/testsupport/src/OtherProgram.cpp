@@ -36,20 +36,37 @@ bool withDisplay(const std::function<void(Display *)> &act)
     return true;
 }
 
-platform::WindowId findShown(const QString &title)
+platform::DesktopWindows &desktop()
 {
     // Kept to the end of the process: it must not outlive its display in a
     // static destructor.
-    static platform::DesktopWindows *desktop = platform::createDesktopWindows().release();
-    if (!desktop->isSupported())
-        return 0;
-    for (platform::WindowId id : desktop->topLevelWindows())
-        if (desktop->title(id) == title && !desktop->isGone(id))
-            return id;
-    return 0;
+    static platform::DesktopWindows *windows = platform::createDesktopWindows().release();
+    return *windows;
+}
+
+QList<platform::WindowId> allShown(const QString &title)
+{
+    QList<platform::WindowId> found;
+    if (!desktop().isSupported())
+        return found;
+    for (platform::WindowId id : desktop().topLevelWindows())
+        if (desktop().title(id) == title && !desktop().isGone(id))
+            found << id;
+    return found;
+}
+
+platform::WindowId findShown(const QString &title)
+{
+    const QList<platform::WindowId> found = allShown(title);
+    return found.isEmpty() ? 0 : found.first();
 }
 
 }  // namespace
+
+int shownWindows(const QString &title)
+{
+    return allShown(title).size();
+}
 
 QRect windowOnScreen(const QString &title)
 {
@@ -113,30 +130,34 @@ bool pressKeys(const std::function<void(Display *)> &act)
     return ok;
 }
 
-void tap(Display *display, KeySym keysym, bool shift)
+void tap(Display *display, KeySym keysym, Qt::KeyboardModifiers modifiers)
 {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     if (!code)
         return;
     // A symbol on the key's second level needs Shift.
-    if (!shift && XkbKeycodeToKeysym(display, code, 0, 0) != keysym &&
-        XkbKeycodeToKeysym(display, code, 0, 1) == keysym)
-        shift = true;
-    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    if (XkbKeycodeToKeysym(display, code, 0, 0) != keysym && XkbKeycodeToKeysym(display, code, 0, 1) == keysym)
+        modifiers |= Qt::ShiftModifier;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    if (modifiers & Qt::ControlModifier)
+        XTestFakeKeyEvent(display, control, True, CurrentTime);
+    if (modifiers & Qt::ShiftModifier)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    if (modifiers & Qt::ShiftModifier)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    if (modifiers & Qt::ControlModifier)
+        XTestFakeKeyEvent(display, control, False, CurrentTime);
     XSync(display, False);
 }
 
 }  // namespace
 
-bool keyOnScreen(unsigned long keysym, bool shift)
+bool keyOnScreen(unsigned long keysym, Qt::KeyboardModifiers modifiers)
 {
-    return pressKeys([&](Display *display) { tap(display, KeySym(keysym), shift); });
+    return pressKeys([&](Display *display) { tap(display, KeySym(keysym), modifiers); });
 }
 
 bool typeOnScreen(const QString &text)
@@ -146,7 +167,7 @@ bool typeOnScreen(const QString &text)
             return false;
     return pressKeys([&](Display *display) {
         for (const QChar c : text)
-            tap(display, KeySym(c.unicode()), false);
+            tap(display, KeySym(c.unicode()), Qt::NoModifier);
     });
 }
 

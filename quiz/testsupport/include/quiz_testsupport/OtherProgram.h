@@ -3,6 +3,7 @@
 // found by their titles, and worked by key presses and clicks that go through
 // the X server (XTest) to whatever window the server finds there.
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -17,9 +18,13 @@ QRect windowOnScreen(const QString &title);
 // True when the window titled `title` has the keyboard focus.
 bool hasKeyboardFocus(const QString &title);
 
+// The number of shown top-level windows titled exactly `title`.
+int shownWindows(const QString &title);
+
 // Key presses through the X server into the window with the keyboard focus.
-// `keysym` is an X key symbol (XK_Return, XK_Escape, ...). False without XTest.
-bool keyOnScreen(unsigned long keysym, bool shift = false);
+// `keysym` is an X key symbol (XK_Return, XK_Escape, ...); Shift and Control
+// of `modifiers` are held around it. False without XTest.
+bool keyOnScreen(unsigned long keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types printable Latin-1 text, a key press per character.
 bool typeOnScreen(const QString &text);
 
