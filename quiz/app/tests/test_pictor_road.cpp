@@ -180,7 +180,8 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ::windowTitle = QStringLiteral("KELVARO Visualizer");
     ASSERT_TRUE(pictorSegment.claim(QLatin1String(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
                                     ::windowTitle.toUtf8()));
-    // The rulers below are this process's own copies of Quizmark's windows.
+    // The rulers below, this process's own copies of Quizmark's windows, are
+    // never shown; should one ask anything, a scripted prompter answers.
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scopedPrompter(prompter);
 
@@ -385,13 +386,15 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
 
     // Results Analysis: the chart of the test, titled with its name.
     const QString chartTitle = QStringLiteral("Unit 1");
-    ASSERT_TRUE(clickUntil(at(scoreRuler.get(), scoreRuler->resultsAnalysis, mainRect), [&] { return shown(chartTitle); }));
+    ASSERT_TRUE(clickUntil(at(scoreRuler.get(), scoreRuler->resultsAnalysis, mainRect),
+                           [&] { return shown(chartTitle); }));
     QRect chartRect;
     ASSERT_TRUE(waitFor(
         [&] {
             chartRect = quiz_test::windowOnScreen(chartTitle);
             screen = screenGrab();
-            return countNear(screen, chartRect, qRgb(255, 0, 0)) > 200 && countNear(screen, chartRect, qRgb(0, 128, 0)) > 200;
+            return countNear(screen, chartRect, qRgb(255, 0, 0)) > 200 &&
+                   countNear(screen, chartRect, qRgb(0, 128, 0)) > 200;
         },
         60000));
     saveGrab(screen.copy(chartRect), QStringLiteral("quiz_pictor_road_chart"));
@@ -405,9 +408,8 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     const int orangeOfScores = countNear(screenGrab(), mainRect, qRgb(255, 170, 127), 8);
     ASSERT_GT(orangeOfScores, 500);
     const QRect testRow = tree->visualItemRect(testItem);
-    ASSERT_TRUE(suite_test::clickOnScreen(
-        mainRect.topLeft() +
-        tree->viewport()->mapTo(scoreRuler.get(), QPoint(testRow.left() - tree->indentation() / 2, testRow.center().y()))));
+    const QPoint arrow(testRow.left() - tree->indentation() / 2, testRow.center().y());
+    ASSERT_TRUE(suite_test::clickOnScreen(mainRect.topLeft() + tree->viewport()->mapTo(scoreRuler.get(), arrow)));
     QTreeWidgetItem *card = testItem->child(0);
     ASSERT_TRUE(card);
     ASSERT_TRUE(clickUntil(itemAt(card), [&] {
