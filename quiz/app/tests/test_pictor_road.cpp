@@ -260,8 +260,9 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     int list = -1;
     auto listOpen = [&] {
         maps.poll();
-        for (int i = mapsBefore; i < maps.maps().size(); ++i) {
-            const auto &m = maps.maps()[i];
+        const auto all = maps.maps();
+        for (int i = mapsBefore; i < all.size(); ++i) {
+            const auto &m = all[i];
             if (m.stillMapped && m.mapped.width() >= field.width() - 2 && m.mapped.height() > field.height())
                 list = i;
         }
