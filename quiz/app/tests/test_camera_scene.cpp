@@ -67,7 +67,8 @@ TEST(MyGraphicsScene, FramesReachTheCheckTheRightWayUp)
     QImage seen;
     std::atomic<int> frames{0};
     scene.setFrameHandler([&](const QImage &frame) {
-        if (!frame.isNull()) {
+        // Frames before the camera has the picture are black: not counted.
+        if (!frame.isNull() && frame.pixelColor(frame.width() / 2, frame.height() / 2) != QColor(Qt::black)) {
             std::lock_guard<std::mutex> guard(lock);
             seen = frame;
             ++frames;
