@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 using namespace quiz_test;
@@ -65,7 +67,8 @@ TEST(MyGraphicsScene, FramesReachTheCheckTheRightWayUp)
     QImage seen;
     std::atomic<int> frames{0};
     scene.setFrameHandler([&](const QImage &frame) {
-        if (!frame.isNull()) {
+        // Frames before the camera has the picture are black: not counted.
+        if (!frame.isNull() && frame.pixelColor(frame.width() / 2, frame.height() / 2) != QColor(Qt::black)) {
             std::lock_guard<std::mutex> guard(lock);
             seen = frame;
             ++frames;
@@ -97,4 +100,34 @@ TEST(MyGraphicsScene, FramesReachTheCheckTheRightWayUp)
     EXPECT_GT(topRight.green(), 200);
     // The scene shows the live frame.
     EXPECT_FALSE(scene.liveFrame().isNull());
+}
+
+// Stopping while a card check waits (for the GUI thread, or in its pause):
+// the stop request ends the wait, so stopping does not hang on the check.
+TEST(MyGraphicsScene, StoppingWhileACheckWaitsEndsThroughTheStopRequest)
+{
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    MyGraphicsScene scene;
+    ASSERT_EQ(scene.documentCamera(), 0);
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stopAsked = false;
+    std::atomic<bool> waiting{false}, endedByStop{false};
+    scene.setStopRequest([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        stopAsked = true;
+        wake.notify_all();
+    });
+    scene.setFrameHandler([&](const QImage &) {
+        std::unique_lock<std::mutex> guard(lock);
+        waiting = true;
+        // Far longer than any test may run: only the stop request ends it.
+        endedByStop = wake.wait_for(guard, std::chrono::minutes(30), [&] { return stopAsked; });
+    });
+    scene.openMainCamera();
+    ASSERT_TRUE(scene.isOpened());
+    ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 60000));
+    scene.stopCapture();
+    EXPECT_TRUE(endedByStop);
+    EXPECT_FALSE(scene.isOpened());
 }

@@ -8,11 +8,18 @@
 #include <qwt_plot_multi_barchart.h>
 #include <qwt_plot_renderer.h>
 
+#include <qwt_abstract_legend.h>
+
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +127,39 @@ TEST(BarChart, RendersAndExportsAPdf)
     ASSERT_TRUE(m.hasMatch()) << out.toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), 300 / 25.4 * 72, 2.0);
     EXPECT_NEAR(m.captured(2).toDouble(), 200 / 25.4 * 72, 2.0);
+}
+
+// A whole class stays inside the window the analysis opens with: every bar
+// and the legend on the screen.
+TEST(BarChart, AClassOfThirtyFitsTheWindow)
+{
+    std::vector<std::array<const char *, 3>> rows;
+    static const char *ids[] = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010",
+                                "011", "012", "013", "014", "015", "016", "017", "018", "019", "020",
+                                "021", "022", "023", "024", "025", "026", "027", "028", "029", "030"};
+    for (const char *id : ids)
+        rows.push_back({id, "Student Name", "4"});
+    auto table = resultsTable(20, rows);
+    ErrorAnalysisDialog dialog(table.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(dialog.width(), qMin(640, screen.width()));
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    if (screen.width() * 9 / 10 > 640)
+        EXPECT_GT(dialog.width(), 640);
+    EXPECT_EQ(dialog.height(), 480);
+    BarChart *chart = dialog.chart();
+    chart->replot();
+    const QRect canvas(chart->canvas()->mapTo(&dialog, QPoint(0, 0)), chart->canvas()->size());
+    EXPECT_LE(canvas.right(), dialog.width());
+    for (int i = 0; i < 30; i += 29) {
+        const int x = canvas.left() + int(chart->transform(QwtPlot::xBottom, i));
+        EXPECT_GT(x, canvas.left()) << i;
+        EXPECT_LT(x, canvas.right()) << i;
+    }
+    QWidget *legend = chart->legend();
+    ASSERT_TRUE(legend);
+    EXPECT_LE(legend->mapTo(&dialog, QPoint(legend->width(), 0)).x(), dialog.width());
+    saveGrab(grab(&dialog), QStringLiteral("quiz_chart_thirty"));
 }

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -232,4 +234,30 @@ TEST(MainDialog, PrintAnswerCardsOpensTheProgramsCardFolder)
     MainDialog dialog(f.fakes.services());
     QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
     EXPECT_EQ(f.fakes.openedUrls, QStringList{"file:///opt/suite/bin/answercard"});
+}
+
+// The about button stays in reach: its dialog names the program and the
+// version.
+TEST(MainDialog, AboutButtonShowsTheProgramTitleAndVersion)
+{
+    Fixture f;
+    MainDialog dialog(f.fakes.services());
+    dialog.show();
+    EXPECT_FALSE(dialog.pushButton_7->isHidden());
+    EXPECT_TRUE(dialog.redoTest->isHidden());
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        waitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 60000);
+        QWidget *about = QApplication::activeModalWidget();
+        if (!about)
+            return;
+        title = about->windowTitle();
+        if (auto *label = about->findChild<QLabel *>(QStringLiteral("label_text")))
+            text = label->text();
+        about->close();
+    });
+    QTest::mouseClick(dialog.pushButton_7, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("About OMR(Optical Mark Reader) System"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("V4.0    "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n "))) << text.toStdString();
 }

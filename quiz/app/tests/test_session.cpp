@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -124,4 +125,65 @@ TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
     EXPECT_EQ(main.testInfo->text(),
               QStringLiteral("Test Name:Unit 1, Students count:30, Checked count:30"));
     saveGrab(grab(&main), QStringLiteral("quiz_main_after_session"));
+}
+
+// results.xls that cannot be written: the teacher is told where and why, and
+// the checked rows stay in the checking table for another save.
+TEST(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
+{
+    TempQuizFolders folders;
+    CardSet set;
+    QString why;
+    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), 2, &set, &why)) << why.toStdString();
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    prompter.answerFiles({set.studentsXls});
+    prompter.answerFiles({set.answersXls});
+    FakeQuizServices fakes;
+
+    MainDialog main(fakes.services());
+    main.cardCheck().setPauseMilliseconds(0);
+    main.show();
+    bool testDialogDone = false, finished = false;
+    int rowsAtDone = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!testDialogDone) {
+            if (auto *dialog = qobject_cast<DoTestDialog *>(activeModal("DoTestDialog"))) {
+                testDialogDone = true;
+                QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
+                QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
+                QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
+                QTimer::singleShot(0, dialog, [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
+            }
+            return;
+        }
+        auto *checking = qobject_cast<CaptureAnswerCardDialog *>(activeModal("CaptureAnswerCardDialog"));
+        if (!checking || finished || (main.cardCheck().checkedCount() < 2 && clock.elapsed() < 600000))
+            return;
+        finished = true;
+        // A folder where the file should go: no file can replace it.
+        QDir().mkpath(main.testFolder() + QStringLiteral("results.xls"));
+        rowsAtDone = checking->tableWidget->rowCount();
+        QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
+    });
+    driver.start();
+    QTest::mouseClick(main.newTest, Qt::LeftButton);
+    driver.stop();
+
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(main.lastSaveOk());
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last().title, QStringLiteral("Warning"));
+    EXPECT_TRUE(prompter.messages().last().text.startsWith(QStringLiteral("The results could not be saved to '") +
+                                                            main.testFolder() + QStringLiteral("results.xls'")))
+        << prompter.messages().last().text.toStdString();
+    EXPECT_EQ(rowsAtDone, 2);
+    EXPECT_EQ(main.checkingDialog()->tableWidget->rowCount(), 2);
+    EXPECT_TRUE(QFileInfo(main.testFolder() + QStringLiteral("results.xls")).isDir());
 }

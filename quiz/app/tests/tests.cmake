@@ -47,6 +47,15 @@ suite_add_gtest(quiz_pictor_screen_tests QT_APP XVFB TIMEOUT 600
 target_compile_definitions(quiz_pictor_screen_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
 add_dependencies(quiz_pictor_screen_tests qzmkhost)
 
+# The teacher's road from Pictor's navigation panel into the real Quizmark,
+# by clicks and keys through the X server only.
+suite_add_gtest(quiz_pictor_road_tests QT_APP XVFB TIMEOUT 1500
+  SOURCES
+    ${quiz_app_tests}/test_pictor_road.cpp
+  LIBS quiz_testsupport presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+target_compile_definitions(quiz_pictor_road_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_pictor_road_tests qzmkhost)
+
 # The main dialog maximised on two screen sizes: every text fits.
 suite_add_gtest(quiz_fit_screen_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 300
   SOURCES

@@ -3,6 +3,8 @@
 #include "quizapp/BarChart.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 ErrorAnalysisDialog::ErrorAnalysisDialog(const QTableWidget *results, QWidget *parent) : QDialog(parent)
@@ -16,6 +18,15 @@ ErrorAnalysisDialog::ErrorAnalysisDialog(const QTableWidget *results, QWidget *p
     chart_ = new BarChart(results, this);
     verticalLayout->addWidget(chart_);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // The axis asks room for every label apart, and a class of thirty would
+    // open the window wider than the screen, its legend off it. The window
+    // opens at 640 x 480 or wider towards that room, as far as the screen
+    // allows; the chart shrinks with it.
+    chart_->setMinimumSize(320, 240);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 640;
+    chart_->updateAxes();
+    resize(qBound(640, chart_->sizeHint().width() + 40, qMax(640, room)), 480);
 }
 
 ErrorAnalysisDialog::~ErrorAnalysisDialog() = default;

@@ -1,0 +1,432 @@
+// The teacher's whole road from Pictor: a click on the navigation panel's
+// marking button starts the real Quizmark, and from there only clicks and key
+// presses that go through the X server reach it. A new subject, a test with
+// its students list and answer key, 30 generated cards checked on the virtual
+// camera, the score table, the chart and a card; then back to Pictor.
+#include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
+#include "pictor/Startup.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
+
+#include "quizapp/CaptureAnswerCardDialog.h"
+#include "quizapp/DoTestDialog.h"
+#include "quizapp/EditSubjectDialog.h"
+#include "quizapp/MainDialog.h"
+
+#include "quiz_testsupport/OtherProgram.h"
+#include "quiz_testsupport/QuizTestSupport.h"
+
+#include "platform/DesktopWindows.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/SuiteInstance.h"
+#include "platform/UserFolders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("OMR(Optical Mark Reader) System");
+
+bool shown(const QString &title)
+{
+    return !quiz_test::windowOnScreen(title).isEmpty();
+}
+
+// Waits until the window is shown and has the keyboard focus.
+bool waitFocused(const QString &title, int ms = 60000)
+{
+    return suite_test::waitFor([&] { return shown(title) && quiz_test::hasKeyboardFocus(title); }, ms);
+}
+
+// A click through the X server, made again while `done` does not come (a
+// click lost on a loaded machine).
+bool clickUntil(const QPoint &at, const std::function<bool()> &done, int tries = 4)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (!suite_test::clickOnScreen(at))
+            return false;
+        if (suite_test::waitFor(done, 20000))
+            return true;
+    }
+    // What the screen showed instead, for the failure.
+    suite_test::saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                         QStringLiteral("quiz_pictor_road_failed"));
+    return false;
+}
+
+// The window's place once it stopped moving and growing.
+QRect settledWindow(const QString &title)
+{
+    QRect last;
+    int same = 0;
+    suite_test::waitFor(
+        [&] {
+            const QRect now = quiz_test::windowOnScreen(title);
+            same = (!now.isEmpty() && now == last) ? same + 1 : 0;
+            last = now;
+            return same >= 5;
+        },
+        60000);
+    return same >= 5 ? last : QRect();
+}
+
+QJsonArray readWithXlrd(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,sys,xlrd\n"
+                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
+                                 "for r in range(s.nrows)]))"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 40, int step = 2)
+{
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += step)
+        for (int x = inside.left(); x <= inside.right(); x += step) {
+            const QColor c = image.pixelColor(x, y);
+            n += qAbs(c.red() - qRed(colour)) < tolerance && qAbs(c.green() - qGreen(colour)) < tolerance &&
+                 qAbs(c.blue() - qBlue(colour)) < tolerance;
+        }
+    return n;
+}
+
+QImage screenGrab()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QRect rectOnScreen(QWidget *ruler, QWidget *widget, const QRect &window)
+{
+    return QRect(window.topLeft() + widget->mapTo(ruler, QPoint(0, 0)), widget->size());
+}
+
+// The frame the style draws round a field that has the keyboard focus.
+QRgb focusOutline()
+{
+    QColor outline = QApplication::palette().color(QPalette::Highlight).darker(125);
+    if (outline.value() > 160)
+        outline.setHsl(outline.hue(), outline.saturation(), 160);
+    return outline.rgb();
+}
+
+// Types into a field of the other program once the screen shows its focus
+// frame: the program has taken the click and its window has the keyboard, so
+// no key is lost on the way. Its text is selected first and replaced.
+bool typeIntoField(const QRect &field, const QString &text)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!suite_test::clickOnScreen(field.center()))
+            return false;
+        const bool focused = suite_test::waitFor(
+            [&] { return countNear(screenGrab(), field.adjusted(-2, -2, 2, 2), focusOutline(), 20, 1) >= 8; }, 20000);
+        if (focused)
+            return quiz_test::keyOnScreen(XK_a, Qt::ControlModifier) && quiz_test::typeOnScreen(text);
+    }
+    suite_test::saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_failed"));
+    return false;
+}
+
+}  // namespace
+
+TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
+{
+    using namespace quiz_test;
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    suite_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    TempQuizFolders folders;
+    CardSet set;
+    QString why;
+    constexpr int kStudents = 30;
+    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), kStudents, &set, &why)) << why.toStdString();
+    ScopedEnv camera("SUITE_CAMERA", "virtual");
+    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+    QTemporaryDir programs;
+    ASSERT_TRUE(QFile::link(QStringLiteral(QZMK_PROGRAM), programs.filePath(QStringLiteral("qzmkhost.dll"))));
+    platform::setProgramDirOverride(programs.path());
+    platform::SuiteInstance pictorSegment;
+    ::windowTitle = QStringLiteral("KELVARO Visualizer");
+    ASSERT_TRUE(pictorSegment.claim(QLatin1String(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
+                                    ::windowTitle.toUtf8()));
+    // The rulers below, this process's own copies of Quizmark's windows, are
+    // never shown; should one ask anything, a scripted prompter answers.
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scopedPrompter(prompter);
+
+    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
+    ASSERT_TRUE(desktop->isSupported());
+    suite_test::FakeServices fakes;
+    presenter::Services services = fakes.services();
+    services.desktop = desktop.get();
+    services.screen = nullptr;
+    auto window = std::make_unique<::MainWindow>(services);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *panel =
+        qobject_cast<::NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // Pictor: the marking button, clicked through the X server.
+    QPushButton *marking = panel->getUi()->btnMarking;
+    ASSERT_TRUE(marking->isVisible());
+    ASSERT_TRUE(suite_test::clickOnScreen(marking->mapToGlobal(marking->rect().center())));
+    ASSERT_TRUE(waitFor([&] { return shown(kMainTitle); }, 120000)) << "Quizmark did not come up";
+    ASSERT_TRUE(waitFor([&] { return quiz_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
+    const QRect mainRect = settledWindow(kMainTitle);
+    ASSERT_FALSE(mainRect.isEmpty());
+    EXPECT_TRUE(window->isHidden());
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_start"));
+
+    FakeQuizServices quizFakes;
+    auto mainRuler = std::make_unique<MainDialog>(quizFakes.services());
+    layOutAt(mainRuler.get(), mainRect.size());
+    auto at = [&](QWidget *ruler, QWidget *widget, const QRect &rect) { return centreOnScreen(ruler, widget, rect); };
+
+    // New Test, then Edit Subject, then Add.
+    const QString testTitle = mainRuler->newTest->text();
+    ASSERT_TRUE(clickUntil(at(mainRuler.get(), mainRuler->newTest, mainRect), [&] { return shown(testTitle); }));
+    ASSERT_TRUE(waitFocused(testTitle));
+    const QRect testRect = settledWindow(testTitle);
+    auto *testRuler = new DoTestDialog(*mainRuler);
+    layOutAt(testRuler, testRect.size());
+    const QString editorTitle = QStringLiteral("Edit Subject");
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->pushButton_5, testRect), [&] { return shown(editorTitle); }));
+    ASSERT_TRUE(waitFocused(editorTitle));
+    const QRect editorRect = settledWindow(editorTitle);
+    EditSubjectDialog editorRuler(*mainRuler);
+    layOutAt(&editorRuler, editorRect.size());
+    const QString addTitle = QStringLiteral("Add Subject");
+    ASSERT_TRUE(clickUntil(at(&editorRuler, editorRuler.pushButton, editorRect), [&] { return shown(addTitle); }));
+    ASSERT_TRUE(waitFocused(addTitle));
+    const QRect addRect = settledWindow(addTitle);
+    QInputDialog inputRuler;
+    inputRuler.setLabelText(QStringLiteral("Subject Name"));
+    layOutAt(&inputRuler, addRect.size());
+    auto *inputField = inputRuler.findChild<QLineEdit *>();
+    ASSERT_TRUE(inputField);
+    ASSERT_TRUE(typeIntoField(rectOnScreen(&inputRuler, inputField, addRect), QStringLiteral("Art")));
+    ASSERT_TRUE(keyOnScreen(XK_Return));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(folders.dataRoot() + QStringLiteral("Art")).isDir(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !shown(addTitle); }, 60000));
+    ASSERT_TRUE(waitFocused(editorTitle));
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_subjects"));
+    ASSERT_TRUE(keyOnScreen(XK_Escape));
+    ASSERT_TRUE(waitFor([&] { return !shown(editorTitle); }, 60000));
+    ASSERT_TRUE(waitFocused(testTitle));
+
+    // The name, typed into its field; then the subject: its list opens on a
+    // click, and the new subject is its last entry.
+    ASSERT_TRUE(typeIntoField(rectOnScreen(testRuler, testRuler->testName, testRect), QStringLiteral("Unit 1")));
+    suite_test::MappedWindows maps;
+    ASSERT_TRUE(maps.isOpen());
+    maps.poll();
+    const int mapsBefore = maps.maps().size();
+    // The list: a window the server maps at least as wide as the field and
+    // taller than it.
+    const QSize field = testRuler->testSubject->size();
+    int list = -1;
+    auto listOpen = [&] {
+        maps.poll();
+        const auto all = maps.maps();
+        for (int i = mapsBefore; i < all.size(); ++i) {
+            const auto &m = all[i];
+            if (m.stillMapped && m.mapped.width() >= field.width() - 2 && m.mapped.height() > field.height())
+                list = i;
+        }
+        return list >= 0;
+    };
+    auto mapsText = [&] {
+        QString text;
+        for (const auto &m : maps.maps())
+            text += QStringLiteral("%1 %2x%3%4; ").arg(m.name).arg(m.mapped.width()).arg(m.mapped.height())
+                        .arg(m.stillMapped ? QString() : QStringLiteral(" gone"));
+        return text.toStdString();
+    };
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->testSubject, testRect), listOpen)) << mapsText();
+    // Keys that come before the list takes the keyboard reach the name field,
+    // where End and Return do nothing: they are pressed again.
+    bool listClosed = false;
+    for (int i = 0; i < 10 && !listClosed; ++i) {
+        ASSERT_TRUE(keyOnScreen(XK_End));
+        ASSERT_TRUE(keyOnScreen(XK_Return));
+        listClosed = waitFor(
+            [&] {
+                maps.poll();
+                return !maps.maps()[list].stillMapped;
+            },
+            5000);
+    }
+    ASSERT_TRUE(listClosed) << mapsText();
+    ASSERT_TRUE(waitFocused(testTitle));
+
+    // The lists, chosen in the file dialogs by typing their paths.
+    struct List {
+        QWidget *button;
+        QString dialogTitle;
+        QString path;
+    };
+    for (const List &list : {List{testRuler->pushButton, QStringLiteral("Load students list"), set.studentsXls},
+                             List{testRuler->pushButton_2, QStringLiteral("Load answers list"), set.answersXls}}) {
+        ASSERT_TRUE(clickUntil(at(testRuler, list.button, testRect), [&] { return shown(list.dialogTitle); }))
+            << list.dialogTitle.toStdString();
+        ASSERT_TRUE(waitFocused(list.dialogTitle));
+        const QRect fileRect = settledWindow(list.dialogTitle);
+        QFileDialog fileRuler(nullptr, list.dialogTitle, folders.root(), QStringLiteral("EXCEL Files (*.xls)"));
+        fileRuler.setOption(QFileDialog::DontUseNativeDialog);
+        fileRuler.setFileMode(QFileDialog::ExistingFile);
+        layOutAt(&fileRuler, fileRect.size());
+        auto *nameField = fileRuler.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(nameField);
+        // A path that lost a key is answered "file not found" in a box of the
+        // same title: it is put away and the path typed again.
+        bool chosen = false;
+        for (int i = 0; i < 4 && !chosen; ++i) {
+            ASSERT_TRUE(typeIntoField(rectOnScreen(&fileRuler, nameField, fileRect), list.path));
+            ASSERT_TRUE(keyOnScreen(XK_Return));
+            chosen = waitFor([&] { return shownWindows(list.dialogTitle) == 0; }, 20000);
+            if (!chosen && shownWindows(list.dialogTitle) > 1) {
+                ASSERT_TRUE(keyOnScreen(XK_Return));
+                ASSERT_TRUE(waitFor([&] { return shownWindows(list.dialogTitle) == 1; }, 20000));
+            }
+        }
+        ASSERT_TRUE(chosen) << list.dialogTitle.toStdString();
+        ASSERT_TRUE(waitFocused(testTitle));
+    }
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_test_dialog"));
+
+    // Start Test: the test folder is made under the new subject and the cards
+    // are checked as the virtual camera shows them.
+    const QString checkingTitle = QStringLiteral("Capture answer cards");
+    ASSERT_TRUE(clickUntil(at(testRuler, testRuler->pushButton_3, testRect), [&] { return shown(checkingTitle); }));
+    const QString folder = folders.dataRoot() + QStringLiteral("Art/") + QDate::currentDate().toString(Qt::ISODate) +
+                           QStringLiteral("/Unit 1/");
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("students.xls")).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("answers.xls")).isFile());
+    auto cards = [&] { return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(); };
+    ASSERT_TRUE(waitFor([&] { return cards() >= kStudents; }, 900000)) << cards() << " cards";
+    const QRect checkingRect = settledWindow(checkingTitle);
+    saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_checking"));
+    CaptureAnswerCardDialog checkingRuler;
+    layOutAt(&checkingRuler, checkingRect.size());
+    ASSERT_TRUE(clickUntil(at(&checkingRuler, checkingRuler.btnFinish, checkingRect),
+                           [&] { return !shown(checkingTitle); }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(folder + QStringLiteral("results.xls")).isFile(); }, 60000));
+
+    // results.xls through an independent reader: every student's score.
+    const QJsonArray cells = readWithXlrd(folder + QStringLiteral("results.xls"));
+    ASSERT_EQ(cells.size(), kStudents + 1);
+    EXPECT_EQ(cells[0].toArray().last().toString(), QStringLiteral("question 20"));
+    QMap<QString, int> scores;
+    for (int r = 1; r < cells.size(); ++r)
+        scores.insert(cells[r].toArray()[0].toString(), cells[r].toArray()[2].toString().toInt());
+    EXPECT_EQ(scores, set.scores);
+    EXPECT_EQ(cards(), kStudents);
+
+    // The score table: the test in the tree (dates, tests and cards laid out
+    // as the program shows them once the test is open).
+    ASSERT_TRUE(waitFocused(kMainTitle));
+    // A second ruler: the first (and the test dialog's ruler it holds) keeps
+    // the layout from before the test existed.
+    auto scoreRuler = std::make_unique<MainDialog>(quizFakes.services());
+    scoreRuler->pushButton->click();
+    ASSERT_EQ(scoreRuler->pushButton->text(), QStringLiteral("Art"));
+    layOutAt(scoreRuler.get(), mainRect.size());
+    QTreeWidget *tree = scoreRuler->treeWidget;
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *testItem = tree->topLevelItem(0)->child(0);
+    ASSERT_EQ(testItem->text(0), QStringLiteral("Unit 1"));
+    auto itemAt = [&](QTreeWidgetItem *item) {
+        return mainRect.topLeft() + tree->viewport()->mapTo(scoreRuler.get(), tree->visualItemRect(item).center());
+    };
+    ASSERT_TRUE(suite_test::clickOnScreen(itemAt(testItem)));
+    QImage screen;
+    // Right of the tree: the score table's red cells (wrong answers) show.
+    const QRect scoreArea(mainRect.topLeft() + QPoint(tree->mapTo(scoreRuler.get(), QPoint(tree->width(), 0)).x(), 0),
+                          mainRect.size());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            screen = screenGrab();
+            return countNear(screen, scoreArea, qRgb(255, 0, 0), 30) > 200;
+        },
+        60000));
+    saveGrab(screen, QStringLiteral("quiz_pictor_road_scores"));
+
+    // Results Analysis: the chart of the test, titled with its name.
+    const QString chartTitle = QStringLiteral("Unit 1");
+    ASSERT_TRUE(clickUntil(at(scoreRuler.get(), scoreRuler->resultsAnalysis, mainRect),
+                           [&] { return shown(chartTitle); }));
+    QRect chartRect;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            chartRect = quiz_test::windowOnScreen(chartTitle);
+            screen = screenGrab();
+            return countNear(screen, chartRect, qRgb(255, 0, 0)) > 200 &&
+                   countNear(screen, chartRect, qRgb(0, 128, 0)) > 200;
+        },
+        60000));
+    saveGrab(screen.copy(chartRect), QStringLiteral("quiz_pictor_road_chart"));
+    ASSERT_TRUE(waitFocused(chartTitle));
+    ASSERT_TRUE(keyOnScreen(XK_Escape));
+    ASSERT_TRUE(waitFor([&] { return !shown(chartTitle); }, 60000));
+
+    // A card: its answers and its picture. The test opens by its arrow; the
+    // card view shows two orange answer titles where the scores had one.
+    ASSERT_TRUE(waitFocused(kMainTitle));
+    const int orangeOfScores = countNear(screenGrab(), mainRect, qRgb(255, 170, 127), 8);
+    ASSERT_GT(orangeOfScores, 500);
+    const QRect testRow = tree->visualItemRect(testItem);
+    const QPoint arrow(testRow.left() - tree->indentation() / 2, testRow.center().y());
+    ASSERT_TRUE(suite_test::clickOnScreen(mainRect.topLeft() + tree->viewport()->mapTo(scoreRuler.get(), arrow)));
+    QTreeWidgetItem *card = testItem->child(0);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(clickUntil(itemAt(card), [&] {
+        screen = screenGrab();
+        return countNear(screen, mainRect, qRgb(255, 170, 127), 8) > orangeOfScores * 3 / 2;
+    }));
+    saveGrab(screen, QStringLiteral("quiz_pictor_road_card"));
+
+    // Back to Pictor: its camera button ends Quizmark.
+    QPushButton *camera0 = panel->getUi()->btnVisualizor;
+    ASSERT_TRUE(suite_test::clickOnScreen(camera0->mapToGlobal(camera0->rect().center())));
+    EXPECT_TRUE(waitFor([&] { return !shown(kMainTitle); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 60000));
+
+    scoreRuler.reset();
+    mainRuler.reset();
+    window.reset();
+    platform::setProgramDirOverride(QString());
+}
