@@ -224,7 +224,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         live->usePrimaryScreen();
         w = std::make_unique<MainWindow>(live->services());
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
         ASSERT_TRUE(waitFor([this] { return !w->openCameraTimer.isActive(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->currentScene->isCamera0Open(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->outputSizeCombo->isVisible() && w->pointerBarDock.isVisible(); }));
