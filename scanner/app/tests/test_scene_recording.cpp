@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QtTest>
@@ -21,10 +22,12 @@ struct Recorded {
 };
 
 // Opens the document camera at `size` (scan mode) and records for `ms`.
-Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
+Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0,
+                   recording::RecordSoundSource *sound = nullptr)
 {
     Recorded out;
-    DiagramScene &scene = fx.make();
+    DiagramScene &scene = fx.scene ? *fx.scene : fx.make();
+    scene.setRecordSoundSource(sound);
     fx.host->config.Info23 = fx.indexOf(size);
     fx.host->workMode = 0;
     scene.switchMode(0);
@@ -44,7 +47,7 @@ Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
     return out;
 }
 
-void expectEightFramesASecond(const Recorded &r, QSize size)
+void expectEightFramesASecond(const Recorded &r, QSize size, bool sound = false)
 {
     ASSERT_FALSE(r.path.isEmpty());
     QString error;
@@ -54,10 +57,12 @@ void expectEightFramesASecond(const Recorded &r, QSize size)
     EXPECT_EQ(QSize(video.width, video.height), size);
     EXPECT_EQ(video.frameRate, "8/1");
     // The file keeps the clock: one frame each 125 ms from start to stop.
+    // The recorder's clock starts before and stops after the test's.
     const int expected = int(r.elapsedMs * 8 / 1000);
-    EXPECT_GE(video.frames, expected - 2) << r.elapsedMs;
+    EXPECT_GE(r.elapsedMs, 2000);
+    EXPECT_GE(video.frames, expected) << r.elapsedMs;
     EXPECT_LE(video.frames, expected + 1) << r.elapsedMs;
-    EXPECT_TRUE(rectest::streamOf(streams, "audio").codecType.isEmpty());  // no sound source
+    EXPECT_EQ(rectest::streamOf(streams, "audio").codecType.isEmpty(), !sound);
 }
 
 }  // namespace
@@ -115,6 +120,53 @@ TEST(SceneRecording, ASlowCameraStillGivesEightFramesASecond)
     const Recorded r = recordFor(fx, QSize(1280, 960), 2000);
     expectEightFramesASecond(r, QSize(1280, 960));
     EXPECT_LT(fx.scene->framesSinceOpen(), 16);
+}
+
+// The sound comes on its own thread while the writer thread compresses the
+// pictures: both reach the one file whole (an append that overlapped another
+// would be refused and reported).
+TEST(SceneRecording, SoundAndPicturesFromTheirOwnThreadsShareTheFile)
+{
+    SceneFixture fx;
+    rectest::ToneSoundSource tone;
+    std::unique_ptr<QSignalSpy> failures;
+    failures = std::make_unique<QSignalSpy>(&fx.make(), &DiagramScene::recordFailed);
+    const Recorded r = recordFor(fx, QSize(1280, 960), 2000, 0, &tone);
+    expectEightFramesASecond(r, QSize(1280, 960), true);
+    EXPECT_EQ(failures->count(), 0) << (failures->isEmpty() ? std::string() : failures->first().first().toString().toStdString());
+    QString messages;
+    EXPECT_TRUE(rectest::decodesCleanly(r.path, &messages)) << messages.toStdString();
+    const rectest::ProbedStream audio = rectest::streamOf(rectest::probe(r.path), "audio");
+    ASSERT_EQ(audio.codecType, "audio");
+    EXPECT_EQ(audio.sampleRate, 11025);
+    EXPECT_EQ(audio.channels, 1);
+    // The sound lasts as long as the pictures, less what the noise filter
+    // still held and the source's last block (20 ms each).
+    EXPECT_GT(audio.duration, r.elapsedMs / 1000.0 - 0.15) << audio.duration;
+    EXPECT_LT(audio.duration, r.elapsedMs / 1000.0 + 0.5) << audio.duration;
+}
+
+// A recording that cannot start puts the camera and the paper size back.
+TEST(SceneRecording, AFailedStartRestoresTheCameraAndThePaperSize)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.host->config.Info15 = 2;
+    fx.host->config.Info23 = fx.indexOf(QSize(1920, 1080));
+    ASSERT_GE(fx.host->config.Info23, 0);
+    fx.host->workMode = 0;
+    scene.switchMode(0);
+    ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
+    const QRect area = scene.videoArea;
+    fx.host->folder = fx.folders.root() + "/no/such/folder";
+    EXPECT_FALSE(scene.startRecord());
+    EXPECT_FALSE(scene.isRecording());
+    EXPECT_EQ(scene.mainResolution, QSize(1920, 1080));
+    EXPECT_EQ(scene.recordResolution, QSize(1280, 960));
+    EXPECT_EQ(fx.host->config.Info15, 2);
+    EXPECT_EQ(scene.videoArea, area);
+    EXPECT_TRUE(scene.cameraRunning[0]);
+    EXPECT_TRUE(QDir(fx.folders.root()).entryList({"record*"}).isEmpty());
 }
 
 TEST(SceneRecording, StartsOnlyWithARunningCameraThatShowedAFrame)

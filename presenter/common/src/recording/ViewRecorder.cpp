@@ -312,8 +312,11 @@ void ViewRecorder::onSound(const uint8_t* data, int size)
                                           int(cleaned.size()));
     if (result == AVIERR_OK)
         soundBytes_ += int(cleaned.size());
-    else if (!writeFailed_.exchange(true))
-        qWarning() << "writing the sound of" << recordPath_ << "failed" << result;
+    else if (!writeFailed_.exchange(true)) {
+        const QString text = QStringLiteral("writing the sound of %1 failed (%2)").arg(recordPath_).arg(result);
+        qWarning().noquote() << text;
+        emit recordError(text);
+    }
 }
 
 void ViewRecorder::closeFile()
