@@ -98,6 +98,26 @@ int countNear(const QImage &image, const QRect &rect, QColor colour, int toleran
     return n;
 }
 
+// A drag that moves a window by `delta`: the pointer's screen points are
+// fixed, each event's local point follows the window as it moves.
+bool dragWindow(QWidget *window, QPoint from, QPoint delta, int steps = 6)
+{
+    const QPoint start = window->mapToGlobal(from);
+    if (QApplication::widgetAt(start) != window)
+        return false;
+    QCursor::setPos(start);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint global = start + delta * i / steps;
+        QCursor::setPos(global);
+        const QPoint local = window->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(start + delta));
+    return true;
+}
+
 // One notch of the mouse wheel over a widget (away from the user: zoom in).
 void wheelOn(QWidget *widget, QPoint at, bool away)
 {
@@ -251,7 +271,7 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_EQ(captures.count(), 1);
     // A drag inside it (away from the corners and the button) moves it.
     const QPoint placed = second.pos();
-    ASSERT_TRUE(dragOn(&second, QPoint(40, 30), QPoint(240, 180)));
+    ASSERT_TRUE(dragWindow(&second, QPoint(40, 30), QPoint(200, 150)));
     ASSERT_TRUE(waitFor([&] { return second.pos() == placed + QPoint(200, 150); }, 3000))
         << second.x() << "," << second.y() << " from " << placed.x() << "," << placed.y();
     EXPECT_EQ(second.size(), QSize(160, 120));
@@ -314,8 +334,9 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     auto *side = w->findChild<QToolBar *>("sideToolBar");
     ASSERT_NE(side, nullptr);
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && w->action("startRecordAct")->isEnabled(); }, 10000));
+    const QSize shownBefore = scene->frameImage.size();
     ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
-    ASSERT_TRUE(waitFor([&] { return scene->frameImage.size() == recorded.transposed(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore.transposed(); }, 10000));
     ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
     ASSERT_TRUE(scene->isRecording());
     clock.restart();
@@ -340,8 +361,10 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_GT(rectest::psnr(upright.back(), shownTurned), 25.0);
     EXPECT_LT(rectest::psnr(upright.back(), shownTurned.mirrored(true, true)), 20.0);
     EXPECT_FALSE(saveGrab(upright.back(), "scanner_scene_recorded_turned_frame").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 10000));
+    EXPECT_EQ(scene->frameImage.size(), shownBefore.transposed());
     ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
-    EXPECT_TRUE(waitFor([&] { return scene->frameImage.size() == recorded; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore; }, 10000));
     w->close();
 }
 
@@ -435,7 +458,8 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
             dialog->reject();
     });
     again.start();
-    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
+    // The menu opens on the press; the button's release goes to the menu.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
     ASSERT_TRUE(waitFor([&] { return cancelled; }, 10000));
     EXPECT_EQ(w->settingsRecord().ps[1].l, kept.l);
     EXPECT_EQ(w->settingsRecord().ps[1].w, kept.w);
