@@ -401,28 +401,41 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
 
     // Scan Settings: paper size "A5" and its "Redefine" button.
     bool chosen = false;
+    QString stuck;  // the step that did not come, for the failure message
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 15000)) {
+            stuck = "the settings dialog";
             return;
+        }
         QTest::qWait(200);
         QComboBox *size = dialog->panel()->pageSizeCombo;
-        if (!clickVisible(size) || !waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+        QWidget *popup = nullptr;
+        if (!clickVisible(size) || !waitFor([&] {
+                popup = QApplication::activePopupWidget();
+                return popup && popup->windowHandle() && popup->windowHandle()->isExposed();
+            }, 10000)) {
+            stuck = "the paper size list";
             dialog->reject();
             return;
         }
-        QWidget *popup = QApplication::activePopupWidget();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         auto *list = popup->findChild<QAbstractItemView *>();
         const QRect a5 = list ? list->visualRect(list->model()->index(2, 0)) : QRect();
         if (list)
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
-        QTest::qWait(100);
-        chosen = size->currentIndex() == 2 && clickVisible(dialog->panel()->redefineButton);
-        if (!chosen)
+        if (!waitFor([&] { return size->currentIndex() == 2 && !QApplication::activePopupWidget(); }, 10000)) {
+            stuck = QStringLiteral("choosing A5 (index %1)").arg(size->currentIndex());
             dialog->reject();
+            return;
+        }
+        chosen = clickVisible(dialog->panel()->redefineButton);
+        if (!chosen) {
+            stuck = "the Redefine button";
+            dialog->reject();
+        }
     });
     ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
-    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(chosen) << stuck.toStdString();
     ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
     QMyView *view = w->cameraView();
     QWidget *viewport = view->viewport();
