@@ -18,6 +18,7 @@ namespace {
 struct Recorded {
     QString path;
     qint64 elapsedMs = 0;
+    qint64 startingMs = 0;  // spent in startRecord
     QImage lastShown;  // the scene's picture as the recording stopped
 };
 
@@ -35,10 +36,11 @@ Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0,
     scene.ReCalVideoArea();
     if (!waitFor([&] { return scene.firstFrameShown; }, 10000))
         return out;
+    QElapsedTimer clock;
+    clock.start();
     if (!scene.startRecord())
         return out;
-    QElapsedTimer clock;  // the recorder's clock starts as startRecord ends
-    clock.start();
+    out.startingMs = clock.restart();  // the recorder's clock starts as startRecord ends
     QTest::qWait(ms);  // the recording's length, not a timing check
     out.elapsedMs = clock.elapsed();
     out.lastShown = scene.frameImage.convertToFormat(QImage::Format_RGB888);
@@ -141,9 +143,13 @@ TEST(SceneRecording, SoundAndPicturesFromTheirOwnThreadsShareTheFile)
     EXPECT_EQ(audio.sampleRate, 11025);
     EXPECT_EQ(audio.channels, 1);
     // The sound lasts as long as the pictures, less what the noise filter
-    // still held and the source's last block (20 ms each).
+    // still held and the source's last block (20 ms each); it ends with the
+    // last picture. A source the machine kept waiting while the recording
+    // started may bring what it owes since its own start in its first block.
     EXPECT_GT(audio.duration, r.elapsedMs / 1000.0 - 0.15) << audio.duration;
-    EXPECT_LT(audio.duration, r.elapsedMs / 1000.0 + 0.5) << audio.duration;
+    const rectest::ProbedStream video = rectest::streamOf(rectest::probe(r.path), "video");
+    EXPECT_LT(audio.duration, video.frames / 8.0 + r.startingMs / 1000.0 + 0.3)
+        << audio.duration << " " << video.frames << " " << r.startingMs;
 }
 
 // A recording that cannot start puts the camera and the paper size back.

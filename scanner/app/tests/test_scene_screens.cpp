@@ -102,9 +102,10 @@ int countNear(const QImage &image, const QRect &rect, QColor colour, int toleran
 // fixed, each event's local point follows the window as it moves.
 bool dragWindow(QWidget *window, QPoint from, QPoint delta, int steps = 6)
 {
-    const QPoint start = window->mapToGlobal(from);
-    if (QApplication::widgetAt(start) != window)
+    // Nothing (a capture's flight, a tool tip) may lie over the press point.
+    if (!waitFor([&] { return QApplication::widgetAt(window->mapToGlobal(from)) == window; }, 10000))
         return false;
+    const QPoint start = window->mapToGlobal(from);
     QCursor::setPos(start);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= steps; ++i) {

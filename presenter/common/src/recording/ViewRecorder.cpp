@@ -162,14 +162,15 @@ void ViewRecorder::stopRecord()
 {
     if (!recording.load())
         return;
-    // Frames due up to now repeat the last one, so the pictures last as long
-    // as the sound.
-    if (!lastFrame_.empty())
-        queueFrame(lastFrame_, std::min(dueFrames() - framesDue_, RecordRing::kSlots));
-    recording.store(false);
+    // The sound ends now; frames due up to now repeat the last one, so the
+    // pictures last as long as the sound.
+    const int due = dueFrames();
     if (soundRunning_ && sound_)
         sound_->stop();
     soundRunning_ = false;
+    if (!lastFrame_.empty())
+        queueFrame(lastFrame_, std::min(due - framesDue_, RecordRing::kSlots));
+    recording.store(false);
     cleaner_.reset();
     host_->setRecordStatusText(QString());
     host_->showSavingInfo(tr("Saving recorded data ...  Please wait!"));
