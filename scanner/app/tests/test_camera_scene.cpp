@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "presenter/Arrow.h"
+#include "presenter/CameraSettingsRules.h"
 #include "presenter/DiagramItem.h"
 
 #include <gtest/gtest.h>
@@ -144,29 +145,39 @@ TEST(CameraScene, ConvertedFrameMatchesThePlainSwapAndMirror)
     EXPECT_EQ(scene.frameImage.size(), QSize(1280, 960));
 }
 
-TEST(CameraScene, LockScreenFreezesThePictureAndTheWatchdog)
+TEST(CameraScene, LockScreenFreezesBothPicturesAndTheWatchdog)
 {
     Deterministic deterministic;
-    SceneFixture fx;
+    SceneFixture fx(2);
     openAt1280(fx);
     DiagramScene &scene = *fx.scene;
+    scene.openCamara1();
+    ASSERT_TRUE(scene.cameraRunning[1]);
+    const auto pushBoth = [&] {
+        capture::VirtualCamera::pushFrame(1);
+        pushAndRead(scene);
+    };
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     scene.setClock([&] { return now; });
-    pushAndRead(scene);
+    pushBoth();
     ASSERT_TRUE(scene.firstFrameShown);
+    ASSERT_FALSE(scene.secondCameraWindow().image().isNull());
     const qint64 before = scene.frameImage.cacheKey();
+    const qint64 secondBefore = scene.secondCameraWindow().image().cacheKey();
     const int frames = scene.framesSinceOpen();
     fx.host->locked = true;
     for (int i = 0; i < 3; ++i) {
         now += 6000;
-        pushAndRead(scene);
+        pushBoth();
     }
     EXPECT_EQ(scene.frameImage.cacheKey(), before);
+    EXPECT_EQ(scene.secondCameraWindow().image().cacheKey(), secondBefore);
     EXPECT_EQ(scene.framesSinceOpen(), frames);
     EXPECT_TRUE(fx.host->workModesSet.isEmpty());  // no restart while locked
     fx.host->locked = false;
-    pushAndRead(scene);
+    pushBoth();
     EXPECT_NE(scene.frameImage.cacheKey(), before);
+    EXPECT_NE(scene.secondCameraWindow().image().cacheKey(), secondBefore);
 }
 
 TEST(CameraScene, WatchdogReopensAFrozenCameraThroughManageMode)
@@ -467,4 +478,115 @@ TEST(CropArea, RightClickOutsideRedefinitionOpensNoMenuFullScreenTogglesTheBar)
     fx.host->fullScreen = false;
     sceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 10}, Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(CameraScene, MissingCamerasAreToldAndNothingOpens)
+{
+    {
+        SceneFixture fx(0);
+        DiagramScene &scene = fx.make();
+        EXPECT_EQ(scene.mainCameraIndex, -1);
+        scene.openCamara0();
+        EXPECT_FALSE(scene.cameraRunning[0]);
+        EXPECT_FALSE(scene.cameraOpen);
+        const QList<platform::MessageRequest> told = fx.prompter.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[0].title, "Warnning");
+        EXPECT_EQ(told[0].text, "No scanner device! Or scanner device invalid!");
+        EXPECT_EQ(told[1].title, "Warnning");
+        EXPECT_EQ(told[1].text, "Can't find the main camera!");
+    }
+    SceneFixture fx(1);
+    openAt1280(fx);
+    DiagramScene &scene = *fx.scene;
+    EXPECT_EQ(scene.secondCameraIndex, -1);
+    scene.openCamara1();
+    EXPECT_FALSE(scene.cameraRunning[1]);
+    EXPECT_FALSE(scene.secondCameraWindow().isVisible());
+    EXPECT_EQ(fx.host->secondFailures, 1);  // "Camera2" is unchecked again
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().first().title, "Warnning");
+    EXPECT_EQ(fx.prompter.messages().first().text, "Can't find the second camera!");
+    EXPECT_TRUE(scene.cameraRunning[0]);  // the document camera goes on
+}
+
+// A PDF shows a placeholder: a text in edit and manage mode, a blank
+// elsewhere; an empty path no picture; a picture file itself.
+TEST(CameraScene, PicturesAndPdfPlaceholders)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.view->resize(500, 400);
+    fx.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+    const auto darkPixels = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    struct Case {
+        int mode;
+        bool text;
+    } cases[] = {{2, true}, {1, true}, {4, false}};
+    for (const Case &c : cases) {
+        fx.host->workMode = c.mode;
+        scene.switchMode(c.mode);
+        scene.displayImage(fx.folders.root() + "/pages.Pdf");
+        EXPECT_EQ(scene.picture.size(), fx.view->viewport()->size() - QSize(2, 2)) << c.mode;
+        EXPECT_EQ(darkPixels(scene.picture) > 20, c.text) << c.mode;
+        EXPECT_EQ(scene.sceneRect().size(), QSizeF(scene.picture.size())) << c.mode;
+    }
+    // The edit mode's and the manage mode's texts differ.
+    fx.host->workMode = 2;
+    scene.switchMode(2);
+    scene.displayImage("a.PDF");
+    const QImage edit = scene.picture.toImage();
+    fx.host->workMode = 1;
+    scene.switchMode(1);
+    scene.displayImage("a.PDF");
+    EXPECT_NE(scene.picture.toImage(), edit);
+
+    scene.displayImage(QString());
+    EXPECT_TRUE(scene.picture.isNull());
+    const QString file = fx.folders.root() + "/page.png";
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(Qt::darkGreen);
+    ASSERT_TRUE(page.save(file));
+    scene.displayImage(file);
+    EXPECT_EQ(scene.picture.size(), QSize(300, 200));
+    EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 300, 200));
+}
+
+// The stored picture settings reach the camera with its first frame, only
+// when one of brightness, contrast and saturation is set.
+TEST(CameraScene, StoredControlsAreWrittenWithTheFirstFrame)
+{
+    for (bool stored : {false, true}) {
+        SceneFixture fx;
+        DiagramScene &scene = fx.make();
+        long min = 0, max = 0, step = 0, current = 0, flags = 0, initial = 0;
+        scanner::AppConfig &config = fx.host->config;
+        config.Info23 = fx.indexOf(QSize(1280, 960));
+        fx.host->workMode = 0;
+        scene.switchMode(0);
+        ASSERT_TRUE(scene.cameraRunning[0]);
+        ASSERT_TRUE(scene.capture.readPictureControl(0, presenter::kPropBrightness, min, max, step, initial, flags,
+                                                     current));
+        const long wanted = initial == max ? min : max;
+        if (stored) {
+            config.Info27 = int(wanted);
+            config.Info28 = -1;
+            config.Info29 = -1;
+        } else {
+            config.Info27 = config.Info28 = config.Info29 = -1;
+        }
+        ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
+        long defaultValue = 0;
+        ASSERT_TRUE(scene.capture.readPictureControl(0, presenter::kPropBrightness, min, max, step, current, flags,
+                                                     defaultValue));
+        EXPECT_EQ(current, stored ? wanted : initial) << stored;
+    }
 }

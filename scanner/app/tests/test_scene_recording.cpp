@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QtTest>
@@ -17,14 +18,17 @@ namespace {
 struct Recorded {
     QString path;
     qint64 elapsedMs = 0;
+    qint64 startingMs = 0;  // spent in startRecord
     QImage lastShown;  // the scene's picture as the recording stopped
 };
 
 // Opens the document camera at `size` (scan mode) and records for `ms`.
-Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
+Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0,
+                   recording::RecordSoundSource *sound = nullptr)
 {
     Recorded out;
-    DiagramScene &scene = fx.make();
+    DiagramScene &scene = fx.scene ? *fx.scene : fx.make();
+    scene.setRecordSoundSource(sound);
     fx.host->config.Info23 = fx.indexOf(size);
     fx.host->workMode = 0;
     scene.switchMode(0);
@@ -32,10 +36,11 @@ Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
     scene.ReCalVideoArea();
     if (!waitFor([&] { return scene.firstFrameShown; }, 10000))
         return out;
+    QElapsedTimer clock;
+    clock.start();
     if (!scene.startRecord())
         return out;
-    QElapsedTimer clock;  // the recorder's clock starts as startRecord ends
-    clock.start();
+    out.startingMs = clock.restart();  // the recorder's clock starts as startRecord ends
     QTest::qWait(ms);  // the recording's length, not a timing check
     out.elapsedMs = clock.elapsed();
     out.lastShown = scene.frameImage.convertToFormat(QImage::Format_RGB888);
@@ -44,7 +49,7 @@ Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0)
     return out;
 }
 
-void expectEightFramesASecond(const Recorded &r, QSize size)
+void expectEightFramesASecond(const Recorded &r, QSize size, bool sound = false)
 {
     ASSERT_FALSE(r.path.isEmpty());
     QString error;
@@ -54,10 +59,12 @@ void expectEightFramesASecond(const Recorded &r, QSize size)
     EXPECT_EQ(QSize(video.width, video.height), size);
     EXPECT_EQ(video.frameRate, "8/1");
     // The file keeps the clock: one frame each 125 ms from start to stop.
+    // The recorder's clock starts before and stops after the test's.
     const int expected = int(r.elapsedMs * 8 / 1000);
-    EXPECT_GE(video.frames, expected - 2) << r.elapsedMs;
+    EXPECT_GE(r.elapsedMs, 2000);
+    EXPECT_GE(video.frames, expected) << r.elapsedMs;
     EXPECT_LE(video.frames, expected + 1) << r.elapsedMs;
-    EXPECT_TRUE(rectest::streamOf(streams, "audio").codecType.isEmpty());  // no sound source
+    EXPECT_EQ(rectest::streamOf(streams, "audio").codecType.isEmpty(), !sound);
 }
 
 }  // namespace
@@ -115,6 +122,57 @@ TEST(SceneRecording, ASlowCameraStillGivesEightFramesASecond)
     const Recorded r = recordFor(fx, QSize(1280, 960), 2000);
     expectEightFramesASecond(r, QSize(1280, 960));
     EXPECT_LT(fx.scene->framesSinceOpen(), 16);
+}
+
+// The sound comes on its own thread while the writer thread compresses the
+// pictures: both reach the one file whole (an append that overlapped another
+// would be refused and reported).
+TEST(SceneRecording, SoundAndPicturesFromTheirOwnThreadsShareTheFile)
+{
+    SceneFixture fx;
+    rectest::ToneSoundSource tone;
+    std::unique_ptr<QSignalSpy> failures;
+    failures = std::make_unique<QSignalSpy>(&fx.make(), &DiagramScene::recordFailed);
+    const Recorded r = recordFor(fx, QSize(1280, 960), 2000, 0, &tone);
+    expectEightFramesASecond(r, QSize(1280, 960), true);
+    EXPECT_EQ(failures->count(), 0) << (failures->isEmpty() ? std::string() : failures->first().first().toString().toStdString());
+    QString messages;
+    EXPECT_TRUE(rectest::decodesCleanly(r.path, &messages)) << messages.toStdString();
+    const rectest::ProbedStream audio = rectest::streamOf(rectest::probe(r.path), "audio");
+    ASSERT_EQ(audio.codecType, "audio");
+    EXPECT_EQ(audio.sampleRate, 11025);
+    EXPECT_EQ(audio.channels, 1);
+    // The sound lasts as long as the pictures, less what the noise filter
+    // still held and the source's last block (20 ms each); it ends with the
+    // last picture. A source the machine kept waiting while the recording
+    // started may bring what it owes since its own start in its first block.
+    EXPECT_GT(audio.duration, r.elapsedMs / 1000.0 - 0.15) << audio.duration;
+    const rectest::ProbedStream video = rectest::streamOf(rectest::probe(r.path), "video");
+    EXPECT_LT(audio.duration, video.frames / 8.0 + r.startingMs / 1000.0 + 0.3)
+        << audio.duration << " " << video.frames << " " << r.startingMs;
+}
+
+// A recording that cannot start puts the camera and the paper size back.
+TEST(SceneRecording, AFailedStartRestoresTheCameraAndThePaperSize)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.host->config.Info15 = 2;
+    fx.host->config.Info23 = fx.indexOf(QSize(1920, 1080));
+    ASSERT_GE(fx.host->config.Info23, 0);
+    fx.host->workMode = 0;
+    scene.switchMode(0);
+    ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
+    const QRect area = scene.videoArea;
+    fx.host->folder = fx.folders.root() + "/no/such/folder";
+    EXPECT_FALSE(scene.startRecord());
+    EXPECT_FALSE(scene.isRecording());
+    EXPECT_EQ(scene.mainResolution, QSize(1920, 1080));
+    EXPECT_EQ(scene.recordResolution, QSize(1280, 960));
+    EXPECT_EQ(fx.host->config.Info15, 2);
+    EXPECT_EQ(scene.videoArea, area);
+    EXPECT_TRUE(scene.cameraRunning[0]);
+    EXPECT_TRUE(QDir(fx.folders.root()).entryList({"record*"}).isEmpty());
 }
 
 TEST(SceneRecording, StartsOnlyWithARunningCameraThatShowedAFrame)

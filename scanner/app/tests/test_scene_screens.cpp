@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -95,6 +96,36 @@ int countNear(const QImage &image, const QRect &rect, QColor colour, int toleran
                 ++n;
         }
     return n;
+}
+
+// A drag that moves a window by `delta`: the pointer's screen points are
+// fixed, each event's local point follows the window as it moves.
+bool dragWindow(QWidget *window, QPoint from, QPoint delta, int steps = 6)
+{
+    // Nothing (a capture's flight, a tool tip) may lie over the press point.
+    if (!waitFor([&] { return QApplication::widgetAt(window->mapToGlobal(from)) == window; }, 10000))
+        return false;
+    const QPoint start = window->mapToGlobal(from);
+    QCursor::setPos(start);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint global = start + delta * i / steps;
+        QCursor::setPos(global);
+        const QPoint local = window->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(start + delta));
+    return true;
+}
+
+// One notch of the mouse wheel over a widget (away from the user: zoom in).
+void wheelOn(QWidget *widget, QPoint at, bool away)
+{
+    QCursor::setPos(widget->mapToGlobal(at));
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, away ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 QPoint inWindowOf(MainWindow &w, QPoint viewportPoint)
@@ -198,6 +229,20 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     QTest::qWait(100);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_crop_resized").isEmpty());
 
+    // The wheel over the picture: five notches in are 1.2^5, the crop pen
+    // thins with the zoom; five out come back.
+    const double fitted = view->zoomFactor();
+    const QPoint middle = viewport->rect().center();
+    for (int i = 0; i < 5; ++i)
+        wheelOn(viewport, middle, true);
+    EXPECT_NEAR(view->zoomFactor(), fitted * std::pow(1.2, 5), 1e-9);
+    EXPECT_NEAR(crop->lineWidth, std::max(0.5, crop->baseLineWidth + 1.0 / view->zoomFactor()), 1e-9);
+    QTest::qWait(100);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_wheel_zoomed").isEmpty());
+    for (int i = 0; i < 5; ++i)
+        wheelOn(viewport, middle, false);
+    EXPECT_NEAR(view->zoomFactor(), fitted, 1e-9);
+
     // "Select" again and a click without a drag removes the rectangle.
     ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));  // off
     ASSERT_TRUE(clickAction(mainBar, w->action("selectAct")));  // on
@@ -225,6 +270,12 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_EQ(captures.count(), 0);
     QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, button);
     EXPECT_EQ(captures.count(), 1);
+    // A drag inside it (away from the corners and the button) moves it.
+    const QPoint placed = second.pos();
+    ASSERT_TRUE(dragWindow(&second, QPoint(40, 30), QPoint(200, 150)));
+    ASSERT_TRUE(waitFor([&] { return second.pos() == placed + QPoint(200, 150); }, 3000))
+        << second.x() << "," << second.y() << " from " << placed.x() << "," << placed.y();
+    EXPECT_EQ(second.size(), QSize(160, 120));
     // The whole screen: the second camera's window floats over the main one.
     QTest::qWait(500);  // the uncovered part of the main window repaints
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -279,6 +330,42 @@ TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
         }
     EXPECT_GT(hi - lo, 100);
     EXPECT_FALSE(saveGrab(frames.back(), "scanner_scene_recorded_frame").isEmpty());
+
+    // "Turn Right", then a recording stands upright: 960 wide, 1280 high.
+    auto *side = w->findChild<QToolBar *>("sideToolBar");
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && w->action("startRecordAct")->isEnabled(); }, 10000));
+    const QSize shownBefore = scene->frameImage.size();
+    ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
+    ASSERT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore.transposed(); }, 10000));
+    ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
+    ASSERT_TRUE(scene->isRecording());
+    clock.restart();
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    EXPECT_EQ(scene->frameImage.size(), recorded.transposed());
+    QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
+    const qint64 turnedElapsed = clock.elapsed();
+    const QImage shownTurned = scene->frameImage.convertToFormat(QImage::Format_RGB888);
+    ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
+    EXPECT_FALSE(scene->isRecording());
+    const QString turnedPath = scene->lastRecordPath();
+    const rectest::ProbedStream turned = rectest::streamOf(rectest::probe(turnedPath), "video");
+    EXPECT_EQ(QSize(turned.width, turned.height), recorded.transposed());
+    EXPECT_EQ(turned.frameRate, "8/1");
+    EXPECT_GE(turned.frames, int(turnedElapsed * 8 / 1000) - 3);
+    EXPECT_LE(turned.frames, int(turnedElapsed * 8 / 1000) + 6);
+    const std::vector<QImage> upright = rectest::decodeFrames(turnedPath, turned.width, turned.height);
+    ASSERT_FALSE(upright.empty());
+    // The file shows the page as the view does (only the desk's counter and
+    // the compression differ), not upside down.
+    ASSERT_EQ(upright.back().size(), shownTurned.size());
+    EXPECT_GT(rectest::psnr(upright.back(), shownTurned), 25.0);
+    EXPECT_LT(rectest::psnr(upright.back(), shownTurned.mirrored(true, true)), 20.0);
+    EXPECT_FALSE(saveGrab(upright.back(), "scanner_scene_recorded_turned_frame").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 10000));
+    EXPECT_EQ(scene->frameImage.size(), shownBefore.transposed());
+    ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
+    EXPECT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore; }, 10000));
     w->close();
 }
 
@@ -315,28 +402,41 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
 
     // Scan Settings: paper size "A5" and its "Redefine" button.
     bool chosen = false;
+    QString stuck;  // the step that did not come, for the failure message
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 15000)) {
+            stuck = "the settings dialog";
             return;
+        }
         QTest::qWait(200);
         QComboBox *size = dialog->panel()->pageSizeCombo;
-        if (!clickVisible(size) || !waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+        QWidget *popup = nullptr;
+        if (!clickVisible(size) || !waitFor([&] {
+                popup = QApplication::activePopupWidget();
+                return popup && popup->windowHandle() && popup->windowHandle()->isExposed();
+            }, 10000)) {
+            stuck = "the paper size list";
             dialog->reject();
             return;
         }
-        QWidget *popup = QApplication::activePopupWidget();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         auto *list = popup->findChild<QAbstractItemView *>();
         const QRect a5 = list ? list->visualRect(list->model()->index(2, 0)) : QRect();
         if (list)
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
-        QTest::qWait(100);
-        chosen = size->currentIndex() == 2 && clickVisible(dialog->panel()->redefineButton);
-        if (!chosen)
+        if (!waitFor([&] { return size->currentIndex() == 2 && !QApplication::activePopupWidget(); }, 10000)) {
+            stuck = QStringLiteral("choosing A5 (index %1)").arg(size->currentIndex());
             dialog->reject();
+            return;
+        }
+        chosen = clickVisible(dialog->panel()->redefineButton);
+        if (!chosen) {
+            stuck = "the Redefine button";
+            dialog->reject();
+        }
     });
     ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
-    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(chosen) << stuck.toStdString();
     ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
     QMyView *view = w->cameraView();
     QWidget *viewport = view->viewport();
@@ -345,6 +445,43 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     // The whole frame shows while the area is redefined; a drag draws it.
     EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
     EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+
+    // First a rectangle that is cancelled: "Cancel" of the right-click menu
+    // keeps the stored area and brings the settings back, where "Redefine"
+    // starts again.
+    const PageRect kept = w->settingsRecord().ps[1];
+    ASSERT_TRUE(dragOn(viewport, view->mapFromScene(QPointF(40, 40)), view->mapFromScene(QPointF(400, 300))));
+    ASSERT_NE(scene->cropRectItem(), nullptr);
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+            return;
+        QTest::qWait(300);
+        if (!clickMenuEntry("Cancel"))
+            QApplication::activePopupWidget()->close();
+    });
+    QTimer again;
+    again.setInterval(100);
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (!dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        again.stop();
+        cancelled = !w->isFullScreen() && (!scene->cropRectItem() || !scene->cropRectItem()->isVisible())
+                    && clickVisible(dialog->panel()->redefineButton);
+        if (!cancelled)
+            dialog->reject();
+    });
+    again.start();
+    // The menu opens on the press; the button's release goes to the menu.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
+    ASSERT_TRUE(waitFor([&] { return cancelled; }, 10000));
+    EXPECT_EQ(w->settingsRecord().ps[1].l, kept.l);
+    EXPECT_EQ(w->settingsRecord().ps[1].w, kept.w);
+    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+
     const QPoint from = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.2,
                                                    scene->mainResolution.height() * 0.25));
     const QPoint to = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.7,

@@ -5,7 +5,8 @@
 //
 // Frames come as packed bottom-up bitmaps (24-bit BGR or 32-bit BGRA, rows
 // padded to 4 bytes) described by a BITMAPINFOHEADER. Calls on one writer must
-// not overlap: the caller serialises them.
+// not overlap: the caller serialises them. An append that would overlap
+// another is refused with AVIERR_INTERNAL and changes nothing.
 
 #include "imaging/DibTypes.h"
 

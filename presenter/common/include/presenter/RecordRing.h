@@ -50,6 +50,8 @@ public:
     int waiting() const;
 
 private:
+    friend struct RecordRingLockHolder;  // tests keep the lock from another thread
+
     static bool canAdvanceWrite(int w, int r);
     static bool canTake(int w, int r);
 

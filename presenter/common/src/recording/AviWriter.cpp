@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -78,7 +79,31 @@ struct AviWriter {
     bool useCompressedStream = false;
     bool headerWritten = false;
     std::vector<uint8_t> pendingSound;  // sound that came before the streams were laid out
+    std::atomic<bool> inCall{false};    // an append is running
 };
+
+namespace {
+
+// Appends on one writer must not overlap (the caller serialises them); one
+// that would is refused instead of mixing up the file.
+class AppendGuard {
+public:
+    explicit AppendGuard(AviWriter* w) : w_(w), entered_(!w->inCall.exchange(true)) {}
+    ~AppendGuard()
+    {
+        if (entered_)
+            w_->inCall.store(false);
+    }
+    AppendGuard(const AppendGuard&) = delete;
+    AppendGuard& operator=(const AppendGuard&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    AviWriter* w_;
+    bool entered_;
+};
+
+} // namespace
 
 namespace {
 
@@ -291,6 +316,9 @@ int32_t appendAviVideoFrame(AviWriter* w, const dib::BITMAPINFOHEADER* inputForm
 {
     if (!w)
         return AVIERR_BADHANDLE;
+    const AppendGuard guard(w);
+    if (!guard.entered())
+        return AVIERR_INTERNAL;
     if (!bits || !inputFormat)
         return AVIERR_BADPARAM;
     if (w->failed)
@@ -319,10 +347,10 @@ int32_t appendAviVideoFrame(AviWriter* w, const dib::BITMAPINFOHEADER* inputForm
     return result;
 }
 
-int32_t appendAviAudio(AviWriter* w, const void* data, int size)
+namespace {
+
+int32_t appendSound(AviWriter* w, const void* data, int size)
 {
-    if (!w)
-        return AVIERR_BADHANDLE;
     if (!data || size <= 0)
         return AVIERR_BADPARAM;
     if (w->failed)
@@ -343,6 +371,18 @@ int32_t appendAviAudio(AviWriter* w, const void* data, int size)
     }
     w->samplesWritten += samples;
     return AVIERR_OK;
+}
+
+} // namespace
+
+int32_t appendAviAudio(AviWriter* w, const void* data, int size)
+{
+    if (!w)
+        return AVIERR_BADHANDLE;
+    const AppendGuard guard(w);
+    if (!guard.entered())
+        return AVIERR_INTERNAL;
+    return appendSound(w, data, size);
 }
 
 int32_t finishAviFile(AviWriter* w)
@@ -376,6 +416,9 @@ int32_t appendAviWave(AviWriter* w, const void* source, int size, uint32_t flags
 {
     if (!w)
         return AVIERR_BADHANDLE;
+    const AppendGuard guard(w);
+    if (!guard.entered())
+        return AVIERR_INTERNAL;
     if (!source)
         return AVIERR_BADPARAM;
     if (w->failed)
@@ -417,7 +460,7 @@ int32_t appendAviWave(AviWriter* w, const void* source, int size, uint32_t flags
     }
     if (wave.size == 0)
         return AVIERR_OK;
-    return appendAviAudio(w, wave.data, wave.size);
+    return appendSound(w, wave.data, wave.size);
 }
 
 int aviFramesWritten(const AviWriter* w)

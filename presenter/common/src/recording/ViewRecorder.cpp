@@ -162,14 +162,15 @@ void ViewRecorder::stopRecord()
 {
     if (!recording.load())
         return;
-    // Frames due up to now repeat the last one, so the pictures last as long
-    // as the sound.
-    if (!lastFrame_.empty())
-        queueFrame(lastFrame_, std::min(dueFrames() - framesDue_, RecordRing::kSlots));
-    recording.store(false);
+    // The sound ends now; frames due up to now repeat the last one, so the
+    // pictures last as long as the sound.
+    const int due = dueFrames();
     if (soundRunning_ && sound_)
         sound_->stop();
     soundRunning_ = false;
+    if (!lastFrame_.empty())
+        queueFrame(lastFrame_, std::min(due - framesDue_, RecordRing::kSlots));
+    recording.store(false);
     cleaner_.reset();
     host_->setRecordStatusText(QString());
     host_->showSavingInfo(tr("Saving recorded data ...  Please wait!"));
@@ -312,8 +313,11 @@ void ViewRecorder::onSound(const uint8_t* data, int size)
                                           int(cleaned.size()));
     if (result == AVIERR_OK)
         soundBytes_ += int(cleaned.size());
-    else if (!writeFailed_.exchange(true))
-        qWarning() << "writing the sound of" << recordPath_ << "failed" << result;
+    else if (!writeFailed_.exchange(true)) {
+        const QString text = QStringLiteral("writing the sound of %1 failed (%2)").arg(recordPath_).arg(result);
+        qWarning().noquote() << text;
+        emit recordError(text);
+    }
 }
 
 void ViewRecorder::closeFile()

@@ -9,6 +9,35 @@
 using recording::FrameBytes;
 using recording::RecordRing;
 
+namespace recording {
+// Keeps a ring's lock on its own thread until released, as a writer that
+// stalls inside the ring would.
+struct RecordRingLockHolder {
+    explicit RecordRingLockHolder(RecordRing& ring)
+        : thread_([this, &ring] {
+              ring.lock_.lock();
+              held_ = true;
+              while (!release_)
+                  std::this_thread::yield();
+              ring.lock_.unlock();
+          })
+    {
+        while (!held_)
+            std::this_thread::yield();
+    }
+    ~RecordRingLockHolder()
+    {
+        release_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> held_{false};
+    std::atomic<bool> release_{false};
+    std::thread thread_;
+};
+}  // namespace recording
+
 namespace {
 
 FrameBytes frame(int id)
@@ -112,6 +141,47 @@ TEST(RecordRing, AFullRingDropsTheNewestAndKeepsTheRest)
         EXPECT_EQ(idOf(rest[size_t(i)]), i + 2);
     EXPECT_EQ(idOf(rest[97]), 200);
     EXPECT_EQ(idOf(rest[98]), 201);
+}
+
+// A lock that does not come in time changes nothing: no index moves, no
+// slot is filled or emptied, and the ring works on once the lock is free.
+TEST(RecordRing, ALockThatDoesNotComeInTimeChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int write, read;
+        std::string before;  // script run before the lock is taken
+    } cases[] = {
+        {"empty ring", 0, -1, ""},
+        {"frames waiting", 0, -1, "ggg"},
+        {"at the last slot", 99, -1, ""},
+        {"full ring", 0, -1, std::string(99, 'g')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordRing ring;
+        ring.setIndexes(c.write, c.read);
+        run(ring, c.before);
+        const int write = ring.writeIndex(), read = ring.readIndex(), waiting = ring.waiting();
+        {
+            recording::RecordRingLockHolder holder(ring);
+            EXPECT_EQ(ring.push(frame(500), 30), RecordRing::PushResult::Busy);
+            FrameBytes one;
+            EXPECT_FALSE(ring.takeNext(one, 30));
+            EXPECT_TRUE(one.empty());
+            std::vector<FrameBytes> all{frame(600)};
+            EXPECT_FALSE(ring.takeAll(all, 30));
+        }
+        EXPECT_EQ(ring.writeIndex(), write);
+        EXPECT_EQ(ring.readIndex(), read);
+        EXPECT_EQ(ring.waiting(), waiting);
+        // What waited before comes out whole; the turned-away frame is not there.
+        std::vector<FrameBytes> rest;
+        ASSERT_TRUE(ring.takeAll(rest));
+        ASSERT_EQ(int(rest.size()), waiting);
+        for (size_t i = 0; i < rest.size(); ++i)
+            EXPECT_EQ(idOf(rest[i]), int(i));
+    }
 }
 
 TEST(RecordRing, ConcurrentGrabsAndWritesKeepOrderAndLoseNothingQueued)

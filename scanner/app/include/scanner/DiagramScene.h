@@ -150,6 +150,8 @@ signals:
     void frameArrived();
     // The second camera's window asks for a still of the second camera.
     void secondCameraCaptureRequested();
+    // Writing the recording failed; it goes on to its end.
+    void recordFailed(const QString &text);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;

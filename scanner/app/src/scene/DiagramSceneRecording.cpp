@@ -39,6 +39,7 @@ bool DiagramScene::startRecord()
     if (!recorder_) {
         recorderHost_ = std::make_unique<RecorderAdapter>(*this, host_);
         recorder_ = std::make_unique<recording::ViewRecorder>(recorderHost_.get(), sound_);
+        connect(recorder_.get(), &recording::ViewRecorder::recordError, this, &DiagramScene::recordFailed);
     }
     // The whole frame at the recording size.
     std::swap(mainResolution, recordResolution);
