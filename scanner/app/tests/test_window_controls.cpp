@@ -594,3 +594,36 @@ TEST(ScannerRecording, StartAndTheMenuStopToggleTheControls)
     EXPECT_TRUE(path.endsWith(".avi"));
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
+
+// A folder that refuses the file, and a write that fails while recording: the
+// user is told, and the controls come back.
+TEST(ScannerRecording, FailuresAreToldAndTheControlsComeBack)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    QAction *record = w->action("startRecordAct");
+    const QString folder = w->currentFolderPath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    record->trigger();
+    EXPECT_FALSE(w->cameraScene()->isRecording());
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().first().text,
+              QStringLiteral("The recording could not be started in %1.").arg(folder));
+    EXPECT_EQ(record->text(), "Start Record");
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 10000));
+    record->trigger();
+    ASSERT_TRUE(w->cameraScene()->isRecording());
+    emit w->cameraScene()->recordFailed(QStringLiteral("writing x.avi failed (-1)"));
+    ASSERT_TRUE(waitFor([&] { return fx.prompter.messages().size() == 2; }, 10000));
+    EXPECT_EQ(fx.prompter.messages().last().text, QStringLiteral("The recording failed: writing x.avi failed (-1)"));
+    EXPECT_FALSE(w->cameraScene()->isRecording());
+    EXPECT_EQ(record->text(), "Start Record");
+    for (const QString &name : controlsDisabledWhileRecording()) {
+        const bool enabled = w->action(name) ? w->action(name)->isEnabled() : w->barWidget(name)->isEnabled();
+        EXPECT_TRUE(enabled) << name.toStdString();
+    }
+}

@@ -126,6 +126,9 @@ public slots:
     void act_VideoSet();
     void start_Record();
     void stop_Record();
+    // A recording that could not go on: stopped, what was written kept, the
+    // user told why.
+    void recordingFailed(const QString &why);
     void act_Play();
     void act_Pause();
     void act_Stop();

@@ -6,6 +6,7 @@
 #include "scanner/ModeTables.h"
 
 #include "presenter/CameraSettingsRules.h"
+#include "platform/Prompter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -220,8 +221,15 @@ void MainWindow::start_Record()
         setControls(true);
         return;
     }
-    if (!scene->startRecord())
+    // A camera showing pictures that still cannot record: the folder or the
+    // disk refused the file.
+    const bool showing = scene->cameraRunning[0] && scene->firstFrameShown;
+    if (!scene->startRecord()) {
+        if (showing)
+            services_.prompter->warning(this, tr("Warning"),
+                                        tr("The recording could not be started in %1.").arg(currentFolderPath()));
         return;
+    }
     record->setIcon(QIcon(QStringLiteral(":/images/end.png")));
     record->setToolTip(tr("Stop Record"));
     record->setText(tr("Stop Record"));
@@ -238,6 +246,12 @@ void MainWindow::stop_Record()
     // The same toggle: the action and the controls come back with the stop.
     if (scene->isRecording())
         start_Record();
+}
+
+void MainWindow::recordingFailed(const QString &why)
+{
+    stop_Record();
+    services_.prompter->warning(this, tr("Warning"), tr("The recording failed: %1").arg(why));
 }
 
 void MainWindow::act_Pause()

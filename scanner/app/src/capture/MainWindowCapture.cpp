@@ -116,6 +116,10 @@ void MainWindow::wireCapture()
                                                     : scanner::TwoSidedPairing::Stacked);
     connect(scene, &DiagramScene::secondCameraCaptureRequested, this, &MainWindow::SaveSecCameraPic,
             Qt::UniqueConnection);
+    // Queued: a failure told while the recording closes its file must not
+    // stop it from inside its own stop.
+    connect(scene, &DiagramScene::recordFailed, this, &MainWindow::recordingFailed,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void MainWindow::stopOutlineThread()
