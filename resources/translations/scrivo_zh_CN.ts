@@ -806,6 +806,14 @@
         <source>Ctrl+Shift+I</source>
         <translation>Ctrl+Shift+I</translation>
     </message>
+    <message>
+        <source>The recording could not be started in %1.</source>
+        <translation>无法在 %1 中开始录像。</translation>
+    </message>
+    <message>
+        <source>The recording failed: %1</source>
+        <translation>录像失败：%1</translation>
+    </message>
 </context>
 <context>
     <name>QMultiPDF_Dialog</name>
