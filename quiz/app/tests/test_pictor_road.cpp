@@ -15,8 +15,8 @@
 #include "quizapp/EditSubjectDialog.h"
 #include "quizapp/MainDialog.h"
 
-#include "quiz_testsupport/OtherProgram.h"
 #include "quiz_testsupport/QuizTestSupport.h"
+#include "suite_testsupport/OtherProgram.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/ScriptedPrompter.h"
@@ -53,13 +53,13 @@ const QString kMainTitle = QStringLiteral("OMR(Optical Mark Reader) System");
 
 bool shown(const QString &title)
 {
-    return !quiz_test::windowOnScreen(title).isEmpty();
+    return !suite_test::windowOnScreen(title).isEmpty();
 }
 
 // Waits until the window is shown and has the keyboard focus.
 bool waitFocused(const QString &title, int ms = 60000)
 {
-    return suite_test::waitFor([&] { return shown(title) && quiz_test::hasKeyboardFocus(title); }, ms);
+    return suite_test::waitFor([&] { return shown(title) && suite_test::hasKeyboardFocus(title); }, ms);
 }
 
 // A click through the X server, made again while `done` does not come (a
@@ -85,28 +85,13 @@ QRect settledWindow(const QString &title)
     int same = 0;
     suite_test::waitFor(
         [&] {
-            const QRect now = quiz_test::windowOnScreen(title);
+            const QRect now = suite_test::windowOnScreen(title);
             same = (!now.isEmpty() && now == last) ? same + 1 : 0;
             last = now;
             return same >= 5;
         },
         60000);
     return same >= 5 ? last : QRect();
-}
-
-QJsonArray readWithXlrd(const QString &path)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json,sys,xlrd\n"
-                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
-                                 "for r in range(s.nrows)]))"),
-                  path});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
 int countNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 40, int step = 2)
@@ -152,7 +137,7 @@ bool typeIntoField(const QRect &field, const QString &text)
         const bool focused = suite_test::waitFor(
             [&] { return countNear(screenGrab(), field.adjusted(-2, -2, 2, 2), focusOutline(), 20, 1) >= 8; }, 20000);
         if (focused)
-            return quiz_test::keyOnScreen(XK_a, Qt::ControlModifier) && quiz_test::typeOnScreen(text);
+            return suite_test::keyOnScreen(XK_a, Qt::ControlModifier) && suite_test::typeOnScreen(text);
     }
     suite_test::saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_failed"));
     return false;
@@ -163,6 +148,7 @@ bool typeIntoField(const QRect &field, const QString &text)
 TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
 {
     using namespace quiz_test;
+    using namespace suite_test;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     suite_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
@@ -204,7 +190,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ASSERT_TRUE(marking->isVisible());
     ASSERT_TRUE(suite_test::clickOnScreen(marking->mapToGlobal(marking->rect().center())));
     ASSERT_TRUE(waitFor([&] { return shown(kMainTitle); }, 120000)) << "Quizmark did not come up";
-    ASSERT_TRUE(waitFor([&] { return quiz_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return suite_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
     const QRect mainRect = settledWindow(kMainTitle);
     ASSERT_FALSE(mainRect.isEmpty());
     EXPECT_TRUE(window->isHidden());
@@ -346,8 +332,9 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ASSERT_TRUE(waitFor([&] { return QFileInfo(folder + QStringLiteral("results.xls")).isFile(); }, 60000));
 
     // results.xls through an independent reader: every student's score.
-    const QJsonArray cells = readWithXlrd(folder + QStringLiteral("results.xls"));
-    ASSERT_EQ(cells.size(), kStudents + 1);
+    QString unread;
+    const QJsonArray cells = readSheetWithXlrd(folder + QStringLiteral("results.xls"), &unread);
+    ASSERT_EQ(cells.size(), kStudents + 1) << unread.toStdString();
     EXPECT_EQ(cells[0].toArray().last().toString(), QStringLiteral("question 20"));
     QMap<QString, int> scores;
     for (int r = 1; r < cells.size(); ++r)
@@ -392,7 +379,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     QRect chartRect;
     ASSERT_TRUE(waitFor(
         [&] {
-            chartRect = quiz_test::windowOnScreen(chartTitle);
+            chartRect = suite_test::windowOnScreen(chartTitle);
             screen = screenGrab();
             return countNear(screen, chartRect, qRgb(255, 0, 0)) > 200 &&
                    countNear(screen, chartRect, qRgb(0, 128, 0)) > 200;

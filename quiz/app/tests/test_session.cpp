@@ -24,25 +24,6 @@
 
 using namespace quiz_test;
 
-namespace {
-
-QJsonArray readWithXlrd(const QString &path)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json,sys,xlrd\n"
-                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
-                                 "for r in range(s.nrows)]))"),
-                  path});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
-}  // namespace
-
 TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
 {
     TempQuizFolders folders;
@@ -108,8 +89,9 @@ TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
         EXPECT_FALSE(card.isNull()) << n;
     }
     // results.xls through an independent reader: every student's score.
-    const QJsonArray cells = readWithXlrd(folder + QStringLiteral("results.xls"));
-    ASSERT_EQ(cells.size(), kStudents + 1);
+    QString unread;
+    const QJsonArray cells = readSheetWithXlrd(folder + QStringLiteral("results.xls"), &unread);
+    ASSERT_EQ(cells.size(), kStudents + 1) << unread.toStdString();
     EXPECT_EQ(cells[0].toArray().size(), 4 + CardSet::kQuestions);
     EXPECT_EQ(cells[0].toArray().last().toString(), QStringLiteral("question 20"));
     QMap<QString, int> scores;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -110,6 +111,25 @@ QWidget *activeModal(const char *className)
     if (modal && className && !modal->inherits(className))
         return nullptr;
     return modal;
+}
+
+QJsonArray readSheetWithXlrd(const QString &path, QString *why)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,sys,xlrd\n"
+                                 "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] "
+                                 "for r in range(s.nrows)]))"),
+                  path});
+    const bool ended = python.waitForFinished(60000);
+    if (!ended || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        if (why)
+            *why = ended ? QString::fromLocal8Bit(python.readAllStandardError()) : QStringLiteral("xlrd did not end");
+        return QJsonArray();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
 }  // namespace quiz_test

@@ -10,6 +10,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -77,5 +78,10 @@ void pressKey(Qt::Key key);
 
 // The active modal dialog of the given class (null when none).
 QWidget *activeModal(const char *className = nullptr);
+
+// The first sheet of a workbook as xlrd, another reader, reads it: a list of
+// rows, each a list of the cells' texts; empty, with the reason in `why`,
+// when xlrd cannot read it.
+QJsonArray readSheetWithXlrd(const QString &path, QString *why = nullptr);
 
 }  // namespace quiz_test

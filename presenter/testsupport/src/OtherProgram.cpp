@@ -1,4 +1,4 @@
-#include "quiz_testsupport/OtherProgram.h"
+#include "suite_testsupport/OtherProgram.h"
 
 #include "platform/DesktopWindows.h"
 
@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-namespace quiz_test {
+namespace suite_test {
 
 namespace {
 
@@ -187,4 +187,4 @@ QPoint centreOnScreen(QWidget *ruler, QWidget *widget, const QRect &window)
     return window.topLeft() + widget->mapTo(ruler, widget->rect().center());
 }
 
-}  // namespace quiz_test
+}  // namespace suite_test

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace quiz_test {
+namespace suite_test {
 
 // The inside of the shown top-level window whose title is exactly `title`,
 // in screen coordinates; an empty rectangle when there is none.
@@ -34,4 +34,4 @@ bool typeOnScreen(const QString &text);
 void layOutAt(QWidget *ruler, const QSize &size);
 QPoint centreOnScreen(QWidget *ruler, QWidget *widget, const QRect &window);
 
-}  // namespace quiz_test
+}  // namespace suite_test
