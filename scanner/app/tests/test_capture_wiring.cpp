@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QImageReader>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -356,6 +357,9 @@ TEST(ScannerCaptureWiring, SecondCameraButtonSavesItsStill)
     EXPECT_EQ(QImageReader(folder + "/" + stills.first()).size(), size);
     EXPECT_EQ(imageList->thumbnails.size(), before + 1);
     EXPECT_EQ(w->currentImageFile(), folder + "/" + stills.first());
+    const QString status = qobject_cast<QLabel *>(w->barWidget("statusLabel"))->text();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("   %1 X %2 Pixels      ").arg(size.width()).arg(size.height())))
+        << status.toStdString();
 
     // A second still in the same second gets a free name, never the first's.
     QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, button);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -400,7 +401,11 @@ void MainWindow::UpdateStatusbar()
 {
     const QFileInfo file(currentImagePath);
     const bool exists = !currentImagePath.isEmpty() && file.exists();
-    const QSize pixels = scene ? scene->picture.size() : QSize();
+    QSize pixels = scene ? scene->picture.size() : QSize();
+    // A file saved while the scene shows no picture (a still of the second
+    // camera in scan mode): its own size, read from its header.
+    if (exists && pixels.isEmpty())
+        pixels = QImageReader(currentImagePath).size().expandedTo(QSize(0, 0));
     statusLabel->setText(statusText(exists, currentImagePath, exists ? file.size() : 0, pixels)
                          + QStringLiteral("      "));
 }
