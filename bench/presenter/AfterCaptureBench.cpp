@@ -5,6 +5,8 @@
 // thread; time is wall time per page (unpaper's start-up included). The
 // counter cpu_ms is the CPU time per page (ours: this process; unpaper: the
 // child process), the fairer figure when the machine is busy.
+#include "bench/CpuClocks.h"
+
 #include "TestPage.h"
 #include "presenter/AfterCapture.h"
 
@@ -22,22 +24,10 @@
 #include <sys/resource.h>
 #include <ctime>
 
+using bench::processCpuMs;
+using bench::childrenCpuMs;
+
 namespace {
-
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double childrenCpuMs()
-{
-    rusage r{};
-    getrusage(RUSAGE_CHILDREN, &r);
-    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3 +
-           (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
-}
 
 struct Capture {
     Capture()

@@ -5,6 +5,8 @@
 // on the recognizer's own choice. The "cardset" cases read 30 varied cards
 // (clean and hard, every size and turn) with the recognizer against its plain
 // path (OpenCV's own lighting Gaussian), and give each card's median and p90.
+#include "bench/CpuClocks.h"
+
 #include "cardgen/CardGenerator.h"
 
 #include <capture/MinAreaRect.h>
@@ -23,6 +25,8 @@
 #include <ctime>
 #include <vector>
 #include <stdexcept>
+
+using bench::processCpuMs;
 
 namespace {
 
@@ -231,12 +235,6 @@ const std::vector<QImage>& cardSet() {
     return f;
   }();
   return frames;
-}
-
-double processCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> v, double p) {

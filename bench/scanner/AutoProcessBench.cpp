@@ -4,6 +4,8 @@
 // with a 5 ms timer and reports the longest gap between its ticks (goal: the
 // GUI thread never waits more than 50 ms). The reference is the plain grey
 // conversion and one smooth turn of the same page, what any editor does.
+#include "bench/CpuClocks.h"
+
 #include "PageScenes.h"
 
 #include "scanner_core/AutoProcessing.h"
@@ -24,6 +26,9 @@
 #include <cmath>
 #include <ctime>
 
+using bench::processCpuMs;
+using bench::threadCpuMs;
+
 namespace {
 
 QCoreApplication &app()
@@ -33,20 +38,6 @@ QCoreApplication &app()
     static char *argv[] = {name, nullptr};
     static QCoreApplication instance(argc, argv);
     return instance;
-}
-
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 const QImage &page3264()
