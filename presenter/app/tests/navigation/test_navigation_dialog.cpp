@@ -60,7 +60,23 @@ protected:
         panel->handover().setCloseWait(300);
         return panel.get();
     }
-    void TearDown() override { panel.reset(); }
+    void TearDown() override
+    {
+        panel.reset();
+        qApp->setStyleSheet(QString());
+    }
+    // The panel shown at 1920x1080 under the suite's style sheet (taken off
+    // again at the end of the test).
+    void showUnderSuiteStyle()
+    {
+        QFile style(QStringLiteral(":main.qss"));
+        ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        host.screen = QRect(0, 0, 1920, 1080);
+        build();
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
     Ui_NavigationDialog *ui() { return panel->getUi(); }
     QList<QPushButton *> modeButtons()
     {
@@ -216,31 +232,18 @@ TEST_F(PanelTest, TheMarkingButtonShowsWhenTheTestProgramIsInstalled)
 // Under the suite's style sheet every shown caption fits its 64-pixel button.
 TEST_F(PanelTest, CaptionsFitTheButtonsUnderTheSuiteStyle)
 {
-    QFile style(QStringLiteral(":main.qss"));
-    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-    host.screen = QRect(0, 0, 1920, 1080);
-    build();
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_NO_FATAL_FAILURE(showUnderSuiteStyle());
     for (QPushButton *b : ui()->buttons()) {
         if (b->isHidden())
             continue;
         EXPECT_EQ(b->width(), 64);
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
     }
-    qApp->setStyleSheet(QString());
 }
 
 TEST_F(PanelTest, TheCheckedCaptionClearsItsMarkerAndAHoveredButtonDoesNotLookChecked)
 {
-    QFile style(QStringLiteral(":main.qss"));
-    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-    host.screen = QRect(0, 0, 1920, 1080);
-    build();
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_NO_FATAL_FAILURE(showUnderSuiteStyle());
     QPushButton *presenter = ui()->btnVisualizor;
     QPushButton *compare = ui()->btnCompare;
     presenter->setChecked(true);
@@ -272,7 +275,6 @@ TEST_F(PanelTest, TheCheckedCaptionClearsItsMarkerAndAHoveredButtonDoesNotLookCh
                 ++orange;
         }
     EXPECT_EQ(orange, 0);
-    qApp->setStyleSheet(QString());
 }
 
 TEST_F(PanelTest, EachModeSlotLeavesExactlyItsButtonChecked)
