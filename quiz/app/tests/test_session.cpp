@@ -22,64 +22,96 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace quiz_test;
 
-TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
-{
+namespace {
+
+// A class of generated cards played by the virtual camera, the two lists
+// answered in the file dialogs, and a teacher's new test "Unit 1".
+class CheckingSession : public ::testing::Test {
+protected:
+    void prepare(int students)
+    {
+        QString why;
+        ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), students, &set, &why)) << why.toStdString();
+        camera = std::make_unique<ScopedEnv>("SUITE_CAMERA", "virtual");
+        pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES",
+                                               QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+        prompter.answerFiles({set.studentsXls});
+        prompter.answerFiles({set.answersXls});
+        fakes = std::make_unique<FakeQuizServices>();
+        main = std::make_unique<MainDialog>(fakes->services());
+        main->cardCheck().setPauseMilliseconds(0);
+        main->show();
+    }
+
+    // "New Test", the test dialog filled in, then `whileChecking` on the
+    // checking dialog at every tick until it says the session is done.
+    // False when the checking dialog never came.
+    bool runSession(const std::function<bool(CaptureAnswerCardDialog *)> &whileChecking)
+    {
+        bool testDialogDone = false, checkingSeen = false, finished = false;
+        QTimer driver;
+        driver.setInterval(50);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!testDialogDone) {
+                if (auto *dialog = qobject_cast<DoTestDialog *>(activeModal("DoTestDialog"))) {
+                    testDialogDone = true;
+                    QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
+                    QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
+                    QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
+                    // The checking runs modally from this click: outside this
+                    // timer's slot, so the timer keeps firing inside it.
+                    QTimer::singleShot(0, dialog,
+                                       [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
+                }
+                return;
+            }
+            auto *checking = qobject_cast<CaptureAnswerCardDialog *>(activeModal("CaptureAnswerCardDialog"));
+            if (!checking || finished)
+                return;
+            checkingSeen = true;
+            finished = whileChecking(checking);
+        });
+        driver.start();
+        QTest::mouseClick(main->newTest, Qt::LeftButton);
+        driver.stop();
+        return checkingSeen && finished;
+    }
+
     TempQuizFolders folders;
     CardSet set;
-    QString why;
-    constexpr int kStudents = 30;
-    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), kStudents, &set, &why)) << why.toStdString();
-    ScopedEnv camera("SUITE_CAMERA", "virtual");
-    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+    std::unique_ptr<ScopedEnv> camera, pictures;
     platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
-    prompter.answerFiles({set.studentsXls});
-    prompter.answerFiles({set.answersXls});
-    FakeQuizServices fakes;
+    platform::ScopedPrompter scoped{prompter};
+    std::unique_ptr<FakeQuizServices> fakes;
+    std::unique_ptr<MainDialog> main;
+};
 
-    MainDialog main(fakes.services());
-    main.cardCheck().setPauseMilliseconds(0);
-    main.show();
+}  // namespace
 
-    // Steps taken inside the modal dialogs as they come up.
-    bool testDialogDone = false, checkingSeen = false, finished = false;
+TEST_F(CheckingSession, ThirtyCardsOnTheVirtualCamera)
+{
+    constexpr int kStudents = 30;
+    ASSERT_NO_FATAL_FAILURE(prepare(kStudents));
+    MainDialog &main = *this->main;
     QElapsedTimer clock;
     clock.start();
-    QTimer driver;
-    driver.setInterval(50);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!testDialogDone) {
-            if (auto *dialog = qobject_cast<DoTestDialog *>(activeModal("DoTestDialog"))) {
-                testDialogDone = true;
-                QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
-                QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
-                QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
-                // The checking runs modally from this click: outside this
-                // timer's slot, so the timer keeps firing inside it.
-                QTimer::singleShot(0, dialog, [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
-            }
-            return;
-        }
-        auto *checking = qobject_cast<CaptureAnswerCardDialog *>(activeModal("CaptureAnswerCardDialog"));
-        if (!checking || finished)
-            return;
-        checkingSeen = true;
-        if (main.cardCheck().checkedCount() >= kStudents || clock.elapsed() > 900000) {
-            finished = true;
-            saveGrab(grab(checking), QStringLiteral("quiz_checking_dialog"));
-            QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
-        }
+    const bool checkingSeen = runSession([&](CaptureAnswerCardDialog *checking) {
+        if (main.cardCheck().checkedCount() < kStudents && clock.elapsed() <= 900000)
+            return false;
+        saveGrab(grab(checking), QStringLiteral("quiz_checking_dialog"));
+        QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
+        return true;
     });
-    driver.start();
-    QTest::mouseClick(main.newTest, Qt::LeftButton);
-    driver.stop();
 
     ASSERT_TRUE(checkingSeen);
     EXPECT_EQ(main.cardCheck().checkedCount(), kStudents);
     EXPECT_TRUE(main.lastSaveOk());
-    EXPECT_GE(fakes.sound.plays(), kStudents);
+    EXPECT_GE(fakes->sound.plays(), kStudents);
     const QString folder = main.testFolder();
     EXPECT_EQ(folder, folders.dataRoot() + QStringLiteral("Chinese/") + QDate::currentDate().toString(Qt::ISODate) +
                           QStringLiteral("/Unit 1/"));
@@ -111,52 +143,22 @@ TEST(CheckingSession, ThirtyCardsOnTheVirtualCamera)
 
 // results.xls that cannot be written: the teacher is told where and why, and
 // the checked rows stay in the checking table for another save.
-TEST(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
+TEST_F(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
 {
-    TempQuizFolders folders;
-    CardSet set;
-    QString why;
-    ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), 2, &set, &why)) << why.toStdString();
-    ScopedEnv camera("SUITE_CAMERA", "virtual");
-    ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
-    prompter.answerFiles({set.studentsXls});
-    prompter.answerFiles({set.answersXls});
-    FakeQuizServices fakes;
-
-    MainDialog main(fakes.services());
-    main.cardCheck().setPauseMilliseconds(0);
-    main.show();
-    bool testDialogDone = false, finished = false;
+    ASSERT_NO_FATAL_FAILURE(prepare(2));
+    MainDialog &main = *this->main;
     int rowsAtDone = -1;
     QElapsedTimer clock;
     clock.start();
-    QTimer driver;
-    driver.setInterval(50);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!testDialogDone) {
-            if (auto *dialog = qobject_cast<DoTestDialog *>(activeModal("DoTestDialog"))) {
-                testDialogDone = true;
-                QTest::mouseClick(dialog->pushButton, Qt::LeftButton);
-                QTest::mouseClick(dialog->pushButton_2, Qt::LeftButton);
-                QTest::keyClicks(dialog->testName, QStringLiteral("Unit 1"));
-                QTimer::singleShot(0, dialog, [dialog] { QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton); });
-            }
-            return;
-        }
-        auto *checking = qobject_cast<CaptureAnswerCardDialog *>(activeModal("CaptureAnswerCardDialog"));
-        if (!checking || finished || (main.cardCheck().checkedCount() < 2 && clock.elapsed() < 600000))
-            return;
-        finished = true;
+    const bool finished = runSession([&](CaptureAnswerCardDialog *checking) {
+        if (main.cardCheck().checkedCount() < 2 && clock.elapsed() < 600000)
+            return false;
         // A folder where the file should go: no file can replace it.
         QDir().mkpath(main.testFolder() + QStringLiteral("results.xls"));
         rowsAtDone = checking->tableWidget->rowCount();
         QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
+        return true;
     });
-    driver.start();
-    QTest::mouseClick(main.newTest, Qt::LeftButton);
-    driver.stop();
 
     ASSERT_TRUE(finished);
     EXPECT_FALSE(main.lastSaveOk());
