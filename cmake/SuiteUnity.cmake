@@ -10,7 +10,8 @@
 # absolute paths or relative to CMAKE_CURRENT_SOURCE_DIR (for a tests.cmake,
 # the folder of the CMakeLists.txt that includes it). Calling it again for a
 # target adds to its skip list. A clash shows as a redefinition error naming
-# two files of one Unity/unity_<n>_cxx.cxx: skip either of them. Sources that
+# two files of one Unity/unity_<n>_cxx.cxx: skip either of them. A target
+# that was not made (tests or benchmarks off) is passed over. Sources that
 # include Xlib's headers are kept out by themselves: its macros (None, Bool,
 # Status, ...) break the Qt headers of the sources after them.
 
@@ -19,7 +20,8 @@ set(SUITE_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity build unit")
 
 function(suite_unity_build target)
   cmake_parse_arguments(U "" "" "SKIP" ${ARGN})
-  if(NOT SUITE_UNITY)
+  # Test programs do not exist with -DSUITE_TESTS=OFF (run-pictor, benchmarks).
+  if(NOT SUITE_UNITY OR NOT TARGET ${target})
     return()
   endif()
   set_target_properties(${target} PROPERTIES
