@@ -481,12 +481,14 @@ TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
     EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
 
     // An engine past its time limit is ended, and that is said too.
+    // (The limit may pass before the stand-in has even written its pid.)
     ocr->setNamingEngineLimit(300);
-    const qint64 pid = startNaming();
-    ASSERT_GT(pid, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 60000);
+    QFile::remove(dir.filePath("pid"));
+    QFile::remove(dir.filePath("go"));
+    renameEntry(*w, "ocrFileNameAct")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(fx.prompter.messages().size(), 2, 60000);
     EXPECT_EQ(fx.prompter.messages().last().text, noText);
+    QTRY_VERIFY_WITH_TIMEOUT(readPid(dir.filePath("pid")) == 0 || processGone(readPid(dir.filePath("pid"))), 60000);
     EXPECT_FALSE(wait.isWaiting());
     EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
 }
