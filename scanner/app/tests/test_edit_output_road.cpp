@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -512,4 +514,129 @@ TEST(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotList
     EXPECT_EQ(list->thumbnails.size(), listed + 1);
     EXPECT_EQ(fx.prompter.messages().size(), 1);
     w->close();
+}
+
+namespace {
+
+std::unique_ptr<MainWindow> shownWindow(WindowFixture &fx)
+{
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
+        return nullptr;
+    return w;
+}
+
+// The drawing tools and view commands the projection layouts offer.
+const char *const kDrawingTools[] = {"ellipseButton", "rectButton", "triangleButton", "lineButton",
+                                     "textButton",    "eraserButton", "clearButton"};
+const char *const kProjectionCommands[] = {"moveAct", "deleteAct", "zoomInAct", "zoomOutAct", "fitViewAct",
+                                           "fullSizeAct", "fullScreenAct", "turnLeftAct", "turnRightAct"};
+
+}  // namespace
+
+// Manage mode of an empty folder has nothing to edit; the projection
+// layouts after it still draw.
+TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = shownWindow(fx);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
+    ASSERT_TRUE(QDir(w->currentFolderPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(w->action("moveAct")->isEnabled());
+
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::CameraMode);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000));
+    for (const char *name : kDrawingTools)
+        EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
+    for (const char *name : kProjectionCommands)
+        EXPECT_TRUE(w->action(name)->isEnabled()) << name;
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "scanner_projection_after_empty_manage").isEmpty());
+
+    // On the whiteboard a rectangle is drawn with the pointer bar's tool.
+    ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteBoardMode);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    for (const char *name : kDrawingTools)
+        EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
+    ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget("rectButton")); }, 5000));
+    DiagramScene *scene = w->cameraScene();
+    dragOnView(w->cameraView(), QPointF(400, 300), QPointF(700, 500));
+    EXPECT_EQ(itemsOfType(scene, DiagramItem::Type), 1);
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "scanner_whiteboard_after_empty_manage").isEmpty());
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == scanner::ManageMode; }, 15000));
+}
+
+// A PDF in the folder is shown in edit mode with its placeholder; nothing
+// edits it, and leaving edit mode asks nothing.
+TEST(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    QString pdf;
+    {
+        // The folder of the day, with a letter kept as PDF, before the window starts.
+        auto first = fx.makeWindow();
+        pdf = first->currentFolderPath() + "/letter.pdf";
+    }
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), "Letter");
+    }
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    auto w = shownWindow(fx);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_TRUE(waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000));
+    ImageThumbnail *thumb = nullptr;
+    for (ImageThumbnail *t : list->thumbnails)
+        if (t->GetFilePath() == pdf)
+            thumb = t;
+    ASSERT_TRUE(thumb);
+    QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->view->mapFromScene(thumb->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == pdf; }, 10000));
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_pdf_placeholder").isEmpty());
+
+    // Every editing command is off: the side bar's turn cannot be clicked.
+    for (const char *name : kDrawingTools)
+        EXPECT_FALSE(w->barWidget(name)->isEnabled()) << name;
+    for (const char *name : {"turnLeftAct", "turnRightAct", "mirrorHAct", "mirrorVAct", "deskewAct", "cropAct",
+                             "selectAct", "ocrAct", "saveAsAct"})
+        EXPECT_FALSE(w->action(name)->isEnabled()) << name;
+    const QImage placeholder = w->cameraScene()->picture.toImage();
+    QTest::mouseClick(w->findChild<QToolBar *>("sideToolBar")->widgetForAction(w->action("turnRightAct")),
+                      Qt::LeftButton);
+    EXPECT_EQ(w->cameraScene()->picture.toImage(), placeholder);
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+
+    // Leaving edit mode: no save question, no failed save.
+    ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), scanner::ScanMode);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

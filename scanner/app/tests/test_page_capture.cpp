@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,6 +34,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using scanner_test::waitFor;
 
@@ -153,6 +156,32 @@ TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
     w->action("captureAct")->trigger();
     EXPECT_EQ(pages(folder), QStringList({"Image00005.jpg", "Image00005_1.jpg"}));
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+// A window left open over midnight keeps writing into the folder it shows
+// (the day it was opened or scan mode was last entered). The day changes
+// here by the time zone: UTC-12 and UTC+14 never share a date.
+TEST(ScannerPageCapture, CapturesAfterTheDateChangedStayInTheShownFolder)
+{
+    struct ZoneBack {
+        ~ZoneBack() { tzset(); }
+    } zoneBack;  // after the variable below is restored
+    scanner_test::ScopedEnv zone("TZ", "Etc/GMT+12");
+    tzset();
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    const QString folder = w->currentFolderPath();
+    const QDate opened = QDate::currentDate();
+    ASSERT_TRUE(folder.endsWith(opened.toString("yyyy_MM_dd")));
+    qputenv("TZ", "Etc/GMT-14");
+    tzset();
+    ASSERT_NE(QDate::currentDate(), opened);
+    ASSERT_TRUE(triggerWhenEnabled(w->action("colorScanAct")));
+    EXPECT_EQ(pages(folder).size(), 1) << pages(QFileInfo(folder).path()).join(" ").toStdString();
+    EXPECT_EQ(w->currentFolderPath(), folder);
+    EXPECT_EQ(w->saveFolderPath(), folder);
+    EXPECT_TRUE(w->currentImageFile().startsWith(folder + "/"));
 }
 
 TEST(ScannerPageCapture, ColourScansKeepTheirMode)

@@ -56,6 +56,28 @@ TEST(TwoSided, ComposeBothLayouts)
     EXPECT_TRUE(scanner::composeTwoSidedPage(QImage(), back, TwoSidedPairing::Stacked).isNull());
 }
 
+// A back taken at another frame size than the front (the camera reopened
+// at another size between the two captures) is not cut off: it is scaled
+// into the lower half, its far corner included.
+TEST(TwoSided, StackedBackOfAnotherSizeKeepsAllOfItself)
+{
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::red);
+    for (const QSize size : {QSize(80, 60), QSize(20, 15)}) {
+        QImage back(size, QImage::Format_RGB32);
+        back.fill(Qt::blue);
+        // A green mark in the back's bottom-right quarter.
+        for (int y = size.height() * 3 / 4; y < size.height(); ++y)
+            for (int x = size.width() * 3 / 4; x < size.width(); ++x)
+                back.setPixel(x, y, qRgb(0, 255, 0));
+        const QImage page = scanner::composeTwoSidedPage(front, back, TwoSidedPairing::Stacked);
+        ASSERT_EQ(page.size(), QSize(40, 60));
+        EXPECT_EQ(page.pixel(20, 10), qRgb(255, 0, 0));
+        EXPECT_EQ(qGreen(page.pixel(38, 58)), 255) << size.width();
+        EXPECT_EQ(qBlue(page.pixel(2, 32)), 255) << size.width();  // no white gap
+    }
+}
+
 TEST(TwoSided, EndingDiscardsTheKeptFront)
 {
     scanner::TwoSidedScan scan;

@@ -1,5 +1,7 @@
 #include "scanner_ocrdoc/OcrPipeline.h"
 
+#include "scanner_ocrdoc/OcrWords.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -96,9 +98,10 @@ QByteArray OcrPipeline::layoutFromTesseractTsv(const QString &tsv)
                                  {"y", line.box.y()},
                                  {"w", line.box.width()},
                                  {"h", line.box.height()},
-                                 {"text", line.words.join(QChar(0x00A0))}});
+                                 {"text", joinRecognisedWords(line.words)}});
     }
-    return QJsonDocument(QJsonObject{{"textstart", boxes}, {"width", width}, {"height", height}})
+    return QJsonDocument(QJsonObject{
+                             {"textstart", boxes}, {"width", width}, {"height", height}, {"wordspaced", true}})
         .toJson(QJsonDocument::Compact);
 }
 

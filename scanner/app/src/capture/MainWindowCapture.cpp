@@ -202,13 +202,7 @@ void MainWindow::snapToPic()
     const QRect crop = cropArea();
     if (!crop.isEmpty())
         frame = frame.copy(crop);
-    // A run past midnight moves on to the new day's folder.
-    const QDate today = QDate::currentDate();
-    const QString folder = scanner::captureFolder(currentFolder, saveFolder, config.Path1, today);
-    if (currentFolder == saveFolder && folder != saveFolder) {
-        saveFolder = folder;
-        currentFolder = folder;
-    }
+    const QString folder = currentFolder;
 
     scanner::PageCaptureJob job;
     job.frame = frame;

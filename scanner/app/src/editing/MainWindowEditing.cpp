@@ -58,6 +58,11 @@ void MainWindow::wireEditing()
             &MainWindow::backgroundButtonGroupClicked);
     connect(scene, &AnnotatingScene::textInserted, this, &MainWindow::textInserted);
     connect(scene, &AnnotatingScene::itemSelected, this, &MainWindow::itemSelected);
+    // The eraser's cursor keeps its size on the page whatever zooms the view.
+    connect(view, &QMyView::zoomChanged, this, [this] {
+        if (eraserButton && eraserButton->isChecked())
+            view->setCursor(EraseCursor());
+    });
 }
 
 // --- tool values ---------------------------------------------------------
@@ -362,6 +367,9 @@ void MainWindow::deleteAllItem()
 void MainWindow::AddEditSetp(const QPixmap &)
 {
     if (!scene || scene->sceneMode != scanner::EditMode)
+        return;
+    // A PDF's placeholder is never a change of the file: nothing to save.
+    if (!scanner::pictureEditable(currentImagePath, !scene->picture.isNull()))
         return;
     for (const char *name : {"saveAct", "restoreAct"})
         if (QAction *a = action(QLatin1String(name)))

@@ -226,6 +226,9 @@ void MainWindow::sitchToolbars()
 
     const ModeLayout layout = modeLayout(workMode);
     if (isProjectionMode(workMode)) {
+        // The drawing tools work on whatever is projected, also after a mode
+        // that had no picture to edit.
+        DisableEditBtns(false);
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         resize(availableScreen().size());
         modeToolBar->hide();

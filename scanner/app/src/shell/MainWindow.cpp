@@ -8,6 +8,7 @@
 #include "scanner/DiagramScene.h"
 #include "scanner/DialogAbout.h"
 #include "scanner/DialogFaPiao.h"
+#include "scanner/EditRules.h"
 #include "scanner/LanguageRestart.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
@@ -182,9 +183,9 @@ void MainWindow::DisplayImage(const QString &path)
     if (workMode != scanner::ScanMode && workMode != scanner::CameraMode)
         FitToView();
     UpdateStatusbar();
-    // The editing commands follow the picture.
+    // The editing commands follow the picture; a PDF shows only a placeholder.
     if (workMode == scanner::EditMode || workMode == scanner::ManageMode)
-        DisableEditBtns(!scene || scene->picture.isNull());
+        DisableEditBtns(!scanner::pictureEditable(path, scene && !scene->picture.isNull()));
     if (scene)
         scene->applySelectMode(false);
     if (QAction *select = action(QStringLiteral("selectAct")))

@@ -369,16 +369,20 @@ void MainWindow::buildToolBars()
         return b;
     };
     // Choosing an entry makes it the button's current entry; applying it to
-    // the annotation items joins with the editing road.
+    // the annotation items joins with the editing road. The colour buttons
+    // show their colour from the start.
     makeMenuButton(QStringLiteral("textColorButton"),
                    buildColourMenu(config.textColor, false, &textColorAction),
-                   QIcon(QStringLiteral(":/images/textpointer.png")), tr("Text Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/textpointer.png"), config.textColor)),
+                   tr("Text Color"));
     makeMenuButton(QStringLiteral("fillColorButton"),
                    buildColourMenu(config.fillColor, true, &fillColorAction),
-                   QIcon(QStringLiteral(":/images/floodfill.png")), tr("Fill Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/floodfill.png"), config.fillColor)),
+                   tr("Fill Color"));
     makeMenuButton(QStringLiteral("lineColorButton"),
                    buildColourMenu(config.lineColor, true, &lineColorAction),
-                   QIcon(QStringLiteral(":/images/linecolor.png")), tr("Line Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/linecolor.png"), config.lineColor)),
+                   tr("Line Color"));
     makeMenuButton(QStringLiteral("transparencyButton"),
                    buildValueMenu(presenter::transparencyEntries(), false, presenter::transparencyPixmap,
                                   config.Info32, &transparencyAction),
