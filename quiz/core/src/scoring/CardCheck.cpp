@@ -232,10 +232,14 @@ bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Q
     view_.showCheckedFrame(frame);
     view_.showInformation(QObject::tr("Check OK! Please put in the next answer card!"), kGreen);
     if (!view_.addResultRow(*card)) {
+        bool changed = false;
         for (auto &kept : cards_)
-            if (kept->reading.studentId == card->reading.studentId)
+            if (kept->reading.studentId == card->reading.studentId) {
+                changed = changed || readVerdict(*kept) != readVerdict(*card);
                 kept = card;
-        if (!saveResults(test))
+            }
+        // A card read again as before leaves the file as it is.
+        if (changed && !saveResults(test))
             view_.showInformation(QObject::tr("Check OK! But the results could not be saved!"), kRed);
         return false;
     }
