@@ -160,7 +160,9 @@ TEST_F(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
     const bool finished = runSession([&](CaptureAnswerCardDialog *checking) {
         if (main.cardCheck().checkedCount() < 2 && clock.elapsed() < 600000)
             return false;
-        // A folder where the file should go: no file can replace it.
+        // A folder where the file should go (in place of the one written
+        // after each card): no file can replace it.
+        QFile::remove(main.testFolder() + QStringLiteral("results.xls"));
         QDir().mkpath(main.testFolder() + QStringLiteral("results.xls"));
         rowsAtDone = checking->tableWidget->rowCount();
         QTest::mouseClick(checking->btnFinish, Qt::LeftButton);

@@ -375,6 +375,18 @@ TEST_F(CardCheckTest, ResultsAreOnDiskAfterEveryCard)
                                             QStringLiteral("results.xls")}));
 }
 
+// A results file that cannot be written is said at once; the card still counts.
+TEST_F(CardCheckTest, AResultsFileThatCannotBeWrittenIsSaid)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("results.xls"))));
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_FALSE(check.resultsSaved());
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! But the results could not be saved!"));
+    EXPECT_EQ(check.checkedCount(), 1);
+}
+
 // While a card lies under the camera its verdict stays on the line: only a
 // new verdict blanks it first.
 TEST_F(CardCheckTest, TheVerdictOfACardUnderTheCameraStaysShown)
