@@ -49,7 +49,7 @@ public:
 
 // How one frame's check ended.
 enum class CheckResult {
-    Enough,          // every student counted; nothing was read
+    Enough,          // every student of the list counted; nothing was read
     Read,            // read; a stop came before the window took it (it will)
     Counted,         // read; a new row, the card picture and one more counted
     Updated,         // read again for a student already counted; the row took the new answers
@@ -131,6 +131,7 @@ private:
     mutable std::mutex testMutex_;
     std::atomic<bool> stop_{false};
     std::atomic<int> checked_{0};
+    std::atomic<int> listedChecked_{0};  // of those, students of the list
     int pauseMs_ = 200;
     std::vector<std::shared_ptr<const CheckedCard>> cards_;
     QImage cardPicture_;

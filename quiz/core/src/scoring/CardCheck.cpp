@@ -77,6 +77,7 @@ void CardCheck::start(const AnswersList &answers, const StudentsList &students, 
     }
     stop_ = false;
     checked_ = 0;
+    listedChecked_ = 0;
     cards_.clear();
     cardPicture_ = QImage();
     resultsSaved_ = true;
@@ -168,7 +169,9 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
         outcome.shown = false;
         return outcome;
     }
-    if (checked_ >= test->students->count) {
+    // Every student of the list counted; a stranger's card never takes a
+    // student's place.
+    if (listedChecked_ >= test->students->count) {
         outcome.result = CheckResult::Enough;
         lastVerdict_ = QStringLiteral("enough");
         post([this] { view_.showInformation(QObject::tr("Checked count is enough!"), kRed); }, true,
@@ -249,6 +252,8 @@ bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Q
         QDir(test.folder).filePath(cardFileName(*test.students, card->reading.studentId, card->score.studentName));
     const bool pictureSaved = writeCardPicture(cardPicture_, path);
     ++checked_;
+    if (test.students->contains(card->reading.studentId))
+        ++listedChecked_;
     const bool resultsSaved = saveResults(test);
     if (!pictureSaved)
         view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!"), kRed);

@@ -335,12 +335,16 @@ TEST_F(CardCheckTest, UnknownStudentNumberCountsUnderTheUnknownName)
     EXPECT_EQ(check.checkedCount(), 2);
     EXPECT_EQ(sound.plays(), 2);
 
-    // The class's own student still gets in; then the class is full.
-    recognizer.push(readCard("001"));
-    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
-    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 3,  Checked count : 3"));
-    recognizer.push(readCard("002"));
+    // The strangers take no student's place: the whole class still gets in,
+    // and only then is the count enough.
+    for (const char *id : {"001", "002", "003"}) {
+        recognizer.push(readCard(id));
+        EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted) << id;
+    }
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 3,  Checked count : 5"));
+    recognizer.push(readCard("440"));
     EXPECT_EQ(checkOnTestThread().result, CheckResult::Enough);
+    EXPECT_EQ(check.checkedCount(), 5);
 }
 
 // A kill of the program mid-test keeps every card counted before it.
