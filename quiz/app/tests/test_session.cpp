@@ -47,6 +47,14 @@ protected:
         camera = std::make_unique<ScopedEnv>("SUITE_CAMERA", "virtual");
         pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES",
                                                QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+        // The camera reads the variable once per process: each test's own
+        // cards, and only those, are put under it.
+        if (!configured) {
+            capture::VirtualCameraConfig config;
+            for (const QString &picture : set.pictures)
+                config.pictureFiles.push_back(QFile::encodeName(picture).toStdString());
+            capture::VirtualCamera::configure({config});
+        }
         prompter.answerFiles({set.studentsXls});
         prompter.answerFiles({set.answersXls});
         fakes = std::make_unique<FakeQuizServices>();
@@ -89,8 +97,11 @@ protected:
         return checkingSeen && finished;
     }
 
+    void TearDown() override { capture::VirtualCamera::resetToDefault(); }
+
     TempQuizFolders folders;
     CardSet set;
+    bool configured = false;  // the test put its own pictures under the camera
     std::unique_ptr<ScopedEnv> camera, pictures;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
@@ -206,6 +217,7 @@ TEST_F(CheckingSession, ACardTooSmallForTheProbeIsNotCounted)
     own.pictureFiles = {small.toStdString()};
     own.picturesAtOwnSize = true;
     capture::VirtualCamera::configure({own});
+    configured = true;
     ASSERT_NO_FATAL_FAILURE(prepare(2));
     MainDialog &main = *this->main;
     QSignalSpy frames(main.cameraScene(), &MyGraphicsScene::frameShown);
@@ -219,7 +231,6 @@ TEST_F(CheckingSession, ACardTooSmallForTheProbeIsNotCounted)
         QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
         return true;
     });
-    capture::VirtualCamera::resetToDefault();
     ASSERT_TRUE(finished);
     EXPECT_EQ(main.cardCheck().checkedCount(), 0);
     // The frame the window checked holds the picture at its own size: the
