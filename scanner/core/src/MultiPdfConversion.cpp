@@ -75,7 +75,13 @@ void MultiPdfConversion::convertNext()
     }
     // The writer takes baseline JFIF files: every picture goes through one
     // scratch JPEG, replaced for each page.
-    if (!picturefile::writePicture(scratch_, picture, picturefile::Format::Jpeg) || !sink_.addJpegFile(scratch_)) {
+    QString why;
+    if (!picturefile::writePicture(scratch_, picture, picturefile::Format::Jpeg, -1, &why)) {
+        skipped_ << row.path;
+        writeError_ = why;  // a full disk, most likely: the reason goes with the outcome
+        return;
+    }
+    if (!sink_.addJpegFile(scratch_)) {
         skipped_ << row.path;
         return;
     }
@@ -99,6 +105,7 @@ MultiPdfOutcome MultiPdfConversion::finish()
         if (started_)
             sink_.discard();
         outcome.kind = anyChecked_ ? MultiPdfOutcome::Kind::NoPages : MultiPdfOutcome::Kind::NothingChecked;
+        outcome.error = writeError_;
         return outcome;
     }
     if (sink_.save(pdfPath_)) {

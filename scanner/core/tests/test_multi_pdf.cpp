@@ -304,6 +304,20 @@ TEST(MultiPdfConversion, FullDiskGivesTheSystemsReason)
     EXPECT_EQ(outcome.kind, MultiPdfOutcome::Kind::WriteFailed);
     EXPECT_TRUE(outcome.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(outcome.error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.png"}));
+
+    // Full already for the pages' scratch pictures: no page, and the reason.
+    scanner::PdfExportSink again;
+    MultiPdfConversion early({{a, true}}, dir.filePath("out.pdf"), dir.filePath("run.jpg"), again);
+    {
+        suite_test::ScopedFileSizeLimit full(8192);
+        while (!early.atEnd())
+            early.convertNext();
+        outcome = early.finish();
+    }
+    EXPECT_EQ(outcome.kind, MultiPdfOutcome::Kind::NoPages);
+    EXPECT_EQ(outcome.skipped, QStringList({a}));
+    EXPECT_TRUE(outcome.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(outcome.error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.png"}));
 }
 
 TEST(MultiPdfConversion, RealPdfHasEachPictureAsAPageOfItsSize)

@@ -363,7 +363,8 @@ void QMultiPDF_Dialog::reportOutcome(int kind, int, const QStringList &skipped, 
         return;
     case Kind::NoPages:
         p.warning(this, windowTitle(), tr("No picture could be added: no PDF file was written.") +
-                                           QStringLiteral("\n") + skippedText);
+                                           QStringLiteral("\n") + skippedText +
+                                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
         return;
     case Kind::WriteFailed:
         p.warning(this, windowTitle(), tr("The PDF file could not be written:") + QStringLiteral("\n") + pdfPath +

@@ -58,7 +58,8 @@ struct MultiPdfOutcome {
     Kind kind = Kind::NothingChecked;
     int pages = 0;
     QStringList skipped;  // checked pictures that gave no page
-    QString error;        // why the file could not be written (WriteFailed)
+    QString error;        // why the file could not be written (WriteFailed), or why
+                          // the scratch picture of a page could not (NoPages)
 };
 
 class MultiPdfConversion {
@@ -89,6 +90,7 @@ private:
     bool anyChecked_ = false;
     int pages_ = 0;
     QStringList skipped_;
+    QString writeError_;  // the last failed write of the scratch picture
 };
 
 }  // namespace scanner
