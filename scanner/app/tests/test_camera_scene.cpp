@@ -5,6 +5,7 @@
 #include "presenter/Arrow.h"
 #include "presenter/CameraSettingsRules.h"
 #include "presenter/DiagramItem.h"
+#include "suite_testsupport/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,31 @@ TEST(CameraScene, PicturesAndPdfPlaceholders)
     scene.displayImage(file);
     EXPECT_EQ(scene.picture.size(), QSize(300, 200));
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 300, 200));
+}
+
+// A picture over the suite's pixel limit is refused from its header (nothing
+// is decoded): the page stays empty and the user is told why.
+TEST(CameraScene, APictureOverThePixelLimitIsRefusedWithAMessage)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.host->workMode = 1;
+    scene.switchMode(1);
+    const QString huge = fx.folders.root() + "/huge.png";
+    ASSERT_TRUE(suite_test::writeLargePng(huge, 12000, 9000));
+    const int before = fx.prompter.messages().size();
+    scene.displayImage(huge);
+    EXPECT_TRUE(scene.picture.isNull());
+    const QList<platform::MessageRequest> said = fx.prompter.messages().mid(before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].text.contains("12000 x 9000")) << qPrintable(said[0].text);
+
+    // A picture within the limit still opens whole.
+    const QString page = fx.folders.root() + "/page.png";
+    ASSERT_TRUE(suite_test::writeLargePng(page, 3000, 2000));
+    scene.displayImage(page);
+    EXPECT_EQ(scene.picture.size(), QSize(3000, 2000));
+    EXPECT_EQ(fx.prompter.messages().size(), before + 1);
 }
 
 // The stored picture settings reach the camera with its first frame, only

@@ -57,6 +57,21 @@ private:
     QByteArray saved_;
 };
 
+// A disk that fills up: for the life of the object no file of this process
+// grows beyond `bytes` (writes past it fail with the system's "File too
+// large"), as a full disk makes them fail. The old limit comes back after.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long savedCurrent_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 class FixedClock : public presenter::Clock {
 public:
     QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));

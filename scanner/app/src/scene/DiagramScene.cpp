@@ -11,6 +11,8 @@
 #include "platform/Prompter.h"
 #include "presenter/ViewRecorder.h"
 
+#include <imaging/PictureReader.h>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFont>
@@ -215,7 +217,13 @@ void DiagramScene::displayImage(const QString &path)
     } else if (path.isEmpty()) {
         picture = QPixmap();
     } else {
-        picture = QPixmap(path);
+        // The header first: a picture over the suite's pixel limit is refused
+        // before anything is decoded. The page is kept whole below it, as it
+        // is edited and saved back.
+        const picturefile::PictureRead read = picturefile::readPicture(path);
+        picture = read.image.isNull() ? QPixmap() : QPixmap::fromImage(read.image);
+        if (read.tooLarge)
+            prompter_.warning(host_.messageParent(), tr("Warnning"), read.error);
     }
     if (host_.mode() != 0 && !liveMode())
         refreshPicture();

@@ -18,6 +18,10 @@
 #include "scanner/SystemSetting.h"
 #include "scanner/Variant.h"
 
+#include "scanner_core/PageWriter.h"
+#include "scanner_ocrdoc/OcrHandOffRules.h"
+
+#include "presenter/CaptureLeftovers.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 #include "presenter/RealServices.h"
@@ -82,6 +86,10 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
     tempFolder = platform::workTempDir() + QStringLiteral("/kzja164331579ah967");
     QDir().mkpath(tempFolder);
     CreateSaveDir();
+    // What a capture, recording or OCR run cut short by the end of an earlier
+    // run left in the save folders and the work folder.
+    presenter::cleanCaptureLeftovers(config.Path1);
+    presenter::cleanWorkLeftovers(tempFolder, scanner::ocrWorkFileNames() << scanner::pdfScratchPattern());
 
     folderDock = new QSettingDock(*adapters_, this);
     folderDock->setObjectName(QStringLiteral("folderDock"));
