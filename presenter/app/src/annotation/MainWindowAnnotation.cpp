@@ -9,6 +9,7 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/OnScreenKeyboard.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
@@ -112,14 +113,14 @@ QGraphicsView *MainWindow::toolEditView() const
 
 AnnotatingScene *MainWindow::workingScene() const
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return toolEditScene();
     return currentScene;
 }
 
 QGraphicsView *MainWindow::workingView() const
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return toolEditView();
     return currentView;
 }
@@ -127,7 +128,7 @@ QGraphicsView *MainWindow::workingView() const
 void MainWindow::leaveSelectArea()
 {
     uncheck(selectAreaBtn);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (DiagramScene2 *edit = toolEditScene())
             edit->applySelectMode(false);
     } else if (paneScenes[0]) {
@@ -169,7 +170,7 @@ void MainWindow::buildAnnotationTools()
 
 void MainWindow::buttonGroupClicked(int id)
 {
-    if (workMode != 0 && workMode != 2)
+    if (workMode != presenter::ScanMode && workMode != presenter::EditMode)
         showDrawingLayer(true);
     leaveSelectArea();
     if (moveToolAct)
@@ -231,7 +232,7 @@ void MainWindow::setToMouse()
 
 void MainWindow::setToMove()
 {
-    if (moveToolAct && moveToolAct->isChecked() && workMode != 2)
+    if (moveToolAct && moveToolAct->isChecked() && workMode != presenter::EditMode)
         showDrawingLayer(true);
     if (QGraphicsView *view = workingView())
         view->setCursor(Qt::ArrowCursor);
@@ -243,7 +244,7 @@ void MainWindow::setMoveMode(bool on)
 {
     if (moveToolAct)
         moveToolAct->setChecked(on);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (QGraphicsView *edit = toolEditView())
             edit->setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
     } else if (currentView) {
@@ -262,7 +263,7 @@ QCursor MainWindow::EraseCursor()
     double zoom = 1.0;
     if (auto *edit = qobject_cast<pictor::QMyView *>(toolEditView()))
         zoom = edit->zoomFactor();
-    return pictor::eraserCursor(pictor::eraserCursorShape(config.Info33, workMode == 2, zoom));
+    return pictor::eraserCursor(pictor::eraserCursorShape(config.Info33, workMode == presenter::EditMode, zoom));
 }
 
 // --- stacking, hiding, clearing --------------------------------------------
@@ -285,7 +286,7 @@ void MainWindow::sendToBack()
 
 void MainWindow::deleteItem()
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         DiagramScene2 *edit = toolEditScene();
         if (!edit)
             return;
@@ -318,7 +319,7 @@ void MainWindow::deleteItem()
 void MainWindow::deleteAllItem()
 {
     showDrawingLayer(false);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (DiagramScene2 *edit = toolEditScene())
             clearUserItems(edit, false);
         return;
@@ -491,7 +492,7 @@ void MainWindow::itemSelected(QGraphicsItem *item)
     fontCombo->setCurrentFont(font);
 
     if (text->isSelected()) {
-        if (workMode != 2) {
+        if (workMode != presenter::EditMode) {
             fontBarDock.move(QCursor::pos() + QPoint(0, -40));
             fontBarDock.show();
             pointerBarDock.show();
@@ -515,7 +516,7 @@ void MainWindow::itemSelected(QGraphicsItem *item)
             },
             Qt::QueuedConnection);
     }
-    if (workMode != 2)
+    if (workMode != presenter::EditMode)
         fontBarDock.hide();
 }
 
@@ -531,7 +532,7 @@ void MainWindow::itemInserted(DiagramItem *) {}
 
 void MainWindow::showTextToolbar(bool show, QPoint pos)
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return;
     if (!show) {
         fontBarDock.hide();

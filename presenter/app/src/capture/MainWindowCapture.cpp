@@ -2,6 +2,7 @@
 // and timed-scan slots, the one-page PDF helper and the status bar.
 #include "pictor/MainWindow.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
@@ -181,9 +182,9 @@ void MainWindow::snapToPic()
 {
     if (currentScene && currentScene == layerScene)
         return;
-    if (workMode == 6 || workMode == 9)
+    if (workMode == presenter::CameraMode || workMode == presenter::CompareMode)
         captureCameraFrame();
-    else if (workMode == 0)
+    else if (workMode == presenter::ScanMode)
         captureScanPicture();
 }
 
@@ -586,7 +587,7 @@ void MainWindow::UpdateStatusbar()
     if (!currentFilePath.isEmpty() && info.isFile()) {
         const QString size = pictor::FileSizeString(info.size());
         QSizeF pixels;
-        if (workMode == 2)
+        if (workMode == presenter::EditMode)
             pixels = commandPicture().size();
         else if (QGraphicsItem *video = videoItemOf(currentScene))
             pixels = video->boundingRect().size();

@@ -6,6 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
 #include "pictor/WindowRules.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
 
@@ -153,7 +154,7 @@ protected:
     // Scan mode with a stored picture to capture.
     void scanModeWith(const QImage &picture)
     {
-        window->workMode = 0;
+        window->workMode = presenter::ScanMode;
         window->currentScene->currentImage = picture;
         if (QGraphicsItem *video = window->currentScene->shownItem())
             video->setRotation(0);
@@ -169,7 +170,7 @@ protected:
 // frame's size, turned by the view's rotation.
 TEST_F(WindowCapture, CameraModeWritesEveryFormat)
 {
-    ASSERT_EQ(window->workMode, 6);
+    ASSERT_EQ(window->workMode, presenter::CameraMode);
     const QSize frame = waitForFrame();
     ASSERT_FALSE(frame.isEmpty());
     const struct {
@@ -514,7 +515,7 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     // The start's own steps (the camera opens on a timer) are over first.
     ASSERT_FALSE(waitForFrame().isEmpty());
     QTest::qWait(300);
-    window->workMode = 9;
+    window->workMode = presenter::CompareMode;
     window->currentScene = window->paneScenes[1];  // a pane without a camera
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
     ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());

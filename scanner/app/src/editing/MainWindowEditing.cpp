@@ -16,6 +16,7 @@
 #include "presenter/DiagramTextItem.h"
 #include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -243,7 +244,7 @@ void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
 
 void MainWindow::paintWhiteboardBackground()
 {
-    if (!scene || scene->sceneMode != scanner::WhiteBoardMode || whiteboardBackground.isEmpty()
+    if (!scene || scene->sceneMode != scanner::WhiteboardMode || whiteboardBackground.isEmpty()
         || scene->picture.isNull())
         return;
     // The board is a picture as large as the screen; the tiles cover it, the
