@@ -300,7 +300,7 @@ void MainWindow::captureScanPicture()
         toWrite = presenter::colourModePicture(picture, colourMode);
     }
 
-    const bool pdf = config.T2 == 6;
+    const bool pdf = config.T2 == AppConfig::PdfFormat;
     const bool worker = config.Info19;
     bool written = false;
     if (pdf && worker) {

@@ -55,7 +55,7 @@ void AppConfig::Load()
     settings::applyLoadFixes(*this, kProgramFolder);
     // A format index that names no format would leave the panel without one.
     if (T2 < JpgFormat || T2 > PdfFormat)
-        T2 = 0;
+        T2 = JpgFormat;
     Info19 = true;
     Info39 = false;
 }
