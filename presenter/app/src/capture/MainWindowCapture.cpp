@@ -9,6 +9,7 @@
 #include "presenter/LiveSceneRules.h"
 #include "pictor/MainWindowViews.h"
 #include "pictor/QMyView.h"
+#include "pictor/ScanCapture.h"
 #include "presenter/QShutterWin.h"
 #include "pictor/WindowRules.h"
 
@@ -231,12 +232,15 @@ void MainWindow::captureScanPicture()
     if (!scene)
         return;
     const bool twoSided = twoSidedAct && twoSidedAct->isChecked();
-    if (config.Info22 && !twoSided) {
-        if (!timedScanRunning) {
-            startTimedScan();
-            return;
-        }
+    switch (pictor::timedScanStep(config.Info22, twoSided, timedScanRunning)) {
+    case pictor::TimedScanStep::StartSeries:
+        startTimedScan();
+        return;
+    case pictor::TimedScanStep::CountAndCapture:
         ++timedScanCount;
+        break;
+    case pictor::TimedScanStep::Capture:
+        break;
     }
     // The picture the scene holds; while the live camera shows and no
     // picture was stored, the frame on screen.
@@ -263,26 +267,28 @@ void MainWindow::captureScanPicture()
     }
     scene->currentImage = picture;
 
-    const QString extension = GetImageFormatName(unsigned(config.T2));
-    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = presenter::collisionFreePath(
-        captureFolder(), presenter::cleanFileNameText(config.Info2) + now.toString(QStringLiteral("hhmmss")), extension);
+    pictor::ScanCaptureJob job;
+    job.now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     QRect area;
-    picture = cropToArea(scene, picture, &area);
-    scene->currentImage = picture;
+    job.picture = cropToArea(scene, picture, &area);
+    scene->currentImage = job.picture;
+    job.colourMode = colourMode;
+    job.twoSided = twoSided;
+    job.front = scene->page1Image();
+    job.folder = captureFolder();
+    job.prefix = config.Info2;
+    job.format = config.T2;
+    job.autoProcess = config.Info19;
+    const pictor::ScanCapturePlan plan = pictor::planScanCapture(job);
 
-    QImage toWrite = picture;
-    if (colourMode == presenter::ColourScan && twoSided) {
-        if (scene->page1Image().isNull()) {
-            scene->CapturePage1(picture.copy());
-            captureBusy = false;
-            UpdateStatusbar();
-            return;
-        }
-        QPainter painter(&toWrite);
-        painter.drawImage(0, 0, scene->page1Image());
-        painter.end();
-        scene->currentImage = toWrite;
+    if (plan.step == pictor::ScanCapturePlan::KeepFront) {
+        scene->CapturePage1(job.picture.copy());
+        captureBusy = false;
+        UpdateStatusbar();
+        return;
+    }
+    scene->currentImage = plan.shown;
+    if (plan.twoSidedDone) {
         scene->endTwoSidedScan();
         twoSidedAct->setChecked(false);
         for (QAction *a : {startRecordAct, grayScanAct, bwScanAct, negativeScanAct})
@@ -293,30 +299,18 @@ void MainWindow::captureScanPicture()
         for (QWidget *w : buttons)
             if (w)
                 w->setEnabled(true);
-    } else if (colourMode == presenter::InvertedScan) {
-        toWrite = presenter::colourModePicture(picture, colourMode);
-        scene->currentImage = toWrite;
-    } else if (colourMode == presenter::GreyScan || colourMode == presenter::BlackWhiteScan) {
-        toWrite = presenter::colourModePicture(picture, colourMode);
     }
 
-    const bool pdf = config.T2 == AppConfig::PdfFormat;
-    const bool worker = config.Info19;
-    bool written = false;
-    if (pdf && worker) {
-        // The worker processes the JPEG and writes the PDF after it.
-        written = writeCapture(imagelist::pendingJpegPath(name), toWrite, config.Info4);
-    } else {
-        written = writeCapture(name, toWrite, config.Info4);
-    }
-    if (written) {
+    QImage toWrite = plan.toWrite;
+    if (writeCapture(plan.writePath, toWrite, config.Info4)) {
+        const QString &name = plan.name;
         ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &toWrite) : nullptr;
         QRect start = area;
         if (currentView)
             start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
         flyToThumbnail(toWrite, flightStart(scene, start), thumbnail);
         if (thumbnail && thumbnail->autoProcess) {
-            if (pdf)
+            if (job.format == AppConfig::PdfFormat)
                 thumbnail->pdfPending = true;
             thumbnail->autoProcess->start(QThread::InheritPriority);
         }
