@@ -14,6 +14,7 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/DrawingTool.h"
 
 #include "platform/RegistryStore.h"
 
@@ -184,31 +185,7 @@ void MainWindow::buttonGroupClicked(int id)
     AnnotatingScene *scene = workingScene();
     if (!scene)
         return;
-    switch (id) {
-    case 0:
-        scene->setMode(AnnotatingScene::TextMode);
-        if (view)
-            view->setCursor(Qt::IBeamCursor);
-        break;
-    case 1:
-        scene->setMode(AnnotatingScene::EraseMode);
-        if (view)
-            view->setCursor(EraseCursor());
-        break;
-    default:
-        scene->setItemType(DiagramItem::DiagramType(id));
-        scene->setMode(AnnotatingScene::ShapeMode);
-        if (view) {
-            if (id == DiagramItem::FreeHand) {
-                const QPixmap pen(QStringLiteral(":/images/pen4.png"));
-                const QPoint hot = pictor::penHotSpot(pen);
-                view->setCursor(QCursor(pen, hot.x(), hot.y()));
-            } else {
-                view->setCursor(Qt::CrossCursor);
-            }
-        }
-        break;
-    }
+    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)
