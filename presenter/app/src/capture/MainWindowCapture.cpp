@@ -19,6 +19,7 @@
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 #include "presenter/AutoProcessThread.h"
 
 #include "imaging/PdfExport.h"
@@ -533,15 +534,7 @@ void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, Image
     if (!thumbnail)
         return;
     // The landing makes the new thumbnail the only highlighted one and shows it.
-    QPointer<ImageThumbnail> target(thumbnail);
-    const auto land = [target] {
-        if (!target)
-            return;
-        if (target->owner)
-            target->owner->ClearFocusFrames(true);
-        target->SetFocusFrame();
-        target->setVisible(true);
-    };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsScene *listScene = thumbnail->scene();
     const QList<QGraphicsView *> views = listScene ? listScene->views() : QList<QGraphicsView *>();
     if (start.isEmpty() || views.isEmpty() || !views.first()->isVisible()) {
