@@ -144,19 +144,12 @@ void DiagramScene2::ReCalVideoArea()
 
 void DiagramScene2::ChangeVideoArea()
 {
-    ReCalVideoArea();
-    if (m_host && m_host->workMode() == presenter::ScanMode)
-        m_host->FitToView();
+    presenter::changePageArea(*this, m_host);
 }
 
 void DiagramScene2::SavePagesize()
 {
-    if (!m_host)
-        return;
-    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
-    ReCalVideoArea();
-    m_host->FitToView();
-    FSExit();
+    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
 }
 
 void DiagramScene2::FSExit()

@@ -209,19 +209,12 @@ void DiagramScene::ReCalVideoArea()
 
 void DiagramScene::ChangeVideoArea()
 {
-    ReCalVideoArea();
-    if (m_host && m_host->workMode() == presenter::ScanMode)
-        m_host->FitToView();
+    presenter::changePageArea(*this, m_host);
 }
 
 void DiagramScene::SavePagesize()
 {
-    if (!m_host)
-        return;
-    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
-    ReCalVideoArea();
-    m_host->FitToView();
-    FSExit();
+    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
 }
 
 void DiagramScene::FSExit()
