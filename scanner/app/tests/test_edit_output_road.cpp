@@ -393,7 +393,7 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
     QTest::qWait(200);
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
-    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteBoardMode);
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
     QTest::qWait(300);

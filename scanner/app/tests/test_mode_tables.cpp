@@ -37,7 +37,7 @@ TEST(ModeTables, MainAndSideBarsPerMode)
           "eraseSizeButton", "moveAct", "deleteAct", "clearButton", "|", "turnLeftAct", "turnRightAct", "fitViewAct",
           "fullSizeAct", "zoomOutAct", "zoomInAct", "mirrorHAct", "mirrorVAct"},
          true, DockPlace::Right, DockPlace::Removed, true, false, QPalette::Shadow},
-        {WhiteBoardMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
+        {WhiteboardMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
          QPalette::Midlight},
         {PictureMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
          QPalette::Midlight},
@@ -60,7 +60,7 @@ TEST(ModeTables, MainAndSideBarsPerMode)
         EXPECT_EQ(isProjectionMode(row.mode), row.mode >= 4);
     }
     // The background of the whiteboard and picture layouts stays as it was.
-    EXPECT_FALSE(modeLayout(WhiteBoardMode).changesBackground);
+    EXPECT_FALSE(modeLayout(WhiteboardMode).changesBackground);
     EXPECT_FALSE(modeLayout(PictureMode).changesBackground);
     // Unknown values lay out as scan mode.
     EXPECT_EQ(modeLayout(3).mode, ScanMode);
@@ -85,7 +85,7 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     // view commands; the other projection modes keep the plain bar.
     EXPECT_EQ(projectionDrawBarFor(CameraMode), projectionDrawBar());
     EXPECT_EQ(projectionDrawBarFor(PictureMode), projectionDrawBar());
-    EXPECT_EQ(projectionDrawBarFor(WhiteBoardMode),
+    EXPECT_EQ(projectionDrawBarFor(WhiteboardMode),
               (QStringList{"lineColorButton", "fillColorButton", "lineSizeButton", "transparencyButton", "|",
                            "zoomInAct", "zoomOutAct", "fitViewAct", "fullSizeAct", "fullScreenAct", "turnLeftAct",
                            "turnRightAct", "|", "blueGridButton", "whiteGridButton", "grayGridButton",

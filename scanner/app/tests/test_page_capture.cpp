@@ -193,7 +193,7 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
     // The pages as captured: no auto-process job works on them meanwhile.
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info19 = false;
-    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = scanner::AppConfig::PngFormat;  // png keeps the pixels
     ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
     ASSERT_TRUE(triggerWhenEnabled(w->action("negatScanAct")));
     w->action("captureAct")->trigger();  // still negative
@@ -269,7 +269,7 @@ TEST(ScannerPageCapture, PdfPageOfThePicturesSize)
     WindowFixture fx;
     auto w = scanningWindow(fx);
     ASSERT_TRUE(w);
-    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 4;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = scanner::AppConfig::PdfFormat;
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
     // Auto processing is on after every start: the page's job writes the PDF.

@@ -8,6 +8,7 @@
 #include "presenter/OutputRules.h"
 #include "presenter/ImageListWin.h"
 #include "imaging/PictureWriter.h"
+#include "presenter/WorkModes.h"
 
 #include <platform/FileManager.h>
 
@@ -25,7 +26,7 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = presenter::saveAsFilters();
     const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.workMode == 2 && w.editScene)
+    if (clearSelection && w.workMode == presenter::EditMode && w.editScene)
         w.editScene->clearSelection();
     else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
@@ -57,14 +58,14 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 
 QPixmap MainWindow::commandPicture() const
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return editScene ? editScene->backgroundPixmap() : QPixmap();
     return currentScene ? currentScene->storedPicture() : QPixmap();
 }
 
 void MainWindow::replaceCommandPicture(const QPixmap &picture)
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
         editScene->setBackgroundPixmap(picture);

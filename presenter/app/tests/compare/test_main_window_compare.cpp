@@ -13,6 +13,7 @@
 #include "pictor_testsupport/Cameras.h"
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/WindowTest.h"
+#include "presenter/WorkModes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -71,7 +72,7 @@ protected:
     // The compare mode's layout of `panes` panes.
     void comparePanes(int panes)
     {
-        window->workMode = 9;
+        window->workMode = presenter::CompareMode;
         window->ShowViews(panes);
     }
     // Focuses pane index + 1 as its pane button does.

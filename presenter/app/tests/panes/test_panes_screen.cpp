@@ -6,6 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
@@ -67,7 +68,7 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.Enter_CompareMode_16();
     window.mouseToolAct->setChecked(true);
     QTest::qWait(500);
-    ASSERT_EQ(window.workMode, 9);
+    ASSERT_EQ(window.workMode, presenter::CompareMode);
     ASSERT_EQ(window.currentPane, 1);
 
     QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
@@ -137,7 +138,7 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Enter_Projection_pictureMode();
-    ASSERT_EQ(window.workMode, 5);
+    ASSERT_EQ(window.workMode, presenter::PictureMode);
     window.ShowProjectionBottomBar(true);
     window.ShowProjectionRightBar(true);
     window.ShowProjectionLeftBar(true);

@@ -3,6 +3,7 @@
 #include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/DiagramItem.h"
 
@@ -52,7 +53,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    ASSERT_EQ(window.workMode, 6);
+    ASSERT_EQ(window.workMode, presenter::CameraMode);
     DiagramScene *scene = window.currentScene;
     ASSERT_NE(scene, nullptr);
     // The start closes the camera once more and reopens it on a timer.

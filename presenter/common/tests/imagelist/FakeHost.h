@@ -4,6 +4,7 @@
 // waits that keep the event loop running).
 
 #include "presenter/ImageListHost.h"
+#include "presenter/WorkModes.h"
 
 #include "platform/ScriptedPrompter.h"
 
@@ -21,7 +22,7 @@
 class FakeHost : public ImageListHost {
 public:
     QString folder;
-    int mode = 0;
+    int mode = presenter::ScanMode;
     QString currentPath;
     QString currentName;
     QStringList displayed;  // DisplayImage calls
@@ -73,7 +74,7 @@ public:
     void EnterEditMode() override
     {
         ++editModeEntered;
-        mode = 2;
+        mode = presenter::EditMode;
     }
     bool twoSidedChecked() const override { return twoSided; }
     void leaveTwoSided() override

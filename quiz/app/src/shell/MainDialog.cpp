@@ -49,6 +49,11 @@ QString MainDialog::programTitle()
     return tr("OMR(Optical Mark Reader) System");
 }
 
+QString quizProgramTitle()
+{
+    return MainDialog::programTitle();
+}
+
 MainDialog::MainDialog(const quiz::QuizServices &services, QWidget *parent)
     : QDialog(parent),
       services_(services),

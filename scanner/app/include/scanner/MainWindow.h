@@ -4,6 +4,7 @@
 // settings panel reach it through their host interfaces, tests through its
 // actions, widgets (by object name) and the read-only views below.
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "presenter/ScannerAppConfig.h"
 #include "presenter/Services.h"
@@ -376,7 +377,7 @@ private:
     QSlider *brightnessSlider = nullptr;
     QSlider *contrastSlider = nullptr;
     QSlider *saturationSlider = nullptr;
-    int workMode = 2;
+    int workMode = presenter::EditMode;
     QDockWidget sideDock;
     QDockWidget fontDock;
     scanner::TransDockWidget drawDock;

@@ -10,7 +10,7 @@
 
 namespace scanner {
 
-enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteBoardMode = 4, PictureMode = 5, CameraMode = 6 };
+enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteboardMode = 4, PictureMode = 5, CameraMode = 6 };
 
 bool isProjectionMode(int mode);
 

@@ -22,6 +22,7 @@
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 
 #include "platform/Prompter.h"
 
@@ -39,19 +40,6 @@
 using scanner::ScanMode;
 
 namespace {
-
-// The new page's thumbnail becomes the only highlighted one and shows at once,
-// so that a mode entered while the capture animation still flies opens on it;
-// the landing marks it again.
-void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
-{
-    if (!thumbnail)
-        return;
-    if (thumbnail->owner)
-        thumbnail->owner->ClearFocusFrames(true);
-    thumbnail->SetFocusFrame();
-    thumbnail->setVisible(true);
-}
 
 // Picture in picture: the second camera's picture (date-stamped when asked)
 // painted into the frame where its window covers the view.
@@ -349,8 +337,7 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
 {
     if (!thumbnail)
         return;
-    QPointer<ImageThumbnail> target(thumbnail);
-    auto land = [target] { highlightCapturedThumbnail(target); };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsScene *listScene = thumbnail->scene();
     QGraphicsView *listView = listScene && !listScene->views().isEmpty() ? listScene->views().first() : nullptr;
     if (start.isEmpty() || !listView || !listView->isVisible() || !isVisible()) {
@@ -379,7 +366,9 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
     }
     // A flight cut short lands first; then the new page is the marked one.
     state.shutter->startAnimation(land, picture, start, end, 200, 50);
-    highlightCapturedThumbnail(thumbnail);
+    // The new page is highlighted at once, so that a mode entered while the
+    // flight still goes opens on it; the landing marks it again.
+    presenter::highlightThumbnail(thumbnail);
 }
 
 void MainWindow::TimerScan()

@@ -14,8 +14,10 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/DrawingTool.h"
 #include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -248,7 +250,7 @@ void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
 
 void MainWindow::paintWhiteboardBackground()
 {
-    if (!scene || scene->sceneMode != scanner::WhiteBoardMode || whiteboardBackground.isEmpty()
+    if (!scene || scene->sceneMode != scanner::WhiteboardMode || whiteboardBackground.isEmpty()
         || scene->picture.isNull())
         return;
     // The board is a picture as large as the screen; the tiles cover it, the
@@ -321,27 +323,7 @@ void MainWindow::buttonGroupClicked(int id)
     }
     if (!scene || !view)
         return;
-    switch (id) {
-    case 0:
-        scene->setMode(AnnotatingScene::TextMode);
-        view->setCursor(Qt::IBeamCursor);
-        break;
-    case 1:
-        scene->setMode(AnnotatingScene::EraseMode);
-        view->setCursor(EraseCursor());
-        break;
-    default:
-        scene->setItemType(DiagramItem::DiagramType(id));
-        scene->setMode(AnnotatingScene::ShapeMode);
-        if (id == DiagramItem::FreeHand) {
-            const QPixmap pen(QStringLiteral(":/images/pen4.png"));
-            const QPoint hot = pictor::penHotSpot(pen);
-            view->setCursor(QCursor(pen, hot.x(), hot.y()));
-        } else {
-            view->setCursor(Qt::CrossCursor);
-        }
-        break;
-    }
+    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)

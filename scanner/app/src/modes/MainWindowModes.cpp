@@ -205,11 +205,11 @@ void MainWindow::Enter_Projection_whiteBoardMode()
     action(QStringLiteral("whiteBoardModeAct"))->setChecked(true);
     action(QStringLiteral("pictureModeAct"))->setChecked(false);
     action(QStringLiteral("videoModeAct"))->setChecked(false);
-    if (workMode == WhiteBoardMode)
+    if (workMode == WhiteboardMode)
         return;
-    workMode = WhiteBoardMode;
+    workMode = WhiteboardMode;
     sitchToolbars();
-    scene->switchMode(WhiteBoardMode);
+    scene->switchMode(WhiteboardMode);
     paintWhiteboardBackground();
 }
 

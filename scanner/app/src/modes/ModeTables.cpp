@@ -4,7 +4,7 @@ namespace scanner {
 
 bool isProjectionMode(int mode)
 {
-    return mode == WhiteBoardMode || mode == PictureMode || mode == CameraMode;
+    return mode == WhiteboardMode || mode == PictureMode || mode == CameraMode;
 }
 
 ModeLayout modeLayout(int mode)
@@ -39,7 +39,7 @@ ModeLayout modeLayout(int mode)
                 true,
                 true,
                 QPalette::Shadow};
-    case WhiteBoardMode:
+    case WhiteboardMode:
     case PictureMode:
         return {mode, {}, {"restoreAct"}, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false, false,
                 false, QPalette::Midlight};
@@ -83,7 +83,7 @@ QStringList whiteboardBackgroundButtons()
 QStringList projectionDrawBarFor(int mode)
 {
     QStringList bar = projectionDrawBar();
-    if (mode != WhiteBoardMode)
+    if (mode != WhiteboardMode)
         return bar;
     // The backgrounds after the view commands, before the settings.
     const int at = bar.indexOf(QStringLiteral("scanSettingsAct")) - 1;

@@ -13,6 +13,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 #include "presenter/OutputPrompts.h"
 #include "presenter/QShutterWin.h"
 #include "presenter/OutputRules.h"
@@ -267,15 +268,7 @@ void MainWindow::saveToPicture(const QString &fileName)
     ImageThumbnail *thumbnail = imageList ? imageList->ScanedImageRefreshToList(fileName, &listed) : nullptr;
     if (!thumbnail)
         return;
-    QPointer<ImageThumbnail> target(thumbnail);
-    const auto land = [target] {
-        if (!target)
-            return;
-        if (target->owner)
-            target->owner->ClearFocusFrames(true);
-        target->SetFocusFrame();
-        target->setVisible(true);
-    };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsView *listView = imageList->view;
     if (!listView || !listView->isVisible()) {
         land();

@@ -4,6 +4,7 @@
 #include "SceneHostBridge.h"
 #include "SceneRecorderAdapter.h"
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "scanner/PageOutlineSource.h"
 #include "presenter/ScannerAppConfig.h"
@@ -130,7 +131,7 @@ void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
 
 bool DiagramScene::liveMode() const
 {
-    return sceneMode == 0 || sceneMode == 6;
+    return sceneMode == presenter::ScanMode || sceneMode == presenter::CameraMode;
 }
 
 void DiagramScene::deleteAnnotations()
