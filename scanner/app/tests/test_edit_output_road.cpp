@@ -116,7 +116,7 @@ bool onlyBlackAndWhite(const QImage &picture)
     return black && white;
 }
 
-// The picture type identify reads from a file ("JPEG", "PNG" ...); empty when
+// The picture type identify reads from a file ("JPEG", "PNG", "BMP3" ...); empty when
 // there is no file or identify cannot read it.
 QString identifyFormat(const QString &path)
 {
@@ -306,7 +306,9 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     for (const auto &t : types) {
         fx.prompter.answerFiles({folder + "/copy"}, t.filter);
         ASSERT_TRUE(clickAction(bar, w->action("saveAsAct"))) << t.filter;
-        EXPECT_EQ(identifyFormat(folder + "/" + t.name), QString(t.format)) << t.filter;
+        // identify names Qt's BMP files "BMP3".
+        const QString read = identifyFormat(folder + "/" + t.name);
+        EXPECT_TRUE(read.startsWith(t.format)) << t.filter << ": " << read.toStdString();
     }
 
     // "Print": the preview comes up; it is looked at and closed.
@@ -357,7 +359,7 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         {"toMultiPdfAct", [&] { runMultiPdfDialog(); },
          [&] { return multiPdfWritten; }},
         {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp files(*.bmp)"); },
-         [&] { return identifyFormat(folder + "/conv.bmp") == QLatin1String("BMP"); }},
+         [&] { return identifyFormat(folder + "/conv.bmp").startsWith(QLatin1String("BMP")); }},
         {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
         {"emailAct", [] {}, [&] { return !fx.started.isEmpty(); }},
     };
