@@ -107,18 +107,21 @@ TEST(ModeTables, FloatingBarsAndControlLists)
 TEST(ModeTables, MainBarTakesTheFirstLookThatFits)
 {
     const std::vector<BarLook> looks = mainBarLooks();
-    ASSERT_EQ(looks.size(), 10u);
+    ASSERT_EQ(looks.size(), 11u);
     // Texts first: smaller icons, two lines, a smaller font, beside the mode
     // bar and then on a row of their own, before the icons alone.
-    for (size_t i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < 9; ++i) {
         EXPECT_TRUE(looks[i].textUnderIcon) << i;
         EXPECT_EQ(looks[i].ownRow, i >= 4) << i;
-        EXPECT_EQ(looks[i].twoLines, i % 4 >= 2) << i;
-        EXPECT_EQ(looks[i].plainFont, i % 4 == 3) << i;
+        EXPECT_EQ(looks[i].twoLines, i % 4 >= 2 || i == 8) << i;
+        if (i > 0)
+            EXPECT_LE(looks[i].fontDelta, looks[i - 1].fontDelta + (i == 4 ? 1 : 0)) << i;
     }
+    EXPECT_EQ(looks[0].fontDelta, 1);
+    EXPECT_EQ(looks[8].fontDelta, -1);
     EXPECT_GT(looks[0].iconSize, looks[1].iconSize);
-    EXPECT_FALSE(looks[8].textUnderIcon);
-    EXPECT_GT(looks[8].iconSize, looks[9].iconSize);
+    EXPECT_FALSE(looks[9].textUnderIcon);
+    EXPECT_GT(looks[9].iconSize, looks[10].iconSize);
     const std::vector<int> side = sideBarIconSizes();
     ASSERT_FALSE(side.empty());
     EXPECT_TRUE(std::is_sorted(side.rbegin(), side.rend()));

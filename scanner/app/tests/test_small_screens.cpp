@@ -106,19 +106,23 @@ bool clickMenuButton(QWidget *widget)
 
 }  // namespace
 
-TEST(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
+class ScannerSmallScreens : public ::testing::TestWithParam<scanner::VariantKind> {};
+
+TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     scanner_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
-    auto w = fx.makeWindow();
+    const scanner::Variant &variant = scanner::Variant::of(GetParam());
+    auto w = fx.makeWindow(variant);
     w->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
     QTest::qWait(300);
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const QString size = QString::number(screen.width()) + QLatin1Char('x') + QString::number(screen.height());
+    const QString size = variant.name().toLower() + QLatin1Char('_') + QString::number(screen.width())
+                         + QLatin1Char('x') + QString::number(screen.height());
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
     auto *sideBar = w->findChild<QToolBar *>("sideToolBar");
     ASSERT_TRUE(mainBar && sideBar);
@@ -205,3 +209,6 @@ TEST(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     fx.prompter.answerMessage(QMessageBox::Discard);
     ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerSmallScreens,
+                         ::testing::Values(scanner::VariantKind::Scrivo, scanner::VariantKind::ScrivoXP));

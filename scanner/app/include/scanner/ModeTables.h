@@ -64,14 +64,14 @@ QStringList actionsNeedingAFrame();
 // How the main bar's buttons look, from the roomiest to the narrowest: text
 // under a 24-pixel icon beside the mode bar, the same with 16-pixel icons,
 // the texts on two lines (then in the window's own font size); the same
-// again on a row of their own under the mode bar; the icons alone only when
-// even that row is too narrow.
+// again on a row of their own under the mode bar, last with a font a point
+// smaller; the icons alone only when even that row is too narrow.
 struct BarLook {
     bool textUnderIcon;
     int iconSize;
     bool ownRow;
     bool twoLines = false;    // texts of several words broken into two lines
-    bool plainFont = false;   // the window's font size instead of one point more
+    int fontDelta = 1;        // points over the window's font size
 };
 std::vector<BarLook> mainBarLooks();
 // A button's text on two lines: the action's text without its mnemonic,

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 using namespace scanner;
 
 namespace {
@@ -302,8 +304,7 @@ void MainWindow::fitMainBarToWindow()
             if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
                 a->setIconText(looks[look].twoLines ? scanner::twoLineText(a->text()) : QString());
         QFont font = this->font();
-        if (!looks[look].plainFont)
-            font.setPointSize(font.pointSize() + 1);
+        font.setPointSize(std::max(1, font.pointSize() + looks[look].fontDelta));
         mainToolBar->setFont(font);
         // Buttons hidden behind the overflow arrow do not report their new size.
         mainToolBar->layout()->invalidate();

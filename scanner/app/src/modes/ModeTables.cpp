@@ -180,10 +180,10 @@ QString modeButtonFor(int mode)
 
 std::vector<BarLook> mainBarLooks()
 {
-    return {{true, 24, false},          {true, 16, false},        {true, 16, false, true},
-            {true, 16, false, true, true}, {true, 24, true},        {true, 16, true},
-            {true, 16, true, true},     {true, 16, true, true, true}, {false, 24, false},
-            {false, 16, false}};
+    return {{true, 24, false},          {true, 16, false},          {true, 16, false, true},
+            {true, 16, false, true, 0}, {true, 24, true},           {true, 16, true},
+            {true, 16, true, true},     {true, 16, true, true, 0},  {true, 16, true, true, -1},
+            {false, 24, false},         {false, 16, false}};
 }
 
 QString twoLineText(const QString &text)
