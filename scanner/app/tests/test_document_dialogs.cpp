@@ -701,6 +701,23 @@ TEST_F(IdCardDialogTest, SameCardTwiceGivesTheDuplicateWarning)
     EXPECT_EQ(prompter.messages().size(), 1) << "no card: nothing is said";
 }
 
+TEST_F(IdCardDialogTest, ReadingWithoutAReaderSaysSo)
+{
+    scanner::NoIdCardReader none;
+    IdCardContext c = context();
+    c.reader = &none;
+    DialogIDCard d(nullptr, c);
+    d.show();
+    click(d.form()->pushButton);
+    EXPECT_EQ(d.cardRegister().rowCount(), 0);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "No ID card reader is connected.");
+    // A plug-in that does not load is no reader either.
+    scanner::PluginIdCardReader missing(dir.filePath("no-such-reader.so"));
+    EXPECT_FALSE(missing.attached());
+    EXPECT_TRUE(reader->attached());
+}
+
 TEST_F(IdCardDialogTest, UnsavedHandAdditionHoldsTheSelection)
 {
     DialogIDCard d(nullptr, context());

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -115,6 +116,19 @@ bool onlyBlackAndWhite(const QImage &picture)
     }
     // Text on paper: both.
     return black && white;
+}
+
+// The picture type identify reads from a file ("JPEG", "PNG", "BMP3" ...); empty when
+// there is no file or identify cannot read it.
+QString identifyFormat(const QString &path)
+{
+    if (!QFile::exists(path))
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
 bool jobsIdle(MainWindow &w)
@@ -281,10 +295,23 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     EXPECT_EQ(QImage(shownFile).size(), cropped);
     EXPECT_FALSE(w->action("saveAct")->isEnabled());
 
-    // "Save As".
-    fx.prompter.answerFiles({folder + "/copy"}, "png  files(*.png)");
-    ASSERT_TRUE(clickAction(bar, w->action("saveAsAct")));
-    EXPECT_TRUE(QFile::exists(folder + "/copy.png"));
+    // "Save As" through every offered type, answered as the file dialog
+    // hands the filter back (blanks simplified); identify reads each file.
+    const struct {
+        const char *filter;
+        const char *name;
+        const char *format;
+    } types[] = {{"jpeg files(*.jpg)", "copy.jpg", "JPEG"},
+                 {"bmp files(*.bmp)", "copy.bmp", "BMP"},
+                 {"png files(*.png)", "copy.png", "PNG"},
+                 {"tiff files(*.tif)", "copy.tif", "TIFF"}};
+    for (const auto &t : types) {
+        fx.prompter.answerFiles({folder + "/copy"}, t.filter);
+        ASSERT_TRUE(clickAction(bar, w->action("saveAsAct"))) << t.filter;
+        // identify names Qt's BMP files "BMP3".
+        const QString read = identifyFormat(folder + "/" + t.name);
+        EXPECT_TRUE(read.startsWith(t.format)) << t.filter << ": " << read.toStdString();
+    }
 
     // "Print": the preview comes up; it is looked at and closed.
     bool previewSeen = false;
@@ -333,8 +360,8 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
          [&] { return QFile::exists(folder + "/one.pdf"); }},
         {"toMultiPdfAct", [&] { runMultiPdfDialog(); },
          [&] { return multiPdfWritten; }},
-        {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp  files(*.bmp)"); },
-         [&] { return QFile::exists(folder + "/conv.bmp"); }},
+        {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp files(*.bmp)"); },
+         [&] { return identifyFormat(folder + "/conv.bmp").startsWith(QLatin1String("BMP")); }},
         {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
         {"emailAct", [] {}, [&] { return !fx.started.isEmpty(); }},
     };

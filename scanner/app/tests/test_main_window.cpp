@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -315,6 +316,27 @@ TEST_P(ScannerWindow, FullScreenAndBack)
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(w->findChild<ImageListWin *>("imageList")->isVisible());
     EXPECT_EQ(w->currentWorkMode(), ScanMode);
+    // The frame (title bar, close box) is back.
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST_P(ScannerWindow, ProjectionGivesTheFrameBackAndExitKeysCloseTheWindow)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    qobject_cast<QPushButton *>(w->barWidget("projectionModeButton"))->click();
+    ASSERT_EQ(w->currentWorkMode(), CameraMode);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    w->action("exitAct")->trigger();
+    EXPECT_EQ(w->currentWorkMode(), ScanMode);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Outside projection and full screen "Exit" closes the window; its keys
+    // work on the window itself, with the menu bar hidden.
+    EXPECT_TRUE(w->actions().contains(w->action("exitAct")));
+    w->action("exitAct")->trigger();
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)

@@ -9,6 +9,8 @@
 #include "scanner/OptionDlg.h"
 #include "scanner/SystemSetting.h"
 
+#include "processing/PageAutoProcess.h"
+
 #include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
 
@@ -23,6 +25,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -210,6 +213,34 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     EXPECT_GT(qGray(QImage(folder + "/Image00001.png").pixel(5, colour.height() - 3)), 128);
 }
 
+TEST(ScannerPageCapture, GreyAndBlackAndWhiteScansStayGreyWithTheWatermark)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    auto &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.Info35 = 1;
+    config.Info36 = 0;
+    config.Info19 = true;  // the page's job runs and draws the watermark
+    config.Info38 = true;
+    config.Info37 = QStringLiteral("Watermark String");
+    config.T2 = 0;  // JPEG
+    ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
+    ASSERT_TRUE(triggerWhenEnabled(w->action("bwScanAct")));
+    const QString folder = w->currentFolderPath();
+    ASSERT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg"}));
+    auto *queue = w->findChild<scanner::AutoProcessQueue *>();
+    ASSERT_TRUE(queue);
+    ASSERT_TRUE(waitFor([&] { return queue->runningCount() == 0 && queue->waitingCount() == 0; }, 120000));
+    for (const QString &name : pages(folder)) {
+        QProcess identify;
+        identify.start("identify", {"-format", "%[colorspace] %[channels]", folder + "/" + name});
+        ASSERT_TRUE(identify.waitForFinished(60000));
+        const QString out = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(out.startsWith("Gray")) << name.toStdString() << ": " << out.toStdString();
+    }
+}
+
 TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
 {
     WindowFixture fx;
@@ -235,6 +266,10 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
     const QString folder = w->currentFolderPath();
     EXPECT_TRUE(pages(folder).isEmpty());
     EXPECT_TRUE(w->twoSidedScan().frontKept());
+    // The status bar asks for the back, not "No images !".
+    auto *status = qobject_cast<QLabel *>(w->barWidget("statusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text().trimmed(), QString("Please turn to reserve side and put to the center area!"));
     // Then the back's text at the bottom.
     const auto back = redGuidance(w->cameraScene());
     EXPECT_EQ(back.first, 0);

@@ -216,13 +216,11 @@ QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, b
             return QImage();
         }
         if (switches.watermark && !switches.watermarkText.isEmpty()) {
-            // One-bit and indexed pages cannot be painted on.
-            if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32 &&
-                picture.format() != QImage::Format_ARGB32_Premultiplied)
-                picture = picture.convertToFormat(QImage::Format_RGB32);
-            if (picture.isNull())
+            // drawWatermark paints a grey page in grey and keeps it grey; it
+            // fails only on a page too small for the mark or out of memory.
+            const bool fits = watermarkGeometry(picture.width(), picture.height()).pointSize >= 1;
+            if (!drawWatermark(&picture, switches.watermarkText) && fits)
                 return QImage();
-            drawWatermark(&picture, switches.watermarkText);
         }
     } catch (const std::bad_alloc &) {
         qWarning() << "page processing ran out of memory; the page is left as it was";

@@ -35,8 +35,9 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
                                                                    presenter::saveAsFilterText(), &selected);
     if (name.isEmpty())
         return;
-    if (!filters.contains(selected))
-        selected = preselected;
+    // The dialog hands back the filter as it showed it, blanks simplified.
+    const int index = presenter::chosenFilterIndex(filters, selected);
+    selected = index >= 0 ? filters[index] : preselected;
     // A typed suffix that one of the filters offers chooses the format;
     // otherwise the chosen filter's extension is added.
     QString extension = presenter::filterExtension(selected);

@@ -226,10 +226,16 @@ protected:
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Picks the main bar's look so that all its buttons fit beside the mode bar.
     void fitMainBarToWindow();
+    // The side bar's icons as large as its dock's height lets them be.
+    void fitSideBarToDock();
+    // Leaving projection or full screen: the window's frame (title bar, close
+    // box) comes back. True when it had been taken away.
+    bool restoreWindowFrame();
     friend class scanner::WindowAdapters;
 
     // CameraSceneHost

@@ -17,6 +17,7 @@
 #include "scanner_core/PageCapture.h"
 #include "scanner_core/PageFinishing.h"
 #include "scanner_core/PageWriter.h"
+#include "scanner_core/TwoSidedScan.h"
 
 #include "presenter/AutoProcessThread.h"
 #include "presenter/DiagramItem.h"
@@ -32,6 +33,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -252,6 +254,12 @@ void MainWindow::snapToPic()
         scene->picture = QPixmap::fromImage(result.page);
         if (scene->sceneMode != ScanMode)
             scene->refreshPicture();
+    }
+    // A kept front is no file yet: the status says what comes next.
+    if (result.outcome == scanner::PageCaptureResult::FrontKept) {
+        if (statusLabel)
+            statusLabel->setText(scanner::twoSidedBackText(job.layout).trimmed() + QStringLiteral("      "));
+        return;
     }
     currentImagePath = result.path;
     UpdateStatusbar();

@@ -283,6 +283,10 @@ void DialogIDCard::on_pushButton_clicked()
 {
     if (!register_.isOpen() || !reader_)
         return;
+    if (!reader_->attached()) {
+        platform::prompter().warning(this, tr("提示"), tr("No ID card reader is connected."));
+        return;
+    }
     if (!idCardPortSet()) {
         reader_->setPortNum(0);
         idCardPortSet() = true;

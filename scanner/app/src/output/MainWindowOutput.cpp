@@ -126,9 +126,10 @@ void MainWindow::saveAsCommand(const QString &caption)
                                                                presenter::saveAsFilterText(), &selected);
     if (chosen.isEmpty())
         return;
-    if (!filters.contains(selected))
-        selected = filters.first();
-    const QString name = presenter::withExtension(chosen, presenter::filterExtension(selected));
+    // The dialog hands back the filter as it showed it, blanks simplified.
+    const int index = presenter::chosenFilterIndex(filters, selected);
+    const QString filter = index >= 0 ? filters[index] : filters.first();
+    const QString name = presenter::withExtension(chosen, presenter::filterExtension(filter));
     if (!SaveImage(name, renderedPicture()))
         return;
     if (services_.opener)

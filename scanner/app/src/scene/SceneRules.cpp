@@ -103,7 +103,7 @@ QString RecordRateWindow::frameRecorded(int64_t nowMs)
 {
     ++count_;
     const int64_t elapsed = nowMs - startMs_;
-    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'g', 6) : QString();
+    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'f', 1) : QString();
     if (elapsed > kWindowMs)
         restart(nowMs);
     return text;

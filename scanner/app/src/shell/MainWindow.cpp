@@ -37,6 +37,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -302,6 +303,16 @@ void MainWindow::about()
 
 void MainWindow::act_Settings()
 {
+    // Placed by the program, not the window manager: the same place each
+    // time, its inside centred over the window's inside.
+    optionDlg->ensurePolished();
+    if (QLayout *layout = optionDlg->layout())
+        layout->activate();
+    optionDlg->adjustSize();
+    const QSize size = optionDlg->size();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    optionDlg->setGeometry(QRect(
+        scanner::dialogPositionOver(geometry(), size, screen ? screen->availableGeometry() : QRect()), size));
     optionDlg->exec();
 }
 

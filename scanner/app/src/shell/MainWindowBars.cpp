@@ -183,6 +183,8 @@ void MainWindow::buildMenus()
         else
             helpMenu = menu;
     }
+    // The menu bar stays hidden: "Exit"'s keys work on the window itself.
+    addAction(action(QStringLiteral("exitAct")));
 }
 
 void MainWindow::buildCameraPanel()
@@ -244,6 +246,12 @@ void MainWindow::buildCameraPanel()
         w->setVisible(row.visibleAtStart);
     }
     statusLabel = qobject_cast<QLabel *>(barWidget(QStringLiteral("statusLabel")));
+    // The file's status gives way to the controls beside it on a narrow
+    // screen; its whole text stays in the tool tip.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    mainStatusBar->removeWidget(statusLabel);
+    mainStatusBar->insertWidget(0, statusLabel, 1);
+    statusLabel->show();
     videoSetButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("videoSetButton")));
     videoSetButton->setCheckable(true);
     exposureSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("exposureSlider")));
@@ -374,6 +382,8 @@ void MainWindow::buildCameraPanel()
     sideDock.setTitleBarWidget(new QWidget(&sideDock));
     sideDock.setFloating(false);
     sideDock.setWindowOpacity(0.75);
+    // The list sizes the dock: the bar's icons follow its height.
+    sideDock.installEventFilter(this);
     sideDock.hide();
     scanRunToolBar->hide();
 }
