@@ -62,6 +62,70 @@ double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Poi
     return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
 }
 
+// The contour with a point on every pixel step (simple chains keep only the
+// ends of straight runs).
+std::vector<cv::Point2f> densePoints(const std::vector<cv::Point> &contour)
+{
+    std::vector<cv::Point2f> out;
+    for (size_t i = 0; i < contour.size(); ++i) {
+        const cv::Point2f a(contour[i]), b(contour[(i + 1) % contour.size()]);
+        const int steps = std::max(1, int(std::ceil(distance(a, b))));
+        for (int k = 0; k < steps; ++k)
+            out.push_back(a + (b - a) * (float(k) / float(steps)));
+    }
+    return out;
+}
+
+bool fitNear(const std::vector<cv::Point2f> &points, const cv::Point2f &from, const cv::Point2f &to, double lo,
+             double hi, double band, cv::Vec4f *line)
+{
+    const cv::Point2f d = to - from;
+    const double len2 = double(d.x) * d.x + double(d.y) * d.y;
+    if (len2 <= 1.0)
+        return false;
+    const double len = std::sqrt(len2);
+    std::vector<cv::Point2f> picked;
+    for (const cv::Point2f &p : points) {
+        const cv::Point2f r = p - from;
+        const double t = (double(r.x) * d.x + double(r.y) * d.y) / len2;
+        const double off = std::fabs(double(r.x) * d.y - double(r.y) * d.x) / len;
+        if (t >= lo && t <= hi && off <= band)
+            picked.push_back(p);
+    }
+    if (picked.size() < 6)
+        return false;
+    cv::fitLine(picked, *line, cv::DIST_HUBER, 0, 0.01, 0.01);
+    return true;
+}
+
+bool crossing(const cv::Vec4f &a, const cv::Vec4f &b, cv::Point2f *at)
+{
+    const double det = double(a[0]) * b[1] - double(a[1]) * b[0];
+    if (std::fabs(det) < 1e-6)
+        return false;
+    const double t = ((double(b[2]) - a[2]) * b[1] - (double(b[3]) - a[3]) * b[0]) / det;
+    *at = cv::Point2f(float(a[2] + t * a[0]), float(a[3] + t * a[1]));
+    return true;
+}
+
+// Each corner where the page's two edges meet, the edges fitted close to the
+// corner (a bowed edge of a curled page is straight enough there).
+void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f, 4> &corners, double diag)
+{
+    const std::vector<cv::Point2f> points = densePoints(contour);
+    const double band = std::max(2.0, 0.02 * diag);
+    std::array<cv::Point2f, 4> refined = corners;
+    for (size_t k = 0; k < 4; ++k) {
+        const cv::Point2f &prev = corners[(k + 3) % 4], &at = corners[k], &next = corners[(k + 1) % 4];
+        cv::Vec4f in, out;
+        cv::Point2f meet;
+        if (fitNear(points, prev, at, 0.6, 0.95, band, &in) && fitNear(points, at, next, 0.05, 0.4, band, &out) &&
+            crossing(in, out, &meet) && distance(meet, at) <= 0.02 * diag)
+            refined[k] = meet;
+    }
+    corners = refined;
+}
+
 }  // namespace
 
 bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad)
@@ -123,6 +187,7 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
         }
     }
     quad->corners = corners;
+    refineCorners(contour, quad->corners, diag);
     quad->box = box;
     quad->area = area;
     cv::Point2f boxCorners[4];

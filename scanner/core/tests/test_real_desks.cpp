@@ -140,7 +140,11 @@ TEST(RealDeskTrigger, PileSequences)
         scanner::AutoScanWatch watch;
         for (size_t i = 0; i < frames.size(); ++i) {
             const desks::Shot shot = desks::drawStill(frames[i].still, frames[i].withPage);
-            if (!watch.pass(shot.image, true).snap)
+            const scanner::OutlinePass result = watch.pass(shot.image, true);
+            if (qEnvironmentVariableIsSet("DESK_TRACE") && row == size_t(qEnvironmentVariableIntValue("DESK_TRACE")))
+                std::printf("  %zu phase %d found %d still %d snap %d\n", i, int(frames[i].phase), int(result.found),
+                            watch.stillPasses(), int(result.snap));
+            if (!result.snap)
                 continue;
             if (frames[i].phase == desks::Phase::Settled) {
                 ++perSettle[size_t(frames[i].settle)];
@@ -248,6 +252,9 @@ TEST(RealDeskAfterScan, OcrOfTheProcessedPage)
             job.save(QDir(dumpFolder()).filePath(QStringLiteral("after-job-%1.png").arg(i)));
         }
         EXPECT_GE(b, a - 0.05) << rows[i].name;
+        // Cut to the page, not the whole frame.
+        EXPECT_LT(job.width(), s.frame.width() * 0.6) << rows[i].name;
+        EXPECT_LT(job.height(), s.frame.height() * 0.9) << rows[i].name;
         EXPECT_GE(b, 0.8) << rows[i].name;
     }
 }

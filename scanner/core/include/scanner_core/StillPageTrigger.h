@@ -90,7 +90,7 @@ class AutoScanWatch {
 public:
     static constexpr int kSettlePasses = 8;
     static constexpr int kQuietPixels = 150;      // of 640 x 480 in the fine count
-    static constexpr double kOutlineShift = 0.01;  // of the page's diagonal
+    static constexpr double kOutlineShift = 0.05;  // of the page's diagonal
 
     OutlinePass pass(const QImage &frame, bool motionTest);
     void reset();
