@@ -10,6 +10,8 @@
 #include <capture/PageOutline.h>
 #include <imaging/RasterImage.h>
 
+#include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -59,6 +61,14 @@ BENCHMARK(BM_OutlineAndStillPass1080p)->Unit(benchmark::kMillisecond);
 // step finds no page and the paper steps run too (the slowest case).
 void BM_WatchPassOnDesk1080p(benchmark::State &state)
 {
+    // The page's text is drawn with a font: that needs the application.
+    static int argc = 1;
+    static char name[] = "scanner_outline_still_bench";
+    static char *argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
     desks::Still s;
     s.desk = static_cast<desks::Desk>(state.range(0));
     s.frame = QSize(1920, 1080);
