@@ -444,7 +444,7 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
                 for (int x = 0; x < 100; ++x)
                     sum += std::abs(int(loaded[a].constScanLine(y)[x]) - int(loaded[b].constScanLine(y)[x]));
             std::printf("pages %zu and %zu differ by %.2f\n", a, b, sum / (100 * 140));
-            EXPECT_GT(sum / (100 * 140), 1.0) << a << " " << b;
+            EXPECT_GT(sum / (100 * 140), 2.5) << a << " " << b;
         }
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_pile_light_desk").isEmpty());
 }
