@@ -366,13 +366,13 @@ TEST(CapturePage, TwoSidedKeepsTheFrontThenSavesOnePage)
     EXPECT_EQ(QFileInfo(second.path).fileName(), "Image00011.jpg");
     EXPECT_EQ(QImageReader(second.path).size(), QSize(320, 480));
 
-    // Side by side keeps the second capture's size.
+    // Side by side: both whole frames beside each other.
     scanner::TwoSidedScan xp;
     xp.startTwoSidedScan();
     j.layout = scanner::TwoSidedPairing::SideBySide;
     scanner::capturePage(j, &xp);
     const auto composed = scanner::capturePage(j, &xp);
-    EXPECT_EQ(QImageReader(composed.path).size(), QSize(320, 240));
+    EXPECT_EQ(QImageReader(composed.path).size(), QSize(640, 240));
 }
 
 TEST(CapturePage, PdfDirectOrJpegFirst)
