@@ -90,7 +90,8 @@ TEST_F(ViewRecorderTest, ARecordingKeepsEarlierFilesAndOnlyItsOwnSuffixChanges)
     EXPECT_FALSE(recorder.startRecord());  // already recording: nothing changes
     EXPECT_EQ(tone.starts(), 1);
     EXPECT_EQ(files(folder).size(), earlier.size() + 1);
-    QTest::qWait(800);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(tone.running());
@@ -159,7 +160,8 @@ TEST_F(ViewRecorderTest, NoSoundDeviceRecordsPicturesOnly)
     ToneSoundSource absent(false);
     ViewRecorder recorder(&host, &absent);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(400);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const auto streams = probe(recorder.lastRecordPath());
     ASSERT_EQ(streams.size(), 1u);
@@ -176,7 +178,8 @@ TEST_F(ViewRecorderTest, ATakenFinalNameKeepsTheRecordingUnderItsOwnName)
     const QString avi = QDir(dir.path()).filePath(started[0]);
     const QString wmv = recording::finalRecordPath(avi, ".wmv");
     write(wmv, "someone else's file");
-    QTest::qWait(300);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     EXPECT_EQ(recorder.lastRecordPath(), avi);
     EXPECT_EQ(contents(wmv), "someone else's file");
@@ -188,7 +191,8 @@ TEST_F(ViewRecorderTest, DestroyingARecorderThatRecordsClosesTheFile)
 {
     auto recorder = std::make_unique<ViewRecorder>(&host, &tone);
     ASSERT_TRUE(recorder->startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder->counters().queued >= 3; }, 60000));
     recorder.reset();
     EXPECT_FALSE(tone.running());
     const QStringList written = files(dir.path());
@@ -205,7 +209,8 @@ TEST_F(ViewRecorderTest, OddRecordAreaIsRecordedWhole)
     host.area = QRect(3, 5, 151, 99);
     ViewRecorder recorder(&host, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 151);
@@ -267,7 +272,8 @@ TEST_F(ViewRecorderTest, ComposedFramesAtTheHostsOwnSize)
     composing.picture = testPicture(321, 203, 4);
     ViewRecorder recorder(&composing, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 321);
