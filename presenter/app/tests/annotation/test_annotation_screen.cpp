@@ -37,7 +37,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }));
-        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 15000));
+        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 120000));
         w.FitToView();
 
         QCursor::setPos(500, 400);

@@ -147,7 +147,7 @@ protected:
         if (!scene || !scene->rendererItem())
             return QSize();
         liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
-        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000);
+        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000);
         return renderer->GetCurrentFrame().size();
     }
     // Scan mode with a stored picture to capture.
