@@ -568,8 +568,8 @@ TEST(CameraScene, APictureOverThePixelLimitIsRefusedWithAMessage)
 {
     SceneFixture fx;
     DiagramScene &scene = fx.make();
-    fx.host->workMode = 1;
-    scene.switchMode(1);
+    fx.host->workMode = presenter::ManageMode;
+    scene.switchMode(presenter::ManageMode);
     const QString huge = fx.folders.root() + "/huge.png";
     ASSERT_TRUE(suite_test::writeLargePng(huge, 12000, 9000));
     const int before = fx.prompter.messages().size();

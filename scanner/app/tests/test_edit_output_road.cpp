@@ -596,7 +596,7 @@ TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
 
     // On the whiteboard a rectangle is drawn with the pointer bar's tool.
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
-    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteBoardMode);
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
     for (const char *name : kDrawingTools)

@@ -224,7 +224,7 @@ TEST(ScannerPageCapture, GreyAndBlackAndWhiteScansStayGreyWithTheWatermark)
     config.Info19 = true;  // the page's job runs and draws the watermark
     config.Info38 = true;
     config.Info37 = QStringLiteral("Watermark String");
-    config.T2 = 0;  // JPEG
+    config.T2 = scanner::AppConfig::JpgFormat;  // JPEG
     ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
     ASSERT_TRUE(triggerWhenEnabled(w->action("bwScanAct")));
     const QString folder = w->currentFolderPath();

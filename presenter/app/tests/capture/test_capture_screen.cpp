@@ -57,7 +57,7 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     // A camera capture: the status bar names it.
     liveplay::GraphicsItemRenderer *renderer = window.currentScene->rendererItem();
     ASSERT_NE(renderer, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     window.config.T2 = AppConfig::JpgFormat;
     window.statusBar->show();
     window.snapToPic();

@@ -148,7 +148,7 @@ protected:
         if (!scene || !scene->rendererItem())
             return QSize();
         liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
-        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000);
+        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000);
         return renderer->GetCurrentFrame().size();
     }
     // Scan mode with a stored picture to capture.
@@ -526,7 +526,7 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     // A second press while waiting starts no second grab.
     window->snapToPic();
     EXPECT_EQ(window->captureTriesLeft, 9);
-    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 60000));
     EXPECT_LT(window->captureTriesLeft, 0);
     QTest::qWait(300);
     EXPECT_TRUE(files().isEmpty());

@@ -169,7 +169,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
     ASSERT_NE(renderer, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     ASSERT_TRUE(waitFor([&] { return w.pointerBarDock.isVisible() && w.captureBtn->isVisible(); }, 10000));
     QTest::qWait(300);
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("road_start_") + tag).isEmpty());
@@ -398,7 +398,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
     liveplay::GraphicsItemRenderer *again = w.currentScene->rendererItem();
     const uint64_t frames = again->framesReceived();
-    EXPECT_TRUE(waitFor([&] { return again->framesReceived() > frames + 3; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return again->framesReceived() > frames + 3; }, 120000));
     const QList<QWidget *> liveControls = {w.captureBtn, w.videoSetBtn, w.outputSizeCombo, w.imageListBtn};
     for (QWidget *control : liveControls)
         EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();

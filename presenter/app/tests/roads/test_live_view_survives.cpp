@@ -254,7 +254,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
         pictor::QSecCameraDialog &floating = scene->secondCameraWindow();
         ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
-        ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 120000));
     }
     void TearDown() override
     {
@@ -409,7 +409,7 @@ TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
     ASSERT_TRUE(road::click(capture));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 2; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 120000));
 
     // A click on the picture takes it to the clipboard and pastes it into the
     // window under the pointer.

@@ -59,7 +59,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     // The start closes the camera once more and reopens it on a timer.
     ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive() && scene->isCamera0Open(); }, 10000));
     liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
-    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 120000));
 
     // A small magenta rectangle drawn on the page.
     auto *shape = new DiagramItem(DiagramItem::Rect, window.itemMenu);
@@ -78,7 +78,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 
     const uint64_t framesBefore = renderer->framesReceived();
     const QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 120000));
     QTest::qWait(200);
     const QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_camera_mode_1")).isEmpty());

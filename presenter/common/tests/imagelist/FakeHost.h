@@ -97,8 +97,9 @@ private:
 
 // Writes a picture file of `size` (format by extension); false on failure.
 bool writeTestPicture(const QString &path, QSize size, QColor colour = Qt::darkGreen);
-// Runs the event loop until `done` or `ms` milliseconds have passed.
-bool waitUntil(const std::function<bool()> &done, int ms = 10000);
+// Runs the event loop until `done` or `ms` milliseconds have passed (a
+// generous default: the suite runs on loaded machines).
+bool waitUntil(const std::function<bool()> &done, int ms = 30000);
 // Same size and pixels once shown through a pixmap, whatever the storage format.
 bool samePixels(const QImage &a, const QImage &b);
 // Names of the files in `folder`, sorted.

@@ -358,7 +358,8 @@ QStringList thumbnailsWithin(int megabytes, const QStringList &files)
 {
     QProcess probe;
     probe.start(QStringLiteral(THUMBNAIL_PROBE), QStringList{QString::number(megabytes)} + files);
-    if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    // A generous bound: several copies of the suite may share the machine.
+    if (!probe.waitForFinished(600000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return {};
     return QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

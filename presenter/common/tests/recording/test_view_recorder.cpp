@@ -92,7 +92,8 @@ TEST_F(ViewRecorderTest, ARecordingKeepsEarlierFilesAndOnlyItsOwnSuffixChanges)
     // Hidden until complete: nothing under a recording's name yet.
     EXPECT_EQ(files(folder).size(), earlier.size());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), earlier.size() + 1);
-    QTest::qWait(800);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(tone.running());
@@ -161,7 +162,8 @@ TEST_F(ViewRecorderTest, NoSoundDeviceRecordsPicturesOnly)
     ToneSoundSource absent(false);
     ViewRecorder recorder(&host, &absent);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(400);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const auto streams = probe(recorder.lastRecordPath());
     ASSERT_EQ(streams.size(), 1u);
@@ -181,7 +183,8 @@ TEST_F(ViewRecorderTest, ATakenFinalNameMovesTheRecordingToTheNextFreeName)
     const QString wmv = QDir(dir.path()).filePath(started[0].mid(1).chopped(QStringLiteral(".view.avi").size()));
     EXPECT_EQ(recording::recordingTempPath(wmv), hidden);
     write(wmv, "someone else's file");
-    QTest::qWait(300);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const QString saved = recorder.lastRecordPath();
     EXPECT_NE(saved, wmv);
@@ -197,7 +200,8 @@ TEST_F(ViewRecorderTest, DestroyingARecorderThatRecordsClosesTheFile)
 {
     auto recorder = std::make_unique<ViewRecorder>(&host, &tone);
     ASSERT_TRUE(recorder->startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder->counters().queued >= 3; }, 60000));
     recorder.reset();
     EXPECT_FALSE(tone.running());
     const QStringList written = files(dir.path());
@@ -214,7 +218,8 @@ TEST_F(ViewRecorderTest, OddRecordAreaIsRecordedWhole)
     host.area = QRect(3, 5, 151, 99);
     ViewRecorder recorder(&host, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 151);
@@ -276,7 +281,8 @@ TEST_F(ViewRecorderTest, ComposedFramesAtTheHostsOwnSize)
     composing.picture = testPicture(321, 203, 4);
     ViewRecorder recorder(&composing, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 321);

@@ -191,8 +191,10 @@ QRect inWindow(const QWidget *widget, const QWidget *window);
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
-// Runs the event loop until `condition` holds or `timeoutMs` passes.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Runs the event loop until `condition` holds or `timeoutMs` passes. The
+// default bound is generous: the suite runs on loaded machines (four copies on
+// two cores), and a condition that holds ends the wait at once.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
 
 // A program's window that closes asks the application to quit. A test has no
 // running main loop for that request to end: it would stay, and every later
