@@ -84,6 +84,8 @@ double meanInsideBox(const cv::Mat& grey, const int c[8]) {
 
 }  // namespace
 
+constexpr int kOutlineMinWidth = 320;
+
 bool detectPageOutline(const RasterImage& frame, PageOutline* outline) {
   if (!outline || !frame.hasPixels() || frame.width() < 1 || frame.height() < 1) return false;
   const int fw = frame.width();
@@ -94,6 +96,16 @@ bool detectPageOutline(const RasterImage& frame, PageOutline* outline) {
 
   cv::Mat grey;
   if (!workingGrey(frame, sw, sh, grey)) return false;
+  // A small picture (a thumbnail-sized preview) is searched enlarged: the
+  // page's shape checks need its edges longer than a few pixels.
+  if (grey.cols < kOutlineMinWidth) {
+    const int factor = (kOutlineMinWidth + grey.cols - 1) / grey.cols;
+    cv::Mat larger;
+    cv::resize(grey, larger, cv::Size(grey.cols * factor, grey.rows * factor), 0, 0, cv::INTER_LINEAR);
+    grey = larger;
+    sw = grey.cols;
+    sh = grey.rows;
+  }
   // Only a page counts: the whole frame, a desk pattern or a page under a
   // hand is no outline. Where the threshold finds none (a light desk), the
   // paper steps on the grey picture.

@@ -149,8 +149,11 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
     const double quadArea = std::fabs(cv::contourArea(polygon));
     if (quadArea <= 0.0 || quadArea > 0.9 * frameArea || !cv::isContourConvex(polygon))
         return false;
+    // The contour runs through the edge pixels' centres: it misses half a
+    // pixel along its length, which counts on a small picture.
     const double fill = area / quadArea;
-    if (fill < 0.95 || fill > 1.05)
+    const double edgeFill = (area + 0.5 * perimeter) / quadArea;
+    if (edgeFill < 0.95 || fill > 1.05)
         return false;
     const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
     double side[4];
@@ -166,9 +169,11 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
         std::min(side[1], side[3]) < 0.7 * std::max(side[1], side[3]))
         return false;
     // Everything of the outline close to the four-cornered shape (a curled
-    // edge bows a little), and no notch cut into it (a hand, a shadow).
+    // edge bows a little), and no notch cut into it (a hand, a shadow). On a
+    // small picture a pixel's rounding of a turned edge is no notch.
+    const double pixel = 1.5;
     for (const cv::Point &p : hull)
-        if (cv::pointPolygonTest(polygon, cv::Point2f(float(p.x), float(p.y)), true) < -0.03 * diag)
+        if (cv::pointPolygonTest(polygon, cv::Point2f(float(p.x), float(p.y)), true) < -std::max(pixel, 0.03 * diag))
             return false;
     if (contour.size() >= 4) {
         std::vector<int> hullIndices;
@@ -182,7 +187,7 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
                 defects.clear();
             }
             for (const cv::Vec4i &d : defects)
-                if (d[3] / 256.0 > 0.02 * diag)
+                if (d[3] / 256.0 > std::max(pixel, 0.02 * diag))
                     return false;
         }
     }

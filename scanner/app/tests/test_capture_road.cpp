@@ -398,10 +398,16 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
     ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
     auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
-    // Six pages, 6 s each at 30 frames a second; then the desk stays bare.
-    ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.jpg"}).size() >= 6; }, 240000))
-        << pages(folder).join(' ').toStdString();
-    QTest::qWait(8000);  // the bare desk after the last page: nothing more is taken
+    // Six pages of 180 camera frames each, then the desk stays bare. The pile
+    // runs in the camera's frames, which come slowly on a loaded machine.
+    const int pileFrames = 6 * (150 + 30);
+    waitFor([&] {
+        return pages(folder, {"*.jpg"}).size() >= 6 || capture::VirtualCamera::framesDelivered(0) > pileFrames + 600;
+    }, 900000);
+    ASSERT_GE(pages(folder, {"*.jpg"}).size(), 6) << pages(folder).join(' ').toStdString();
+    // The bare desk after the last page, 240 frames of it: nothing more is taken.
+    const int bare = capture::VirtualCamera::framesDelivered(0) + 240;
+    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::framesDelivered(0) >= bare; }, 600000));
     ASSERT_TRUE(clickAction(runBar, w->action("stopAct")));
     const QStringList saved = pages(folder, {"*.jpg"});
     ASSERT_EQ(saved.size(), 6) << saved.join(' ').toStdString();
