@@ -21,9 +21,12 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -146,9 +149,14 @@ void MainWindow::act_Print()
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(tr("Print preview") + QStringLiteral(": ") + currentFileName);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::PrintPreview);
-    // As large as the screen allows: at its own size its bar hides "Print"
+    // Wide enough for its whole bar: at its own size the bar hides "Print"
     // behind an overflow arrow on a small screen.
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    int barWidth = 0;
+    for (const QToolBar *bar : dialog.findChildren<QToolBar *>())
+        barWidth = std::max(barWidth, bar->sizeHint().width());
+    const QRect room = availableScreenGeometry();
+    const QSize wanted(std::max(dialog.sizeHint().width(), barWidth + 40), std::max(dialog.sizeHint().height(), 600));
+    dialog.resize(wanted.boundedTo(room.size() * 9 / 10));
     dialog.exec();
 }
 

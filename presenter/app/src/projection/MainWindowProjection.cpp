@@ -55,10 +55,17 @@ void putOnTop(QWidget *widget)
 // and a window manager takes a frameless layer the size of the screen for a
 // full-screen window, above windows that only stay on top. As the layer's
 // transients they stay above it; `layer` null gives them back.
-void keepAboveLayer(const QList<QWidget *> &windows, QWidget *layer)
+void keepAboveLayer(const QList<QWidget *> &windows, QWidget *layer, QWidget *layerDock)
 {
+    // Given back only when they were given to the layer: making a native
+    // window for a bar that never floated would take its buttons away from
+    // the bar that shows them.
+    const char *given = "barsKeptAbove";
+    if (!layer && !layerDock->property(given).toBool())
+        return;
+    layerDock->setProperty(given, layer != nullptr);
     for (QWidget *window : windows)
-        if (window && window->isWindow())
+        if (window && window->isWindow() && (layer || window->internalWinId()))
             platform::keepAbove(window, layer);
 }
 
@@ -404,7 +411,7 @@ void MainWindow::ShowViewForDrawing(bool on)
         }
         layerScene->setMode(AnnotatingScene::MoveMode);
         handMouseBackFromLayer();
-        keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, nullptr);
+        keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, nullptr, &layerDock);
         return;
     }
 
@@ -477,7 +484,7 @@ void MainWindow::ShowViewForDrawing(bool on)
     setShown(pointerBar, true);
     pointerBarDock.show();
     putOnTop(&pointerBarDock);
-    keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, &layerDock);
+    keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, &layerDock, &layerDock);
 }
 
 void MainWindow::TransViewForDrawing(bool clickThrough)

@@ -269,8 +269,12 @@ TEST_F(EditModeCommands, TheDrawingIsInEveryWrittenPictureAndStaysAfterSave)
     EXPECT_TRUE(redNear(page, printed, 4));
 
     // Save: the file has the drawing, and the screen still shows it.
+    QWidget *pen = window->sideBar->widgetForAction(window->freeHandBarAct);
+    EXPECT_TRUE(pen && pen->isVisible() && pen->parentWidget() == window->sideBar) << "before save";
     services->prompter.answerMessage(QMessageBox::Save);
     ASSERT_TRUE(window->act_Save());
+    pen = window->sideBar->widgetForAction(window->freeHandBarAct);
+    EXPECT_TRUE(pen && pen->isVisible() && pen->parentWidget() == window->sideBar) << "after save";
     EXPECT_TRUE(redNear(QImage(file), onStroke));
     EXPECT_TRUE(redNear(window->editScene->pictureAsShown().toImage(), onStroke));
 
