@@ -4,7 +4,10 @@
 #                   [TIMEOUT s] [LABELS ...])
 #
 # QT_APP gives the program the shared entry that builds a QApplication
-# (cmake/testing/QtTestMain.cpp) for tests of widgets and pictures.
+# (cmake/testing/QtTestMain.cpp, compiled once as suite_qt_test_main) for
+# tests of widgets and pictures; their own sources are compiled with -O0
+# (SUITE_TEST_O0, on by default): about half the compile time, and the
+# libraries under test keep the build's optimisation.
 # Builds a GoogleTest executable registered as one CTest entry: a sanitizer
 # process start costs about a second, so one entry per test case would spend
 # CI's time on start-ups. DISCOVER makes every test case its own entry (for a
@@ -19,10 +22,15 @@
 # starts the longest tests first (refresh the table with
 # scripts/update-test-costs after adding or slowing tests).
 
+option(SUITE_TEST_O0 "Compile the QT_APP test programs' own sources without optimisation" ON)
+
 if(SUITE_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The entry of the QT_APP programs, compiled once for all of them.
+  add_library(suite_qt_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/QtTestMain.cpp)
+  target_link_libraries(suite_qt_test_main PUBLIC Qt5::Widgets GTest::gtest)
 endif()
 
 set(SUITE_TEST_ENV
@@ -63,14 +71,21 @@ function(suite_add_gtest target)
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x1024x24)
   endif()
+  # The QT_APP entry comes before gtest_main's, so the linker takes it.
+  set(entry GTest::gtest_main)
   if(T_QT_APP)
-    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/cmake/testing/QtTestMain.cpp)
+    set(entry suite_qt_test_main GTest::gtest_main)
     list(APPEND T_LIBS Qt5::Widgets)
   endif()
   add_executable(${target} ${T_SOURCES})
   suite_unity_build(${target})
+  if(T_QT_APP AND SUITE_TEST_O0)
+    # A widget test's own code is glue around the libraries (which keep the
+    # build's optimisation): unoptimised it compiles in half the time.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${entry} ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${target} PRIVATE
     SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -64,10 +64,20 @@ struct Bench {
     QImage frame;
 };
 
+// Made on first use, gone before the application (a window outliving it
+// crashes at exit).
+std::unique_ptr<Bench> &benchSlot()
+{
+    static std::unique_ptr<Bench> b;
+    return b;
+}
+
 Bench &bench()
 {
-    static Bench b;
-    return b;
+    std::unique_ptr<Bench> &b = benchSlot();
+    if (!b)
+        b = std::make_unique<Bench>();
+    return *b;
 }
 
 void Capture(benchmark::State &state, int formatIndex, const char *suffix)
@@ -122,5 +132,6 @@ int main(int argc, char **argv)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchSlot().reset();
     return 0;
 }

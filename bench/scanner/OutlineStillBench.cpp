@@ -1,6 +1,7 @@
 // One pass of the outline thread on a 1080p frame: the outline search plus the
 // still-page motion test (goal under 10 ms; a pass runs every 100 ms). The
 // reference is the capture library's outline search on the same frame.
+#include "DeskScenes.h"
 #include "PageScenes.h"
 
 #include "scanner_core/OutlineSearch.h"
@@ -8,6 +9,8 @@
 
 #include <capture/PageOutline.h>
 #include <imaging/RasterImage.h>
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,38 @@ void BM_OutlineAndStillPass1080p(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OutlineAndStillPass1080p)->Unit(benchmark::kMillisecond);
+
+// The same pass as the outline thread makes it, on desks where the contrast
+// step finds no page and the paper steps run too (the slowest case).
+void BM_WatchPassOnDesk1080p(benchmark::State &state)
+{
+    // The page's text is drawn with a font: that needs the application.
+    static int argc = 1;
+    static char name[] = "scanner_outline_still_bench";
+    static char *argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+    desks::Still s;
+    s.desk = static_cast<desks::Desk>(state.range(0));
+    s.frame = QSize(1920, 1080);
+    s.tilt = 4.0;
+    s.angle = 5.0;
+    s.jpegQuality = 85;
+    const QImage frame = desks::drawStill(s).image;
+    scanner::AutoScanWatch watch;
+    watch.pass(frame, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(watch.pass(frame, true).snap);
+    state.SetLabel(desks::deskName(s.desk));
+}
+BENCHMARK(BM_WatchPassOnDesk1080p)
+    ->Arg(int(desks::Desk::Dark))
+    ->Arg(int(desks::Desk::White))
+    ->Arg(int(desks::Desk::Cloth))
+    ->Arg(int(desks::Desk::Pattern))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CaptureLibraryOutline1080p(benchmark::State &state)
 {

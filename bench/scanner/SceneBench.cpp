@@ -1,7 +1,8 @@
-// CPU time per frame of the scanner scene's frame pump at 1920x1080: the
-// newest frame pulled from the capture library, turned into the shown
-// picture and painted into a 1024x576 view, against the plain road a user
-// would compare: the library's copy and one QPainter draw of it.
+// CPU time per frame of the scanner scene's frame pump at 1920x1080 and at
+// 2592x1944: the newest frame pulled from the capture library, turned into
+// the shown picture and painted into a view 1024 pixels wide, against the
+// plain road a user would compare: the library's copy and one QPainter draw
+// of it.
 #include "SceneFixture.h"
 
 #include <QApplication>
@@ -29,12 +30,21 @@ struct Deterministic {
     ~Deterministic() { capture::VirtualCamera::setDeterministic(false); }
 };
 
-const QSize kFrame(1920, 1080);
-const QSize kView(1024, 576);
+QSize frameOf(const benchmark::State &state)
+{
+    return QSize(int(state.range(0)), int(state.range(1)));
+}
+
+QSize viewOf(const QSize &frame)
+{
+    return QSize(1024, 1024 * frame.height() / frame.width());
+}
 
 void BM_ScenePump_ours(benchmark::State &state)
 {
     app();
+    const QSize kFrame = frameOf(state);
+    const QSize kView = viewOf(kFrame);
     Deterministic deterministic;
     SceneFixture fx;
     DiagramScene &scene = fx.make();
@@ -53,13 +63,15 @@ void BM_ScenePump_ours(benchmark::State &state)
         fx.view->render(&painter);
     }
     if (scene.frameImage.size() != kFrame)
-        state.SkipWithError("the scene did not show 1920x1080 frames");
+        state.SkipWithError("the scene did not show frames of the asked size");
     state.counters["work_threads"] = 1;
 }
 
 void BM_ScenePump_ref(benchmark::State &state)
 {
     app();
+    const QSize kFrame = frameOf(state);
+    const QSize kView = viewOf(kFrame);
     Deterministic deterministic;
     SceneFixture fx;
     DiagramScene &scene = fx.make();  // opens nothing: only the capture manager is used
@@ -87,5 +99,7 @@ void BM_ScenePump_ref(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_ScenePump_ours)->Name("scene_pump_1080/ours")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ScenePump_ref)->Name("scene_pump_1080/ref")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScenePump_ours)->Name("scene_pump_1080/ours")->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScenePump_ref)->Name("scene_pump_1080/ref")->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScenePump_ours)->Name("scene_pump_5mp/ours")->Args({2592, 1944})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScenePump_ref)->Name("scene_pump_5mp/ref")->Args({2592, 1944})->Unit(benchmark::kMillisecond)->MinTime(2.0);

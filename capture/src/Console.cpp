@@ -2,6 +2,8 @@
 #include "capture/CaptureManager.h"
 #include "capture/ConsoleSink.h"
 
+#include <QLoggingCategory>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -10,24 +12,25 @@ namespace capture {
 
 namespace {
 
+// The default: the lines go to the debug log (category "capture", off unless
+// the program turns it on); failures are printed whatever the log setting.
+Q_LOGGING_CATEGORY(lcCapture, "capture")
+
+bool isFailure(const std::string& line)
+{
+    return line.rfind("ERROR", 0) == 0 || line.rfind("SETUP: Error", 0) == 0;
+}
+
 class StdSink : public ConsoleSink {
 public:
     void consoleLine(const std::string& line) override
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        if (isFailure(line))
+            qCWarning(lcCapture, "%s", line.c_str());
+        else
+            qCInfo(lcCapture, "%s", line.c_str());
     }
-    void debugText(const std::string& text) override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-
-private:
-    std::mutex mutex_;
+    void debugText(const std::string& text) override { qCDebug(lcCapture, "%s", text.c_str()); }
 };
 
 std::mutex& sinkMutex()

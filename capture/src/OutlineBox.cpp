@@ -10,8 +10,8 @@
 
 namespace capture {
 
-bool largestOutlineBox(const cv::Mat& grey, cv::RotatedRect* box, double* area) {
-  if (!box || grey.empty() || grey.type() != CV_8UC1) return false;
+bool largestOutlineContour(const cv::Mat& grey, std::vector<cv::Point>* contour) {
+  if (!contour || grey.empty() || grey.type() != CV_8UC1) return false;
   cv::Mat binary;
   cv::threshold(grey, binary, 140, 200, cv::THRESH_BINARY | cv::THRESH_OTSU);
   cv::erode(binary, binary, cv::Mat());
@@ -27,8 +27,16 @@ bool largestOutlineBox(const cv::Mat& grey, cv::RotatedRect* box, double* area) 
     }
   }
   if (largest < 0) return false;
-  *box = legacyMinAreaRect(contours[size_t(largest)]);
-  if (area) *area = largestArea;
+  *contour = std::move(contours[size_t(largest)]);
+  return true;
+}
+
+bool largestOutlineBox(const cv::Mat& grey, cv::RotatedRect* box, double* area) {
+  if (!box) return false;
+  std::vector<cv::Point> contour;
+  if (!largestOutlineContour(grey, &contour)) return false;
+  *box = legacyMinAreaRect(contour);
+  if (area) *area = std::fabs(cv::contourArea(contour));
   return true;
 }
 

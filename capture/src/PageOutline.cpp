@@ -1,6 +1,7 @@
 #include "capture/PageOutline.h"
 
 #include "capture/OutlineBox.h"
+#include "capture/PageQuad.h"
 #include "capture/RasterImageIplBridge.h"
 
 #include <imaging/RasterImage.h>
@@ -93,12 +94,30 @@ bool detectPageOutline(const RasterImage& frame, PageOutline* outline) {
 
   cv::Mat grey;
   if (!workingGrey(frame, sw, sh, grey)) return false;
-  cv::RotatedRect box;
-  if (!largestOutlineBox(grey, &box)) return false;
+  // Only a page counts: the whole frame, a desk pattern or a page under a
+  // hand is no outline. Where the threshold finds none (a light desk), the
+  // paper steps on the grey picture.
+  std::vector<cv::Point> contour;
+  if (!largestOutlineContour(grey, &contour)) return false;
+  PageQuad quad;
+  if (!pageQuadOfContour(contour, grey.size(), &quad)) {
+    cv::Mat bgr;
+    cv::cvtColor(grey, bgr, cv::COLOR_GRAY2BGR);
+    if (!findPageQuadOnDesk(bgr, &quad)) return false;
+  }
+  const cv::RotatedRect box = quad.box;
   int rotated[8];
   roundedBoxCorners(box, rotated);
   startAtSmallestProduct(rotated);
   outline->brightness = meanInsideBox(grey, rotated);
+  if (!quad.rectangular) {
+    // A keystone: its own four corners.
+    for (int i = 0; i < 4; ++i) {
+      rotated[2 * i] = cvRound(quad.corners[size_t(i)].x);
+      rotated[2 * i + 1] = cvRound(quad.corners[size_t(i)].y);
+    }
+    startAtSmallestProduct(rotated);
+  }
   for (int i = 0; i < 4; ++i) {
     outline->corners[2 * i] = int(int64_t(rotated[2 * i]) * fw / sw);
     outline->corners[2 * i + 1] = fh - int(int64_t(fh) * rotated[2 * i + 1] / sh);

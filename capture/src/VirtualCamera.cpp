@@ -26,8 +26,9 @@ struct Registry {
 };
 
 // The default camera; SUITE_CAMERA_PICTURES (files separated by ':') replaces
-// the synthetic page by those pictures in turn, SUITE_CAMERA_SCENE sets the
-// synthetic scene (VirtualScene.h).
+// the synthetic page by those pictures in turn (SUITE_CAMERA_PICTURE_SIZE=own:
+// smaller ones at their own size), SUITE_CAMERA_SCENE sets the synthetic scene
+// (VirtualScene.h).
 VirtualCameraConfig defaultConfig()
 {
     VirtualCameraConfig def;
@@ -41,6 +42,8 @@ VirtualCameraConfig defaultConfig()
             start = end + 1;
         }
     }
+    if (const char* size = std::getenv("SUITE_CAMERA_PICTURE_SIZE"))
+        def.picturesAtOwnSize = std::string(size) == "own";
     if (const char* scene = std::getenv("SUITE_CAMERA_SCENE"); scene && *scene) {
         std::string why;
         if (!loadVirtualScene(scene, def.scene, &why)) def.configError = "SUITE_CAMERA_SCENE: " + why;

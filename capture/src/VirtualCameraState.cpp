@@ -28,6 +28,7 @@ VirtualCameraState::VirtualCameraState(VirtualCameraConfig c) : config(std::move
         pictures_ = std::make_unique<VirtualPictures>(config.pictureFiles, [](const std::string& line) {
             std::fprintf(stderr, "%s\n", line.c_str());
         });
+    if (pictures_) pictures_->setOwnSize(config.picturesAtOwnSize);
 }
 
 bool VirtualCameraState::prepare(std::string* reason)

@@ -73,6 +73,14 @@ cv::Size VirtualPictures::fitted(cv::Size picture, cv::Size frame)
     return {std::clamp(w, 1, frame.width), frame.height};
 }
 
+cv::Size VirtualPictures::shownSize(cv::Size picture, cv::Size frame, bool own)
+{
+    if (own && picture.width > 0 && picture.height > 0 && picture.width <= frame.width &&
+        picture.height <= frame.height)
+        return picture;
+    return fitted(picture, frame);
+}
+
 void VirtualPictures::reject(Entry& e, const std::string& why)
 {
     e.bad = true;
@@ -100,7 +108,7 @@ bool VirtualPictures::load(Entry& e, cv::Size frame)
     // The largest decoder reduction that still leaves at least the fitted size.
     int factor = 1;
     if (e.header.width > 0) {
-        const cv::Size want = fitted(e.header, frame);
+        const cv::Size want = shownSize(e.header, frame, ownSize_);
         for (int f : {8, 4, 2})
             if (e.header.width / f >= want.width && e.header.height / f >= want.height) {
                 factor = f;
@@ -116,7 +124,9 @@ bool VirtualPictures::load(Entry& e, cv::Size frame)
             reject(e, "cannot be decoded");
             return false;
         }
-        const cv::Size size = fitted(decoded.size(), frame);
+        // A reduced decode is smaller than the picture's own size.
+        const cv::Size size =
+            shownSize(ownSize_ && factor > 1 ? e.header : decoded.size(), frame, ownSize_);
         if (size == decoded.size())
             e.held = decoded;
         else

@@ -28,12 +28,19 @@ public:
     // no picture loads. `shown` receives the index into the file list.
     cv::Mat frame(long number, int width, int height, const cv::Scalar& desk, int* shown = nullptr);
 
+    // True: a picture that fits the frame is shown at its own size, not
+    // enlarged; a larger one is still reduced to fit.
+    void setOwnSize(bool own) { ownSize_ = own; }
+
     int decodes() const { return decodes_; }
     // Sizes of the pictures held (fitted to the frame).
     std::vector<cv::Size> heldSizes() const;
 
     // The size of a `picture` fitted into `frame` keeping its aspect ratio.
     static cv::Size fitted(cv::Size picture, cv::Size frame);
+    // The size a picture is shown at: fitted, or its own when that fits and
+    // `own` is set.
+    static cv::Size shownSize(cv::Size picture, cv::Size frame, bool own);
 
 private:
     struct Entry {
@@ -51,6 +58,7 @@ private:
     bool checked_ = false;
     cv::Size heldFor_;
     int decodes_ = 0;
+    bool ownSize_ = false;
 };
 
 }  // namespace capture

@@ -128,6 +128,15 @@ const std::map<std::string, Setter>& setters()
         {"settle_frames", integer(&VirtualScene::settleFrames, 0, 1000000)},
         {"pile_offset", number(&VirtualScene::pileOffset, 0.0, 0.5)},
         {"pile_turn", number(&VirtualScene::pileTurn, 0.0, 45.0)},
+        {"pause_frames", integer(&VirtualScene::pauseFrames, 0, 1000000)},
+        {"hand_frames", integer(&VirtualScene::handFrames, 0, 1000000)},
+        {"hand",
+         [](const std::string& v, VirtualScene& s) -> std::string {
+             bool on = false;
+             if (!readBool(v, on)) return "not on or off";
+             s.hand = on;
+             return {};
+         }},
         {"desk",
          [](const std::string& v, VirtualScene& s) -> std::string {
              static const std::map<std::string, DeskKind> kinds = {{"plain", DeskKind::Plain},
@@ -202,6 +211,7 @@ VirtualScenePage virtualScenePage(const VirtualScene& scene, double defaultAngle
 {
     VirtualScenePage out;
     if (width <= 0 || height <= 0) return out;
+    double handLeave = 0.0;
     double cx = scene.pageX * width, cy = scene.pageY * height;
     double degrees = scene.angle.value_or(defaultAngle);
     if (scene.pile > 0) {
@@ -212,7 +222,18 @@ VirtualScenePage virtualScenePage(const VirtualScene& scene, double defaultAngle
         cx += spread(scene.seed, page, 1) * scene.pileOffset * width;
         cy += spread(scene.seed, page, 2) * scene.pileOffset * height;
         degrees += spread(scene.seed, page, 3) * scene.pileTurn;
+        // Held by the hand a little below its place and turned, then put down.
+        const long held = scene.settleFrames + scene.pauseFrames;
+        if (t < held && scene.pauseFrames > 0) {
+            cy += 0.07 * height;
+            degrees += 4.0;
+        }
         if (t < scene.settleFrames) cy += double(scene.settleFrames - t) / scene.settleFrames * height;
+        if (scene.hand && t < held + scene.handFrames) {
+            out.hand = true;
+            out.handSize = 0.16 * height;
+            handLeave = t < held ? 0.0 : double(t - held + 1) / std::max(1, scene.handFrames);
+        }
     }
     cx += scene.driftX * width * double(number);
     cy += scene.driftY * height * double(number);
@@ -236,6 +257,11 @@ VirtualScenePage virtualScenePage(const VirtualScene& scene, double defaultAngle
     for (size_t i = 0; i < 4; ++i) {
         const double dx = flat[i][0] - cx, dy = flat[i][1] - cy;
         out.corners[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+    }
+    if (out.hand) {
+        // At the middle of the lower edge, going down and out when it leaves.
+        out.handAt = {(out.corners[2][0] + out.corners[3][0]) / 2,
+                      (out.corners[2][1] + out.corners[3][1]) / 2 + handLeave * 0.45 * height};
     }
     return out;
 }
@@ -275,6 +301,8 @@ bool parseVirtualScene(const std::string& text, VirtualScene& scene, std::string
     }
     if (work.settleFrames > work.pageFrames)
         faults.push_back("settle_frames is longer than page_frames");
+    else if (work.settleFrames + work.pauseFrames > work.pageFrames)
+        faults.push_back("settle_frames and pause_frames are longer than page_frames");
     if (!faults.empty()) {
         if (error) {
             std::string all;

@@ -59,6 +59,39 @@ cv::Mat patternDesk(int width, int height, const cv::Scalar& base)
 
 }  // namespace
 
+void drawVirtualHand(cv::Mat& img, double x, double y, double size)
+{
+    if (size <= 0 || img.empty()) return;
+    cv::Mat mask(img.size(), CV_8UC1, cv::Scalar(0));
+    const cv::Point palm{int(x), int(y)};
+    cv::ellipse(mask, palm, cv::Size(int(size * 0.5), int(size * 0.36)), 10, 0, 360, cv::Scalar(255), cv::FILLED,
+                cv::LINE_AA);
+    for (int f = 0; f < 4; ++f)
+        cv::ellipse(mask, cv::Point(int(x - size * 0.36 + f * size * 0.24), int(y - size * 0.42)),
+                    cv::Size(int(size * 0.09), int(size * 0.26)), 0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    const cv::Point arm[4] = {cv::Point(int(x - size * 0.38), palm.y), cv::Point(int(x + size * 0.38), palm.y),
+                              cv::Point(int(x + size * 0.55), img.rows + 20), cv::Point(int(x - size * 0.25), img.rows + 20)};
+    cv::fillConvexPoly(mask, arm, 4, cv::Scalar(255), cv::LINE_AA);
+    // Its shadow first, then the hand.
+    cv::Mat shadow;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, size * 0.16, 0, 1, size * 0.12);
+    cv::warpAffine(mask, shadow, shift, mask.size());
+    const int k = std::max(3, int(size * 0.25) | 1);
+    cv::GaussianBlur(shadow, shadow, cv::Size(k, k), 0);
+    for (int row = 0; row < img.rows; ++row) {
+        auto* p = img.ptr<cv::Vec3b>(row);
+        const uchar* sh = shadow.ptr<uchar>(row);
+        const uchar* m = mask.ptr<uchar>(row);
+        for (int col = 0; col < img.cols; ++col) {
+            const double dark = 1.0 - 0.42 * sh[col] / 255.0, a = m[col] / 255.0;
+            for (int c = 0; c < 3; ++c) {
+                const double skin = c == 0 ? 124 : c == 1 ? 152 : 204;
+                p[col][c] = cv::saturate_cast<uint8_t>(p[col][c] * dark * (1 - a) + skin * a);
+            }
+        }
+    }
+}
+
 cv::Mat renderVirtualDesk(const VirtualScene& scene, int width, int height)
 {
     const cv::Scalar base = bgrOf(virtualDeskColour(scene));
@@ -107,6 +140,7 @@ cv::Mat renderVirtualScene(const VirtualScene& scene, double defaultAngle, int w
         for (size_t i = 0; i < 4; ++i) k[i] = {page.corners[i][0], page.corners[i][1]};
         drawVirtualPage(img, k, page.page);
     }
+    if (page.hand) drawVirtualHand(img, page.handAt[0], page.handAt[1], page.handSize);
     lightUnevenly(img, scene);
     return img;
 }

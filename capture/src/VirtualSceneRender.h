@@ -16,6 +16,10 @@ void lightUnevenly(cv::Mat& bgr, const VirtualScene& scene);
 // Gaussian sensor noise of `sigma` levels, the same for the same seed and frame.
 void addSensorNoise(cv::Mat& bgr, double sigma, uint64_t seed, long number);
 
+// A hand with its shadow: palm centre (x, y), palm width `size`; the arm
+// runs down out of the picture.
+void drawVirtualHand(cv::Mat& bgr, double x, double y, double size);
+
 // Frame `number` of the scene without noise: desk, page (when present), light.
 cv::Mat renderVirtualScene(const VirtualScene& scene, double defaultAngle, int width, int height, long number);
 

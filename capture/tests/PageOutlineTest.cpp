@@ -261,6 +261,24 @@ TEST(DetectPageOutline, EmptyAndBlankFrames) {
   EXPECT_FALSE(capture::detectPageOutline(black, corners, &angle));
 }
 
+// A light desk: the threshold alone finds the whole frame, which is no page.
+// The page is a keystone (a tilted camera): its own corners come back.
+TEST(DetectPageOutline, LightDeskAndKeystone) {
+  cv::Mat bare(600, 800, CV_8UC3, cv::Scalar(222, 224, 224));
+  bare(cv::Rect(0, 420, 800, 180)).setTo(cv::Scalar(200, 202, 202));  // a shadowed strip
+  int corners[8];
+  float angle = 0;
+  EXPECT_FALSE(capture::detectPageOutline(toRaster(bare), corners, &angle));
+
+  const Corners page = {cv::Point2d(250, 90), cv::Point2d(540, 96), cv::Point2d(575, 520), cv::Point2d(212, 510)};
+  cv::Mat frame(600, 800, CV_8UC3, cv::Scalar(222, 224, 224));
+  std::vector<cv::Point> poly;
+  for (const auto& p : page) poly.emplace_back(int(p.x), int(p.y));
+  cv::fillConvexPoly(frame, poly, cv::Scalar(246, 247, 247));
+  ASSERT_TRUE(capture::detectPageOutline(toRaster(frame), corners, &angle));
+  expectCornersAt(corners, page, 600, 4.0);
+}
+
 TEST(DetectPageOutline, GreyPaletteFrames) {
   Corners known;
   const cv::Mat frame = pageFrame(640, 480, -10, false, &known);

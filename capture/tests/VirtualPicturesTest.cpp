@@ -103,6 +103,38 @@ TEST_F(PicturesTest, PictureKeepsItsAspectOnTheDeskWithNothingDrawnOverIt)
     EXPECT_EQ(VirtualCamera::lastFrame(0).picture, 1);
 }
 
+// Asked to, the camera shows a picture at its own size: a small one stays
+// small (as a card too far from a real camera), a larger one is reduced.
+TEST_F(PicturesTest, PicturesAtTheirOwnSizeAreNotEnlarged)
+{
+    const std::string small = picture("small.png", 200, 100, cv::Scalar(0, 0, 255));
+    const std::string large = picture("large.png", 1280, 480, cv::Scalar(0, 255, 0));
+    VirtualCameraConfig c;
+    c.pictureFiles = {small, large};
+    c.picturesAtOwnSize = true;
+    VirtualCamera::configure({c});
+    auto dev = open();
+    ASSERT_TRUE(dev);
+    RecordingSink sink;
+    ASSERT_EQ(dev->start(&sink), kOk);
+
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    cv::Mat img = topDown(sink.last, 640, 480);
+    cv::Mat expected(480, 640, CV_8UC3, cv::Scalar(kDesk));
+    expected(cv::Rect(220, 190, 200, 100)).setTo(cv::Scalar(0, 0, 255));
+    EXPECT_EQ(cv::norm(img, expected, cv::NORM_INF), 0.0);
+
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    img = topDown(sink.last, 640, 480);
+    expected.setTo(cv::Scalar(kDesk));
+    expected(cv::Rect(0, 120, 640, 240)).setTo(cv::Scalar(0, 255, 0));
+    EXPECT_EQ(cv::norm(img, expected, cv::NORM_INF), 0.0);
+
+    EXPECT_EQ(VirtualPictures::shownSize({200, 100}, {640, 480}, true), cv::Size(200, 100));
+    EXPECT_EQ(VirtualPictures::shownSize({200, 100}, {640, 480}, false), cv::Size(640, 320));
+    EXPECT_EQ(VirtualPictures::shownSize({640, 481}, {640, 480}, true), cv::Size(639, 480));
+}
+
 TEST_F(PicturesTest, SceneDeskColourSurroundsThePicture)
 {
     VirtualCameraConfig c;

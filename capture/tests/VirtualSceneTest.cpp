@@ -393,3 +393,28 @@ TEST_F(SceneCameraTest, BadSceneVariableMakesOpeningFailWithTheReason)
     EXPECT_NE(err.find("marble"), std::string::npos) << err;
     EXPECT_EQ(err.find("marble"), err.rfind("marble"));  // once
 }
+
+// A hand lays each pile page: it holds the page still below its place for
+// the pause, then puts it down and leaves; the hand is drawn in skin colour.
+TEST(VirtualSceneGeometry, HandHoldsThePageForThePause) {
+  capture::VirtualScene s;
+  std::string why;
+  ASSERT_TRUE(capture::parseVirtualScene("pile=2;page_frames=60;away_frames=10;settle_frames=5;pause_frames=10;"
+                                         "hand=on;hand_frames=4;pile_offset=0;pile_turn=0;angle=0",
+                                         s, &why))
+      << why;
+  const auto held1 = capture::virtualScenePage(s, 0.0, 800, 600, 6);
+  const auto held2 = capture::virtualScenePage(s, 0.0, 800, 600, 14);
+  const auto leaving = capture::virtualScenePage(s, 0.0, 800, 600, 16);
+  const auto down = capture::virtualScenePage(s, 0.0, 800, 600, 30);
+  EXPECT_TRUE(held1.hand && held2.hand && leaving.hand);
+  EXPECT_FALSE(down.hand);
+  EXPECT_EQ(held1.corners, held2.corners);  // still during the pause
+  EXPECT_NEAR(held1.corners[0][1] - down.corners[0][1], 0.07 * 600, 25.0);  // below its place
+  EXPECT_EQ(leaving.corners, down.corners);  // put down before the hand leaves
+  EXPECT_GT(leaving.handAt[1], held2.handAt[1]);
+  const cv::Mat frame = capture::renderVirtualScene(s, 0.0, 800, 600, 14);
+  const cv::Vec3b palm = frame.at<cv::Vec3b>(int(held2.handAt[1]), int(held2.handAt[0]));
+  EXPECT_GT(int(palm[2]) - int(palm[0]), 50);  // red well above blue
+  EXPECT_FALSE(capture::parseVirtualScene("page_frames=20;settle_frames=10;pause_frames=15", s, &why));
+}

@@ -1,11 +1,15 @@
 #include <imaging/JpegPdfWriter.h>
+#include <imaging/SystemWriteDevice.h>
 
 #include <QIODevice>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -157,16 +161,30 @@ bool JpegPdfWriter::writeTo(QIODevice& device) const
     return put(t.data(), int64_t(t.size()));
 }
 
-bool JpegPdfWriter::save(const QString& path) const
+bool JpegPdfWriter::save(const QString& path, QString* error) const
 {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeTo(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return fail(QStringLiteral("no file name"));
+    // A hidden file beside the target, renamed over it only when complete.
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    // Straight onto the descriptor: a failed write keeps the system's reason.
+    picturefile::SystemWriteDevice out(file.handle());
+    if (!writeTo(out))
+        return fail(out.failed() ? out.failure() : QStringLiteral("the document could not be written"));
+    const QFile::Permissions fresh = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                     QFile::ReadGroup | QFile::ReadOther;
+    file.setPermissions(target.exists() ? QFile::permissions(path) : fresh);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    return true;
 }

@@ -1,4 +1,4 @@
-// Process-wide PDF document behind the exported functions.
+// PDF documents: one per caller, and the process-wide one behind the exported functions.
 #include <imaging/PdfExport.h>
 
 #include <imaging/JpegPdfWriter.h>
@@ -17,12 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::unique_ptr<JpegPdfWriter>& document()
-{
-    static std::unique_ptr<JpegPdfWriter> doc;
-    return doc;
-}
 
 void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* fmt, ...)
@@ -91,56 +85,10 @@ void reportLimits(pdfexport::AddOutcome outcome)
 
 namespace pdfexport {
 
-static AddOutcome addJpegFileUnguarded(const char* path, int size);
-static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int height);
+namespace {
 
-bool createDocument(float widthInches, float heightInches)
+AddOutcome addJpegFileTo(JpegPdfWriter* doc, const char* path, int size)
 {
-    document().reset();
-    try {
-        document().reset(new JpegPdfWriter(widthInches, heightInches));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-bool hasDocument()
-{
-    return document() != nullptr;
-}
-
-void discardDocument()
-{
-    document().reset();
-}
-
-uint32_t documentPageCount()
-{
-    return document() ? document()->pageCount() : 0;
-}
-
-AddOutcome addJpegFile(const char* path, int size)
-{
-    try {
-        return addJpegFileUnguarded(path, size);
-    } catch (const std::bad_alloc&) {
-        return AddOutcome::OutOfMemory;
-    }
-}
-
-AddOutcome addBitmap(const unsigned char* data, int width, int height)
-{
-    try {
-        return addBitmapUnguarded(data, width, height);
-    } catch (const std::bad_alloc&) {
-        return AddOutcome::OutOfMemory;
-    }
-}
-
-static AddOutcome addJpegFileUnguarded(const char* path, int size)
-{
-    JpegPdfWriter* doc = document().get();
     if (!doc || !path)
         return AddOutcome::NoDocument;
     // Opened by the name's own bytes: a name that is not valid in the
@@ -164,9 +112,8 @@ static AddOutcome addJpegFileUnguarded(const char* path, int size)
     return outcome;
 }
 
-static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int height)
+AddOutcome addBitmapTo(JpegPdfWriter* doc, const unsigned char* data, int width, int height)
 {
-    JpegPdfWriter* doc = document().get();
     if (!doc || !data)
         return AddOutcome::NoDocument;
     if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
@@ -192,16 +139,112 @@ static AddOutcome addBitmapUnguarded(const unsigned char* data, int width, int h
     return outcome;
 }
 
-bool saveDocument(const QString& path)
+PdfDocument& processDocument()
 {
-    std::unique_ptr<JpegPdfWriter> doc = std::move(document());
-    if (!doc)
-        return false;
+    static PdfDocument doc;
+    return doc;
+}
+
+} // namespace
+
+PdfDocument::PdfDocument() = default;
+
+PdfDocument::~PdfDocument() = default;
+
+bool PdfDocument::create(float widthInches, float heightInches)
+{
+    doc_.reset();
     try {
-        return doc->save(path);
+        doc_.reset(new JpegPdfWriter(widthInches, heightInches));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    return true;
+}
+
+bool PdfDocument::isOpen() const
+{
+    return doc_ != nullptr;
+}
+
+void PdfDocument::discard()
+{
+    doc_.reset();
+}
+
+uint32_t PdfDocument::pageCount() const
+{
+    return doc_ ? doc_->pageCount() : 0;
+}
+
+AddOutcome PdfDocument::addJpegFile(const char* path, int size)
+{
+    try {
+        return addJpegFileTo(doc_.get(), path, size);
+    } catch (const std::bad_alloc&) {
+        return AddOutcome::OutOfMemory;
+    }
+}
+
+AddOutcome PdfDocument::addBitmap(const unsigned char* data, int width, int height)
+{
+    try {
+        return addBitmapTo(doc_.get(), data, width, height);
+    } catch (const std::bad_alloc&) {
+        return AddOutcome::OutOfMemory;
+    }
+}
+
+bool PdfDocument::save(const QString& path, QString* error)
+{
+    std::unique_ptr<JpegPdfWriter> doc = std::move(doc_);
+    if (!doc) {
+        if (error)
+            *error = QStringLiteral("no document");
+        return false;
+    }
+    try {
+        return doc->save(path, error);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+        return false;
+    }
+}
+
+bool createDocument(float widthInches, float heightInches)
+{
+    return processDocument().create(widthInches, heightInches);
+}
+
+bool hasDocument()
+{
+    return processDocument().isOpen();
+}
+
+void discardDocument()
+{
+    processDocument().discard();
+}
+
+uint32_t documentPageCount()
+{
+    return processDocument().pageCount();
+}
+
+AddOutcome addJpegFile(const char* path, int size)
+{
+    return processDocument().addJpegFile(path, size);
+}
+
+AddOutcome addBitmap(const unsigned char* data, int width, int height)
+{
+    return processDocument().addBitmap(data, width, height);
+}
+
+bool saveDocument(const QString& path)
+{
+    return processDocument().save(path);
 }
 
 } // namespace pdfexport

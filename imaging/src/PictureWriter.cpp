@@ -1,6 +1,7 @@
 #include "imaging/PictureWriter.h"
 
 #include "ColourQuantiser.h"
+#include "imaging/SystemWriteDevice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -284,26 +285,28 @@ bool writePicture(const QString &path, const QImage &image, Format format, int q
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!file.open())
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));
+    // Written straight onto the file's descriptor: a write that fails (a full
+    // disk) keeps the system's reason.
+    SystemWriteDevice out(file.handle());
     QString why;
     bool ok = false;
     if (streamsToFile(format)) {
-        QImageWriter writer(&file, qtFormatName(format));
+        QImageWriter writer(&out, qtFormatName(format));
         if (quality >= 0)
             writer.setQuality(quality);
-        ok = writer.write(image);
+        ok = writer.write(image) && !out.failed();
         if (!ok)
-            why = writer.errorString();
+            why = out.failed() ? out.failure() : writer.errorString();
     } else {
         // Encoded in memory first: the TIFF writer seeks and may drop a failed
         // write, so only a plain write of complete bytes is checked reliably.
         const QByteArray bytes = encodePicture(image, format, quality, error);
         if (bytes.isEmpty())
             return false;
-        ok = file.write(bytes) == bytes.size();
+        ok = out.write(bytes) == bytes.size();
+        if (!ok)
+            why = out.failure();
     }
-    // A buffered write fails only when flushed: check it before the rename.
-    if (ok && (!file.flush() || file.error() != QFileDevice::NoError))
-        ok = false;
     if (!ok)
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
     // The permissions of the file replaced, else those of a new file.

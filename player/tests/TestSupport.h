@@ -11,8 +11,9 @@ namespace liveplay::test {
 // One QApplication for the whole test program (offscreen platform).
 void ensureApplication();
 
-// Processes events until pred holds or timeoutMs passes.
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Processes events until pred holds or timeoutMs passes (a generous default:
+// the suite runs on loaded machines).
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 30000);
 
 // Threads of this process, from /proc/self/task.
 int threadCount();

@@ -521,7 +521,7 @@ TEST(PictorStyleSheets, MainWindowLook)
         auto *modeBar = new QToolBar(&window);
         modeBar->setStyleSheet(
             "QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;border-radius: 0px;"
-            "padding:5px;background-color:rgb(54, 54, 54);background-image:url(../1.jpg);background-position:top right;"
+            "padding:5px;background-color:rgb(54, 54, 54);background-position:top right;"
             "background-origin:content;background-repeat:none;}QPushButton:pressed {background-color: rgb(166, 166, 166);"
             "border-style: inset;}QPushButton:checked {background-color: rgb(166, 166, 166);border-style: inset;}");
         std::vector<QPushButton *> modes;

@@ -6,6 +6,7 @@ set -euo pipefail
 seconds="${1:-120}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${XLS_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+"$root/scripts/install-deps"   # clang among them (xls/deps.txt)
 export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

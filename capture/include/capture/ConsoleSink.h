@@ -1,7 +1,9 @@
 #pragma once
 // Where the library's console lines ("SETUP: ...", "ERROR: ...") and debugger
-// texts go. Default: console lines to standard output, debugger texts to
-// standard error. A test or a program may install its own sink.
+// texts go. Default: the debug log, logging category "capture" (information
+// and debug lines, shown when the program turns the log on; see
+// platform/DebugLog.h), failures ("ERROR ...") as warnings, always shown.
+// A test or a program may install its own sink.
 
 #include <memory>
 #include <string>

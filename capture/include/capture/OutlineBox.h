@@ -3,6 +3,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace capture {
 
 // Otsu threshold of an 8-bit grey picture (pixels above the level become 200),
@@ -11,6 +13,9 @@ namespace capture {
 // is strictly larger than every one before it; `area` receives that |area|.
 // False when there is no contour.
 bool largestOutlineBox(const cv::Mat& grey, cv::RotatedRect* box, double* area = nullptr);
+// The same step's contour itself (the first of largest |area|); false when
+// there is none.
+bool largestOutlineContour(const cv::Mat& grey, std::vector<cv::Point>* contour);
 
 // The rectangle's four corners rounded to whole pixels, in the box's order.
 void roundedBoxCorners(const cv::RotatedRect& box, int corners[8]);

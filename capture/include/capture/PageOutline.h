@@ -23,10 +23,12 @@ struct PageOutline {
   double brightness = 0.0;  // mean grey inside the outline's box (working size)
 };
 
-// Largest outer contour's minimum-area rectangle of the thresholded frame.
-// Corners keep the rectangle's cyclic order, starting with the corner of
-// smallest x * y counted in the picture's stored (bottom-up) rows.
-// False for an empty frame or when no contour is found.
+// Largest outer contour of the thresholded frame, when it is page-shaped
+// (PageQuad.h); otherwise the paper steps. Corners: the minimum-area
+// rectangle's for a page seen square-on, the page's own four for a keystone,
+// in cyclic order starting with the corner of smallest x * y counted in the
+// picture's stored (bottom-up) rows. False for an empty frame or when no page
+// is found (the whole frame, a pattern, a page under a hand).
 bool detectPageOutline(const RasterImage& frame, PageOutline* outline);
 bool detectPageOutline(const RasterImage& frame, int corners[8], float* angle);
 

@@ -34,6 +34,9 @@ struct VirtualCameraConfig {
     // Frames in turn, each fitted into the frame on the desk colour; empty: the
     // synthetic scene. Opening fails when none of them loads.
     std::vector<std::string> pictureFiles;
+    // True: a picture smaller than the frame is shown at its own size (only a
+    // larger one is reduced to fit), so a card too small to read stays so.
+    bool picturesAtOwnSize = false;
     double pageAngleDegrees = 4.0;  // the page's angle unless the scene sets one
     VirtualScene scene;
     std::string configError;  // set: opening fails with this reason

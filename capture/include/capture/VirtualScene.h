@@ -42,6 +42,12 @@ struct VirtualScene {
     int settleFrames = 0;
     double pileOffset = 0.02;
     double pileTurn = 2.0;
+    // A hand lays each page: it slides the page in, holds it still a little
+    // below and turned from its place for pauseFrames frames, puts it down and
+    // leaves over handFrames frames (the page lies still meanwhile).
+    bool hand = false;
+    int pauseFrames = 0;
+    int handFrames = 6;
 
     DeskKind desk = DeskKind::Plain;
     std::optional<std::array<uint8_t, 3>> deskColour;  // RGB; unset: the desk's own colour
@@ -62,6 +68,10 @@ struct VirtualScenePage {
     // Top-left, top-right, bottom-right, bottom-left of the page, top-down frame
     // pixels (a page sliding in may reach past the frame).
     std::array<std::array<double, 2>, 4> corners{};
+    // The hand at the page's lower edge (palm centre, top-down pixels).
+    bool hand = false;
+    std::array<double, 2> handAt{};
+    double handSize = 0.0;
 };
 
 VirtualScenePage virtualScenePage(const VirtualScene& scene, double defaultAngle, int width, int height,

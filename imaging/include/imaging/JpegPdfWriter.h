@@ -38,8 +38,9 @@ public:
     std::string tail() const;
     // Writes the whole document; false on a short write.
     bool writeTo(QIODevice& device) const;
-    // Writes through a temporary file that replaces `path` only when complete.
-    bool save(const QString& path) const;
+    // Writes through a temporary file that replaces `path` only when complete;
+    // false with the system's reason in `error` when it cannot.
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     struct Page {

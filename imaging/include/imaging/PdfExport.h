@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <imaging/Export.h>
 
+class JpegPdfWriter;
+
+// The exported functions share one document of the process: a caller that may
+// run beside another one owns a pdfexport::PdfDocument instead.
 // Starts a new document (page size in inches, used by no page); drops an open one.
 IMAGING_EXPORT void CreatePDF(float widthInches, float heightInches);
 // Adds the JPEG file at `path` (the name's bytes) of `size` bytes as a page.
@@ -40,6 +45,36 @@ enum class AddOutcome {
 // Longest bitmap side: libjpeg decodes no JPEG with a side beyond 65,500.
 constexpr int kMaxBitmapSide = 65500;
 
+// One document being built: each caller owns its own, so that two writers
+// (a dialog that lets events through between pages and a page job landing
+// meanwhile) never touch each other's pages.
+class IMAGING_EXPORT PdfDocument {
+public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // Starts a new document; drops an open one. False when out of memory.
+    bool create(float widthInches, float heightInches);
+    bool isOpen() const;
+    // Drops the open document, if any, without writing it.
+    void discard();
+    uint32_t pageCount() const;
+    // Adds the JPEG file named by `path`'s bytes, at most `size` bytes of it.
+    AddOutcome addJpegFile(const char* path, int size);
+    // Encodes a 24-bit bottom-up BGR bitmap after a 54-byte header and adds it.
+    AddOutcome addBitmap(const unsigned char* data, int width, int height);
+    // Writes and closes the document; false when there is none or the file
+    // could not be written completely (an existing file is then left as it
+    // was), with the system's reason in `error`.
+    bool save(const QString& path, QString* error = nullptr);
+
+private:
+    std::unique_ptr<JpegPdfWriter> doc_;
+};
+
+// The process's document behind the exported functions.
 IMAGING_EXPORT bool createDocument(float widthInches, float heightInches);
 IMAGING_EXPORT bool hasDocument();
 // Drops the open document, if any, without writing it.

@@ -1,10 +1,77 @@
 #include "suite_testsupport/Pictures.h"
 
 #include <QColor>
+#include <QFile>
 #include <QPainter>
 #include <QSet>
 
+#include <zlib.h>
+
+#include <vector>
+
 namespace suite_test {
+
+namespace {
+
+void putBigEndian32(QByteArray &out, quint32 v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+bool writeChunk(QFile &file, const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    putBigEndian32(chunk, quint32(data.size()));
+    chunk.append(type, 4).append(data);
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(chunk.constData() + 4),
+                            uInt(chunk.size() - 4));
+    putBigEndian32(chunk, quint32(crc));
+    return file.write(chunk) == chunk.size();
+}
+
+}  // namespace
+
+bool writeLargePng(const QString &path, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = file.write("\x89PNG\r\n\x1a\n", 8) == 8;
+    QByteArray header;
+    putBigEndian32(header, quint32(w));
+    putBigEndian32(header, quint32(h));
+    header.append(char(8)).append(char(0)).append(char(0)).append(char(0)).append(char(0));  // 8-bit grey
+    ok = ok && writeChunk(file, "IHDR", header);
+
+    z_stream z{};
+    if (!ok || deflateInit(&z, 1) != Z_OK)
+        return false;
+    std::vector<unsigned char> row(size_t(w) + 1, 0xff);
+    row[0] = 0;  // no filter
+    std::vector<unsigned char> out(1 << 16);
+    QByteArray idat;
+    for (int y = 0; ok && y <= h; ++y) {
+        const bool last = y == h;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : uInt(row.size());
+        int result = Z_OK;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<const char *>(out.data()), int(out.size() - z.avail_out));
+        } while (z.avail_out == 0 || (last && result != Z_STREAM_END));
+        if (idat.size() > (1 << 20) || (last && !idat.isEmpty())) {
+            ok = writeChunk(file, "IDAT", idat);
+            idat.clear();
+        }
+    }
+    deflateEnd(&z);
+    ok = ok && writeChunk(file, "IEND", QByteArray());
+    return ok && file.flush();
+}
 
 QImage quarters(int w, int h)
 {

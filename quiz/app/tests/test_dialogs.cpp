@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,6 +205,29 @@ TEST(CaptureAnswerCardDialog, TableRowsAndTheSavedFile)
     // A save that cannot be written says so and keeps the table.
     EXPECT_FALSE(dialog.saveResults(f.folders.root() + QStringLiteral("/gone/results.xls"), &error));
     EXPECT_EQ(t->rowCount(), 2);
+}
+
+// A wide window gives the table room: number, name, score and mistakes and
+// the first questions show whole, and the camera view keeps the larger share.
+TEST(CaptureAnswerCardDialog, TheTableGrowsWithTheWindow)
+{
+    Fixture f;
+    CaptureAnswerCardDialog dialog;
+    dialog.resetResultsTable(20);
+    dialog.resize(1900, 1000);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget *t = dialog.tableWidget;
+    QHeaderView *header = t->horizontalHeader();
+    const int shown = t->viewport()->width();
+    EXPECT_GT(t->width(), 600);
+    // Through question 4 at least.
+    EXPECT_LE(header->sectionViewportPosition(7) + header->sectionSize(7), shown);
+    EXPECT_GT(dialog.graphicsView->width(), t->width());
+    // The window at its first size still shows the four texts.
+    dialog.resize(972, 598);
+    QTRY_COMPARE(dialog.width(), 972);
+    QTRY_VERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <= t->viewport()->width());
 }
 
 TEST(LoadingDialog, AFramelessTranslucentWindowWithItsAnimation)

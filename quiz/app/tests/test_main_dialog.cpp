@@ -227,6 +227,50 @@ TEST(MainDialog, AddTestWarnsAndRefuses)
     EXPECT_FALSE(QFileInfo::exists(f.folders.dataRoot() + QStringLiteral("English/2026-03-14/Unit 2")));
 }
 
+// Card files of a shared name and of a number outside the list carry the
+// number: each shows its own row's answers.
+TEST(MainDialog, ACardShowsTheAnswersOfItsOwnRow)
+{
+    Fixture f;
+    CardSet set;
+    QString why;
+    ASSERT_TRUE(makeCardSet(f.folders.root() + QStringLiteral("/lists"), 2, &set, &why)) << why.toStdString();
+    const QString students = f.folders.root() + QStringLiteral("/lists/shared.xls");
+    ASSERT_TRUE(quiz::writeResultsWorkbook(students, {QStringLiteral("Number"), QStringLiteral("Name")},
+                                           {{"001", "Ann"}, {"002", "Ann"}, {"003", "Cy"}}));
+    quiz::QuizFolders folders(f.folders.dataRoot());
+    const QString date = QStringLiteral("2026-03-14");
+    ASSERT_TRUE(folders.addTest(date, QStringLiteral("Chinese"), QStringLiteral("Unit 1"), students, set.answersXls).ok());
+    const QString test = folders.testFolder(QStringLiteral("Chinese"), date, QStringLiteral("Unit 1"));
+    const QVector<QStringList> rows{{"001", "Ann", "1", "2", "A", "A", "A"},
+                                    {"002", "Ann", "2", "1", "A", "D", "B"},
+                                    {"438", "Unknow Name", "3", "0", "A", "D", "C"}};
+    ASSERT_TRUE(quiz::writeResultsWorkbook(test + QStringLiteral("results.xls"), quiz::resultsFileHeader(3), rows));
+    for (const char *card : {"Ann_001.jpg", "Ann_002.jpg", "Unknow Name_438.jpg"})
+        writeFile(test + QString::fromUtf8(card));
+    // Left by a program ended while it wrote the results.
+    writeFile(test + QStringLiteral(".results.xls.k3Xq9Z"));
+
+    MainDialog dialog(f.fakes.services());
+    EXPECT_FALSE(QFileInfo::exists(test + QStringLiteral(".results.xls.k3Xq9Z")));
+    dialog.resize(1033, 699);
+    dialog.show();
+    clickItem(dialog.treeWidget, findItem(dialog.treeWidget, QStringLiteral("Unit 1")));
+    ASSERT_EQ(dialog.tableScore->rowCount(), 3);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString card = rows[r][1] + QLatin1Char('_') + rows[r][0];
+        QTreeWidgetItem *item = findItem(dialog.treeWidget, card);
+        ASSERT_TRUE(item) << card.toStdString();
+        clickItem(dialog.treeWidget, item);
+        ASSERT_EQ(dialog.tableFilledAnswers->columnCount(), 3) << card.toStdString();
+        for (int q = 0; q < 3; ++q) {
+            const QTableWidgetItem *cell = dialog.tableFilledAnswers->item(0, q);
+            ASSERT_TRUE(cell) << card.toStdString() << " Q" << q + 1;
+            EXPECT_EQ(cell->text(), rows[r][4 + q]) << card.toStdString() << " Q" << q + 1;
+        }
+    }
+}
+
 TEST(MainDialog, PrintAnswerCardsOpensTheProgramsCardFolder)
 {
     Fixture f;

@@ -5,7 +5,13 @@
 #include "quizapp/DoTestDialog.h"
 #include "quizapp/MainDialog.h"
 
+#include "quizapp/MyGraphicsScene.h"
+
 #include "quiz_testsupport/QuizTestSupport.h"
+
+#include "cardgen/CardGenerator.h"
+
+#include "capture/VirtualCamera.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,6 +47,14 @@ protected:
         camera = std::make_unique<ScopedEnv>("SUITE_CAMERA", "virtual");
         pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES",
                                                QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
+        // The camera reads the variable once per process: each test's own
+        // cards, and only those, are put under it.
+        if (!configured) {
+            capture::VirtualCameraConfig config;
+            for (const QString &picture : set.pictures)
+                config.pictureFiles.push_back(QFile::encodeName(picture).toStdString());
+            capture::VirtualCamera::configure({config});
+        }
         prompter.answerFiles({set.studentsXls});
         prompter.answerFiles({set.answersXls});
         fakes = std::make_unique<FakeQuizServices>();
@@ -82,8 +97,11 @@ protected:
         return checkingSeen && finished;
     }
 
+    void TearDown() override { capture::VirtualCamera::resetToDefault(); }
+
     TempQuizFolders folders;
     CardSet set;
+    bool configured = false;  // the test put its own pictures under the camera
     std::unique_ptr<ScopedEnv> camera, pictures;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
@@ -153,7 +171,9 @@ TEST_F(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
     const bool finished = runSession([&](CaptureAnswerCardDialog *checking) {
         if (main.cardCheck().checkedCount() < 2 && clock.elapsed() < 600000)
             return false;
-        // A folder where the file should go: no file can replace it.
+        // A folder where the file should go (in place of the one written
+        // after each card): no file can replace it.
+        QFile::remove(main.testFolder() + QStringLiteral("results.xls"));
         QDir().mkpath(main.testFolder() + QStringLiteral("results.xls"));
         rowsAtDone = checking->tableWidget->rowCount();
         QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
@@ -170,4 +190,56 @@ TEST_F(CheckingSession, AResultsFileThatCannotBeWrittenWarns)
     EXPECT_EQ(rowsAtDone, 2);
     EXPECT_EQ(main.checkingDialog()->tableWidget->rowCount(), 2);
     EXPECT_TRUE(QFileInfo(main.testFolder() + QStringLiteral("results.xls")).isDir());
+}
+
+// A virtual camera that shows pictures at their own size lets the window be
+// held against card-probe: a card photographed too small for the probe is
+// refused in the window too, however often it is checked.
+TEST_F(CheckingSession, ACardTooSmallForTheProbeIsNotCounted)
+{
+    cardgen::CardContent content;
+    content.rows = 15;
+    content.studentId = "001";
+    for (int i = 0; i < CardSet::kQuestions; ++i)
+        content.answers.push_back("A");
+    cardgen::CameraShot far;
+    far.frameWidth = 1600;
+    far.frameHeight = 1200;
+    far.fill = 0.45;  // about 720 pixels of card: enough when enlarged to the frame, too small as it is
+    const QString small = folders.root() + QStringLiteral("/small.png");
+    ASSERT_TRUE(cardgen::toQImage(cardgen::photographCard(content, far)).save(small));
+    QProcess probe;
+    probe.start(QStringLiteral(SUITE_BIN_DIR "/card-probe"), {small});
+    ASSERT_TRUE(probe.waitForFinished(120000));
+    EXPECT_EQ(probe.exitCode(), 1) << probe.readAllStandardOutput().toStdString();
+
+    capture::VirtualCameraConfig own;
+    own.pictureFiles = {small.toStdString()};
+    own.picturesAtOwnSize = true;
+    capture::VirtualCamera::configure({own});
+    configured = true;
+    ASSERT_NO_FATAL_FAILURE(prepare(2));
+    MainDialog &main = *this->main;
+    QSignalSpy frames(main.cameraScene(), &MyGraphicsScene::frameShown);
+    QImage live;
+    const bool finished = runSession([&](CaptureAnswerCardDialog *checking) {
+        // Ten frames of the card checked after it first showed.
+        if (frames.size() < 12)
+            return false;
+        live = main.cameraScene()->liveFrame();
+        saveGrab(grab(checking), QStringLiteral("quiz_checking_small_card"));
+        QTest::mouseClick(checking->btnFinish, Qt::LeftButton);
+        return true;
+    });
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(main.cardCheck().checkedCount(), 0);
+    // The frame the window checked holds the picture at its own size: the
+    // probe refuses it as it refused the picture.
+    ASSERT_FALSE(live.isNull());
+    const QString frameFile = folders.root() + QStringLiteral("/frame.png");
+    ASSERT_TRUE(live.save(frameFile));
+    probe.start(QStringLiteral(SUITE_BIN_DIR "/card-probe"), {frameFile});
+    ASSERT_TRUE(probe.waitForFinished(120000));
+    EXPECT_EQ(probe.exitCode(), 1) << probe.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QDir(main.testFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
 }

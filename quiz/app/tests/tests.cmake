@@ -62,3 +62,11 @@ suite_add_gtest(quiz_fit_screen_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIM
     ${quiz_app_tests}/test_main_dialog_fit.cpp
     $<TARGET_OBJECTS:quiz_resources>
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+
+# The same road when Quizmark is killed mid-test and started again.
+suite_add_gtest(quiz_pictor_crash_road_tests QT_APP XVFB TIMEOUT 1500
+  SOURCES
+    ${quiz_app_tests}/test_pictor_crash_road.cpp
+  LIBS quiz_testsupport presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Widgets Qt5::Test)
+target_compile_definitions(quiz_pictor_crash_road_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
+add_dependencies(quiz_pictor_crash_road_tests qzmkhost)

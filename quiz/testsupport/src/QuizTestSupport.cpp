@@ -2,6 +2,8 @@
 
 #include "cardgen/CardGenerator.h"
 
+#include "quiz/ResultsTable.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,7 +17,50 @@ namespace quiz_test {
 
 TempQuizFolders::TempQuizFolders() : dataRootEnv_("SUITE_QUIZ_ROOT", QFile::encodeName(dataRoot())) {}
 
-bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why)
+namespace {
+
+std::vector<std::string> cardSetKey()
+{
+    std::vector<std::string> key;
+    for (int i = 0; i < CardSet::kQuestions; ++i)
+        key.push_back(std::string(1, char('A' + (i * 3) % 4)));
+    return key;
+}
+
+// The n-th card of a set: the first (n % 6) questions wrong.
+bool addCard(const QString &folder, const QString &id, int n, CardSet *set, QString *why)
+{
+    const std::vector<std::string> key = cardSetKey();
+    cardgen::CardContent content;
+    content.rows = 15;
+    content.studentId = id.toStdString();
+    content.seed = uint32_t(100 + n);
+    const int wrong = n % 6;
+    for (int i = 0; i < CardSet::kQuestions; ++i) {
+        std::string answer = key[size_t(i)];
+        if (i < wrong)
+            answer = std::string(1, char('A' + (((i * 3) % 4) + 1) % 4));
+        content.answers.push_back(answer);
+    }
+    cardgen::CameraShot shot;
+    shot.frameWidth = 1600;
+    shot.frameHeight = 1200;
+    shot.quarterTurns = n % 4;
+    shot.tilt = (n % 5) - 2.0;
+    shot.seed = content.seed;
+    const QImage picture = cardgen::toQImage(cardgen::photographCard(content, shot));
+    const QString path = QDir(folder).filePath(QStringLiteral("card%1.png").arg(id));
+    if (!picture.save(path)) {
+        *why = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    set->pictures << path;
+    set->ids << id;
+    set->scores.insert(id, CardSet::kQuestions - wrong);
+    return true;
+}
+
+bool startSet(const QString &folder, CardSet *set, QString *why)
 {
     if (!QDir().mkpath(folder)) {
         *why = QStringLiteral("cannot make ") + folder;
@@ -24,41 +69,38 @@ bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why
     set->folder = folder;
     set->studentsXls = QDir(folder).filePath(QStringLiteral("students.xls"));
     set->answersXls = QDir(folder).filePath(QStringLiteral("answers.xls"));
-    std::vector<std::string> key;
-    for (int i = 0; i < CardSet::kQuestions; ++i)
-        key.push_back(std::string(1, char('A' + (i * 3) % 4)));
-    if (!cardgen::writeSampleAnswers(set->answersXls, key, why) ||
-        !cardgen::writeSampleStudents(set->studentsXls, students, why))
+    return cardgen::writeSampleAnswers(set->answersXls, cardSetKey(), why);
+}
+
+}  // namespace
+
+bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why)
+{
+    if (!startSet(folder, set, why) || !cardgen::writeSampleStudents(set->studentsXls, students, why))
         return false;
-    for (int n = 1; n <= students; ++n) {
-        cardgen::CardContent content;
-        content.rows = 15;
-        const QString id = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        content.studentId = id.toStdString();
-        content.seed = uint32_t(100 + n);
-        const int wrong = n % 6;
-        for (int i = 0; i < CardSet::kQuestions; ++i) {
-            std::string answer = key[size_t(i)];
-            if (i < wrong)
-                answer = std::string(1, char('A' + (((i * 3) % 4) + 1) % 4));
-            content.answers.push_back(answer);
-        }
-        cardgen::CameraShot shot;
-        shot.frameWidth = 1600;
-        shot.frameHeight = 1200;
-        shot.quarterTurns = n % 4;
-        shot.tilt = (n % 5) - 2.0;
-        shot.seed = content.seed;
-        const QImage picture = cardgen::toQImage(cardgen::photographCard(content, shot));
-        const QString path = QDir(folder).filePath(QStringLiteral("card%1.png").arg(id));
-        if (!picture.save(path)) {
-            *why = QStringLiteral("cannot write ") + path;
+    for (int n = 1; n <= students; ++n)
+        if (!addCard(folder, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), n, set, why))
             return false;
-        }
-        set->pictures << path;
-        set->ids << id;
-        set->scores.insert(id, CardSet::kQuestions - wrong);
+    return true;
+}
+
+bool makeClassCardSet(const QString &folder, const QVector<CardStudent> &students, CardSet *set, QString *why)
+{
+    if (!startSet(folder, set, why))
+        return false;
+    QVector<QStringList> rows;
+    for (const CardStudent &s : students)
+        if (s.listed)
+            rows << QStringList{s.id, s.name};
+    QString error;
+    if (!quiz::writeResultsWorkbook(set->studentsXls, {QStringLiteral("Student ID"), QStringLiteral("Name")}, rows,
+                                    &error)) {
+        *why = error;
+        return false;
     }
+    for (int n = 1; n <= students.size(); ++n)
+        if (!addCard(folder, students[n - 1].id, n, set, why))
+            return false;
     return true;
 }
 

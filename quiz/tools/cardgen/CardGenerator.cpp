@@ -3,6 +3,10 @@
 #include <xls/XlsDocument.h>
 
 #include <QJsonArray>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -336,6 +340,46 @@ bool writeSampleAnswers(const QString& path, const std::vector<std::string>& ans
     sheet->cellAt(row, 2)->setInt(1);
   }
   return save(doc, path, error);
+}
+
+}  // namespace cardgen
+
+namespace cardgen {
+
+bool writeBlankCardPdf(const QString& path, int rows, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  CardContent blank;
+  blank.rows = rows;
+  blank.studentId = "   ";
+  cv::Mat grey = renderCard(blank, 3.0);
+  // White paper: the rendering's paper grey (235) becomes 255.
+  grey.convertTo(grey, CV_8U, 255.0 / 235.0);
+  const QImage card(grey.data, grey.cols, grey.rows, int(grey.step), QImage::Format_Grayscale8);
+
+  // Written beside the target and renamed over it when complete.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write ") + path);
+  {
+    QPdfWriter pdf(&file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Answer card, %1 questions").arg(CardGeometry(rows).questions()));
+    pdf.setCreator(QStringLiteral("card-generator"));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return fail(QStringLiteral("cannot draw into ") + path);
+    const QRect area = painter.viewport();
+    const QSize size = card.size().scaled(area.size(), Qt::KeepAspectRatio);
+    const QRect target(area.left() + (area.width() - size.width()) / 2, area.top(), size.width(), size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, card);
+    if (!painter.end()) return fail(QStringLiteral("cannot finish ") + path);
+  }
+  if (!file.commit()) return fail(QStringLiteral("cannot write ") + path);
+  return true;
 }
 
 }  // namespace cardgen

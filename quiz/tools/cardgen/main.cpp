@@ -2,6 +2,7 @@
 // answers.xls, and on request generated card pictures with a truth file.
 //
 //   card-generator --out DIR                      blank cards and sample lists
+//   card-generator --out DIR --print              also the blank cards as A4 PDFs
 //   card-generator --out DIR --cards N [--seed S] [--hard] [--rows R]
 //                                                 also N card pictures and truth.jsonl
 
@@ -9,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -16,6 +18,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -40,7 +44,13 @@ bool writePicture(const QString& path, const cv::Mat& picture, const char* ext, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The PDFs are painted: that needs the GUI side of Qt, on no display.
+  bool print = false;
+  for (int i = 1; i < argc; ++i) print |= std::strcmp(argv[i], "--print") == 0;
+  if (print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> application =
+      print ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication& app = *application;
   QCommandLineParser parser;
   parser.setApplicationDescription("Blank answer cards, sample lists and generated card pictures.");
   parser.addHelpOption();
@@ -49,7 +59,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption seedOption("seed", "First seed.", "s", "1");
   const QCommandLineOption rowsOption("rows", "Rows of the generated cards (0: all).", "r", "0");
   const QCommandLineOption hardOption("hard", "Harder conditions (tilt, blur, noise, lighting).");
-  parser.addOptions({outOption, cardsOption, seedOption, rowsOption, hardOption});
+  const QCommandLineOption printOption("print", "Also the blank cards as A4 PDFs ready to print.");
+  parser.addOptions({outOption, cardsOption, seedOption, rowsOption, hardOption, printOption});
   parser.process(app);
 
   const QDir out(parser.value(outOption));
@@ -64,6 +75,15 @@ int main(int argc, char** argv) {
     blank.studentId = "   ";
     ok &= writePicture(out.filePath(QStringLiteral("answercard%1.png").arg(rows)),
                        cardgen::renderCard(blank, 2.5), ".png", 0);
+    if (parser.isSet(printOption)) {
+      QString why;
+      const QString pdf = out.filePath(
+          QStringLiteral("answercard-%1-questions.pdf").arg(cardgen::CardGeometry(rows).questions()));
+      if (!cardgen::writeBlankCardPdf(pdf, rows, &why)) {
+        std::fprintf(stderr, "card-generator: %s\n", qPrintable(why));
+        ok = false;
+      }
+    }
   }
   const int sampleQuestions = cardgen::CardGeometry(25).questions();
   std::vector<std::string> key;

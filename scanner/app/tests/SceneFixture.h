@@ -7,6 +7,7 @@
 #include "scanner/QMyView.h"
 
 #include "presenter/ScannerAppConfig.h"
+#include "presenter/WorkModes.h"
 
 #include "scanner_testsupport/ScannerTestSupport.h"
 
@@ -26,7 +27,7 @@ public:
     explicit FakeSceneHost(const QString &configPath) : config(configPath) {}
 
     scanner::AppConfig config;
-    int workMode = 0;
+    int workMode = presenter::ScanMode;
     bool locked = false;
     bool highSpeed = false;
     double rotation = 0;

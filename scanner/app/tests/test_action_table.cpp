@@ -193,7 +193,7 @@ TEST(ActionTable, PlacementsAgreeWithTheModeBars)
         unsigned flag;
         QStringList entries;
     };
-    const QStringList projection = projectionDrawBarFor(WhiteBoardMode) + projectionPointerBar();
+    const QStringList projection = projectionDrawBarFor(WhiteboardMode) + projectionPointerBar();
     const Bar bars[] = {
         {OnScanBar, modeLayout(ScanMode).mainBar},
         {OnEditBar, modeLayout(EditMode).mainBar},

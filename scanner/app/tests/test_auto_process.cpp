@@ -126,7 +126,7 @@ TEST(ScannerAutoProcess, DeskewedPageIsSavedStraight)
     auto w = scanningWindow(fx);
     ASSERT_TRUE(w);
     settingsOf(*w).Info17 = true;
-    settingsOf(*w).T2 = 2;  // png
+    settingsOf(*w).T2 = scanner::AppConfig::PngFormat;  // png
     const QImage frame = w->cameraScene()->frameImage.copy();
     ASSERT_GT(offAxis(frame), 3.0);
     w->action("captureAct")->trigger();
@@ -148,7 +148,7 @@ TEST(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)
     auto w = scanningWindow(fx);
     ASSERT_TRUE(w);
     settingsOf(*w).Info18 = true;  // cut to the page
-    settingsOf(*w).T2 = 4;
+    settingsOf(*w).T2 = scanner::AppConfig::PdfFormat;
     const QSize frame = w->cameraScene()->frameImage.size();
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();

@@ -5,6 +5,8 @@
 #include "presenter/Arrow.h"
 #include "presenter/CameraSettingsRules.h"
 #include "presenter/DiagramItem.h"
+#include "presenter/WorkModes.h"
+#include "suite_testsupport/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +26,8 @@ void openAt1280(SceneFixture &fx)
     DiagramScene &scene = fx.make();
     fx.host->config.Info23 = fx.indexOf(QSize(1280, 960));
     ASSERT_GE(fx.host->config.Info23, 0);
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     ASSERT_TRUE(scene.cameraRunning[0]);
     ASSERT_EQ(scene.mainResolution, QSize(1280, 960));
 }
@@ -211,7 +213,7 @@ TEST(CameraScene, WatchdogReopensAFrozenCameraThroughManageMode)
         now += limit + 1;
         scene.readFarme();
         EXPECT_EQ(fx.host->workModesSet, (QList<int>{1, 0})) << mjpg;
-        EXPECT_EQ(scene.sceneMode, 0);
+        EXPECT_EQ(scene.sceneMode, presenter::ScanMode);
         EXPECT_TRUE(scene.cameraRunning[0]);
         EXPECT_FALSE(scene.firstFrameShown);
         pushAndRead(scene);
@@ -228,45 +230,45 @@ TEST(CameraScene, WorkModeTable)
     page.fill(Qt::blue);
     ASSERT_TRUE(page.save(file));
 
-    fx.host->workMode = 4;
-    scene.switchMode(4);  // the scene starts in 4: nothing happens
+    fx.host->workMode = presenter::WhiteboardMode;
+    scene.switchMode(presenter::WhiteboardMode);  // the scene starts in 4: nothing happens
     EXPECT_TRUE(scene.picture.isNull());
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     EXPECT_TRUE(scene.cameraRunning[0]);
     fx.host->fits = 0;
-    scene.switchMode(0);  // again: returns at once
+    scene.switchMode(presenter::ScanMode);  // again: returns at once
     EXPECT_EQ(fx.host->fits, 0);
 
-    fx.host->workMode = 4;
-    scene.switchMode(4);
+    fx.host->workMode = presenter::WhiteboardMode;
+    scene.switchMode(presenter::WhiteboardMode);
     EXPECT_FALSE(scene.cameraRunning[0]);
     EXPECT_EQ(scene.picture.size(), DiagramScene::screenSize());
     EXPECT_EQ(scene.picture.toImage().pixelColor(5, 5), QColor(Qt::white));
     EXPECT_EQ(scene.sceneRect().size(), QSizeF(DiagramScene::screenSize()));
 
-    fx.host->workMode = 5;
+    fx.host->workMode = presenter::PictureMode;
     fx.prompter.answerFiles({file});
-    scene.switchMode(5);
+    scene.switchMode(presenter::PictureMode);
     EXPECT_EQ(scene.picture.size(), QSize(300, 200));
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 300, 200));
     fx.prompter.cancelFiles();
-    scene.switchMode(5);  // mode 5 always asks again
+    scene.switchMode(presenter::PictureMode);  // mode 5 always asks again
     EXPECT_EQ(fx.prompter.fileRequests().size(), 2);
     EXPECT_EQ(fx.prompter.fileRequests().last().filter,
               "jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
 
-    fx.host->workMode = 6;
+    fx.host->workMode = presenter::CameraMode;
     fx.host->config.Info15 = 2;
     fx.host->config.ps[1] = {0.25, 0.25, 0.5, 0.5};
     fx.host->rotation = 90;
-    scene.switchMode(6);
+    scene.switchMode(presenter::CameraMode);
     EXPECT_TRUE(scene.cameraRunning[0]);
     EXPECT_EQ(scene.videoArea.size(), scene.mainResolution);  // projection camera: the whole frame
     EXPECT_EQ(fx.host->rotation, 0);                          // every switch resets the turn
 
-    fx.host->workMode = 1;
-    scene.switchMode(1);
+    fx.host->workMode = presenter::ManageMode;
+    scene.switchMode(presenter::ManageMode);
     EXPECT_FALSE(scene.cameraRunning[0]);
     EXPECT_FALSE(scene.cameraOpen);
 }
@@ -276,8 +278,8 @@ TEST(CameraScene, StoredResolutionIndexBeyondTheListUsesTheFirstSize)
     SceneFixture fx;
     DiagramScene &scene = fx.make();
     fx.host->config.Info23 = 99;
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     EXPECT_EQ(scene.mainResolution, scene.mainSizes.first());
     EXPECT_TRUE(scene.cameraRunning[0]);
 }
@@ -343,8 +345,8 @@ TEST(CropArea, EditModeWithSelectDrawsTheCropRectangleProjectionDrawsAnnotations
 {
     SceneFixture fx;
     DiagramScene &scene = fx.make();
-    fx.host->workMode = 2;
-    scene.switchMode(2);
+    fx.host->workMode = presenter::EditMode;
+    scene.switchMode(presenter::EditMode);
     scene.setSceneRect(0, 0, 800, 600);
     fx.host->select = true;
     scene.applySelectMode(true);
@@ -376,8 +378,8 @@ TEST(CropArea, LinesClicksAndFreeHand)
 {
     SceneFixture fx;
     DiagramScene &scene = fx.make();
-    fx.host->workMode = 2;
-    scene.switchMode(2);
+    fx.host->workMode = presenter::EditMode;
+    scene.switchMode(presenter::EditMode);
     scene.setSceneRect(0, 0, 800, 600);
     scene.setMode(AnnotatingScene::ShapeMode);
 
@@ -412,8 +414,8 @@ TEST(CropArea, FullyErasedShapesAreDeleted)
 {
     SceneFixture fx;
     DiagramScene &scene = fx.make();
-    fx.host->workMode = 2;
-    scene.switchMode(2);
+    fx.host->workMode = presenter::EditMode;
+    scene.switchMode(presenter::EditMode);
     scene.setSceneRect(0, 0, 800, 600);
     fx.host->drawing.eraserSize = 400;
     scene.setMode(AnnotatingScene::ShapeMode);
@@ -474,7 +476,7 @@ TEST(CropArea, RightClickOutsideRedefinitionOpensNoMenuFullScreenTogglesTheBar)
     EXPECT_FALSE(fx.host->barVisible);
     sceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 10}, Qt::RightButton);
     EXPECT_TRUE(fx.host->barVisible);
-    fx.host->workMode = 2;
+    fx.host->workMode = presenter::EditMode;
     fx.host->fullScreen = false;
     sceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 10}, Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -540,12 +542,12 @@ TEST(CameraScene, PicturesAndPdfPlaceholders)
         EXPECT_EQ(scene.sceneRect().size(), QSizeF(scene.picture.size())) << c.mode;
     }
     // The edit mode's and the manage mode's texts differ.
-    fx.host->workMode = 2;
-    scene.switchMode(2);
+    fx.host->workMode = presenter::EditMode;
+    scene.switchMode(presenter::EditMode);
     scene.displayImage("a.PDF");
     const QImage edit = scene.picture.toImage();
-    fx.host->workMode = 1;
-    scene.switchMode(1);
+    fx.host->workMode = presenter::ManageMode;
+    scene.switchMode(presenter::ManageMode);
     scene.displayImage("a.PDF");
     EXPECT_NE(scene.picture.toImage(), edit);
 
@@ -560,6 +562,31 @@ TEST(CameraScene, PicturesAndPdfPlaceholders)
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 300, 200));
 }
 
+// A picture over the suite's pixel limit is refused from its header (nothing
+// is decoded): the page stays empty and the user is told why.
+TEST(CameraScene, APictureOverThePixelLimitIsRefusedWithAMessage)
+{
+    SceneFixture fx;
+    DiagramScene &scene = fx.make();
+    fx.host->workMode = presenter::ManageMode;
+    scene.switchMode(presenter::ManageMode);
+    const QString huge = fx.folders.root() + "/huge.png";
+    ASSERT_TRUE(suite_test::writeLargePng(huge, 12000, 9000));
+    const int before = fx.prompter.messages().size();
+    scene.displayImage(huge);
+    EXPECT_TRUE(scene.picture.isNull());
+    const QList<platform::MessageRequest> said = fx.prompter.messages().mid(before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].text.contains("12000 x 9000")) << qPrintable(said[0].text);
+
+    // A picture within the limit still opens whole.
+    const QString page = fx.folders.root() + "/page.png";
+    ASSERT_TRUE(suite_test::writeLargePng(page, 3000, 2000));
+    scene.displayImage(page);
+    EXPECT_EQ(scene.picture.size(), QSize(3000, 2000));
+    EXPECT_EQ(fx.prompter.messages().size(), before + 1);
+}
+
 // The stored picture settings reach the camera with its first frame, only
 // when one of brightness, contrast and saturation is set.
 TEST(CameraScene, StoredControlsAreWrittenWithTheFirstFrame)
@@ -570,8 +597,8 @@ TEST(CameraScene, StoredControlsAreWrittenWithTheFirstFrame)
         long min = 0, max = 0, step = 0, current = 0, flags = 0, initial = 0;
         scanner::AppConfig &config = fx.host->config;
         config.Info23 = fx.indexOf(QSize(1280, 960));
-        fx.host->workMode = 0;
-        scene.switchMode(0);
+        fx.host->workMode = presenter::ScanMode;
+        scene.switchMode(presenter::ScanMode);
         ASSERT_TRUE(scene.cameraRunning[0]);
         ASSERT_TRUE(scene.capture.readPictureControl(0, presenter::kPropBrightness, min, max, step, initial, flags,
                                                      current));

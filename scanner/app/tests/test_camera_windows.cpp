@@ -5,6 +5,7 @@
 
 #include "presenter/QInfoBox.h"
 #include "presenter/QShutterWin.h"
+#include "presenter/WorkModes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +147,8 @@ TEST(ZoomableView, CropPenFollowsTheZoom)
 {
     SceneFixture fx;
     DiagramScene &scene = fx.make();
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     scene.setSceneRect(0, 0, 1600, 1200);
     scene.applySelectMode(true);
     QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);

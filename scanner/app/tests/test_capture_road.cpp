@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QLineEdit>
@@ -31,14 +32,22 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 
+#include <opencv2/imgproc.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -302,4 +311,140 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_automatic_run").isEmpty());
 
     EXPECT_EQ(fx.prompter.messages().size(), 1);  // no warning since the question
+}
+
+namespace {
+
+// A click on a check box's indicator, as a user aims at it (a box stretched
+// by its row does not toggle at its centre).
+bool clickCheckBox(QCheckBox *box)
+{
+    if (!box || !waitFor([&] { return box->isVisible() && box->isEnabled(); }, 10000))
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    return true;
+}
+
+// The printed lines' angle on a saved page, by OpenCV alone: the long
+// segments of the dark print, their median angle in degrees.
+double printAngle(const QImage &page, int *segments)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat g(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                    size_t(grey.bytesPerLine()));
+    cv::Mat dark;
+    cv::threshold(g, dark, 110, 255, cv::THRESH_BINARY_INV);
+    std::vector<cv::Vec4i> lines;
+    cv::HoughLinesP(dark, lines, 1, CV_PI / 720, 80, page.width() * 0.3, 4);
+    std::vector<double> angles;
+    for (const cv::Vec4i &l : lines)
+        angles.push_back(std::atan2(double(l[3] - l[1]), double(l[2] - l[0])) * 180.0 / CV_PI);
+    *segments = int(angles.size());
+    if (angles.empty())
+        return 90.0;
+    std::nth_element(angles.begin(), angles.begin() + long(angles.size() / 2), angles.end());
+    return angles[angles.size() / 2];
+}
+
+}  // namespace
+
+// Automatic scanning of a pile of six pages on a white desk, each laid by a
+// hand that holds it still a moment before putting it down, the camera a
+// little tilted: each page is captured once, after the hand has gone, and
+// the after-scan job cuts and straightens it (checked with OpenCV on the
+// saved files).
+TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Restore {
+        ~Restore() { capture::VirtualCamera::resetToDefault(); }
+    } restore;
+    capture::VirtualCameraConfig camera;
+    std::string why;
+    ASSERT_TRUE(capture::parseVirtualScene("desk=white;desk_colour=#C8C8C4;pile=6;page_frames=150;away_frames=30;settle_frames=8;"
+                                           "pause_frames=16;hand=on;hand_frames=8;frame_counter=off;pile_turn=5;"
+                                           "pile_offset=0.04;perspective=0.06;noise=2;seed=3",
+                                           camera.scene, &why))
+        << why;
+    capture::VirtualCamera::configure({camera});
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    const QString folder = w->currentFolderPath();
+    const QString step = inSettingsDialog(*w, [&](scanner::SystemSetting *panel) -> QString {
+        if (!clickVisible(panel->autoScanCheck) || !panel->autoScanCheck->isChecked())
+            return "automatic";
+        if (!panel->autoProcessCheck->isChecked())
+            return "auto process is off";
+        // The earlier road left the watermark on: no stamp over the pages.
+        if (panel->watermarkCheck->isChecked() &&
+            (!clickCheckBox(panel->watermarkCheck) || panel->watermarkCheck->isChecked()))
+            return "watermark";
+        if (!panel->autoCutCheck->isChecked() &&
+            (!clickCheckBox(panel->autoCutCheck) || !panel->autoCutCheck->isChecked()))
+            return "auto cut";
+        return QString();
+    }, "scanner_capture_settings_pile");
+    ASSERT_TRUE(step.isEmpty()) << step.toStdString();
+    const QSize frame = w->cameraScene()->sceneRect().size().toSize();
+    ASSERT_TRUE(clickWhenEnabled(bar, w->action("colorScanAct")));  // starts the run
+    auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
+    ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
+    // Six pages, 6 s each at 30 frames a second; then the desk stays bare.
+    ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.jpg"}).size() >= 6; }, 240000))
+        << pages(folder).join(' ').toStdString();
+    QTest::qWait(8000);  // the bare desk after the last page: nothing more is taken
+    ASSERT_TRUE(clickAction(runBar, w->action("stopAct")));
+    const QStringList saved = pages(folder, {"*.jpg"});
+    ASSERT_EQ(saved.size(), 6) << saved.join(' ').toStdString();
+    // Each job cuts its page out of the frame.
+    const bool cut = waitFor([&] {
+        for (const QString &name : saved) {
+            const QSize s = QImageReader(folder + "/" + name).size();
+            if (!s.isValid() || s.width() >= frame.width() * 0.8)
+                return false;
+        }
+        return true;
+    }, 60000);
+    const QString keep = qEnvironmentVariable("SCANNER_ROAD_KEEP");
+    for (const QString &name : saved) {
+        std::printf("%s %dx%d of %dx%d\n", qPrintable(name), QImageReader(folder + "/" + name).size().width(),
+                    QImageReader(folder + "/" + name).size().height(), frame.width(), frame.height());
+        if (!keep.isEmpty())
+            QFile::copy(folder + "/" + name, keep + "/" + name);
+    }
+    ASSERT_TRUE(cut);
+    std::vector<QImage> loaded;
+    for (const QString &name : saved) {
+        const QImage page(folder + "/" + name);
+        ASSERT_FALSE(page.isNull()) << name.toStdString();
+        int segments = 0;
+        const double angle = printAngle(page, &segments);
+        EXPECT_GE(segments, 5) << name.toStdString();
+        EXPECT_LE(std::fabs(angle), 1.5) << name.toStdString();
+        // Paper up to the edges: the desk is cut away.
+        const QImage g = page.convertToFormat(QImage::Format_Grayscale8).scaled(100, 140);
+        loaded.push_back(g);
+        std::printf("%s %dx%d print %.2f deg (%d segments)\n", qPrintable(name), page.width(), page.height(), angle,
+                    segments);
+    }
+    // Six different pages, not one page twice.
+    for (size_t a = 0; a < loaded.size(); ++a)
+        for (size_t b = a + 1; b < loaded.size(); ++b) {
+            double sum = 0;
+            for (int y = 0; y < 140; ++y)
+                for (int x = 0; x < 100; ++x)
+                    sum += std::abs(int(loaded[a].constScanLine(y)[x]) - int(loaded[b].constScanLine(y)[x]));
+            std::printf("pages %zu and %zu differ by %.2f\n", a, b, sum / (100 * 140));
+            EXPECT_GT(sum / (100 * 140), 2.5) << a << " " << b;
+        }
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_pile_light_desk").isEmpty());
 }

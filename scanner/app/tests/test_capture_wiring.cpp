@@ -187,7 +187,7 @@ TEST(ScannerCaptureWiring, CaptureSavesTheCropArea)
     auto w = liveWindow(fx);
     ASSERT_TRUE(w);
     scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
-    config.T2 = 2;  // png keeps the pixels
+    config.T2 = scanner::AppConfig::PngFormat;  // png keeps the pixels
     config.Info35 = 1;
     config.Info36 = 0;
     DiagramScene *scene = w->cameraScene();
@@ -242,7 +242,7 @@ TEST(ScannerCaptureWiring, CaptureFliesThePageToItsThumbnail)
     auto w = liveWindow(fx);
     ASSERT_TRUE(w);
     scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
-    config.T2 = 2;
+    config.T2 = scanner::AppConfig::PngFormat;
     config.Info35 = 1;
     config.Info36 = 0;
     DiagramScene *scene = w->cameraScene();
@@ -376,7 +376,7 @@ TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
     auto w = liveWindow(fx);
     ASSERT_TRUE(w);
     scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
-    config.T2 = 2;
+    config.T2 = scanner::AppConfig::PngFormat;
     config.Info35 = 1;
     config.Info36 = 0;
     DiagramScene *scene = w->cameraScene();
@@ -467,7 +467,7 @@ TEST(ScannerCaptureWiring, TurningTheLiveSceneTurnsTheFrameNotTheView)
     ASSERT_TRUE(waitFor([&] { return blueBarHeight(scene->frameImage) > 0.5; }, 20000));
     EXPECT_FALSE(w->cameraView()->transform().isRotating());
     scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
-    config.T2 = 2;
+    config.T2 = scanner::AppConfig::PngFormat;
     w->action("captureAct")->trigger();
     const QImage page(w->currentImageFile());
     ASSERT_FALSE(page.isNull());
@@ -501,7 +501,7 @@ TEST(ScannerCaptureWiring, PictureInPictureWithItsDateStamp)
     auto w = liveWindow(fx);
     ASSERT_TRUE(w);
     scanner::AppConfig &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
-    config.T2 = 2;
+    config.T2 = scanner::AppConfig::PngFormat;
     config.Info35 = 1;
     config.Info36 = 0;
     ASSERT_TRUE(config.Info38);  // the watermark switch also stamps the date

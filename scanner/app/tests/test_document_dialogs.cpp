@@ -15,6 +15,7 @@
 #include "scanner_core/ColourAdjust.h"
 #include "scanner_core/IdCardReader.h"
 #include "scanner_core/MultiPdfConversion.h"
+#include "scanner_core/PageWriter.h"
 
 #include "presenter/QImageView.h"
 #include "presenter/QMutilPdfImageScene.h"
@@ -397,6 +398,62 @@ TEST_F(PdfDialogTest, RealPdfFromTheDialog)
     EXPECT_FALSE(QFile::exists(dir.filePath("tt.jpg")));
 }
 
+// The dialog lets events through between pages: a page job's PDF written
+// meanwhile (as the after-capture jobs do on this thread) has a document of
+// its own and leaves the dialog's pages alone.
+TEST_F(PdfDialogTest, PageWrittenMidConversionKeepsBothDocuments)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    MultiPdfContext c = context();
+    c.sink = nullptr;  // the dialog's own writer
+    const QStringList files = {writeTestPicture(dir.path(), "one.png", {200, 100}, Qt::red),
+                               writeTestPicture(dir.path(), "two.jpg", {80, 160}, Qt::green),
+                               writeTestPicture(dir.path(), "three.bmp", {50, 50}, Qt::blue)};
+    QMultiPDF_Dialog dialog(dir.filePath("book.pdf"), files, nullptr, c);
+    int jobs = 0;
+    QString jobError;
+    QTimer job;
+    job.setInterval(0);
+    QPushButton *close = child<QPushButton>(&dialog, "pushButton_6");
+    QObject::connect(&job, &QTimer::timeout, [&] {
+        // One page job per pass of the dialog's loop while it converts, each
+        // its own file.
+        if (close->text() != "Cancel")
+            return;
+        QImage page(120, 90, QImage::Format_RGB32);
+        page.fill(Qt::darkCyan);
+        const QString name = dir.filePath(QString("job%1.pdf").arg(++jobs));
+        if (!scanner::SaveImageToPDF(page, name, dir.path(), 80, &jobError))
+            job.stop();
+        if (jobs == 2)
+            job.stop();
+    });
+    job.start();
+    click(child<QPushButton>(&dialog, "pushButton_5"));
+    job.stop();
+    ASSERT_EQ(jobs, 2) << "the jobs ran while the dialog converted";
+    EXPECT_EQ(close->text(), "Close");
+    EXPECT_TRUE(jobError.isEmpty()) << qPrintable(jobError);
+    const auto info = [](const QString &pdf) {
+        QProcess p;
+        p.start("pdfinfo", {"-f", "1", "-l", "3", pdf});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString book = info(dir.filePath("book.pdf"));
+    EXPECT_TRUE(book.contains(QRegularExpression("Pages:\\s+3\\b"))) << qPrintable(book);
+    EXPECT_TRUE(book.contains(QRegularExpression("Page\\s+2 size:\\s+80 x 160 pts"))) << qPrintable(book);
+    for (const QString name : {"job1.pdf", "job2.pdf"}) {
+        const QString single = info(dir.filePath(name));
+        EXPECT_TRUE(single.contains(QRegularExpression("Pages:\\s+1\\b"))) << qPrintable(name + single);
+        EXPECT_TRUE(single.contains(QRegularExpression("Page\\s+1 size:\\s+120 x 90 pts"))) << qPrintable(single);
+    }
+    EXPECT_EQ(messageTexts(prompter), QStringList({"Convertion finished !"}));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"tt*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no scratch picture is left";
+}
+
 TEST_F(PdfDialogTest, FitToViewLeavesTheTransformWithoutAPicture)
 {
     QMultiPDF_Dialog empty(dir.filePath("out.pdf"), {}, nullptr, context());
@@ -644,6 +701,23 @@ TEST_F(IdCardDialogTest, SameCardTwiceGivesTheDuplicateWarning)
     EXPECT_EQ(prompter.messages().size(), 1) << "no card: nothing is said";
 }
 
+TEST_F(IdCardDialogTest, ReadingWithoutAReaderSaysSo)
+{
+    scanner::NoIdCardReader none;
+    IdCardContext c = context();
+    c.reader = &none;
+    DialogIDCard d(nullptr, c);
+    d.show();
+    click(d.form()->pushButton);
+    EXPECT_EQ(d.cardRegister().rowCount(), 0);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "No ID card reader is connected.");
+    // A plug-in that does not load is no reader either.
+    scanner::PluginIdCardReader missing(dir.filePath("no-such-reader.so"));
+    EXPECT_FALSE(missing.attached());
+    EXPECT_TRUE(reader->attached());
+}
+
 TEST_F(IdCardDialogTest, UnsavedHandAdditionHoldsTheSelection)
 {
     DialogIDCard d(nullptr, context());
@@ -687,6 +761,32 @@ TEST_F(IdCardDialogTest, HandAddedDuplicateFailsToSave)
     EXPECT_EQ(d.cardRegister().rowCount(), 2) << "the record stays in the cache until reverted";
 }
 
+// A database that takes no writes (read-only) gives its own reason, for a
+// record typed in and for a card read; never the taken-number warning.
+TEST_F(IdCardDialogTest, ReadOnlyDatabaseGivesTheRealReason)
+{
+    DialogIDCard d(nullptr, context());
+    d.show();
+    addByHand(d, "1", "Ann");
+    ASSERT_EQ(d.cardRegister().rowCount(), 1);
+    const int before = prompter.messages().size();
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("PRAGMA query_only = ON"));
+    addByHand(d, "2", "Bob");
+    putCard("4401", "Chen");
+    click(d.form()->pushButton);
+    ASSERT_TRUE(q.exec("PRAGMA query_only = OFF"));
+    QList<platform::MessageRequest> said;
+    for (const auto &m : prompter.messages().mid(before))
+        if (m.title == QString::fromUtf8("错误"))
+            said << m;
+    ASSERT_EQ(said.size(), 2);
+    for (const auto &m : said) {
+        EXPECT_NE(m.text, QString::fromUtf8("不能添加相同身份证号的记录！"));
+        EXPECT_TRUE(m.text.contains("readonly")) << qPrintable(m.text);
+    }
+}
+
 TEST_F(IdCardDialogTest, DeletingTheLastRowSelectsTheNewLast)
 {
     DialogIDCard d(nullptr, context());
@@ -710,7 +810,7 @@ TEST_F(IdCardDialogTest, DeletingTheLastRowSelectsTheNewLast)
     ASSERT_TRUE(q.exec("CREATE TEMP TRIGGER keep_rows BEFORE DELETE ON idmanager2 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     prompter.answerMessage(QMessageBox::Yes);
     click(d.form()->pushButton_4);
-    EXPECT_EQ(prompter.messages().last().text, "The record could not be deleted.");
+    EXPECT_EQ(prompter.messages().last().text, "The record could not be deleted.\nkept");
     EXPECT_EQ(d.cardRegister().rowCount(), 2);
     ASSERT_TRUE(q.exec("DROP TRIGGER temp.keep_rows"));
 }

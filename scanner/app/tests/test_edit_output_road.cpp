@@ -25,6 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -113,6 +116,19 @@ bool onlyBlackAndWhite(const QImage &picture)
     }
     // Text on paper: both.
     return black && white;
+}
+
+// The picture type identify reads from a file ("JPEG", "PNG", "BMP3" ...); empty when
+// there is no file or identify cannot read it.
+QString identifyFormat(const QString &path)
+{
+    if (!QFile::exists(path))
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
 bool jobsIdle(MainWindow &w)
@@ -279,10 +295,23 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     EXPECT_EQ(QImage(shownFile).size(), cropped);
     EXPECT_FALSE(w->action("saveAct")->isEnabled());
 
-    // "Save As".
-    fx.prompter.answerFiles({folder + "/copy"}, "png  files(*.png)");
-    ASSERT_TRUE(clickAction(bar, w->action("saveAsAct")));
-    EXPECT_TRUE(QFile::exists(folder + "/copy.png"));
+    // "Save As" through every offered type, answered as the file dialog
+    // hands the filter back (blanks simplified); identify reads each file.
+    const struct {
+        const char *filter;
+        const char *name;
+        const char *format;
+    } types[] = {{"jpeg files(*.jpg)", "copy.jpg", "JPEG"},
+                 {"bmp files(*.bmp)", "copy.bmp", "BMP"},
+                 {"png files(*.png)", "copy.png", "PNG"},
+                 {"tiff files(*.tif)", "copy.tif", "TIFF"}};
+    for (const auto &t : types) {
+        fx.prompter.answerFiles({folder + "/copy"}, t.filter);
+        ASSERT_TRUE(clickAction(bar, w->action("saveAsAct"))) << t.filter;
+        // identify names Qt's BMP files "BMP3".
+        const QString read = identifyFormat(folder + "/" + t.name);
+        EXPECT_TRUE(read.startsWith(t.format)) << t.filter << ": " << read.toStdString();
+    }
 
     // "Print": the preview comes up; it is looked at and closed.
     bool previewSeen = false;
@@ -331,8 +360,8 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
          [&] { return QFile::exists(folder + "/one.pdf"); }},
         {"toMultiPdfAct", [&] { runMultiPdfDialog(); },
          [&] { return multiPdfWritten; }},
-        {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp  files(*.bmp)"); },
-         [&] { return QFile::exists(folder + "/conv.bmp"); }},
+        {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp files(*.bmp)"); },
+         [&] { return identifyFormat(folder + "/conv.bmp").startsWith(QLatin1String("BMP")); }},
         {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
         {"emailAct", [] {}, [&] { return !fx.started.isEmpty(); }},
     };
@@ -391,7 +420,7 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
     QTest::qWait(200);
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
-    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteBoardMode);
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
     QTest::qWait(300);
@@ -512,4 +541,129 @@ TEST(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotList
     EXPECT_EQ(list->thumbnails.size(), listed + 1);
     EXPECT_EQ(fx.prompter.messages().size(), 1);
     w->close();
+}
+
+namespace {
+
+std::unique_ptr<MainWindow> shownWindow(WindowFixture &fx)
+{
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
+        return nullptr;
+    return w;
+}
+
+// The drawing tools and view commands the projection layouts offer.
+const char *const kDrawingTools[] = {"ellipseButton", "rectButton", "triangleButton", "lineButton",
+                                     "textButton",    "eraserButton", "clearButton"};
+const char *const kProjectionCommands[] = {"moveAct", "deleteAct", "zoomInAct", "zoomOutAct", "fitViewAct",
+                                           "fullSizeAct", "fullScreenAct", "turnLeftAct", "turnRightAct"};
+
+}  // namespace
+
+// Manage mode of an empty folder has nothing to edit; the projection
+// layouts after it still draw.
+TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = shownWindow(fx);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
+    ASSERT_TRUE(QDir(w->currentFolderPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(w->action("moveAct")->isEnabled());
+
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::CameraMode);
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000));
+    for (const char *name : kDrawingTools)
+        EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
+    for (const char *name : kProjectionCommands)
+        EXPECT_TRUE(w->action(name)->isEnabled()) << name;
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "scanner_projection_after_empty_manage").isEmpty());
+
+    // On the whiteboard a rectangle is drawn with the pointer bar's tool.
+    ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    for (const char *name : kDrawingTools)
+        EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
+    ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget("rectButton")); }, 5000));
+    DiagramScene *scene = w->cameraScene();
+    dragOnView(w->cameraView(), QPointF(400, 300), QPointF(700, 500));
+    EXPECT_EQ(itemsOfType(scene, DiagramItem::Type), 1);
+    QTest::qWait(300);
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "scanner_whiteboard_after_empty_manage").isEmpty());
+    ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == scanner::ManageMode; }, 15000));
+}
+
+// A PDF in the folder is shown in edit mode with its placeholder; nothing
+// edits it, and leaving edit mode asks nothing.
+TEST(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    QString pdf;
+    {
+        // The folder of the day, with a letter kept as PDF, before the window starts.
+        auto first = fx.makeWindow();
+        pdf = first->currentFolderPath() + "/letter.pdf";
+    }
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), "Letter");
+    }
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    auto w = shownWindow(fx);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
+    ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_TRUE(waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000));
+    ImageThumbnail *thumb = nullptr;
+    for (ImageThumbnail *t : list->thumbnails)
+        if (t->GetFilePath() == pdf)
+            thumb = t;
+    ASSERT_TRUE(thumb);
+    QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->view->mapFromScene(thumb->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == pdf; }, 10000));
+    QTest::qWait(200);
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_pdf_placeholder").isEmpty());
+
+    // Every editing command is off: the side bar's turn cannot be clicked.
+    for (const char *name : kDrawingTools)
+        EXPECT_FALSE(w->barWidget(name)->isEnabled()) << name;
+    for (const char *name : {"turnLeftAct", "turnRightAct", "mirrorHAct", "mirrorVAct", "deskewAct", "cropAct",
+                             "selectAct", "ocrAct", "saveAsAct"})
+        EXPECT_FALSE(w->action(name)->isEnabled()) << name;
+    const QImage placeholder = w->cameraScene()->picture.toImage();
+    QTest::mouseClick(w->findChild<QToolBar *>("sideToolBar")->widgetForAction(w->action("turnRightAct")),
+                      Qt::LeftButton);
+    EXPECT_EQ(w->cameraScene()->picture.toImage(), placeholder);
+    EXPECT_FALSE(w->action("saveAct")->isEnabled());
+
+    // Leaving edit mode: no save question, no failed save.
+    ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
+    EXPECT_EQ(w->currentWorkMode(), scanner::ScanMode);
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

@@ -11,11 +11,13 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QPainter>
@@ -328,6 +330,97 @@ TEST(ScannerEditing, ToolCursorsAndTheEraserAtZoom)
     EXPECT_TRUE(e.w->action("moveAct")->isChecked());
     EXPECT_FALSE(qobject_cast<QToolButton *>(e.w->barWidget("rectButton"))->isChecked());
     EXPECT_EQ(e.w->cameraView()->dragMode(), QGraphicsView::ScrollHandDrag);
+}
+
+// The eraser's cursor follows every zoom of the view: steps, fit, full size.
+TEST(ScannerEditing, EraserCursorFollowsTheZoomCommands)
+{
+    EditFixture e;
+    ASSERT_TRUE(e.open(QSize(800, 600)));
+    const_cast<scanner::AppConfig &>(e.w->settingsRecord()).Info33 = 20;
+    qobject_cast<QToolButton *>(e.w->barWidget("eraserButton"))->click();
+    QMyView *view = e.w->cameraView();
+    auto expectedSide = [&] { return int(20 * view->zoomFactor()); };
+    for (int i = 0; i < 3; ++i)
+        e.w->action("zoomInAct")->trigger();
+    EXPECT_EQ(view->cursor().pixmap().width(), expectedSide()) << view->zoomFactor();
+    e.w->action("zoomOutAct")->trigger();
+    EXPECT_EQ(view->cursor().pixmap().width(), expectedSide()) << view->zoomFactor();
+    e.w->action("fullSizeAct")->trigger();
+    EXPECT_EQ(view->cursor().pixmap().width(), 20);
+    e.w->action("fitViewAct")->trigger();
+    EXPECT_EQ(view->cursor().pixmap().width(), expectedSide()) << view->zoomFactor();
+}
+
+// The text, fill and line colour buttons show their colours from the start.
+TEST(ScannerEditing, ColourButtonsShowTheirColoursAtStart)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    const scanner::AppConfig &config = w->settingsRecord();
+    const struct {
+        const char *button;
+        const char *icon;
+        QColor colour;
+    } buttons[] = {{"textColorButton", ":/images/textpointer.png", config.textColor},
+                   {"fillColorButton", ":/images/floodfill.png", config.fillColor},
+                   {"lineColorButton", ":/images/linecolor.png", config.lineColor}};
+    for (const auto &b : buttons) {
+        auto *button = qobject_cast<QToolButton *>(w->barWidget(b.button));
+        ASSERT_TRUE(button) << b.button;
+        const QPixmap expected = presenter::colourButtonPixmap(b.icon, b.colour);
+        EXPECT_EQ(button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  expected.toImage().convertToFormat(QImage::Format_ARGB32))
+            << b.button;
+    }
+}
+
+// The projection layouts turn the drawing tools on, also after a mode that
+// had nothing to edit.
+TEST(ScannerEditing, ProjectionAfterAnEmptyManageEnablesTheDrawingTools)
+{
+    for (void (MainWindow::*enter)() : {&MainWindow::Enter_Projection_whiteBoardMode,
+                                        &MainWindow::Enter_Projection_cameraMode}) {
+        WindowFixture fx;
+        auto w = fx.makeWindow();
+        w->EnterManageMode();
+        ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
+        EXPECT_FALSE(w->barWidget("rectButton")->isEnabled());
+        (w.get()->*enter)();
+        for (const char *name : {"ellipseButton", "rectButton", "textButton", "eraserButton", "clearButton"})
+            EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
+        for (const char *name : {"moveAct", "deleteAct", "zoomInAct", "fullScreenAct", "turnLeftAct"})
+            EXPECT_TRUE(w->action(name)->isEnabled()) << name;
+    }
+}
+
+// A PDF shows a placeholder: the editing commands stay off, and nothing
+// marks it changed.
+TEST(ScannerEditing, PdfPlaceholderIsNotEditable)
+{
+    EXPECT_TRUE(scanner::pictureEditable("/f/a.jpg", true));
+    EXPECT_FALSE(scanner::pictureEditable("/f/a.jpg", false));
+    EXPECT_FALSE(scanner::pictureEditable("/f/a.PDF", true));
+    EXPECT_FALSE(scanner::pictureEditable("/f/a.pdf", true));
+    EXPECT_FALSE(scanner::pictureEditable("", true));
+
+    EditFixture e;
+    ASSERT_TRUE(e.open(QSize(800, 600)));
+    const QString pdf = e.w->currentFolderPath() + "/letter.pdf";
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+    }
+    e.w->DisplayImage(pdf);
+    EXPECT_FALSE(e.scene->picture.isNull());
+    for (const char *name : {"turnRightAct", "mirrorHAct", "cropAct", "deskewAct", "zoomInAct", "moveAct"})
+        EXPECT_FALSE(e.w->action(name)->isEnabled()) << name;
+    EXPECT_FALSE(e.w->barWidget("rectButton")->isEnabled());
+    e.w->turnRight();  // a road that does not ask the button
+    EXPECT_FALSE(e.w->action("saveAct")->isEnabled());
+    EXPECT_TRUE(e.w->act_Save());  // goes on without a question
+    EXPECT_TRUE(e.fx.prompter.messages().isEmpty());
 }
 
 TEST(ScannerEditing, EditingSwitchAndRestore)

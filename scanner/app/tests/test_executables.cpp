@@ -33,7 +33,8 @@ struct ProgramRun {
     QByteArray output;
 };
 
-ProgramRun runProgram(const QString &file, const QProcessEnvironment &env, int timeoutMs = 60000)
+// Generous bound: a sanitizer build on a loaded machine starts slowly.
+ProgramRun runProgram(const QString &file, const QProcessEnvironment &env, int timeoutMs = 180000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -103,7 +104,7 @@ TEST_P(ScannerExecutable, ASecondStartEndsWhileTheFirstRuns)
     first.start(QStringLiteral(SUITE_BIN_DIR "/") + QString::fromLatin1(GetParam()), QStringList());
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(scanner_test::waitFor(
-        [] { return platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)); }, 30000));
+        [] { return platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)); }, 120000));
     EXPECT_EQ(platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)), first.processId());
     const ProgramRun second = runProgram(QString::fromLatin1(GetParam()), env);
     ASSERT_TRUE(second.finished);

@@ -13,10 +13,14 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
+#include "platform/UserFolders.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QWheelEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QIntValidator>
@@ -25,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -101,6 +106,23 @@ TEST_P(ScannerWindow, ActionsAreBuiltFromTheTable)
     EXPECT_EQ(ctrlR, 1);
     EXPECT_EQ(ctrlB, 0);
     EXPECT_EQ(qobject_cast<QToolButton *>(w->barWidget("boldButton"))->shortcut(), QKeySequence("Ctrl+B"));
+}
+
+TEST_P(ScannerWindow, EveryActionAndPanelControlThatNamesACommandIsBoundToIt)
+{
+    // The window binds each row's slot text to its member; a row whose text
+    // names no member of the window is reported while the window is built.
+    scanner_test::WarningCollector warnings;
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    ASSERT_NE(w, nullptr);
+    for (const QString &warning : warnings.warnings())
+        EXPECT_FALSE(warning.contains("names no command")) << warning.toStdString();
+    // A bound command runs: "Zoom In" and the panel's reset reach the window.
+    auto *view = w->findChild<QMyView *>();
+    ASSERT_NE(view, nullptr);
+    const qreal before = view->transform().m11();
+    ASSERT_TRUE(scanner_test::trigger(w.get(), QStringLiteral("zoomInAct")));
+    EXPECT_GT(view->transform().m11(), before);
 }
 
 TEST_P(ScannerWindow, MenusStayHiddenAndHoldTheirEntries)
@@ -294,6 +316,27 @@ TEST_P(ScannerWindow, FullScreenAndBack)
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(w->findChild<ImageListWin *>("imageList")->isVisible());
     EXPECT_EQ(w->currentWorkMode(), ScanMode);
+    // The frame (title bar, close box) is back.
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST_P(ScannerWindow, ProjectionGivesTheFrameBackAndExitKeysCloseTheWindow)
+{
+    auto w = fx.makeWindow(Variant::of(GetParam()));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    qobject_cast<QPushButton *>(w->barWidget("projectionModeButton"))->click();
+    ASSERT_EQ(w->currentWorkMode(), CameraMode);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    w->action("exitAct")->trigger();
+    EXPECT_EQ(w->currentWorkMode(), ScanMode);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Outside projection and full screen "Exit" closes the window; its keys
+    // work on the window itself, with the menu bar hidden.
+    EXPECT_TRUE(w->actions().contains(w->action("exitAct")));
+    w->action("exitAct")->trigger();
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_P(ScannerWindow, SmallCommandsOpenInTheProgramFolder)
@@ -327,6 +370,46 @@ TEST_P(ScannerWindow, RestoringKeepsTheSideDockAsTheModeWants)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerWindow, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
+
+// What a run killed during a capture, a recording or an OCR run left is
+// cleaned at the next start: a complete page takes its name, the rest goes;
+// files of others and files still being written are left alone.
+TEST(ScannerStart, LeftoversOfAKilledRunAreCleaned)
+{
+    WindowFixture fx;
+    QString path1;
+    {
+        auto w = fx.makeWindow();
+        path1 = w->settingsRecord().Path1;
+    }
+    const QString day = path1 + "/2026_01_02";
+    const QString work = platform::workTempDir() + "/kzja164331579ah967";
+    ASSERT_TRUE(QDir().mkpath(day));
+    ASSERT_TRUE(QDir().mkpath(work));
+    QImage page(64, 48, QImage::Format_RGB32);
+    page.fill(Qt::darkBlue);
+    ASSERT_TRUE(page.save(day + "/.Image093000.jpg.a1B2c3", "JPG"));
+    const QStringList old = {day + "/.Image093000.jpg.a1B2c3",  day + "/.Image093001.jpg.Zz9Yy8",
+                             day + "/.record093002.avi.view.avi", work + "/tmp132fwet3.jpg",
+                             work + "/tmp132fwet3.tif",           work + "/tt.Ab12Cd.jpg",
+                             work + "/.tmp132fwet3.jpg.q1W2e3",   work + "/keep.txt"};
+    const QString fresh = day + "/.Image093003.jpg.fresh1";
+    for (const QString &path : old + QStringList{fresh}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(path);
+        if (f.size() == 0)
+            f.write("cut short");
+        ASSERT_TRUE(f.flush());
+        if (path != fresh)
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    auto w = fx.makeWindow();
+    EXPECT_EQ(QImage(day + "/Image093000.jpg").size(), QSize(64, 48)) << "the complete page is recovered";
+    EXPECT_EQ(QDir(day).entryList(QDir::Files | QDir::Hidden), QStringList({".Image093003.jpg.fresh1", "Image093000.jpg"}));
+    EXPECT_EQ(QDir(work).entryList({"tmp*", "tt.*", ".tmp*", "keep.txt"}, QDir::Files | QDir::Hidden),
+              QStringList({"keep.txt"}));
+}
 
 // Every picture the scanner names is in its own resource set and drawn: no
 // blank button, no empty about box.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace scanner;
 
 TEST(ModeTables, MainAndSideBarsPerMode)
@@ -37,7 +39,7 @@ TEST(ModeTables, MainAndSideBarsPerMode)
           "eraseSizeButton", "moveAct", "deleteAct", "clearButton", "|", "turnLeftAct", "turnRightAct", "fitViewAct",
           "fullSizeAct", "zoomOutAct", "zoomInAct", "mirrorHAct", "mirrorVAct"},
          true, DockPlace::Right, DockPlace::Removed, true, false, QPalette::Shadow},
-        {WhiteBoardMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
+        {WhiteboardMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
          QPalette::Midlight},
         {PictureMode, {}, projectionSide, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false,
          QPalette::Midlight},
@@ -60,7 +62,7 @@ TEST(ModeTables, MainAndSideBarsPerMode)
         EXPECT_EQ(isProjectionMode(row.mode), row.mode >= 4);
     }
     // The background of the whiteboard and picture layouts stays as it was.
-    EXPECT_FALSE(modeLayout(WhiteBoardMode).changesBackground);
+    EXPECT_FALSE(modeLayout(WhiteboardMode).changesBackground);
     EXPECT_FALSE(modeLayout(PictureMode).changesBackground);
     // Unknown values lay out as scan mode.
     EXPECT_EQ(modeLayout(3).mode, ScanMode);
@@ -85,7 +87,7 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     // view commands; the other projection modes keep the plain bar.
     EXPECT_EQ(projectionDrawBarFor(CameraMode), projectionDrawBar());
     EXPECT_EQ(projectionDrawBarFor(PictureMode), projectionDrawBar());
-    EXPECT_EQ(projectionDrawBarFor(WhiteBoardMode),
+    EXPECT_EQ(projectionDrawBarFor(WhiteboardMode),
               (QStringList{"lineColorButton", "fillColorButton", "lineSizeButton", "transparencyButton", "|",
                            "zoomInAct", "zoomOutAct", "fitViewAct", "fullSizeAct", "fullScreenAct", "turnLeftAct",
                            "turnRightAct", "|", "blueGridButton", "whiteGridButton", "grayGridButton",
@@ -105,10 +107,24 @@ TEST(ModeTables, FloatingBarsAndControlLists)
 TEST(ModeTables, MainBarTakesTheFirstLookThatFits)
 {
     const std::vector<BarLook> looks = mainBarLooks();
-    ASSERT_EQ(looks.size(), 3u);
-    EXPECT_TRUE(looks[0].textUnderIcon);
-    EXPECT_FALSE(looks[1].textUnderIcon);
-    EXPECT_GT(looks[1].iconSize, looks[2].iconSize);
+    ASSERT_EQ(looks.size(), 11u);
+    // Texts first: smaller icons, two lines, a smaller font, beside the mode
+    // bar and then on a row of their own, before the icons alone.
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_TRUE(looks[i].textUnderIcon) << i;
+        EXPECT_EQ(looks[i].ownRow, i >= 4) << i;
+        EXPECT_EQ(looks[i].twoLines, i % 4 >= 2 || i == 8) << i;
+        if (i > 0)
+            EXPECT_LE(looks[i].fontDelta, looks[i - 1].fontDelta + (i == 4 ? 1 : 0)) << i;
+    }
+    EXPECT_EQ(looks[0].fontDelta, 1);
+    EXPECT_EQ(looks[8].fontDelta, -1);
+    EXPECT_GT(looks[0].iconSize, looks[1].iconSize);
+    EXPECT_FALSE(looks[9].textUnderIcon);
+    EXPECT_GT(looks[9].iconSize, looks[10].iconSize);
+    const std::vector<int> side = sideBarIconSizes();
+    ASSERT_FALSE(side.empty());
+    EXPECT_TRUE(std::is_sorted(side.rbegin(), side.rend()));
     // Needed widths of three looks, narrowing; the available width; the look.
     struct Case {
         std::vector<int> widths;
@@ -132,4 +148,33 @@ TEST(ModeTables, MainBarTakesTheFirstLookThatFits)
         EXPECT_LE(int(asked.size()), c.look + 1);
     }
     EXPECT_EQ(firstFittingLook(0, [](int) { return 0; }, 100), -1);
+}
+
+TEST(ModeTables, TwoLineTexts)
+{
+    EXPECT_EQ(twoLineText("Auto Process"), "Auto\nProcess");
+    EXPECT_EQ(twoLineText("Convert to other format"), "Convert to\nother format");
+    EXPECT_EQ(twoLineText("E&xit"), "Exit");
+    EXPECT_EQ(twoLineText("Watermark"), "Watermark");
+    EXPECT_EQ(twoLineText("B/W Boost"), "B/W\nBoost");
+    EXPECT_EQ(twoLineText(""), "");
+}
+
+TEST(ModeTables, DialogPositionCentredOverTheOwnerInsideTheScreen)
+{
+    const QRect screen(0, 0, 1024, 740);
+    struct Row {
+        QRect owner;
+        QSize dialog;
+        QPoint at;
+    } rows[] = {
+        {QRect(0, 0, 1024, 740), QSize(400, 300), QPoint(312, 220)},
+        {QRect(100, 50, 600, 400), QSize(200, 100), QPoint(300, 200)},
+        {QRect(900, 600, 600, 400), QSize(400, 300), QPoint(624, 440)},   // kept inside
+        {QRect(-500, -300, 600, 400), QSize(400, 300), QPoint(0, 0)},
+        {QRect(0, 0, 1024, 740), QSize(1200, 800), QPoint(0, 0)},         // larger: its corner stays
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(dialogPositionOver(r.owner, r.dialog, screen), r.at) << r.owner.x() << "," << r.owner.y();
+    EXPECT_EQ(dialogPositionOver(QRect(0, 0, 100, 100), QSize(50, 50), QRect()), QPoint(25, 25));
 }

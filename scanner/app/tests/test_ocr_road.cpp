@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWindow>
 #include <QFile>
@@ -116,6 +117,24 @@ void whenShown(QWidget *widget, std::function<void()> step)
 void clickChoice(QRadioButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// The same, only when the mark is on the screen where the user sees it (not
+// cut off by its dialog).
+bool clickMark(QRadioButton *button)
+{
+    const QPoint mark(8, button->height() / 2);
+    if (!button->isVisible() || QApplication::widgetAt(button->mapToGlobal(mark)) != button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, mark);
+    return true;
+}
+
+// Ends a dialog whose road broke, so that the test goes on to report it.
+void abandon(scanner::OcrDlg *dlg)
+{
+    dlg->closeButton->setEnabled(true);
+    dlg->close();
 }
 
 // A drag with the left button, the pointer moving as a user's does.
@@ -284,37 +303,49 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     EXPECT_GT(QFileInfo(picture + ".xls").size(), 0);
     ASSERT_TRUE(waitFor([&] { return !dlg->isVisible(); }, 30000));
 
-    // A second run with an engine that never ends: "Stop" ends it, nothing is written.
+    // A second run with an engine that never ends, by the buttons where the
+    // user sees them: "Stop" ends it, nothing is written, and the dialog
+    // stays open with its choices until "Close".
     const QString started = dir.filePath("started");
     ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
                                      roadScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n")));
-    bool stopped = false;
-    QTimer::singleShot(300, dlg, [&] {
-        QTest::mouseClick(dlg->txtButton, Qt::LeftButton, {}, QPoint(8, dlg->txtButton->height() / 2));
-        QTest::mouseClick(dlg->startButton, Qt::LeftButton);
-        if (!waitFor([&] { return QFileInfo::exists(started); }, 120000)) return;
-        QTest::mouseClick(dlg->startButton, Qt::LeftButton);  // "Stop"
+    QSignalSpy ended(ocr, &scanner::OcrHandOff::runEnded);
+    bool secondStarted = false, stopped = false, stayedOpen = false;
+    whenShown(dlg, [&] {
+        saveGrab(dlg->grab().toImage(), "scanner_ocr_dialog_second_opening");
+        secondStarted = clickMark(dlg->txtButton) && clickVisible(dlg->startButton);
+        if (!secondStarted || !waitFor([&] { return QFileInfo::exists(started); }, 120000)) return abandon(dlg);
+        if (!clickVisible(dlg->startButton)) return abandon(dlg);  // "Stop"
         stopped = !dlg->isRunning();
+        if (!waitFor([&] { return ended.size() == 1; }, 120000)) return abandon(dlg);
+        stayedOpen = dlg->isVisible() && !dlg->isRunning();
         saveGrab(dlg->grab().toImage(), "scanner_ocr_dialog_stopped");
-        QTest::mouseClick(dlg->closeButton, Qt::LeftButton);
+        if (dlg->isVisible() && !clickVisible(dlg->closeButton)) abandon(dlg);
     });
     menuClicked = false;
     clickOcrInExportMenu(&menuClicked);
     ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
-    ASSERT_TRUE(waitFor([&] { return stopped && !dlg->isVisible(); }, 150000));
+    ASSERT_TRUE(waitFor([&] { return menuClicked && !dlg->isVisible(); }, 300000));
+    EXPECT_TRUE(secondStarted) << "OK or the format choice is not on the screen at the second opening";
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(stayedOpen) << "the dialog closed itself after Stop";
     EXPECT_FALSE(QFileInfo::exists(picture + ".txt"));
     EXPECT_EQ(fx.opened.size(), 1);
 
     // A third run: "Word" writes the document as RTF beside the picture.
     ASSERT_TRUE(fx.registry.setValue(platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Engine",
                                      dir.filePath("engine.sh")));
-    QTimer::singleShot(300, dlg, [&] {
-        QTest::mouseClick(dlg->wordButton, Qt::LeftButton, {}, QPoint(8, dlg->wordButton->height() / 2));
-        QTest::mouseClick(dlg->startButton, Qt::LeftButton);
+    bool thirdStarted = false;
+    whenShown(dlg, [&] {
+        saveGrab(dlg->grab().toImage(), "scanner_ocr_dialog_third_opening");
+        thirdStarted = clickMark(dlg->wordButton) && clickVisible(dlg->startButton);
+        if (!thirdStarted) abandon(dlg);
     });
     menuClicked = false;
     clickOcrInExportMenu(&menuClicked);
     ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2 || (menuClicked && !dlg->isVisible()); }, 120000));
+    ASSERT_TRUE(thirdStarted);
     ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2; }, 120000));
     EXPECT_EQ(fx.opened.last().toLocalFile(), picture + ".doc");
     QFile doc(picture + ".doc");
@@ -443,12 +474,14 @@ TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
         EXPECT_TRUE(waitFor([&] { return menuClicked && !dlg->isVisible(); }, 150000));
     };
 
-    // First opening: ABBYY chosen, no list; "Microsoft Office OCR" warns.
+    // First opening: ABBYY chosen, the default engine and its list offered
+    // already; "Microsoft Office OCR" warns.
     openOcr([&] {
         QTest::qWait(200);
         saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_first");
         EXPECT_TRUE(dlg->abbyyChoice->isChecked());
-        EXPECT_FALSE(dlg->languageList->isVisible());
+        EXPECT_TRUE(dlg->defaultChoice->isVisible());
+        EXPECT_TRUE(dlg->languageList->isVisible());
         clickChoice(dlg->officeChoice);
         QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     });
@@ -503,4 +536,45 @@ TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
     EXPECT_EQ(w->settingsRecord().Info21, 1);
     EXPECT_EQ(fx.prompter.messages().size(), 2);
     saveGrab(w->grab().toImage(), "scanner_xp_ocr_window_after");
+}
+
+// "OCR as filename" on a full-size page with the real engine: however long
+// tesseract takes on it, its first line is proposed.
+TEST(ScannerOcrRoad, OcrAsFilenameWithTesseractOnAFullSizePage)
+{
+    if (QStandardPaths::findExecutable("tesseract").isEmpty()) GTEST_SKIP() << "tesseract is not installed";
+    if (!BarcodePageCamera::hasBarcode()) GTEST_SKIP() << "qrencode is not installed: no page picture";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    auto w = startedWindow(fx, scanner::Variant::scrivo());
+    ASSERT_TRUE(w);
+    const QString picture = capturedPageInEditMode(*w);
+    ASSERT_FALSE(picture.isEmpty());
+    DiagramScene *scene = w->cameraScene();
+    EXPECT_EQ(QImage(picture).size(), QSize(2592, 1944));
+
+    // "Select", a drag over the page, then the crop rectangle's menu.
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    QGraphicsView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("selectAct")); }, 15000));
+    const QSizeF size = scene->picture.size();
+    ASSERT_TRUE(dragOn(viewport, view->mapFromScene(QPointF(size.width() * 0.02, size.height() * 0.02)),
+                       view->mapFromScene(QPointF(size.width() * 0.98, size.height() * 0.98))));
+    ASSERT_TRUE(scene->cropRectItem() && scene->cropRectItem()->isVisible());
+    fx.prompter.cancelInput();
+    bool clicked = false;
+    clickPopupEntry("ocrFileNameAct", "scanner_ocr_full_page_rename_menu", &clicked);
+    rightClick(viewport, view->mapFromScene(scene->cropRectItem()->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return clicked; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !fx.prompter.inputRequests().isEmpty() || !fx.prompter.messages().isEmpty(); },
+                        300000));
+    saveGrab(w->grab().toImage(), "scanner_ocr_full_page_named");
+    ASSERT_EQ(fx.prompter.inputRequests().size(), 1)
+        << (fx.prompter.messages().isEmpty() ? std::string() : fx.prompter.messages().last().text.toStdString());
+    EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
+    EXPECT_EQ(fx.prompter.inputRequests().last().text, "Invoice 2024");
+    EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -81,6 +82,17 @@ void guardDialog(scanner::OcrDlg *dlg)
     });
 }
 
+// The visible controls that are not wholly inside the laid-out dialog.
+QStringList controlsOutside(QDialog *dlg)
+{
+    dlg->layout()->activate();
+    QStringList outside;
+    for (QWidget *w : dlg->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !dlg->rect().contains(w->geometry()))
+            outside << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return outside;
+}
+
 const char *kEngineLayout =
     "textstart{:}{\"textstart\":[{\"x\":10,\"y\":10,\"w\":200,\"h\":30,\"text\":\"Hello\"}],"
     "\"table\":[{\"id\":0,\"rows\":1,\"cols\":2,\"units\":[{\"text\":\"a\"},{\"text\":\"b\"}]}],"
@@ -116,9 +128,10 @@ TEST(ScannerOcrWindow, ExcelRunWritesBesideThePictureAndOpensIt)
     ASSERT_EQ(fx.opened.size(), 1);
     EXPECT_EQ(fx.opened.first().toLocalFile(), output);
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
-    // Reopened: the idle layout with the last choice.
+    // Reopened: the idle layout with the last choice, "OK" and "Close" inside.
     EXPECT_FALSE(dlg->isRunning());
-    EXPECT_EQ(dlg->size(), QSize(300, 250));
+    EXPECT_GE(dlg->width(), 300);
+    EXPECT_EQ(controlsOutside(dlg), QStringList());
     EXPECT_TRUE(dlg->excelButton->isChecked());
     EXPECT_EQ(dlg->startButton->text(), "OK");
 }
@@ -151,7 +164,11 @@ TEST(ScannerOcrWindow, StopReturnsToIdleAtOnceAndWritesNothing)
         QTest::mouseClick(dlg->startButton, Qt::LeftButton);  // "Stop"
         EXPECT_FALSE(dlg->isRunning());
         EXPECT_EQ(dlg->startButton->text(), "OK");
-        EXPECT_EQ(dlg->size(), QSize(300, 250));
+        EXPECT_EQ(controlsOutside(dlg), QStringList());
+        // The stopped run's end (runEnded comes last in it): the dialog stays open, idle.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 120000);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->isRunning());
         checked = true;
         QTest::mouseClick(dlg->closeButton, Qt::LeftButton);
     });
@@ -403,7 +420,7 @@ TEST(ScannerOcrWindow, MissingConfiguredProgramsAreReported)
     EXPECT_FALSE(ocr->namingWait().isWaiting());
 }
 
-TEST(ScannerOcrWindow, OcrAsFilenameUsesTextWithinThreeSecondsOnly)
+TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
 {
     WindowFixture fx;
     auto w = fx.makeWindow();
@@ -418,51 +435,60 @@ TEST(ScannerOcrWindow, OcrAsFilenameUsesTextWithinThreeSecondsOnly)
         utf16.append(char(c.unicode() & 0xff));
         utf16.append(char(c.unicode() >> 8));
     }
-    QFile text(dir.filePath("text"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(utf16);
-    text.close();
-    scanner::TextFileWait &wait = ocr->namingWait();
-    wait.setManualClock(true);  // each tick() is one round of 100 ms
-    fx.prompter.cancelInput();
-    fx.prompter.cancelInput();
-
-    struct Case {
-        int releaseAfterRounds;  // the engine's text arrives after this many rounds
-        bool used;
-    } cases[] = {{25, true}, {35, false}};
-    for (const Case &c : cases) {
+    auto prepareText = [&](const QByteArray &content) {
+        QFile text(dir.filePath("text"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(content);
+    };
+    auto release = [&] {
+        QFile go(dir.filePath("go"));
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    };
+    auto startNaming = [&]() -> qint64 {
         QFile::remove(dir.filePath("pid"));
         QFile::remove(dir.filePath("go"));
-        const int asked = fx.prompter.inputRequests().size();
         renameEntry(*w, "ocrFileNameAct")->trigger();
-        ASSERT_TRUE(wait.isWaiting());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath("pid")), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(readPid(dir.filePath("pid")) > 0, 60000);
-        const qint64 pid = readPid(dir.filePath("pid"));
-        for (int round = 0; round < c.releaseAfterRounds && wait.isWaiting(); ++round) wait.tick();
-        if (c.used) {
-            ASSERT_TRUE(wait.isWaiting());
-            QFile go(dir.filePath("go"));
-            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-            go.close();
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(wait.path()), 60000);
-            wait.tick();
-            EXPECT_FALSE(wait.isWaiting());
-            ASSERT_EQ(fx.prompter.inputRequests().size(), asked + 1);
-            EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
-            EXPECT_EQ(fx.prompter.inputRequests().last().text, QString::fromUtf8("Rechnung 202407 \u00e4"));
-        } else {
-            // Thirty rounds without text: the engine is ended, nothing is asked or said.
-            EXPECT_FALSE(wait.isWaiting());
-            EXPECT_EQ(wait.roundsChecked(), 30);
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 60000);
-            QFile go(dir.filePath("go"));
-            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-            go.close();
-            EXPECT_EQ(fx.prompter.inputRequests().size(), asked);
-            EXPECT_FALSE(QFileInfo::exists(wait.path()));
-        }
-    }
+        QTest::qWaitFor([&] { return readPid(dir.filePath("pid")) > 0; }, 60000);
+        return readPid(dir.filePath("pid"));
+    };
+    scanner::TextFileWait &wait = ocr->namingWait();
+    wait.setManualClock(true);  // each tick() is one round of 100 ms
+    const QString noText = "No text was recognised on the page, so no file name is proposed.";
+
+    // A slow engine: its running time does not count; the text it returns is used.
+    fx.prompter.cancelInput();
+    prepareText(utf16);
+    ASSERT_GT(startNaming(), 0);
+    EXPECT_FALSE(wait.isWaiting());
+    for (int round = 0; round < 40; ++round) wait.tick();  // long past three seconds
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isWaiting(), 60000);
+    wait.tick();
+    EXPECT_FALSE(wait.isWaiting());
+    ASSERT_EQ(fx.prompter.inputRequests().size(), 1);
+    EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
+    EXPECT_EQ(fx.prompter.inputRequests().last().text, QString::fromUtf8("Rechnung 202407 \u00e4"));
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
+
+    // An engine that returns no text: said so, nothing asked.
+    prepareText(QByteArray());
+    ASSERT_GT(startNaming(), 0);
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isWaiting(), 60000);
+    wait.tick();
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().last().text, noText);
+    EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
+
+    // An engine past its time limit is ended, and that is said too.
+    // (The limit may pass before the stand-in has even written its pid.)
+    ocr->setNamingEngineLimit(300);
+    QFile::remove(dir.filePath("pid"));
+    QFile::remove(dir.filePath("go"));
+    renameEntry(*w, "ocrFileNameAct")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(fx.prompter.messages().size(), 2, 60000);
+    EXPECT_EQ(fx.prompter.messages().last().text, noText);
+    QTRY_VERIFY_WITH_TIMEOUT(readPid(dir.filePath("pid")) == 0 || processGone(readPid(dir.filePath("pid"))), 60000);
+    EXPECT_FALSE(wait.isWaiting());
+    EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
 }

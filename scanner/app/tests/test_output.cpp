@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QGraphicsRectItem>
 #include <QPainter>
 #include <QPrinter>
@@ -133,7 +135,11 @@ TEST(ScannerOutput, SaveAsNamesAndFilters)
     const Row rows[] = {{"copy", "tiff files(*.tif)", "copy.tif"},
                         {"copy.png", "jpeg files(*.jpg)", "copy.png.jpg"},
                         {"shot.PNG", "png  files(*.png)", "shot.PNG"},
-                        {"old", "bmp  files(*.bmp)", "old.bmp"}};
+                        {"old", "bmp  files(*.bmp)", "old.bmp"},
+                        // As the file dialog hands the filters back: blanks simplified.
+                        {"dlg_bmp", "bmp files(*.bmp)", "dlg_bmp.bmp"},
+                        {"dlg_png", "png files(*.png)", "dlg_png.png"},
+                        {"dlg_tif", "tiff files(*.tif)", "dlg_tif.tif"}};
     for (const Row &r : rows) {
         o.fx.prompter.answerFiles({o.folder() + "/" + r.answer}, r.filter);
         o.w->action("saveAsAct")->trigger();
@@ -145,6 +151,10 @@ TEST(ScannerOutput, SaveAsNamesAndFilters)
         const QString written = o.folder() + "/" + r.written;
         ASSERT_TRUE(QFile::exists(written)) << r.written;
         EXPECT_EQ(QImage(written).size(), QSize(200, 100));
+        const QString suffix = QFileInfo(written).suffix().toLower();
+        EXPECT_EQ(QString(QImageReader::imageFormat(written)),
+                  suffix == "jpg" ? QString("jpeg") : suffix == "tif" ? QString("tiff") : suffix)
+            << r.written;
         ASSERT_FALSE(o.fx.opened.isEmpty());
         EXPECT_EQ(o.fx.opened.last(), QUrl::fromLocalFile(written));
     }

@@ -9,6 +9,8 @@
 #include "scanner/OptionDlg.h"
 #include "scanner/SystemSetting.h"
 
+#include "processing/PageAutoProcess.h"
+
 #include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
 
@@ -21,7 +23,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -33,6 +37,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using scanner_test::waitFor;
 
@@ -155,6 +161,32 @@ TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
+// A window left open over midnight keeps writing into the folder it shows
+// (the day it was opened or scan mode was last entered). The day changes
+// here by the time zone: UTC-12 and UTC+14 never share a date.
+TEST(ScannerPageCapture, CapturesAfterTheDateChangedStayInTheShownFolder)
+{
+    struct ZoneBack {
+        ~ZoneBack() { tzset(); }
+    } zoneBack;  // after the variable below is restored
+    scanner_test::ScopedEnv zone("TZ", "Etc/GMT+12");
+    tzset();
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    const QString folder = w->currentFolderPath();
+    const QDate opened = QDate::currentDate();
+    ASSERT_TRUE(folder.endsWith(opened.toString("yyyy_MM_dd")));
+    qputenv("TZ", "Etc/GMT-14");
+    tzset();
+    ASSERT_NE(QDate::currentDate(), opened);
+    ASSERT_TRUE(triggerWhenEnabled(w->action("colorScanAct")));
+    EXPECT_EQ(pages(folder).size(), 1) << pages(QFileInfo(folder).path()).join(" ").toStdString();
+    EXPECT_EQ(w->currentFolderPath(), folder);
+    EXPECT_EQ(w->saveFolderPath(), folder);
+    EXPECT_TRUE(w->currentImageFile().startsWith(folder + "/"));
+}
+
 TEST(ScannerPageCapture, ColourScansKeepTheirMode)
 {
     WindowFixture fx;
@@ -164,7 +196,7 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info36 = 0;
     // The pages as captured: no auto-process job works on them meanwhile.
     const_cast<scanner::AppConfig &>(w->settingsRecord()).Info19 = false;
-    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 2;  // png keeps the pixels
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = scanner::AppConfig::PngFormat;  // png keeps the pixels
     ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
     ASSERT_TRUE(triggerWhenEnabled(w->action("negatScanAct")));
     w->action("captureAct")->trigger();  // still negative
@@ -179,6 +211,34 @@ TEST(ScannerPageCapture, ColourScansKeepTheirMode)
     EXPECT_LT(qGray(colour.pixel(colour.width() - 3, colour.height() - 3)), 128);
     EXPECT_GT(qGray(negative.pixel(negative.width() - 3, negative.height() - 3)), 128);
     EXPECT_GT(qGray(QImage(folder + "/Image00001.png").pixel(5, colour.height() - 3)), 128);
+}
+
+TEST(ScannerPageCapture, GreyAndBlackAndWhiteScansStayGreyWithTheWatermark)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    auto &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.Info35 = 1;
+    config.Info36 = 0;
+    config.Info19 = true;  // the page's job runs and draws the watermark
+    config.Info38 = true;
+    config.Info37 = QStringLiteral("Watermark String");
+    config.T2 = scanner::AppConfig::JpgFormat;  // JPEG
+    ASSERT_TRUE(triggerWhenEnabled(w->action("grayScanAct")));
+    ASSERT_TRUE(triggerWhenEnabled(w->action("bwScanAct")));
+    const QString folder = w->currentFolderPath();
+    ASSERT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg"}));
+    auto *queue = w->findChild<scanner::AutoProcessQueue *>();
+    ASSERT_TRUE(queue);
+    ASSERT_TRUE(waitFor([&] { return queue->runningCount() == 0 && queue->waitingCount() == 0; }, 120000));
+    for (const QString &name : pages(folder)) {
+        QProcess identify;
+        identify.start("identify", {"-format", "%[colorspace] %[channels]", folder + "/" + name});
+        ASSERT_TRUE(identify.waitForFinished(60000));
+        const QString out = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(out.startsWith("Gray")) << name.toStdString() << ": " << out.toStdString();
+    }
 }
 
 TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
@@ -206,6 +266,10 @@ TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
     const QString folder = w->currentFolderPath();
     EXPECT_TRUE(pages(folder).isEmpty());
     EXPECT_TRUE(w->twoSidedScan().frontKept());
+    // The status bar asks for the back, not "No images !".
+    auto *status = qobject_cast<QLabel *>(w->barWidget("statusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text().trimmed(), QString("Please turn to reserve side and put to the center area!"));
     // Then the back's text at the bottom.
     const auto back = redGuidance(w->cameraScene());
     EXPECT_EQ(back.first, 0);
@@ -240,7 +304,7 @@ TEST(ScannerPageCapture, PdfPageOfThePicturesSize)
     WindowFixture fx;
     auto w = scanningWindow(fx);
     ASSERT_TRUE(w);
-    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = 4;
+    const_cast<scanner::AppConfig &>(w->settingsRecord()).T2 = scanner::AppConfig::PdfFormat;
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
     // Auto processing is on after every start: the page's job writes the PDF.

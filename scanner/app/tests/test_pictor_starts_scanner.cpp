@@ -103,6 +103,24 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
     ASSERT_TRUE(userClick(panel->getUi()->btnVisualizor));
     EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 20000));
     EXPECT_TRUE(desktop->isGone(scanner));
+    EXPECT_TRUE(waitFor([&] { return window->isVisible(); }, 10000));
+
+    // Started again and closed by the user as from its title bar: Pictor's
+    // live view comes back by itself.
+    ASSERT_TRUE(userClick(scannerButton));
+    scanner = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const platform::WindowId id : desktop->windowsOfPid(panel->handover().pid()))
+                if (desktop->title(id) == QLatin1String("Scanner"))
+                    scanner = id;
+            return scanner != 0;
+        },
+        30000));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(desktop->requestClose(scanner));
+    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return window->isVisible() && panel->getUi()->btnVisualizor->isChecked(); }, 10000));
 
     window.reset();
     platform::setProgramDirOverride(QString());

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QList>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -71,6 +73,36 @@ int greySpread(const QImage &image, const QRect &rect)
     return hi - lo;
 }
 
+// The frame the window manager puts around the window, as it announces it
+// (left, right, top, bottom); empty when it announces none.
+QList<int> frameExtents(const QWidget &w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!p.waitForFinished(10000))
+        return {};
+    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    const int eq = out.indexOf(QLatin1Char('='));
+    QList<int> extents;
+    if (eq < 0)
+        return extents;
+    for (const QString &part : out.mid(eq + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int v = part.trimmed().toInt(&ok);
+        if (ok)
+            extents << v;
+    }
+    return extents.size() == 4 ? extents : QList<int>();
+}
+
+// The height of the window manager's title bar over the window; 0 for a
+// frameless window.
+int titleBarHeight(const QWidget &w)
+{
+    const QList<int> extents = frameExtents(w);
+    return extents.isEmpty() ? 0 : extents[2];
+}
+
 std::unique_ptr<MainWindow> startWindow(WindowFixture &fx, const Variant &variant)
 {
     auto w = fx.makeWindow(variant);
@@ -111,12 +143,17 @@ TEST_P(ScannerScreens, ScanLayoutWithItsBars)
     EXPECT_LE(modeBar.left(), 2);
     EXPECT_LE(modeBar.top(), 2);
     EXPECT_GE(modeBar.height(), 52);
-    EXPECT_GE(mainBar.left(), modeBar.right());
-    EXPECT_EQ(mainBar.top(), modeBar.top());
+    // The main bar beside the mode bar, or on the row under it when its
+    // texts need the whole width.
+    if (mainBar.top() == modeBar.top())
+        EXPECT_GE(mainBar.left(), modeBar.right());
+    else
+        EXPECT_GE(mainBar.top(), modeBar.bottom());
     EXPECT_EQ(status.bottom(), window.bottom());
     EXPECT_GE(list.left(), window.width() - 210);
     EXPECT_EQ(list.width(), 200);
     EXPECT_GE(view.top(), modeBar.bottom());
+    EXPECT_GE(view.top(), mainBar.bottom());
     EXPECT_LE(view.bottom(), status.top());
     EXPECT_LE(view.right(), list.left());
     // Every entry of the scan bar is on screen (no overflow arrow hides one).
@@ -128,6 +165,10 @@ TEST_P(ScannerScreens, ScanLayoutWithItsBars)
         ASSERT_NE(button, nullptr) << a->objectName().toStdString();
         EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
         EXPECT_TRUE(bar->rect().contains(button->geometry())) << a->objectName().toStdString();
+        // With its text under the icon.
+        auto *tool = qobject_cast<QToolButton *>(button);
+        ASSERT_TRUE(tool) << a->objectName().toStdString();
+        EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << a->objectName().toStdString();
     }
     // The bars are painted: the mode buttons' light blue face, and the live
     // page in the view.
@@ -308,6 +349,8 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == ScanMode && w->cameraScene()->firstFrameShown; }, 15000));
     EXPECT_FALSE(pointerBar->isVisible());
     EXPECT_FALSE(drawBar->isVisible());
+    // The window manager frames the window again: it has a title bar.
+    EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000));
 
     // Full screen and back through its own bar.
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
@@ -324,6 +367,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->isMaximized() && !w->isFullScreen(); }, 10000))
         << "state " << int(w->windowState()) << " visible " << w->isVisible();
+    EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000));
     QTest::qWait(300);
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "after_full_screen").isEmpty());
 
@@ -336,10 +380,12 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     };
     const QByteArray beforeEscape = settingsFileNow();
     bool escaped = false;
+    QPoint firstPlace, secondPlace;
     QTimer::singleShot(0, [&] {
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
             return;
         QTest::qWait(200);
+        firstPlace = dialog->geometry().topLeft();
         escaped = clickVisible(dialog->panel()->autoScanCheck);
         QTest::keyClick(dialog, Qt::Key_Escape);
         if (dialog->isVisible()) {
@@ -357,6 +403,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
             return;
         QTest::qWait(200);
+        secondPlace = dialog->geometry().topLeft();
         clicked = clickVisible(dialog->panel()->timerScanCheck) && clickVisible(dialog->panel()->ruleButtons[1])
                   && clickVisible(dialog->closeButton());
         if (!clicked)
@@ -365,14 +412,33 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(dialog->isVisible());
+    // The dialog opens at the same place each time.
+    EXPECT_EQ(secondPlace, firstPlace);
     QSettings ini(AppConfig::defaultFilePath(), QSettings::IniFormat);
     EXPECT_EQ(ini.value("Config/Info35").toInt(), 1);
     EXPECT_EQ(ini.value("Config/Info22").toBool(), true);
     EXPECT_EQ(ini.value("Config/Info39").toBool(), false);  // the timer turned it off
 
-    // The window's own close box: the settings are written at the end.
-    w->close();
-    EXPECT_FALSE(w->isVisible());
+    // The close box on the window manager's title bar, clicked through the X
+    // server: the window goes.
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "before_close")
+                     .isEmpty());
+    ASSERT_GT(titleBarHeight(*w), 0);
+    const QList<int> extents = frameExtents(*w);
+    const QRect inside = w->geometry();
+    const int title = extents[2];
+    const int right = inside.right() + extents[1];
+    // The theme puts the close box last on the title bar, about as wide as the bar is high.
+    ASSERT_TRUE(scanner_test::clickOnScreen(QPoint(right - title / 2 - 1, inside.top() - title / 2)));
+    EXPECT_TRUE(waitFor([&] { return !w->isVisible(); }, 10000));
+    if (w->isVisible())
+        w->close();
+
+    // Shown again, Ctrl+Q closes it.
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return !w->isVisible(); }, 10000));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The scene's view recorder on virtual cameras, checked with ffprobe.
 #include "SceneFixture.h"
 
+#include "presenter/WorkModes.h"
 #include "suite_testsupport/RecordingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ Recorded recordFor(SceneFixture &fx, QSize size, int ms, double rotation = 0,
     DiagramScene &scene = fx.scene ? *fx.scene : fx.make();
     scene.setRecordSoundSource(sound);
     fx.host->config.Info23 = fx.indexOf(size);
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     fx.host->rotation = rotation;
     scene.ReCalVideoArea();
     if (!waitFor([&] { return scene.firstFrameShown; }, 10000))
@@ -160,8 +161,8 @@ TEST(SceneRecording, AFailedStartRestoresTheCameraAndThePaperSize)
     fx.host->config.Info15 = 2;
     fx.host->config.Info23 = fx.indexOf(QSize(1920, 1080));
     ASSERT_GE(fx.host->config.Info23, 0);
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
     const QRect area = scene.videoArea;
     fx.host->folder = fx.folders.root() + "/no/such/folder";
@@ -182,8 +183,8 @@ TEST(SceneRecording, StartsOnlyWithARunningCameraThatShowedAFrame)
     fx.view->show();  // the mark comes with the repaints
     EXPECT_FALSE(scene.startRecord());  // no camera open
     fx.host->config.Info23 = fx.indexOf(QSize(1280, 960));
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     EXPECT_FALSE(scene.startRecord());  // no frame yet
     EXPECT_FALSE(scene.isRecording());
     ASSERT_TRUE(waitFor([&] { return scene.firstFrameShown; }, 10000));
@@ -206,8 +207,8 @@ TEST(SceneRecording, TheSecondCameraShowsWhereItsWindowCoversTheView)
     SceneFixture fx(2);
     DiagramScene &scene = fx.make();
     fx.host->config.Info23 = fx.indexOf(QSize(1280, 960));
-    fx.host->workMode = 0;
-    scene.switchMode(0);
+    fx.host->workMode = presenter::ScanMode;
+    scene.switchMode(presenter::ScanMode);
     fx.view->setGeometry(0, 0, 1280, 960);
     fx.view->show();
     fx.view->fullSize();

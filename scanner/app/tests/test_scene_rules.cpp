@@ -124,15 +124,20 @@ TEST(SceneRules, RecordRateOverATwoSecondWindow)
 {
     scanner::RecordRateWindow window(1000);
     EXPECT_EQ(window.frameRecorded(1000), QString());  // no time has passed yet
-    EXPECT_EQ(window.frameRecorded(1125), "16");        // 2 frames in 0.125 s
-    EXPECT_EQ(window.frameRecorded(1250), "12");        // 3 in 0.25 s
-    EXPECT_EQ(window.frameRecorded(1300), "13.3333");   // 6 significant digits
+    EXPECT_EQ(window.frameRecorded(1125), "16.0");      // 2 frames in 0.125 s
+    EXPECT_EQ(window.frameRecorded(1250), "12.0");      // 3 in 0.25 s
+    EXPECT_EQ(window.frameRecorded(1300), "13.3");      // one decimal
     EXPECT_EQ(window.frameRecorded(3000), "2.5");       // 5 in 2 s: not yet past the window
-    EXPECT_EQ(window.frameRecorded(3001), "2.9985");    // 6 in 2.001 s, then a new window
+    EXPECT_EQ(window.frameRecorded(3001), "3.0");       // 6 in 2.001 s, then a new window
     EXPECT_EQ(window.count(), 0);
-    EXPECT_EQ(window.frameRecorded(3501), "2");         // 1 in 0.5 s
+    EXPECT_EQ(window.frameRecorded(3501), "2.0");       // 1 in 0.5 s
     window.restart(5000);
-    EXPECT_EQ(window.frameRecorded(5125), "8");
+    EXPECT_EQ(window.frameRecorded(5125), "8.0");
+    // 39 frames in 5 s would read "7.8", not "7.80031".
+    scanner::RecordRateWindow slow(0);
+    for (int i = 1; i < 15; ++i)
+        slow.frameRecorded(i * 128);
+    EXPECT_EQ(slow.frameRecorded(15 * 128 + 3), "7.8");  // 15 in 1.923 s
 }
 
 TEST(SceneRules, QuarterTurnsStayInTheFourPositions)

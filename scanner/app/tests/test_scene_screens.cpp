@@ -15,6 +15,7 @@
 
 #include "presenter/DiagramItem.h"
 #include "presenter/ScannerAppConfig.h"
+#include "presenter/WorkModes.h"
 
 #include "suite_testsupport/Cameras.h"
 #include "suite_testsupport/RecordingTestSupport.h"
@@ -545,7 +546,7 @@ TEST(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
 
     // "Projection": the live camera with the floating bars.
     ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
-    ASSERT_EQ(w->currentWorkMode(), 6);
+    ASSERT_EQ(w->currentWorkMode(), presenter::CameraMode);
     auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
     auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
     ASSERT_TRUE(pointerBar && drawBar);
@@ -586,20 +587,20 @@ TEST(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
 
     // The whiteboard and back to the camera from the pointer bar.
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
-    EXPECT_EQ(w->currentWorkMode(), 4);
-    EXPECT_EQ(scene->sceneMode, 4);
+    EXPECT_EQ(w->currentWorkMode(), presenter::WhiteboardMode);
+    EXPECT_EQ(scene->sceneMode, presenter::WhiteboardMode);
     QTest::qWait(200);
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_whiteboard")
                      .isEmpty());
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
     ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
-    EXPECT_EQ(w->currentWorkMode(), 6);
+    EXPECT_EQ(w->currentWorkMode(), presenter::CameraMode);
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 15000));
 
     // "E&xit" leaves projection for the scan layout.
     ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 5000));
     ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
-    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == 0 && scene->firstFrameShown; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::ScanMode && scene->firstFrameShown; }, 15000));
     EXPECT_FALSE(pointerBar->isVisible());
     EXPECT_FALSE(drawBar->isVisible());
     w->close();

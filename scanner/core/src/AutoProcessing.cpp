@@ -10,7 +10,11 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <new>
 
@@ -123,6 +127,53 @@ QImage composeHalves(const QImage &first, const QImage &second, TwoSidedPairing 
     return canvas;
 }
 
+PageFound findPage(const QImage &picture)
+{
+    PageFound page;
+    float angle = 0.0f;
+    page.found = !picture.isNull() && findDocumentOutline(picture, page.corners, &angle);
+    page.angle = page.found ? angle : 0.0f;
+    return page;
+}
+
+QImage straightenPage(const QImage &picture, const QPoint corners[4], bool halfPage)
+{
+    if (picture.isNull() || !corners)
+        return QImage();
+    // Clockwise on screen, starting at the corner nearest the top-left, so
+    // that no page is turned by more than 45 degrees.
+    std::array<cv::Point2f, 4> q;
+    for (int i = 0; i < 4; ++i)
+        q[size_t(i)] = cv::Point2f(float(corners[i].x()), float(corners[i].y()));
+    double twice = 0.0;
+    for (size_t i = 0; i < 4; ++i)
+        twice += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+    if (twice < 0)
+        std::reverse(q.begin(), q.end());
+    size_t first = 0;
+    for (size_t i = 1; i < 4; ++i)
+        if (q[i].x + q[i].y < q[first].x + q[first].y)
+            first = i;
+    std::rotate(q.begin(), q.begin() + long(first), q.end());
+    const auto length = [](const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const int w = std::max(1, int(std::lround((length(q[0], q[1]) + length(q[3], q[2])) / 2)));
+    const int h = std::max(1, int(std::lround((length(q[0], q[3]) + length(q[1], q[2])) / 2)));
+    const int d = halfPage ? h / 50 : 0;
+    const cv::Point2f to[4] = {{float(d), float(d)}, {float(d + w), float(d)}, {float(d + w), float(d + h)},
+                               {float(d), float(d + h)}};
+    const cv::Mat m = cv::getPerspectiveTransform(q.data(), to);
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(w + 2 * d, h + 2 * d, QImage::Format_RGB32);
+    if (source.isNull() || out.isNull())
+        throw std::bad_alloc();
+    const cv::Mat from(source.height(), source.width(), CV_8UC4, const_cast<uchar *>(source.constBits()),
+                       size_t(source.bytesPerLine()));
+    cv::Mat into(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
+    cv::warpPerspective(from, into, m, into.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar(255, 255, 255, 255));
+    return out;
+}
+
 namespace {
 
 // A stage's result becomes the next stage's input without transparency.
@@ -134,24 +185,21 @@ void storeStageResult(QImage &picture, const QImage &result)
     picture = stored;
 }
 
-void deskewStage(QImage &work)
+void turnStage(QImage &work, const PageFound &page)
 {
-    QPoint corners[4];
-    float angle = 0.0f;
-    if (!findDocumentOutline(work, corners, &angle))
-        angle = 0.0f;
-    const double turn = deskewTurnFor(angle);
+    const double turn = page.found ? deskewTurnFor(page.angle) : 0.0;
     if (turn == 0.0)
         return;
     storeStageResult(work, aftercapture::rotatePicture(work, turn, Qt::SmoothTransformation));
 }
 
-void cutStage(QImage &work, bool halfPage)
+void cutStage(QImage &work, const PageFound &page, bool halfPage)
 {
-    QPoint corners[4];
-    float angle = 0.0f;
-    const bool found = findDocumentOutline(work, corners, &angle);
-    storeStageResult(work, cutToRect(work, outlineCutRect(corners, found, work.size(), halfPage)));
+    if (!page.found) {
+        storeStageResult(work, cutToRect(work, outlineCutRect(page.corners, false, work.size(), halfPage)));
+        return;
+    }
+    storeStageResult(work, straightenPage(work, page.corners, halfPage));
 }
 
 }  // namespace
@@ -162,10 +210,15 @@ StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage)
         return StageOutcome::NullPicture;
     QImage work = picture;
     try {
-        if (runsDeskewStage(mode))
-            deskewStage(work);
+        // The outline of the picture as captured: the cut straightens the
+        // page by its corners, so the turn alone is for deskew without it.
+        PageFound page;
+        if (runsDeskewStage(mode) || runsCutStage(mode))
+            page = findPage(work);
         if (runsCutStage(mode))
-            cutStage(work, halfPage);
+            cutStage(work, page, halfPage);
+        else if (runsDeskewStage(mode))
+            turnStage(work, page);
         if (runsBackgroundStage(mode))
             storeStageResult(work, aftercapture::cleanBackground(work, mode));
     } catch (const std::bad_alloc &) {
@@ -189,12 +242,14 @@ StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, b
             return StageOutcome::Failed;
         picture = turned;
     }
-    // The cut deskews first: no separate deskew with it.
+    // Outline and angle on the picture as captured, then the cut (which
+    // straightens the page) or the turn, then the cleaning: a cleaned desk
+    // comes out as white as the paper and hides the page's outline.
+    if (switches.cut && autoProcessPicture(ProcessAutoCut, picture, halfPage) == StageOutcome::Failed)
+        return StageOutcome::Failed;
     if (switches.deskew && !switches.cut && autoProcessPicture(ProcessDeskew, picture, halfPage) == StageOutcome::Failed)
         return StageOutcome::Failed;
     if (switches.background && autoProcessPicture(ProcessColour, picture, halfPage) == StageOutcome::Failed)
-        return StageOutcome::Failed;
-    if (switches.cut && autoProcessPicture(ProcessAutoCut, picture, halfPage) == StageOutcome::Failed)
         return StageOutcome::Failed;
     return StageOutcome::Done;
 }
@@ -216,13 +271,11 @@ QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, b
             return QImage();
         }
         if (switches.watermark && !switches.watermarkText.isEmpty()) {
-            // One-bit and indexed pages cannot be painted on.
-            if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32 &&
-                picture.format() != QImage::Format_ARGB32_Premultiplied)
-                picture = picture.convertToFormat(QImage::Format_RGB32);
-            if (picture.isNull())
+            // drawWatermark paints a grey page in grey and keeps it grey; it
+            // fails only on a page too small for the mark or out of memory.
+            const bool fits = watermarkGeometry(picture.width(), picture.height()).pointSize >= 1;
+            if (!drawWatermark(&picture, switches.watermarkText) && fits)
                 return QImage();
-            drawWatermark(&picture, switches.watermarkText);
         }
     } catch (const std::bad_alloc &) {
         qWarning() << "page processing ran out of memory; the page is left as it was";

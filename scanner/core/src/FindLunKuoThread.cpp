@@ -67,8 +67,7 @@ void FindLunKuoThread::stopSearching(bool wait)
 
 void FindLunKuoThread::run()
 {
-    StillPageTrigger trigger;
-    MotionTest motion;
+    AutoScanWatch watch;
     passes_ = 0;
     {
         QMutexLocker lock(&cornerMutex_);
@@ -84,22 +83,14 @@ void FindLunKuoThread::run()
             }
         }
         if (!frame.isNull()) {
-            QPoint corners[4];
-            float angle = 0.0f;
-            double fill = 0.0;
-            const bool found = findDocumentOutline(frame, corners, &angle, &fill);
+            const OutlinePass result = watch.pass(frame, motionTest_);
+            const bool found = result.found;
+            const QPoint *corners = result.corners;
+            const float angle = result.angle;
+            const bool snap = result.snap;
             {
                 QMutexLocker lock(&frameMutex_);
                 hasOutline_ = found;
-            }
-            bool snap = false;
-            if (motionTest_) {
-                const int n = motion.compare(frame);
-                if (n >= 0) {
-                    const bool fire = trigger.feed(n > 0);
-                    snap = fire && found && fill >= kPageOutlineFill &&
-                           outlineAreaTriggers(measuredOutlineArea(corners), frame.width(), frame.height());
-                }
             }
             if (found) {
                 QMutexLocker lock(&cornerMutex_);

@@ -132,18 +132,41 @@ QString IdCardRegister::photoPath(const QString &photoFolder, const QString &car
     return photoFolder + QLatin1Char('/') + name;
 }
 
+bool IdCardRegister::failed(const QSqlError &error)
+{
+    // SQLite's extended codes for a primary key or unique value that is taken,
+    // or its text for them (the plain constraint code also covers others).
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    const bool duplicate = code == QLatin1String("1555") || code == QLatin1String("2067") ||
+                           text.contains(QLatin1String("UNIQUE constraint failed"));
+    failure_ = duplicate ? Failure::Duplicate : Failure::Other;
+    failureText_ = text.isEmpty() ? error.text() : text;
+    if (failureText_.trimmed().isEmpty())
+        failureText_ = QStringLiteral("the database did not say why");
+    return false;
+}
+
 bool IdCardRegister::submitChecked()
 {
+    failure_ = Failure::None;
+    failureText_.clear();
     if (!model_)
         return false;
     QSqlDatabase db = model_->database();
-    db.transaction();
-    if (model_->submitAll()) {
-        db.commit();
-        return true;
+    if (!db.transaction())
+        return failed(db.lastError());
+    if (!model_->submitAll()) {
+        const QSqlError error = model_->lastError();
+        db.rollback();
+        return failed(error);
     }
-    db.rollback();
-    return false;
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return failed(error);
+    }
+    return true;
 }
 
 void IdCardRegister::revertAll()
@@ -210,9 +233,12 @@ bool IdCardRegister::removeRow(int row)
 {
     if (!model_ || row < 0 || row >= model_->rowCount())
         return false;
+    failure_ = Failure::None;
+    failureText_.clear();
     if (!model_->removeRow(row) || !model_->submitAll()) {
+        const QSqlError error = model_->lastError();
         model_->revertAll();
-        return false;
+        return failed(error);
     }
     return true;
 }

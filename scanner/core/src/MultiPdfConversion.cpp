@@ -1,5 +1,6 @@
 #include "scanner_core/MultiPdfConversion.h"
 
+#include "imaging/PictureReader.h"
 #include "imaging/PictureWriter.h"
 
 #include <imaging/PdfExport.h>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <climits>
 
@@ -15,9 +15,14 @@ namespace scanner {
 
 PdfPageSink::~PdfPageSink() = default;
 
+QString PdfPageSink::saveError() const
+{
+    return QString();
+}
+
 bool PdfExportSink::begin(float widthInches, float heightInches)
 {
-    return pdfexport::createDocument(widthInches, heightInches);
+    return document_.create(widthInches, heightInches);
 }
 
 bool PdfExportSink::addJpegFile(const QString &path)
@@ -26,17 +31,18 @@ bool PdfExportSink::addJpegFile(const QString &path)
     if (size <= 0 || size > INT_MAX)
         return false;
     const QByteArray name = QFile::encodeName(path);
-    return pdfexport::addJpegFile(name.constData(), int(size)) == pdfexport::AddOutcome::Added;
+    return document_.addJpegFile(name.constData(), int(size)) == pdfexport::AddOutcome::Added;
 }
 
 bool PdfExportSink::save(const QString &pdfPath)
 {
-    return pdfexport::saveDocument(pdfPath);
+    saveError_.clear();
+    return document_.save(pdfPath, &saveError_);
 }
 
 void PdfExportSink::discard()
 {
-    pdfexport::discardDocument();
+    document_.discard();
 }
 
 MultiPdfConversion::MultiPdfConversion(QVector<MultiPdfRow> rows, QString pdfPath, QString scratchJpeg,
@@ -53,9 +59,9 @@ void MultiPdfConversion::convertNext()
     if (!row.checked)
         return;
     anyChecked_ = true;
-    QImageReader reader(row.path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    // The header first: a picture over the suite's pixel limit is skipped
+    // undecoded.
+    const QImage picture = picturefile::readPicture(row.path, 0, true).image;
     if (picture.isNull()) {
         skipped_ << row.path;
         return;
@@ -69,7 +75,13 @@ void MultiPdfConversion::convertNext()
     }
     // The writer takes baseline JFIF files: every picture goes through one
     // scratch JPEG, replaced for each page.
-    if (!picturefile::writePicture(scratch_, picture, picturefile::Format::Jpeg) || !sink_.addJpegFile(scratch_)) {
+    QString why;
+    if (!picturefile::writePicture(scratch_, picture, picturefile::Format::Jpeg, -1, &why)) {
+        skipped_ << row.path;
+        writeError_ = why;  // a full disk, most likely: the reason goes with the outcome
+        return;
+    }
+    if (!sink_.addJpegFile(scratch_)) {
         skipped_ << row.path;
         return;
     }
@@ -93,9 +105,15 @@ MultiPdfOutcome MultiPdfConversion::finish()
         if (started_)
             sink_.discard();
         outcome.kind = anyChecked_ ? MultiPdfOutcome::Kind::NoPages : MultiPdfOutcome::Kind::NothingChecked;
+        outcome.error = writeError_;
         return outcome;
     }
-    outcome.kind = sink_.save(pdfPath_) ? MultiPdfOutcome::Kind::Written : MultiPdfOutcome::Kind::WriteFailed;
+    if (sink_.save(pdfPath_)) {
+        outcome.kind = MultiPdfOutcome::Kind::Written;
+    } else {
+        outcome.kind = MultiPdfOutcome::Kind::WriteFailed;
+        outcome.error = sink_.saveError();
+    }
     return outcome;
 }
 

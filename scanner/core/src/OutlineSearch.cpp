@@ -2,14 +2,17 @@
 
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
+#include <capture/PageQuad.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace scanner {
 
@@ -104,24 +107,44 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     const int w0 = picture.width();
     const int h0 = picture.height();
     const QSize box = w0 > h0 ? QSize(1024, 768) : QSize(768, 1024);
-    const QImage scaled = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QImage scaled = asRgb32(picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation));
     if (scaled.isNull())
         return false;
     const int ws = scaled.width();
     const int hs = scaled.height();
 
+    // The contrast step first: it separates a page from a dark desk.
     IplImage *grey = QImageToEnhancedGrayIplImage(scaled);
     if (!grey)
         return false;
-    cv::RotatedRect rect;
-    double area = 0.0;
-    const bool found = capture::largestOutlineBox(cv::cvarrToMat(grey), &rect, &area);
+    std::vector<cv::Point> contour;
+    const bool any = capture::largestOutlineContour(cv::cvarrToMat(grey), &contour);
     cvReleaseImage(&grey);
+    capture::PageQuad quad;
+    bool found = any && capture::pageQuadOfContour(contour, cv::Size(ws, hs), &quad);
+    double scale = 1.0;
+    if (!found) {
+        // A light or textured desk: the paper steps, on a half-size copy.
+        const cv::Mat bgra(hs, ws, CV_8UC4, const_cast<uchar *>(scaled.constBits()), size_t(scaled.bytesPerLine()));
+        cv::Mat bgr, half;
+        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+        cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
+        scale = double(ws) / half.cols;
+        found = capture::findPageQuadOnDesk(half, &quad);
+    }
     if (!found)
         return false;
 
     int c[8];
-    capture::roundedBoxCorners(rect, c);
+    if (quad.rectangular && scale == 1.0) {
+        // A page seen square-on: the rectangle's corners, as always.
+        capture::roundedBoxCorners(quad.box, c);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            c[2 * i] = cvRound(quad.corners[size_t(i)].x * scale);
+            c[2 * i + 1] = cvRound(quad.corners[size_t(i)].y * scale);
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         c[2 * i] = int(int64_t(c[2 * i]) * w0 / ws);
         c[2 * i + 1] = int(int64_t(c[2 * i + 1]) * h0 / hs);
@@ -129,10 +152,10 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     capture::startAtSmallestProduct(c);
     for (int i = 0; i < 4; ++i)
         corners[i] = QPoint(c[2 * i], c[2 * i + 1]);
-    *angle = rect.angle;
+    *angle = quad.box.angle;
     if (fill) {
-        const double box = double(rect.size.width) * double(rect.size.height);
-        *fill = box > 0.0 ? area / box : 0.0;
+        const double boxArea = double(quad.box.size.width) * double(quad.box.size.height);
+        *fill = boxArea > 0.0 ? quad.area / boxArea : 0.0;
     }
     return true;
 }

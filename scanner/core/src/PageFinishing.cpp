@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scanner {
@@ -81,6 +82,25 @@ QString repeatedWatermarkText(const QString &text, double diagonal,
     return out;
 }
 
+bool isGreyPage(const QImage &picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return true;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: {
+        // The colour table only (QImage::isGrayscale says no to every one-bit page).
+        const QVector<QRgb> table = picture.colorTable();
+        return std::all_of(table.cbegin(), table.cend(),
+                           [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); });
+    }
+    default:
+        return false;
+    }
+}
+
 bool drawWatermark(QImage *picture, const QString &text)
 {
     if (!picture || picture->isNull() || text.isEmpty())
@@ -88,9 +108,15 @@ bool drawWatermark(QImage *picture, const QString &text)
     const WatermarkGeometry g = watermarkGeometry(picture->width(), picture->height());
     if (g.pointSize < 1)
         return false;
-    if (picture->format() == QImage::Format_Indexed8 || picture->format() == QImage::Format_Mono ||
-        picture->format() == QImage::Format_MonoLSB)
-        *picture = picture->convertToFormat(QImage::Format_RGB32);
+    // A grey or black-and-white page stays grey: the mark in the grey of its red.
+    const bool grey = isGreyPage(*picture);
+    if (picture->format() != QImage::Format_RGB32 && picture->format() != QImage::Format_ARGB32 &&
+        picture->format() != QImage::Format_ARGB32_Premultiplied) {
+        const QImage painted = picture->convertToFormat(QImage::Format_RGB32);
+        if (painted.isNull())
+            return false;
+        *picture = painted;
+    }
     const QFont font = watermarkFont(g.pointSize);
     QPainter painter(picture);
     const QFontMetricsF metrics(font, picture);
@@ -98,8 +124,16 @@ bool drawWatermark(QImage *picture, const QString &text)
         repeatedWatermarkText(text, g.diagonal, [&metrics](const QString &s) { return metrics.horizontalAdvance(s); });
     painter.rotate(g.rotation);
     painter.setFont(font);
-    painter.setPen(QColor(255, 0, 0, 40));
+    const int markGrey = qGray(255, 0, 0);
+    painter.setPen(grey ? QColor(markGrey, markGrey, markGrey, 40) : QColor(255, 0, 0, 40));
     painter.drawText(QPointF(80, 80), line);
+    painter.end();
+    if (grey) {
+        const QImage back = picture->convertToFormat(QImage::Format_Grayscale8);
+        if (back.isNull())
+            return false;
+        *picture = back;
+    }
     return true;
 }
 

@@ -118,12 +118,4 @@ QString secondCameraPath(const QString &folder, const QTime &now, const ExistsFu
                                         QStringLiteral("jpg"), exists);
 }
 
-QString captureFolder(const QString &currentFolder, const QString &saveFolder, const QString &savePath,
-                      const QDate &today)
-{
-    if (currentFolder != saveFolder)
-        return currentFolder;
-    return datedFolder(savePath, today);
-}
-
 }  // namespace scanner

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace scanner {
 
@@ -50,9 +51,14 @@ bool savePagePicture(const QString &path, const QImage &page, int quality, QStri
     return picturefile::writePicture(path, page, quality, error);
 }
 
-QString pdfScratchPath(const QString &tempFolder)
+QString pdfScratchTemplate(const QString &tempFolder)
 {
-    return QDir(tempFolder).filePath(QStringLiteral("tt.jpg"));
+    return QDir(tempFolder).filePath(QStringLiteral("tt.XXXXXX.jpg"));
+}
+
+QString pdfScratchPattern()
+{
+    return QStringLiteral("tt.??????.jpg");
 }
 
 bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString &tempFolder, int quality,
@@ -67,7 +73,14 @@ bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString
         return false;
     }
     qDebug("toPDF step1");
-    const QString scratch = pdfScratchPath(tempFolder);
+    // This call's own scratch picture, removed when it returns.
+    QTemporaryFile scratchFile(pdfScratchTemplate(tempFolder));
+    if (!scratchFile.open()) {
+        setError(error, QStringLiteral("%1: %2").arg(scratchFile.fileTemplate(), scratchFile.errorString()));
+        return false;
+    }
+    const QString scratch = scratchFile.fileName();
+    scratchFile.close();
     QString why;
     if (!picturefile::writePicture(scratch, picture, picturefile::Format::Jpeg, quality, &why)) {
         setError(error, why);
@@ -76,20 +89,20 @@ bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString
     qDebug("toPDF step2");
     const qint64 size = QFileInfo(scratch).size();
     qDebug(" toPDF name=%s sizeof=%d", qPrintable(scratch), int(size));
-    if (!pdfexport::createDocument(float(picture.width()) / 72.0f, float(picture.height()) / 72.0f)) {
+    pdfexport::PdfDocument document;
+    if (!document.create(float(picture.width()) / 72.0f, float(picture.height()) / 72.0f)) {
         setError(error, QStringLiteral("the PDF document could not be started"));
         return false;
     }
     const QByteArray local = QFile::encodeName(scratch);
-    const pdfexport::AddOutcome added = pdfexport::addJpegFile(local.constData(), int(size));
+    const pdfexport::AddOutcome added = document.addJpegFile(local.constData(), int(size));
     qDebug("toPDF step4");
     if (added != pdfexport::AddOutcome::Added) {
-        pdfexport::saveDocument(QString());  // drops the document
         setError(error, addOutcomeText(added));
         return false;
     }
-    if (!pdfexport::saveDocument(pdfPath)) {
-        setError(error, QStringLiteral("the PDF file could not be written"));
+    if (!document.save(pdfPath, &why)) {
+        setError(error, QStringLiteral("%1: %2").arg(pdfPath, why));
         return false;
     }
     qDebug("toPDF step5");

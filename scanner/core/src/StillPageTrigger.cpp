@@ -5,6 +5,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scanner {
@@ -52,8 +53,10 @@ bool outlineAreaTriggers(int64_t area, int frameWidth, int frameHeight)
            area < int64_t(frameWidth) * int64_t(frameHeight);
 }
 
-int MotionTest::compare(const QImage &frame)
+int MotionTest::compare(const QImage &frame, int *fineCount)
 {
+    if (fineCount)
+        *fineCount = 0;
     if (frame.isNull())
         return -1;
     ++frames_;
@@ -76,6 +79,13 @@ int MotionTest::compare(const QImage &frame)
     binary.convertTo(changed_, CV_8U);
     cv::erode(changed_, changed_, cv::Mat());
     cv::dilate(changed_, changed_, cv::Mat());
+    if (fineCount) {
+        cv::Mat fine;
+        cv::threshold(difference_, binary, kFineThreshold, 255.0, cv::THRESH_BINARY);
+        binary.convertTo(fine, CV_8U);
+        cv::erode(fine, fine, cv::Mat());
+        *fineCount = cv::countNonZero(fine);
+    }
     current_.copyTo(previous_);
     return cv::countNonZero(changed_);
 }
@@ -87,6 +97,71 @@ void MotionTest::reset()
     current_.release();
     difference_.release();
     changed_.release();
+}
+
+}  // namespace scanner
+
+namespace scanner {
+
+OutlinePass AutoScanWatch::pass(const QImage &frame, bool motionTest)
+{
+    OutlinePass out;
+    if (frame.isNull())
+        return out;
+    out.found = findDocumentOutline(frame, out.corners, &out.angle);
+    if (!motionTest)
+        return out;
+    int fine = 0;
+    const int n = motion_.compare(frame, &fine);
+    const bool hadOutline = hadOutline_;
+    QPoint before[4];
+    std::copy(last_, last_ + 4, before);
+    hadOutline_ = out.found;
+    std::copy(out.corners, out.corners + 4, last_);
+    if (n < 0)
+        return out;  // the first frame: nothing to compare with
+    bool moved = n > 0 || fine > kQuietPixels;
+    if (out.found && hadOutline) {
+        // The page's outline moved: on a light desk paper against desk
+        // changes too little for the pixel test.
+        const double diag = std::hypot(double(out.corners[2].x() - out.corners[0].x()),
+                                       double(out.corners[2].y() - out.corners[0].y()));
+        double most = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            double nearest = 1e300;
+            for (int j = 0; j < 4; ++j)
+                nearest = std::min(nearest, std::hypot(double(out.corners[i].x() - before[j].x()),
+                                                       double(out.corners[i].y() - before[j].y())));
+            most = std::max(most, nearest);
+        }
+        moved = moved || most > kOutlineShift * diag;
+    }
+    if (firstComparison_) {
+        // Made against an empty picture: neither a motion nor stillness.
+        firstComparison_ = false;
+        return out;
+    }
+    if (moved) {
+        stillPasses_ = 0;
+        armed_ = true;
+        return out;
+    }
+    ++stillPasses_;
+    if (armed_ && stillPasses_ >= kSettlePasses && out.found &&
+        outlineAreaTriggers(measuredOutlineArea(out.corners), frame.width(), frame.height())) {
+        out.snap = true;
+        armed_ = false;  // once per settled page
+    }
+    return out;
+}
+
+void AutoScanWatch::reset()
+{
+    motion_.reset();
+    stillPasses_ = 0;
+    armed_ = false;
+    firstComparison_ = true;
+    hadOutline_ = false;
 }
 
 }  // namespace scanner

@@ -40,22 +40,21 @@ QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedPair
 {
     if (front.isNull() || back.isNull())
         return QImage();
-    if (layout == TwoSidedPairing::SideBySide) {
-        QImage page = back.convertToFormat(QImage::Format_RGB888);
-        QPainter painter(&page);
-        painter.drawImage(0, 0, front);
-        return page;
-    }
-    QImage page(front.width(), front.height() * 2, QImage::Format_RGB888);
+    // Both whole frames: the front first, the back beside it (side by side)
+    // or below it (stacked), scaled into its half when its size differs.
+    const bool side = layout == TwoSidedPairing::SideBySide;
+    QImage page(side ? front.width() * 2 : front.width(), side ? front.height() : front.height() * 2,
+                QImage::Format_RGB888);
     if (page.isNull())
         return page;
     page.fill(Qt::white);
     QPainter painter(&page);
     painter.drawImage(0, 0, front);
+    const QPoint at = side ? QPoint(front.width(), 0) : QPoint(0, front.height());
     if (back.size() == front.size())
-        painter.drawImage(0, front.height(), back);
+        painter.drawImage(at, back);
     else
-        painter.drawImage(QRect(0, front.height(), front.width(), front.height()), back);
+        painter.drawImage(QRect(at, front.size()), back);
     return page;
 }
 

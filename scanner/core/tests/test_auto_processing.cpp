@@ -188,6 +188,19 @@ TEST(AutoProcessJob, WatermarkOnlyChangesThePicture)
     EXPECT_NE(out, page);
 }
 
+TEST(AutoProcessJob, WatermarkKeepsAGreyPageGrey)
+{
+    QImage page(800, 600, QImage::Format_Grayscale8);
+    page.fill(230);
+    PageJobSwitches s;
+    s.watermark = true;
+    s.watermarkText = QStringLiteral("COPY");
+    const QImage out = processScannedPage(page, s, false, TwoSidedPairing::Stacked);
+    ASSERT_EQ(out.size(), page.size());
+    EXPECT_TRUE(out.isGrayscale());
+    EXPECT_NE(out, page);
+}
+
 TEST(AutoProcessStages, NullPictureRunsNothing)
 {
     QImage none;

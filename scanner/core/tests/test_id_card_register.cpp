@@ -216,6 +216,51 @@ TEST_F(RegisterTest, HandAddedDuplicateFailsAndStaysCached)
     EXPECT_EQ(names(reg), QStringList({"A"}));
 }
 
+// A save the database refuses for another reason than a taken number says
+// that reason; a taken number is told apart.
+TEST_F(RegisterTest, FailedSavesSayWhy)
+{
+    int r = reg.addEmptyRow();
+    QStringList fields = emptyFields();
+    fields[0] = "77";
+    fields[2] = "A";
+    ASSERT_TRUE(reg.saveRow(r, fields));
+    EXPECT_EQ(reg.lastFailure(), IdCardRegister::Failure::None);
+
+    r = reg.addEmptyRow();
+    EXPECT_FALSE(reg.saveRow(r, fields));
+    EXPECT_EQ(reg.lastFailure(), IdCardRegister::Failure::Duplicate) << qPrintable(reg.failureText());
+    reg.revertAll();
+
+    // Read-only: the connection refuses every write.
+    QSqlQuery q(QSqlDatabase::database());
+    ASSERT_TRUE(q.exec("PRAGMA query_only = ON"));
+    r = reg.addEmptyRow();
+    fields[0] = "78";
+    EXPECT_FALSE(reg.saveRow(r, fields));
+    EXPECT_EQ(reg.lastFailure(), IdCardRegister::Failure::Other);
+    EXPECT_TRUE(reg.failureText().contains("readonly")) << qPrintable(reg.failureText());
+    reg.revertAll();
+    EXPECT_FALSE(reg.removeRow(0));
+    EXPECT_EQ(reg.lastFailure(), IdCardRegister::Failure::Other);
+    EXPECT_TRUE(reg.failureText().contains("readonly")) << qPrintable(reg.failureText());
+    ASSERT_TRUE(q.exec("PRAGMA query_only = OFF"));
+
+    // Damaged: the file's header is overwritten under the open connection.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, 'x'));
+    }
+    r = reg.addEmptyRow();
+    fields[0] = "79";
+    EXPECT_FALSE(reg.saveRow(r, fields));
+    EXPECT_EQ(reg.lastFailure(), IdCardRegister::Failure::Other);
+    EXPECT_FALSE(reg.failureText().isEmpty());
+    EXPECT_FALSE(reg.failureText().contains("UNIQUE")) << qPrintable(reg.failureText());
+    reg.revertAll();
+}
+
 TEST_F(RegisterTest, RemoveChecksItsRow)
 {
     for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,9 @@
 // the writer calls against a recording writer, and one real PDF read back.
 #include "scanner_core/MultiPdfConversion.h"
 #include "scanner_core/MultiPdfList.h"
+#include "scanner_core/PageWriter.h"
+
+#include "suite_testsupport/TestSupport.h"
 
 #include <imaging/PdfExport.h>
 
@@ -14,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using scanner::MultiPdfConversion;
 using scanner::MultiPdfList;
@@ -233,6 +239,85 @@ TEST(MultiPdfConversion, FailedWriteIsReported)
     while (!run.atEnd())
         run.convertNext();
     EXPECT_EQ(run.finish().kind, MultiPdfOutcome::Kind::WriteFailed);
+}
+
+// Pages written between two rows (the dialog lets events through, and page
+// jobs write their PDFs on the same thread) have documents of their own.
+TEST(MultiPdfConversion, PagesWrittenBetweenRowsLeaveTheRunAlone)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QTemporaryDir dir;
+    const QString a = writePicture(dir.path(), "a.png", {300, 200}, Qt::red);
+    const QString b = writePicture(dir.path(), "b.jpg", {120, 240}, Qt::green);
+    const QString c = writePicture(dir.path(), "c.bmp", {64, 48}, Qt::blue);
+    const QString pdf = dir.filePath("three.pdf");
+    scanner::PdfExportSink sink;
+    MultiPdfConversion run({{a, true}, {b, true}, {c, true}}, pdf, dir.filePath("run.jpg"), sink);
+    int jobs = 0;
+    while (!run.atEnd()) {
+        run.convertNext();
+        QImage page(90, 70, QImage::Format_RGB32);
+        page.fill(Qt::yellow);
+        const QString job = dir.filePath(QString("job%1.pdf").arg(++jobs));
+        QString error;
+        ASSERT_TRUE(scanner::SaveImageToPDF(page, job, dir.path(), 80, &error)) << qPrintable(error);
+        // An old caller of the exported functions at the same time.
+        CreatePDF(1, 1);
+        const QByteArray name = QFile::encodeName(a);
+        AddPage_JpegFile(const_cast<char *>(name.constData()), 10);
+        pdfexport::discardDocument();
+    }
+    const MultiPdfOutcome outcome = run.finish();
+    ASSERT_EQ(outcome.kind, MultiPdfOutcome::Kind::Written) << qPrintable(outcome.error);
+    EXPECT_EQ(outcome.pages, 3);
+    EXPECT_TRUE(outcome.skipped.isEmpty()) << qPrintable(outcome.skipped.join(' '));
+    const QString info = runTool("pdfinfo", {"-f", "1", "-l", "3", pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b"))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+3 size:\\s+64 x 48 pts"))) << qPrintable(info);
+    for (int i = 1; i <= jobs; ++i) {
+        const QString one = runTool("pdfinfo", {dir.filePath(QString("job%1.pdf").arg(i))});
+        EXPECT_TRUE(one.contains(QRegularExpression("Pages:\\s+1\\b"))) << qPrintable(one);
+        EXPECT_TRUE(one.contains(QRegularExpression("Page size:\\s+90 x 70 pts"))) << qPrintable(one);
+    }
+}
+
+// A full disk: the outcome carries the system's reason and no file is left.
+TEST(MultiPdfConversion, FullDiskGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    QImage big(900, 700, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    const QString a = dir.filePath("a.png");
+    ASSERT_TRUE(big.save(a));
+    scanner::PdfExportSink sink;
+    MultiPdfConversion run({{a, true}}, dir.filePath("out.pdf"), dir.filePath("run.jpg"), sink);
+    while (!run.atEnd())
+        run.convertNext();
+    MultiPdfOutcome outcome;
+    {
+        suite_test::ScopedFileSizeLimit full(8192);
+        outcome = run.finish();
+    }
+    EXPECT_EQ(outcome.kind, MultiPdfOutcome::Kind::WriteFailed);
+    EXPECT_TRUE(outcome.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(outcome.error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.png"}));
+
+    // Full already for the pages' scratch pictures: no page, and the reason.
+    scanner::PdfExportSink again;
+    MultiPdfConversion early({{a, true}}, dir.filePath("out.pdf"), dir.filePath("run.jpg"), again);
+    {
+        suite_test::ScopedFileSizeLimit full(8192);
+        while (!early.atEnd())
+            early.convertNext();
+        outcome = early.finish();
+    }
+    EXPECT_EQ(outcome.kind, MultiPdfOutcome::Kind::NoPages);
+    EXPECT_EQ(outcome.skipped, QStringList({a}));
+    EXPECT_TRUE(outcome.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(outcome.error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.png"}));
 }
 
 TEST(MultiPdfConversion, RealPdfHasEachPictureAsAPageOfItsSize)

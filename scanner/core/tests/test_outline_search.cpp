@@ -175,8 +175,7 @@ TEST(OutlineSearch, AccuracyOnGeneratedScenes)
                         leastFill = std::min(leastFill, fill);
                         if (error <= 0.01)
                             ++good;
-                        if (fill >= scanner::kPageOutlineFill &&
-                            scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), frame.width(), frame.height()))
+                        if (scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), frame.width(), frame.height()))
                             ++capturable;
                     }
     std::printf("outline accuracy: %d of %d scenes within 1%% (worst %.4f of the diagonal), %d capturable, "
@@ -186,8 +185,8 @@ TEST(OutlineSearch, AccuracyOnGeneratedScenes)
     EXPECT_GE(capturable * 100, total * 95);
 }
 
-// Scenes the search is not made for: measured, and the trigger's area rule
-// must keep their outlines from being captured as pages when they are wrong.
+// Harder scenes: measured, and a wrong outline is never reported as a page
+// the trigger would capture.
 TEST(OutlineSearch, ScenesItIsNotMadeFor)
 {
     struct Case {
@@ -220,8 +219,7 @@ TEST(OutlineSearch, ScenesItIsNotMadeFor)
             most = std::max(most, fill);
             if (error <= 0.01)
                 ++accurate;
-            else if (fill >= scanner::kPageOutlineFill &&
-                     scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), s.frame.width(), s.frame.height()))
+            else if (scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), s.frame.width(), s.frame.height()))
                 ++wouldTrigger;
         }
         std::printf("%s: outline found %d of %d, within 1%% %d, largest fill %.3f, wrong outlines the trigger "

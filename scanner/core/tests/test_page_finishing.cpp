@@ -104,6 +104,37 @@ TEST(Watermark, TextRepeatsUntilItSpansTheDiagonal)
     EXPECT_FALSE(scanner::repeatedWatermarkText("x", 1000.0, nothing).isEmpty());  // ends
 }
 
+TEST(Watermark, GreyAndBlackAndWhitePagesStayGrey)
+{
+    QImage grey(800, 600, QImage::Format_Grayscale8);
+    grey.fill(200);
+    QImage mono(800, 600, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    QImage indexed = grey.convertToFormat(QImage::Format_Indexed8);
+    QImage colour(800, 600, QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    struct Case {
+        const char *name;
+        QImage picture;
+        bool grey;
+    } cases[] = {{"grey", grey, true}, {"b/w", mono, true}, {"indexed grey", indexed, true}, {"colour", colour, false}};
+    for (Case &c : cases) {
+        EXPECT_EQ(scanner::isGreyPage(c.picture), c.grey) << c.name;
+        const QImage before = c.picture.convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_TRUE(scanner::drawWatermark(&c.picture, "Watermark String")) << c.name;
+        EXPECT_EQ(c.picture.isGrayscale(), c.grey) << c.name;
+        if (c.grey) {
+            EXPECT_EQ(c.picture.format(), QImage::Format_Grayscale8) << c.name;
+            EXPECT_NE(c.picture, before) << c.name << ": the mark is there";
+        }
+    }
+    // An indexed page with colours is a colour page.
+    QImage tinted(10, 10, QImage::Format_Indexed8);
+    tinted.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    EXPECT_FALSE(scanner::isGreyPage(tinted));
+}
+
 TEST(Watermark, DrawnAlongTheDiagonalFaintRed)
 {
     QImage picture(800, 600, QImage::Format_RGB32);

@@ -101,14 +101,3 @@ TEST(PageNaming, PrefixIsCleaned)
     const auto none = [](const QString &) { return false; };
     EXPECT_EQ(scanner::pageFilePath("/f", "../../etc/x", "00001", "jpg", false, none), "/f/.etcx00001.jpg");
 }
-
-TEST(PageNaming, DatedFolderFollowsTheDay)
-{
-    const QString path = "/s";
-    const QString today = scanner::datedFolder(path, QDate(2026, 5, 1));
-    // Still in yesterday's dated folder: the capture goes into today's.
-    EXPECT_EQ(scanner::captureFolder("/s/2026_04_30", "/s/2026_04_30", path, QDate(2026, 5, 1)), today);
-    EXPECT_EQ(scanner::captureFolder(today, today, path, QDate(2026, 5, 1)), today);
-    // A folder the user picked stays.
-    EXPECT_EQ(scanner::captureFolder("/elsewhere", "/s/2026_04_30", path, QDate(2026, 5, 1)), "/elsewhere");
-}

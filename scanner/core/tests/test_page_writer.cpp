@@ -1,6 +1,10 @@
 #include "scanner_core/PageCapture.h"
 #include "scanner_core/PageWriter.h"
 
+#include "suite_testsupport/TestSupport.h"
+
+#include <imaging/PdfExport.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -81,14 +88,61 @@ TEST(SaveImageToPDF, PageOfOnePointPerPixel)
     EXPECT_GT(qGreen(br), 210);
 }
 
-TEST(SaveImageToPDF, ScratchHoldsTheLastPicture)
+// Each call has a scratch picture and a document of its own: nothing is left
+// in the work folder, and a document the exported functions are building
+// meanwhile keeps its pages.
+TEST(SaveImageToPDF, OwnScratchAndDocumentPerCall)
 {
     QTemporaryDir dir;
+    const QString jpeg = dir.filePath("page.jpg");
+    ASSERT_TRUE(gradientPage(64, 48).save(jpeg));
+    const QByteArray jpegName = QFile::encodeName(jpeg);
+    CreatePDF(1, 1);
+    AddPage_JpegFile(const_cast<char *>(jpegName.constData()), int(QFileInfo(jpeg).size()));
+    ASSERT_EQ(pdfexport::documentPageCount(), 1u);
+
     ASSERT_TRUE(scanner::SaveImageToPDF(gradientPage(300, 200), dir.filePath("a.pdf"), dir.path(), 80));
     ASSERT_TRUE(scanner::SaveImageToPDF(gradientPage(120, 160), dir.filePath("b.pdf"), dir.path(), 80));
-    const QStringList jpegs = QDir(dir.path()).entryList({"*.jpg"}, QDir::Files);
-    EXPECT_EQ(jpegs, QStringList({"tt.jpg"}));
-    EXPECT_EQ(QImageReader(scanner::pdfScratchPath(dir.path())).size(), QSize(120, 160));
+    EXPECT_EQ(pdfexport::documentPageCount(), 1u) << "the process's document is not touched";
+    AddPage_JpegFile(const_cast<char *>(jpegName.constData()), int(QFileInfo(jpeg).size()));
+    EXPECT_TRUE(pdfexport::saveDocument(dir.filePath("two.pdf")));
+    EXPECT_EQ(pdfPages(dir.filePath("two.pdf")), 2);
+    EXPECT_EQ(pdfPages(dir.filePath("b.pdf")), 1);
+    const QStringList left = QDir(dir.path()).entryList({"tt*", ".tt*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(' '));
+    EXPECT_TRUE(QFileInfo(scanner::pdfScratchTemplate(dir.path())).fileName().startsWith("tt."));
+}
+
+// A disk that fills up gives the system's reason, not "Unknown error", and
+// leaves the file that was there.
+TEST(PageWriters, FullDiskGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString jpg = dir.filePath("page.jpg");
+    const QString pdf = dir.filePath("page.pdf");
+    for (const QString &path : {jpg, pdf}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const QImage page = gradientPage(1200, 900);
+    QString pictureError, pdfError;
+    {
+        suite_test::ScopedFileSizeLimit full(4096);
+        EXPECT_FALSE(scanner::savePagePicture(jpg, page, 95, &pictureError));
+        EXPECT_FALSE(scanner::SaveImageToPDF(page, pdf, dir.path(), 95, &pdfError));
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_TRUE(pictureError.contains(reason)) << qPrintable(pictureError);
+    EXPECT_FALSE(pictureError.contains("Unknown error")) << qPrintable(pictureError);
+    EXPECT_TRUE(pdfError.contains(reason)) << qPrintable(pdfError);
+    for (const QString &path : {jpg, pdf}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList({"page.jpg", "page.pdf"}));
 }
 
 TEST(SaveImageToPDF, FailuresAreReportedAndLeaveTheOldFile)
@@ -312,13 +366,13 @@ TEST(CapturePage, TwoSidedKeepsTheFrontThenSavesOnePage)
     EXPECT_EQ(QFileInfo(second.path).fileName(), "Image00011.jpg");
     EXPECT_EQ(QImageReader(second.path).size(), QSize(320, 480));
 
-    // Side by side keeps the second capture's size.
+    // Side by side: both whole frames beside each other.
     scanner::TwoSidedScan xp;
     xp.startTwoSidedScan();
     j.layout = scanner::TwoSidedPairing::SideBySide;
     scanner::capturePage(j, &xp);
     const auto composed = scanner::capturePage(j, &xp);
-    EXPECT_EQ(QImageReader(composed.path).size(), QSize(320, 240));
+    EXPECT_EQ(QImageReader(composed.path).size(), QSize(640, 240));
 }
 
 TEST(CapturePage, PdfDirectOrJpegFirst)

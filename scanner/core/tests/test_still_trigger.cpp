@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <suite_testsupport/TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,7 +133,7 @@ void feed(scanner::FindLunKuoThread &thread, const QImage &frame)
 {
     const int before = thread.passes();
     thread.setFrame(frame);
-    QTRY_VERIFY_WITH_TIMEOUT(thread.passes() > before, 10000);
+    ASSERT_TRUE(suite_test::waitFor([&] { return thread.passes() > before; }, 10000));
 }
 
 }  // namespace
@@ -142,14 +144,18 @@ TEST(FindLunKuoThread, FiresOncePerSettledPage)
     QSignalSpy snaps(&thread, &scanner::FindLunKuoThread::snapRequested);
     thread.setMotionTest(true);
     thread.startSearching();
-    // still, move, still x3 -> one capture; three such pages -> three.
+    // move, then still for the settling passes -> one capture; three such
+    // pages -> three. Still for fewer passes (a hand's pause) -> none.
     const double positions[] = {-120, 40, 150};
     for (int page = 0; page < 3; ++page) {
         for (int i = 0; i < 2; ++i)
             feed(thread, pageAt(positions[page] - 60 + 30 * i, 4.0 * i));  // moving
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < scanner::AutoScanWatch::kSettlePasses - 1; ++i)
+            feed(thread, pageAt(positions[page], 0));  // the move's end, then a pause
+        EXPECT_EQ(snaps.count(), page) << page;
+        for (int i = 0; i < 4; ++i)
             feed(thread, pageAt(positions[page], 0));  // settled
-        QTRY_COMPARE_WITH_TIMEOUT(snaps.count(), page + 1, 5000);
+        ASSERT_TRUE(suite_test::waitFor([&] { return snaps.count() >= page + 1; }, 10000)) << page;
     }
     thread.stopSearching(true);
     EXPECT_EQ(snaps.count(), 3);

@@ -1,3 +1,4 @@
+#include "scanner_core/AutoProcessing.h"
 #include "scanner_core/PageCapture.h"
 #include "scanner_core/TwoSidedScan.h"
 
@@ -46,14 +47,53 @@ TEST(TwoSided, ComposeBothLayouts)
     EXPECT_EQ(stacked.pixel(20, 30), qRgb(0, 0, 255));
     EXPECT_EQ(stacked.pixel(39, 59), qRgb(0, 0, 255));
 
-    QImage wideBack(80, 30, QImage::Format_RGB32);
-    wideBack.fill(Qt::blue);
-    const QImage side = scanner::composeTwoSidedPage(front, wideBack, TwoSidedPairing::SideBySide);
-    ASSERT_EQ(side.size(), QSize(80, 30));
-    EXPECT_EQ(side.pixel(10, 10), qRgb(255, 0, 0));
-    EXPECT_EQ(side.pixel(60, 10), qRgb(0, 0, 255));
+    EXPECT_TRUE(scanner::composeTwoSidedPage(front, QImage(), TwoSidedPairing::SideBySide).isNull());
 
     EXPECT_TRUE(scanner::composeTwoSidedPage(QImage(), back, TwoSidedPairing::Stacked).isNull());
+}
+
+// A back taken at another frame size than the front (the camera reopened
+// at another size between the two captures) is not cut off: it is scaled
+// into the lower half, its far corner included.
+TEST(TwoSided, StackedBackOfAnotherSizeKeepsAllOfItself)
+{
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::red);
+    for (const QSize size : {QSize(80, 60), QSize(20, 15)}) {
+        QImage back(size, QImage::Format_RGB32);
+        back.fill(Qt::blue);
+        // A green mark in the back's bottom-right quarter.
+        for (int y = size.height() * 3 / 4; y < size.height(); ++y)
+            for (int x = size.width() * 3 / 4; x < size.width(); ++x)
+                back.setPixel(x, y, qRgb(0, 255, 0));
+        const QImage page = scanner::composeTwoSidedPage(front, back, TwoSidedPairing::Stacked);
+        ASSERT_EQ(page.size(), QSize(40, 60));
+        EXPECT_EQ(page.pixel(20, 10), qRgb(255, 0, 0));
+        EXPECT_EQ(qGreen(page.pixel(38, 58)), 255) << size.width();
+        EXPECT_EQ(qBlue(page.pixel(2, 32)), 255) << size.width();  // no white gap
+    }
+}
+
+// The window hands over two whole frames: the front as captured first, the
+// back as captured second. The saved page shows both, each in its half,
+// and the after-scan job's split gives each side back.
+TEST(TwoSided, SideBySideKeepsBothWholeFrames)
+{
+    QImage front(64, 48, QImage::Format_RGB32);
+    front.fill(Qt::red);
+    front.setPixel(63, 47, qRgb(0, 255, 0));  // the front's far corner
+    QImage back(64, 48, QImage::Format_RGB32);
+    back.fill(Qt::blue);
+    back.setPixel(0, 0, qRgb(255, 255, 0));  // the back's near corner
+    const QImage page = scanner::composeTwoSidedPage(front, back, TwoSidedPairing::SideBySide);
+    ASSERT_EQ(page.size(), QSize(128, 48));
+    EXPECT_EQ(page.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(63, 47), qRgb(0, 255, 0));
+    EXPECT_EQ(page.pixel(64, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(page.pixel(100, 30), qRgb(0, 0, 255));
+    const scanner::PageHalves halves = scanner::splitTwoSidedPage(page, TwoSidedPairing::SideBySide);
+    EXPECT_EQ(halves.first.convertToFormat(QImage::Format_RGB32), front);
+    EXPECT_EQ(halves.second.convertToFormat(QImage::Format_RGB32), back);
 }
 
 TEST(TwoSided, EndingDiscardsTheKeptFront)

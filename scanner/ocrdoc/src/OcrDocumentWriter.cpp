@@ -1,6 +1,7 @@
 #include "scanner_ocrdoc/OcrDocumentWriter.h"
 
 #include "scanner_ocrdoc/DocumentSinks.h"
+#include "scanner_ocrdoc/OcrWords.h"
 
 #include <QDir>
 #include <QImage>
@@ -49,6 +50,7 @@ void OcrDocumentWriter::writeLayout()
     };
     int lastRow = -1;
     bool newParagraph = true;
+    QString lastText;
     for (int k = 0; k < int(lines.size()); ++k) {
         const OcrTextLine &line = lines[size_t(k)];
         if (!line.text.isEmpty()) {
@@ -57,12 +59,16 @@ void OcrDocumentWriter::writeLayout()
                 if (newParagraph) {
                     writeParagraph(k);
                 } else {
-                    if (word_) word_->typeText(line.text);
+                    // A continued paragraph: its lines meet as words do (the
+                    // collected text keeps the line feed).
+                    const QString joint = needsSpaceBetween(lastText, line.text) ? QStringLiteral(" ") : QString();
+                    if (word_) word_->typeText(joint + line.text);
                     collected_ += line.text;
                 }
             } else {
                 writeSegment(k - 1, k);
             }
+            lastText = line.text;
             newParagraph = paragraphBreak(k, k + 1);
         }
         placeRegions(k);
@@ -242,7 +248,12 @@ void OcrDocumentWriter::finishSheet()
 {
     if (outputType_ != OcrExcelOutput || !sheet_) return;
     if (collected_.trimmed().isEmpty()) return;
-    sheet_->insertValue(excelRow_ - 1, excelColumn_, collected_, false);
+    // One line of the page a row, from where the next header block would go.
+    int row = excelRow_ - 1;
+    for (const QString &line : collected_.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty()) continue;
+        sheet_->insertValue(row++, excelColumn_, line, false);
+    }
     sheet_->autoFit();
     collected_.clear();
 }

@@ -1,5 +1,7 @@
 #include "scanner_ocrdoc/OcrLayout.h"
 
+#include "scanner_ocrdoc/OcrWords.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -27,15 +29,17 @@ bool OcrTableRegion::mergesDown(int i) const
            c.merge0 <= c.merge1;
 }
 
-QString OcrLayout::boxText(const QJsonValue &text)
+QString OcrLayout::boxText(const QJsonValue &text, bool keepBlanks)
 {
     QString s = text.toString();
+    if (keepBlanks)
+        return s.simplified();
     s.remove(QLatin1Char(' '));
     s.remove(QLatin1Char('\n'));
     return s;
 }
 
-void OcrLayout::parseTable(const QJsonObject &o, std::vector<OcrTableRegion> &into)
+void OcrLayout::parseTable(const QJsonObject &o, std::vector<OcrTableRegion> &into, bool keepBlanks)
 {
     OcrTableRegion t;
     t.id = o.value(QStringLiteral("id")).toInt();
@@ -54,7 +58,7 @@ void OcrLayout::parseTable(const QJsonObject &o, std::vector<OcrTableRegion> &in
         c.width = u.value(QStringLiteral("w")).toInt();
         c.height = u.value(QStringLiteral("h")).toInt();
         c.pre = u.value(QStringLiteral("pre")).toInt();
-        c.text = boxText(u.value(QStringLiteral("text")));
+        c.text = boxText(u.value(QStringLiteral("text")), keepBlanks);
         c.merge0 = u.value(QStringLiteral("merge0")).toInt();
         c.merge1 = u.value(QStringLiteral("merge1")).toInt();
         c.merge2 = u.value(QStringLiteral("merge2")).toInt();
@@ -90,9 +94,11 @@ bool OcrLayout::parseJson(const QByteArray &utf8)
 bool OcrLayout::parseRegions(const QJsonObject &page)
 {
     if (!page.contains(QStringLiteral("textstart"))) return false;
+    wordSpaced = page.value(QStringLiteral("wordspaced")).toBool();
     tables.clear();
     if (page.contains(QStringLiteral("table")))
-        for (const QJsonValue &v : page.value(QStringLiteral("table")).toArray()) parseTable(v.toObject(), tables);
+        for (const QJsonValue &v : page.value(QStringLiteral("table")).toArray())
+            parseTable(v.toObject(), tables, wordSpaced);
     pictures.clear();
     if (page.contains(QStringLiteral("picture")))
         for (const QJsonValue &v : page.value(QStringLiteral("picture")).toArray())
@@ -127,7 +133,7 @@ void OcrLayout::buildLines(const QJsonArray &boxes)
         const double y = b.value(QStringLiteral("y")).toDouble();
         const double w = b.value(QStringLiteral("w")).toDouble();
         const double h = b.value(QStringLiteral("h")).toDouble();
-        const QString text = boxText(b.value(QStringLiteral("text")));
+        const QString text = boxText(b.value(QStringLiteral("text")), wordSpaced);
 
         if (n <= 10 || (i >= 3 && i <= n - 3)) {
             textLeft = std::min(textLeft, x);
@@ -162,6 +168,8 @@ void OcrLayout::buildLines(const QJsonArray &boxes)
             if (gap <= c) {
                 current.width = x + w - current.left;
                 current.height = (current.height + h) / 2;
+                if (wordSpaced && needsSpaceBetween(current.text, text))
+                    current.text += QLatin1Char(' ');
                 current.text += text;
                 continue;
             }

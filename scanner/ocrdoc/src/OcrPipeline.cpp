@@ -1,5 +1,7 @@
 #include "scanner_ocrdoc/OcrPipeline.h"
 
+#include "scanner_ocrdoc/OcrWords.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTextCodec>
+
+#include <platform/ProcessLauncher.h>
 
 #include <map>
 #include <tuple>
@@ -96,9 +100,10 @@ QByteArray OcrPipeline::layoutFromTesseractTsv(const QString &tsv)
                                  {"y", line.box.y()},
                                  {"w", line.box.width()},
                                  {"h", line.box.height()},
-                                 {"text", line.words.join(QChar(0x00A0))}});
+                                 {"text", joinRecognisedWords(line.words)}});
     }
-    return QJsonDocument(QJsonObject{{"textstart", boxes}, {"width", width}, {"height", height}})
+    return QJsonDocument(QJsonObject{
+                             {"textstart", boxes}, {"width", width}, {"height", height}, {"wordspaced", true}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -112,24 +117,25 @@ OcrPipeline::Status OcrPipeline::runProgram(const QString &program, const QStrin
         error_ = QStringLiteral("%1 is not installed").arg(program.isEmpty() ? QStringLiteral("a program") : program);
         return ProgramMissing;
     }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args, QIODevice::ReadOnly);
-    if (!p.waitForStarted(30000)) {
-        error_ = QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
+    // Started through the launcher: the child ends when this program is
+    // killed. Its messages go nowhere; its output is the layout.
+    platform::ProcessLauncher launcher;
+    const std::shared_ptr<platform::ChildProcess> p =
+        launcher.start(program, args, platform::ChildChannels{QString(), QProcess::nullDevice()});
+    if (!p) {
+        error_ = QStringLiteral("%1 could not be started").arg(program);
         return ProgramMissing;
     }
     QByteArray output;
     QElapsedTimer clock;
     clock.start();
     // Short waits, so that a cancel or the time-out ends the child soon.
-    while (!p.waitForFinished(100)) {
-        output += p.readAllStandardOutput();
-        p.readAllStandardError();
-        if (p.state() == QProcess::NotRunning) break;
+    while (!p->waitForFinished(100)) {
+        output += p->readOutput();
+        if (!p->isRunning()) break;
         if (cancel_ || clock.elapsed() > config_.timeoutMs) {
-            p.kill();
-            p.waitForFinished(10000);
+            p->kill();
+            p->waitForFinished(10000);
             if (cancel_) {
                 error_ = QStringLiteral("stopped");
                 return Cancelled;
@@ -138,10 +144,10 @@ OcrPipeline::Status OcrPipeline::runProgram(const QString &program, const QStrin
             return TimedOut;
         }
     }
-    output += p.readAllStandardOutput();
+    output += p->readOutput();
     if (out) *out = output;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error_ = QStringLiteral("%1 failed (exit code %2)").arg(program).arg(p.exitCode());
+    if (p->crashed() || p->exitCode() != 0) {
+        error_ = QStringLiteral("%1 failed (exit code %2)").arg(program).arg(p->exitCode());
         return Failed;
     }
     return Ok;

@@ -45,8 +45,8 @@ TEST(OcrDocumentWriter, WordCallsForTheFixturePage)
     const QStringList expected{
         // heading: 45 high on a body of 30, two fills of two blanks
         "setParagraphAlignment 0", "setFont 15 000", "typeText \"    Title\"", "typeParagraph 1",
-        // a paragraph over two lines: the second only typed on
-        "setParagraphAlignment 0", "setFont 10 000", "typeText \"aaaaaaaaaa\"", "typeText \"bbbbb\"",
+        // a paragraph over two lines: the second typed on after a blank
+        "setParagraphAlignment 0", "setFont 10 000", "typeText \"aaaaaaaaaa\"", "typeText \" bbbbb\"",
         "typeParagraph 1",
         // the table anchored in the line of box 2
         "insertTable 2 3 1", "setCellsVerticalAlignment 1 1", "selectCell 1 1 1 \"h1\"", "mergeCells 1 1 1 2 1",

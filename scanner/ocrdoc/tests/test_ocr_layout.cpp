@@ -3,6 +3,7 @@
 #include "OcrFixtures.h"
 #include "scanner_ocrdoc/OcrDocumentWriter.h"
 #include "scanner_ocrdoc/OcrLayout.h"
+#include "scanner_ocrdoc/OcrWords.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,45 @@ TEST(OcrTable, CellPlacesAndMergesStayInsideTheTable)
         EXPECT_FALSE(t.usable()) << rows;
         EXPECT_FALSE(t.cellInside(0));
     }
+}
+
+TEST(OcrWords, BlanksBetweenWordsNoneBetweenChineseCharacters)
+{
+    struct Case {
+        QStringList words;
+        const char *line;
+    } cases[] = {
+        {{"Hello", "world"}, "Hello world"},
+        {{"中", "文", "字"}, "中文字"},
+        {{"扫描", "仪"}, "扫描仪"},
+        {{"Qt", "中文"}, "Qt 中文"},
+        {{"中文", "Qt"}, "中文 Qt"},
+        {{"你好", "，", "世界", "。"}, "你好，世界。"},
+        {{"(a)", "，", "b"}, "(a)，b"},
+        {{"かな", "カナ", "한국"}, "かなカナ한국"},
+        {{"𠀀", "字"}, "𠀀字"},  // outside the basic plane
+        {{"", "a", "", "b"}, "a b"},
+        {{}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(joinRecognisedWords(c.words), QString::fromUtf8(c.line)) << c.line;
+    EXPECT_FALSE(needsSpaceBetween("", "a"));
+    EXPECT_TRUE(needsSpaceBetween("checks", "every"));
+    EXPECT_FALSE(isUnspacedCharacter(0x00A0));
+}
+
+TEST(OcrLayout, SpacedEngineTextKeepsItsBlanksAndJoinsBoxesAsWords)
+{
+    // Two boxes in one row with a gap under one character width join.
+    const QJsonArray boxes{ocrBox(100, 100, 200, 30, "two  words"), ocrBox(305, 100, 100, 30, "more"),
+                           ocrBox(100, 200, 100, 30, "中文"), ocrBox(202, 200, 100, 30, "字符")};
+    OcrLayout spaced;
+    ASSERT_TRUE(spaced.parseRegions(QJsonObject{{"textstart", boxes}, {"wordspaced", true}}));
+    ASSERT_EQ(spaced.lines.size(), 2u);
+    EXPECT_EQ(spaced.lines[0].text, "two words more");
+    EXPECT_EQ(spaced.lines[1].text, QString::fromUtf8("中文字符"));
+    // The engine's own layout drops every blank.
+    OcrLayout plain;
+    ASSERT_TRUE(plain.parseRegions(QJsonObject{{"textstart", boxes}}));
+    EXPECT_EQ(plain.lines[0].text, "twowordsmore");
 }

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,9 +88,21 @@ TEST(OcrPipeline, TesseractTsvBecomesOneBoxPerLine)
     ASSERT_TRUE(layout.parseJson(OcrPipeline::layoutFromTesseractTsv(tsv)));
     EXPECT_EQ(layout.pageWidth, 1000);
     ASSERT_EQ(layout.lines.size(), 2u);
-    EXPECT_EQ(layout.lines[0].text, QString("Hello") + QChar(0xA0) + "world");
+    EXPECT_EQ(layout.lines[0].text, "Hello world");
     EXPECT_EQ(layout.lines[0].width, 400);
     EXPECT_EQ(layout.lines[1].text, "next");
+
+    // chi_sim gives a word for each character or run: no blanks between them.
+    const QString chinese = QString::fromUtf8(
+        "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n"
+        "5\t1\t1\t1\t1\t1\t100\t50\t40\t40\t90\t中\n"
+        "5\t1\t1\t1\t1\t2\t142\t50\t40\t40\t90\t文\n"
+        "5\t1\t1\t1\t1\t3\t184\t50\t80\t40\t90\t字符\n"
+        "5\t1\t1\t1\t1\t4\t280\t50\t60\t40\t90\tOCR\n");
+    OcrLayout zh;
+    ASSERT_TRUE(zh.parseJson(OcrPipeline::layoutFromTesseractTsv(chinese)));
+    ASSERT_EQ(zh.lines.size(), 1u);
+    EXPECT_EQ(zh.lines[0].text, QString::fromUtf8("中文字符 OCR"));
 }
 
 TEST(OcrPipeline, MissingFailingAndSlowPrograms)
@@ -215,4 +228,111 @@ TEST(OcrRun, GeneratedPageThroughPageToolAndTesseract)
     for (const char *w : {"Harvest", "Apples", "ripen", "Pears"}) EXPECT_TRUE(text.contains(w)) << w << text.toStdString();
     // The heading comes first, on its own line.
     EXPECT_LT(text.indexOf("Harvest"), text.indexOf("Apples"));
+}
+
+namespace {
+// A page of text lines drawn at 40 pixels, left-aligned at x = 150.
+QImage textPage(const QStringList &lines, const QString &family, int pixelSize = 40)
+{
+    QImage page(1700, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setPen(Qt::black);
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    int y = 300;
+    for (const QString &line : lines) {
+        p.drawText(QPoint(150, y), line);
+        y += pixelSize * 7 / 4;
+    }
+    return page;
+}
+
+// One run through the page tool and tesseract; the output's text, or a
+// null string when nothing was written.
+QByteArray tesseractRun(const QTemporaryDir &dir, const QImage &page, int type, const QString &language,
+                        const QString &outputName)
+{
+    const QString image = dir.filePath("tmp132fwet3.jpg");
+    EXPECT_TRUE(page.save(image, "JPG", 95));
+    OcrToolConfig tools;
+    tools.pageTool = QStringLiteral(PAGETOOL_PATH);
+    const QString output = dir.filePath(outputName);
+    qdocxproc run(image, QString(), output, tools, dir.path());
+    run.setOcrLanguage(0, language);
+    run.setOutputType(type);
+    QSignalSpy done(&run, &qdocxproc::freeself);
+    run.start();
+    EXPECT_TRUE(done.wait(600000));
+    run.wait(60000);
+    EXPECT_TRUE(run.written()) << run.errorText().toStdString();
+    QFile f(output);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool haveTesseractLanguage(const QString &code)
+{
+    if (QStandardPaths::findExecutable("tesseract").isEmpty()) return false;
+    QProcess p;
+    p.start("tesseract", {"--list-langs"});
+    if (!p.waitForFinished(60000)) return false;
+    return (p.readAllStandardOutput() + p.readAllStandardError()).split('\n').contains(code.toUtf8());
+}
+
+bool isHan(QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }
+}  // namespace
+
+// A paragraph whose first line runs to the right edge: every output has
+// ordinary blanks between the words, and the document joins the two lines
+// of the paragraph with one.
+TEST(OcrRun, TesseractWordsGetOrdinaryBlanksInEveryOutput)
+{
+    if (!haveTesseractLanguage("eng")) GTEST_SKIP() << "tesseract with eng is not installed";
+    const QImage page = textPage({"The reader checks every line of", "the page before it goes out."}, "DejaVu Sans");
+
+    QTemporaryDir dir;
+    const QString text = QString::fromUtf8(tesseractRun(dir, page, OcrTextOutput, "eng", "page.jpg.txt"));
+    EXPECT_FALSE(text.contains(QChar(0x00A0))) << text.toStdString();
+    EXPECT_TRUE(text.contains("reader checks every line of\nthe page before")) << text.toStdString();
+
+    QTemporaryDir wordDir;
+    const QByteArray rtf = tesseractRun(wordDir, page, OcrWordOutput, "eng", "page.jpg.doc");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_FALSE(rtf.contains("\\u160?")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("reader checks every line of the page before")) << rtf.toStdString();
+
+    // The workbook, read back by the office program: one line a row.
+    QTemporaryDir sheetDir;
+    const QByteArray xls = tesseractRun(sheetDir, page, OcrExcelOutput, "eng", "page.jpg.xls");
+    ASSERT_FALSE(xls.isEmpty());
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+    QProcess office;
+    office.setWorkingDirectory(sheetDir.path());
+    office.start("soffice", {"-env:UserInstallation=file://" + sheetDir.filePath("profile"), "--headless",
+                             "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
+                             sheetDir.filePath("csv"), sheetDir.filePath("page.jpg.xls")});
+    ASSERT_TRUE(office.waitForFinished(600000));
+    QFile csv(sheetDir.filePath("csv/page.jpg.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    const QStringList rows = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2) << rows.join("|").toStdString();
+    EXPECT_TRUE(rows[0].startsWith(",") && rows[0].contains("reader checks every line of")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].contains("page before it goes out")) << rows[1].toStdString();
+}
+
+TEST(OcrRun, TesseractChineseCharactersAreNotSplitApart)
+{
+    if (!haveTesseractLanguage("chi_sim")) GTEST_SKIP() << "tesseract with chi_sim is not installed";
+    const QImage page = textPage({QString::fromUtf8("中文字符识别测试"), QString::fromUtf8("扫描仪文件管理")},
+                                 "WenQuanYi Micro Hei", 56);
+    QTemporaryDir dir;
+    const QString text = QString::fromUtf8(tesseractRun(dir, page, OcrTextOutput, "chi_sim", "page.jpg.txt"));
+    int han = 0;
+    for (QChar c : text) han += isHan(c) ? 1 : 0;
+    EXPECT_GE(han, 8) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x00A0))) << text.toStdString();
+    for (int i = 1; i + 1 < text.size(); ++i)
+        EXPECT_FALSE(text.at(i) == QLatin1Char(' ') && isHan(text.at(i - 1)) && isHan(text.at(i + 1)))
+            << "blank at " << i << " in " << text.toStdString();
 }

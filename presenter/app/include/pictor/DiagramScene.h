@@ -8,6 +8,7 @@
 
 #include "presenter/LiveSceneRules.h"
 #include "pictor/QSecCameraDialog.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/AnnotatingScene.h"
 #include "presenter/DiagramItem.h"
@@ -231,7 +232,7 @@ private:
     QGraphicsProxyWidget *m_paneProxy = nullptr;
     pictor::QSecCameraDialog m_secondWindow;
 
-    int m_sceneMode = 4;
+    int m_sceneMode = presenter::WhiteboardMode;
     QPixmap m_picture;
     QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
     bool m_twoSided = false;

@@ -11,6 +11,7 @@
 #include "pictor/QSecCameraDialog.h"
 
 #include "presenter/AnnotatingScene.h"
+#include "presenter/WorkModes.h"
 
 #include "capture/CaptureManager.h"
 
@@ -155,7 +156,7 @@ private:
     int m_rateCount = 0;
     qint64 m_rateStart = 0;
 
-    int m_sceneMode = 4;
+    int m_sceneMode = presenter::WhiteboardMode;
     QPixmap m_picture;
     QImage m_frame;
     QImage m_page1;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -27,6 +28,18 @@ public:
     // Waits up to `timeoutMs` for the end, processing events (but no user
     // input) meanwhile; true once the child has ended.
     virtual bool waitForEnd(int timeoutMs) = 0;
+    // Called on this thread when the child ends (empty: nothing is called).
+    virtual void setEndCallback(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
+
+protected:
+    void reportEnd()
+    {
+        if (onEnd_)
+            onEnd_();
+    }
+
+private:
+    std::function<void()> onEnd_;
 };
 
 // The real child: a QProcess whose console output goes straight to ours
@@ -66,6 +79,10 @@ public:
     // argument `title`.
     StartResult start(const QString &folder, const QString &fileName, const QString &title);
 
+    // Called when the child started last ends on its own (not when it was
+    // asked to close for the next one).
+    void setChildEndedHandler(std::function<void()> handler) { endedHandler_ = std::move(handler); }
+
     bool isRunning() const { return process_ && process_->isRunning(); }
     qint64 pid() const { return process_ ? process_->pid() : 0; }
     HelperProcess *process() const { return process_.get(); }
@@ -78,6 +95,7 @@ private:
     platform::DesktopWindows *desktop_;
     std::unique_ptr<HelperProcess> process_;
     int closeWaitMs_ = 8000;
+    std::function<void()> endedHandler_;
 };
 
 }  // namespace pictor

@@ -34,6 +34,7 @@
 #include "presenter/AppConfig.h"
 #include "presenter/HelpTipDlg.h"
 #include "presenter/TransDockWidget.h"
+#include "presenter/WorkModes.h"
 
 #include <array>
 #include <functional>
@@ -129,7 +130,7 @@ public:
     AppConfig config;
     const presenter::Services services;
 
-    int workMode = 2;
+    int workMode = presenter::EditMode;
     int orgCamera_w = 0;
     int orgCamera_h = 0;
     bool bNeedScaled = false;

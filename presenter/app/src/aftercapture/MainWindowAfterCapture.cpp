@@ -5,6 +5,7 @@
 #include "pictor/MainWindow.h"
 
 #include "player/GraphicsItemRenderer.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QDebug>
@@ -55,7 +56,7 @@ void MainWindow::AutoProcess(AUTO_PROCESS_MODE mode, QPixmap *picture)
     const int startMode = workMode;
     QPointer<QGraphicsScene> scene;
     if (!picture)
-        scene = startMode == 2 ? static_cast<QGraphicsScene *>(editScene) : currentScene;
+        scene = startMode == presenter::EditMode ? static_cast<QGraphicsScene *>(editScene) : currentScene;
     QImage image;
     if (picture)
         image = picture->toImage();
@@ -88,7 +89,8 @@ void MainWindow::AutoProcess(AUTO_PROCESS_MODE mode, QPixmap *picture)
     }
     if (!self || !scene || workMode != startMode)
         return;
-    const QGraphicsScene *now = workMode == 2 ? static_cast<QGraphicsScene *>(editScene) : currentScene;
+    const QGraphicsScene *now = workMode == presenter::EditMode
+        ? static_cast<QGraphicsScene *>(editScene) : currentScene;
     if (now != scene)
         return;
     replaceCommandPicture(QPixmap::fromImage(image));
@@ -103,7 +105,7 @@ void MainWindow::act_Auto_proc() { AutoProcess(aftercapture::AutoProcessAll); }
 
 void MainWindow::DeskewVideo()
 {
-    if (workMode != 6 || liveDeskewPending)
+    if (workMode != presenter::CameraMode || liveDeskewPending)
         return;
     liveDeskewPending = true;
     DiagramScene *live = paneScenes[0];

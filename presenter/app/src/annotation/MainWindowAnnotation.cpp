@@ -9,10 +9,12 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/OnScreenKeyboard.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/DrawingTool.h"
 
 #include "platform/RegistryStore.h"
 
@@ -112,14 +114,14 @@ QGraphicsView *MainWindow::toolEditView() const
 
 AnnotatingScene *MainWindow::workingScene() const
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return toolEditScene();
     return currentScene;
 }
 
 QGraphicsView *MainWindow::workingView() const
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return toolEditView();
     return currentView;
 }
@@ -127,7 +129,7 @@ QGraphicsView *MainWindow::workingView() const
 void MainWindow::leaveSelectArea()
 {
     uncheck(selectAreaBtn);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (DiagramScene2 *edit = toolEditScene())
             edit->applySelectMode(false);
     } else if (paneScenes[0]) {
@@ -169,7 +171,7 @@ void MainWindow::buildAnnotationTools()
 
 void MainWindow::buttonGroupClicked(int id)
 {
-    if (workMode != 0 && workMode != 2)
+    if (workMode != presenter::ScanMode && workMode != presenter::EditMode)
         showDrawingLayer(true);
     leaveSelectArea();
     if (moveToolAct)
@@ -183,31 +185,7 @@ void MainWindow::buttonGroupClicked(int id)
     AnnotatingScene *scene = workingScene();
     if (!scene)
         return;
-    switch (id) {
-    case 0:
-        scene->setMode(AnnotatingScene::TextMode);
-        if (view)
-            view->setCursor(Qt::IBeamCursor);
-        break;
-    case 1:
-        scene->setMode(AnnotatingScene::EraseMode);
-        if (view)
-            view->setCursor(EraseCursor());
-        break;
-    default:
-        scene->setItemType(DiagramItem::DiagramType(id));
-        scene->setMode(AnnotatingScene::ShapeMode);
-        if (view) {
-            if (id == DiagramItem::FreeHand) {
-                const QPixmap pen(QStringLiteral(":/images/pen4.png"));
-                const QPoint hot = pictor::penHotSpot(pen);
-                view->setCursor(QCursor(pen, hot.x(), hot.y()));
-            } else {
-                view->setCursor(Qt::CrossCursor);
-            }
-        }
-        break;
-    }
+    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)
@@ -231,7 +209,7 @@ void MainWindow::setToMouse()
 
 void MainWindow::setToMove()
 {
-    if (moveToolAct && moveToolAct->isChecked() && workMode != 2)
+    if (moveToolAct && moveToolAct->isChecked() && workMode != presenter::EditMode)
         showDrawingLayer(true);
     if (QGraphicsView *view = workingView())
         view->setCursor(Qt::ArrowCursor);
@@ -243,7 +221,7 @@ void MainWindow::setMoveMode(bool on)
 {
     if (moveToolAct)
         moveToolAct->setChecked(on);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (QGraphicsView *edit = toolEditView())
             edit->setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
     } else if (currentView) {
@@ -262,7 +240,7 @@ QCursor MainWindow::EraseCursor()
     double zoom = 1.0;
     if (auto *edit = qobject_cast<pictor::QMyView *>(toolEditView()))
         zoom = edit->zoomFactor();
-    return pictor::eraserCursor(pictor::eraserCursorShape(config.Info33, workMode == 2, zoom));
+    return pictor::eraserCursor(pictor::eraserCursorShape(config.Info33, workMode == presenter::EditMode, zoom));
 }
 
 // --- stacking, hiding, clearing --------------------------------------------
@@ -285,7 +263,7 @@ void MainWindow::sendToBack()
 
 void MainWindow::deleteItem()
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         DiagramScene2 *edit = toolEditScene();
         if (!edit)
             return;
@@ -318,7 +296,7 @@ void MainWindow::deleteItem()
 void MainWindow::deleteAllItem()
 {
     showDrawingLayer(false);
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (DiagramScene2 *edit = toolEditScene())
             clearUserItems(edit, false);
         return;
@@ -491,7 +469,7 @@ void MainWindow::itemSelected(QGraphicsItem *item)
     fontCombo->setCurrentFont(font);
 
     if (text->isSelected()) {
-        if (workMode != 2) {
+        if (workMode != presenter::EditMode) {
             fontBarDock.move(QCursor::pos() + QPoint(0, -40));
             fontBarDock.show();
             pointerBarDock.show();
@@ -515,7 +493,7 @@ void MainWindow::itemSelected(QGraphicsItem *item)
             },
             Qt::QueuedConnection);
     }
-    if (workMode != 2)
+    if (workMode != presenter::EditMode)
         fontBarDock.hide();
 }
 
@@ -531,7 +509,7 @@ void MainWindow::itemInserted(DiagramItem *) {}
 
 void MainWindow::showTextToolbar(bool show, QPoint pos)
 {
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return;
     if (!show) {
         fontBarDock.hide();

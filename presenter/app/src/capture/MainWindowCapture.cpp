@@ -2,12 +2,14 @@
 // and timed-scan slots, the one-page PDF helper and the status bar.
 #include "pictor/MainWindow.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/CaptureRules.h"
 #include "pictor/DiagramScene.h"
 #include "presenter/LiveSceneRules.h"
 #include "pictor/MainWindowViews.h"
 #include "pictor/QMyView.h"
+#include "pictor/ScanCapture.h"
 #include "presenter/QShutterWin.h"
 #include "pictor/WindowRules.h"
 
@@ -17,6 +19,7 @@
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 #include "presenter/AutoProcessThread.h"
 
 #include "imaging/PdfExport.h"
@@ -181,9 +184,9 @@ void MainWindow::snapToPic()
 {
     if (currentScene && currentScene == layerScene)
         return;
-    if (workMode == 6 || workMode == 9)
+    if (workMode == presenter::CameraMode || workMode == presenter::CompareMode)
         captureCameraFrame();
-    else if (workMode == 0)
+    else if (workMode == presenter::ScanMode)
         captureScanPicture();
 }
 
@@ -230,12 +233,15 @@ void MainWindow::captureScanPicture()
     if (!scene)
         return;
     const bool twoSided = twoSidedAct && twoSidedAct->isChecked();
-    if (config.Info22 && !twoSided) {
-        if (!timedScanRunning) {
-            startTimedScan();
-            return;
-        }
+    switch (pictor::timedScanStep(config.Info22, twoSided, timedScanRunning)) {
+    case pictor::TimedScanStep::StartSeries:
+        startTimedScan();
+        return;
+    case pictor::TimedScanStep::CountAndCapture:
         ++timedScanCount;
+        break;
+    case pictor::TimedScanStep::Capture:
+        break;
     }
     // The picture the scene holds; while the live camera shows and no
     // picture was stored, the frame on screen.
@@ -262,26 +268,28 @@ void MainWindow::captureScanPicture()
     }
     scene->currentImage = picture;
 
-    const QString extension = GetImageFormatName(unsigned(config.T2));
-    const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
-    const QString name = presenter::collisionFreePath(
-        captureFolder(), presenter::cleanFileNameText(config.Info2) + now.toString(QStringLiteral("hhmmss")), extension);
+    pictor::ScanCaptureJob job;
+    job.now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     QRect area;
-    picture = cropToArea(scene, picture, &area);
-    scene->currentImage = picture;
+    job.picture = cropToArea(scene, picture, &area);
+    scene->currentImage = job.picture;
+    job.colourMode = colourMode;
+    job.twoSided = twoSided;
+    job.front = scene->page1Image();
+    job.folder = captureFolder();
+    job.prefix = config.Info2;
+    job.format = config.T2;
+    job.autoProcess = config.Info19;
+    const pictor::ScanCapturePlan plan = pictor::planScanCapture(job);
 
-    QImage toWrite = picture;
-    if (colourMode == presenter::ColourScan && twoSided) {
-        if (scene->page1Image().isNull()) {
-            scene->CapturePage1(picture.copy());
-            captureBusy = false;
-            UpdateStatusbar();
-            return;
-        }
-        QPainter painter(&toWrite);
-        painter.drawImage(0, 0, scene->page1Image());
-        painter.end();
-        scene->currentImage = toWrite;
+    if (plan.step == pictor::ScanCapturePlan::KeepFront) {
+        scene->CapturePage1(job.picture.copy());
+        captureBusy = false;
+        UpdateStatusbar();
+        return;
+    }
+    scene->currentImage = plan.shown;
+    if (plan.twoSidedDone) {
         scene->endTwoSidedScan();
         twoSidedAct->setChecked(false);
         for (QAction *a : {startRecordAct, grayScanAct, bwScanAct, negativeScanAct})
@@ -292,30 +300,18 @@ void MainWindow::captureScanPicture()
         for (QWidget *w : buttons)
             if (w)
                 w->setEnabled(true);
-    } else if (colourMode == presenter::InvertedScan) {
-        toWrite = presenter::colourModePicture(picture, colourMode);
-        scene->currentImage = toWrite;
-    } else if (colourMode == presenter::GreyScan || colourMode == presenter::BlackWhiteScan) {
-        toWrite = presenter::colourModePicture(picture, colourMode);
     }
 
-    const bool pdf = config.T2 == 6;
-    const bool worker = config.Info19;
-    bool written = false;
-    if (pdf && worker) {
-        // The worker processes the JPEG and writes the PDF after it.
-        written = writeCapture(imagelist::pendingJpegPath(name), toWrite, config.Info4);
-    } else {
-        written = writeCapture(name, toWrite, config.Info4);
-    }
-    if (written) {
+    QImage toWrite = plan.toWrite;
+    if (writeCapture(plan.writePath, toWrite, config.Info4)) {
+        const QString &name = plan.name;
         ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &toWrite) : nullptr;
         QRect start = area;
         if (currentView)
             start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
         flyToThumbnail(toWrite, flightStart(scene, start), thumbnail);
         if (thumbnail && thumbnail->autoProcess) {
-            if (pdf)
+            if (job.format == AppConfig::PdfFormat)
                 thumbnail->pdfPending = true;
             thumbnail->autoProcess->start(QThread::InheritPriority);
         }
@@ -538,15 +534,7 @@ void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, Image
     if (!thumbnail)
         return;
     // The landing makes the new thumbnail the only highlighted one and shows it.
-    QPointer<ImageThumbnail> target(thumbnail);
-    const auto land = [target] {
-        if (!target)
-            return;
-        if (target->owner)
-            target->owner->ClearFocusFrames(true);
-        target->SetFocusFrame();
-        target->setVisible(true);
-    };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsScene *listScene = thumbnail->scene();
     const QList<QGraphicsView *> views = listScene ? listScene->views() : QList<QGraphicsView *>();
     if (start.isEmpty() || views.isEmpty() || !views.first()->isVisible()) {
@@ -586,7 +574,7 @@ void MainWindow::UpdateStatusbar()
     if (!currentFilePath.isEmpty() && info.isFile()) {
         const QString size = pictor::FileSizeString(info.size());
         QSizeF pixels;
-        if (workMode == 2)
+        if (workMode == presenter::EditMode)
             pixels = commandPicture().size();
         else if (QGraphicsItem *video = videoItemOf(currentScene))
             pixels = video->boundingRect().size();

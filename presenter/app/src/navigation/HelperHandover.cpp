@@ -17,6 +17,8 @@ QtHelperProcess::QtHelperProcess() : process_(std::make_unique<QProcess>())
     // The child's console lines (the scanner logs "SETUP:"/"ERROR:") go to our
     // own console instead of piling up in a buffer nobody reads.
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process_.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     [this](int, QProcess::ExitStatus) { reportEnd(); });
 }
 
 QtHelperProcess::~QtHelperProcess()
@@ -90,6 +92,9 @@ void HelperHandover::askToClose(qint64 childPid, QSet<platform::WindowId> &asked
 
 bool HelperHandover::closePrevious()
 {
+    // Closed on purpose: not an end of its own.
+    if (process_)
+        process_->setEndCallback({});
     if (!isRunning())
         return true;
     const qint64 childPid = process_->pid();
@@ -121,6 +126,10 @@ HelperHandover::StartResult HelperHandover::start(const QString &folder, const Q
         return StartResult::NotFound;
     if (!process_ || !process_->start(info.absoluteFilePath(), {title}))
         return StartResult::FailedToStart;
+    process_->setEndCallback([this] {
+        if (endedHandler_)
+            endedHandler_();
+    });
     return StartResult::Started;
 }
 

@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace pictor {
 
@@ -97,6 +99,13 @@ void NavigationDialog::handOver(QPushButton *button, const QString &fileName)
 
     const QString title = window ? window->windowTitle() : QString();
     const QString folder = tools_.programFolder.isEmpty() ? platform::programDir() : tools_.programFolder;
+    // When the program ends on its own, the live view comes back, unless the
+    // user has gone to another mode meanwhile.
+    QPointer<QPushButton> handedTo = button;
+    handover_->setChildEndedHandler([this, handedTo] {
+        if (handedTo && handedTo->isChecked())
+            QTimer::singleShot(0, this, &NavigationDialog::backToCamera);
+    });
     const pictor::HelperHandover::StartResult result = handover_->start(folder, fileName, title);
     if (result == pictor::HelperHandover::StartResult::Started)
         return;

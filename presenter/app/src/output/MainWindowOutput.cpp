@@ -8,6 +8,7 @@
 #include "presenter/OutputRules.h"
 #include "presenter/ImageListWin.h"
 #include "imaging/PictureWriter.h"
+#include "presenter/WorkModes.h"
 
 #include <platform/FileManager.h>
 
@@ -25,7 +26,7 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = presenter::saveAsFilters();
     const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.workMode == 2 && w.editScene)
+    if (clearSelection && w.workMode == presenter::EditMode && w.editScene)
         w.editScene->clearSelection();
     else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();
@@ -34,8 +35,9 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
                                                                    presenter::saveAsFilterText(), &selected);
     if (name.isEmpty())
         return;
-    if (!filters.contains(selected))
-        selected = preselected;
+    // The dialog hands back the filter as it showed it, blanks simplified.
+    const int index = presenter::chosenFilterIndex(filters, selected);
+    selected = index >= 0 ? filters[index] : preselected;
     // A typed suffix that one of the filters offers chooses the format;
     // otherwise the chosen filter's extension is added.
     QString extension = presenter::filterExtension(selected);
@@ -58,14 +60,14 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 QPixmap MainWindow::commandPicture() const
 {
     // In the edit mode what the pane shows: the picture with its drawing.
-    if (workMode == 2)
+    if (workMode == presenter::EditMode)
         return editScene ? editScene->pictureAsShown() : QPixmap();
     return currentScene ? currentScene->storedPicture() : QPixmap();
 }
 
 void MainWindow::replaceCommandPicture(const QPixmap &picture)
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
         // The drawing went into the picture the command changed.

@@ -1,6 +1,7 @@
 // MainWindow: the pane layouts, the focused pane, and fitting its picture.
 #include "pictor/MainWindow.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -210,14 +211,14 @@ void MainWindow::ShowViews(int panes)
     disableHandle(container, 2);
     setCentralWidget(container);
 
-    if (workMode == 9)
+    if (workMode == presenter::CompareMode)
         for (DiagramScene *scene : paneScenes)
             scene->ShowSelection();
 }
 
 void MainWindow::focusPane(int pane)
 {
-    if (workMode == 0 || pane < 1 || pane > 16)
+    if (workMode == presenter::ScanMode || pane < 1 || pane > 16)
         return;
     pictor::QMyView *view = paneViews[size_t(pane - 1)];
     // A pane outside the layout of 0 panes has no view to focus.
@@ -263,7 +264,7 @@ void MainWindow::FocusToView16() { focusPane(16); }
 
 void MainWindow::FocusToView(const QPoint &point)
 {
-    if (workMode != 9 || !mouseToolAct || !mouseToolAct->isChecked())
+    if (workMode != presenter::CompareMode || !mouseToolAct || !mouseToolAct->isChecked())
         return;
     QSplitter *container = paneContainer();
     if (!container || !isAncestorOf(container))
@@ -308,12 +309,12 @@ void MainWindow::UpdateCameraControls()
         setShown(widget, g_iWifiMode == 1);
     setShown(lockBtn, true);
     setShown(captureBtn, true);
-    setShown(deskewBtn, workMode != 9);
+    setShown(deskewBtn, workMode != presenter::CompareMode);
 }
 
 void MainWindow::FitToView()
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (!editView || !editScene)
             return;
         const QRectF sceneArea = editScene->sceneRect();
@@ -361,7 +362,7 @@ void MainWindow::CenterToView()
 
 void MainWindow::ScaleView(double factor)
 {
-    if (workMode == 2) {
+    if (workMode == presenter::EditMode) {
         if (!editView)
             return;
         editView->setZoomFactor(factor);

@@ -1,4 +1,5 @@
 #include "pictor/BarPlacement.h"
+#include "presenter/WorkModes.h"
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@ namespace bars {
 
 bool overDesktop(int workMode)
 {
-    return workMode == 10 || workMode == 11;
+    return workMode == presenter::DesktopMode || workMode == presenter::PresentationMode;
 }
 
 int taskBarHeight(const QRect &screen, const QRect &available)

@@ -5,6 +5,7 @@
 
 #include "pictor/EditSceneHost.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include <QDateTime>
 #include <QGraphicsView>
@@ -91,7 +92,7 @@ void DiagramScene2::FinishRecording() {}
 bool DiagramScene2::onAreaPath() const
 {
     const int mode = host()->workMode();
-    return mode == 0 || (mode == 2 && host()->selectAreaChecked());
+    return mode == presenter::ScanMode || (mode == presenter::EditMode && host()->selectAreaChecked());
 }
 
 bool DiagramScene2::viewDrawsArea() const

@@ -3,6 +3,7 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/ScenePlaceholder.h"
 #include "presenter/ScenePageArea.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor/EditSceneHost.h"
 #include "presenter/LiveSceneRules.h"
@@ -22,7 +23,7 @@
 
 void DiagramScene2::switchMode(int workMode)
 {
-    if (workMode == m_sceneMode && workMode != 5)
+    if (workMode == m_sceneMode && workMode != presenter::PictureMode)
         return;
     applySelectMode(false);
     if (m_host)
@@ -32,14 +33,17 @@ void DiagramScene2::switchMode(int workMode)
     m_picture.fill(Qt::white);
     update();
 
-    if (workMode == 0 || workMode == 1 || workMode == 2)
+    if (workMode == presenter::ScanMode || workMode == presenter::ManageMode || workMode == presenter::EditMode)
         closeCamara1();
-    if (workMode == 0 || workMode == 1 || workMode == 2 || workMode == 4 || workMode == 5 || workMode == 6) {
+    if (workMode == presenter::ScanMode || workMode == presenter::ManageMode || workMode == presenter::EditMode
+        || workMode == presenter::WhiteboardMode || workMode == presenter::PictureMode
+        || workMode == presenter::CameraMode) {
         closeCamara0();
         if (m_host)
             m_host->FitToView();
     }
-    if (workMode == 0 || workMode == 6 || workMode == 7 || workMode == 8) {
+    if (workMode == presenter::ScanMode || workMode == presenter::CameraMode
+        || workMode == presenter::BothCamerasMode || workMode == presenter::MainCameraMode) {
         // The size list is empty unless device sizes were listed.
         const int index = m_sizeIndex;
         if (index >= 0 && index < m_sizeList.size()) {
@@ -47,14 +51,14 @@ void DiagramScene2::switchMode(int workMode)
             camera1_h = m_sizeList[index].height();
         }
         ReCalVideoArea();
-        if (m_host && m_host->workMode() == 0)
+        if (m_host && m_host->workMode() == presenter::ScanMode)
             m_host->FitToView();
         openCamara0();
         closeCamara1();
     }
-    if (workMode == 3 || workMode == 7)
+    if (workMode == presenter::SecondCameraMode || workMode == presenter::BothCamerasMode)
         openCamara1();
-    if (workMode == 4) {
+    if (workMode == presenter::WhiteboardMode) {
         QSize desktop(0, 0);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             desktop = screen->geometry().size();
@@ -63,7 +67,7 @@ void DiagramScene2::switchMode(int workMode)
         m_picture.fill(Qt::white);
         update();
     }
-    if (workMode == 5 && m_host) {
+    if (workMode == presenter::PictureMode && m_host) {
         platform::FileRequest request;
         request.kind = platform::FileDialogKind::OpenFile;
         request.parent = window();
@@ -88,12 +92,12 @@ QPixmap DiagramScene2::placeholder(const QString &text) const
 
 void DiagramScene2::showPicture(const QString &path)
 {
-    const int mode = m_host ? m_host->workMode() : 3;
+    const int mode = m_host ? m_host->workMode() : presenter::SecondCameraMode;
     if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
         QString text;
-        if (mode == 2)
+        if (mode == presenter::EditMode)
             text = tr("Can't edit !");
-        else if (mode == 1)
+        else if (mode == presenter::ManageMode)
             text = tr("Can't display !");
         m_picture = placeholder(text);
     } else if (!path.isEmpty()) {
@@ -102,7 +106,7 @@ void DiagramScene2::showPicture(const QString &path)
     } else {
         m_picture = QPixmap();
     }
-    if (mode != 0) {
+    if (mode != presenter::ScanMode) {
         setSceneRect(0, 0, m_picture.width(), m_picture.height());
         update();
     }
@@ -131,7 +135,8 @@ void DiagramScene2::ChangeVideoSize(int index)
     ReCalVideoArea();
     closeCamara0();
     const int mode = m_host->workMode();
-    if (mode == 0 || mode == 3 || mode == 6 || mode == 7) {
+    if (mode == presenter::ScanMode || mode == presenter::SecondCameraMode || mode == presenter::CameraMode
+        || mode == presenter::BothCamerasMode) {
         openCamara0();
         m_host->FitToView();
     }
@@ -146,19 +151,12 @@ void DiagramScene2::ReCalVideoArea()
 
 void DiagramScene2::ChangeVideoArea()
 {
-    ReCalVideoArea();
-    if (m_host && m_host->workMode() == 0)
-        m_host->FitToView();
+    presenter::changePageArea(*this, m_host);
 }
 
 void DiagramScene2::SavePagesize()
 {
-    if (!m_host)
-        return;
-    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
-    ReCalVideoArea();
-    m_host->FitToView();
-    FSExit();
+    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
 }
 
 void DiagramScene2::FSExit()
@@ -199,7 +197,8 @@ void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
 {
     if (paintingItemsOnly())
         return;
-    if (m_sceneMode == 0 || m_sceneMode == 6 || m_sceneMode == 7) {
+    if (m_sceneMode == presenter::ScanMode || m_sceneMode == presenter::CameraMode
+        || m_sceneMode == presenter::BothCamerasMode) {
         painter->drawImage(QPointF(0, 0), m_frame);
         if (m_twoSided)
             paintGuidance(painter);

@@ -4,6 +4,7 @@
 #include "presenter/PictorLog.h"
 #include "pictor/ScenePlaceholder.h"
 #include "presenter/ScenePageArea.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor/LiveSceneHost.h"
 
@@ -24,7 +25,7 @@
 
 void DiagramScene::switchMode(int workMode)
 {
-    if (workMode == m_sceneMode && workMode != 5)
+    if (workMode == m_sceneMode && workMode != presenter::PictureMode)
         return;
     applySelectMode(false);
     if (m_host)
@@ -38,12 +39,12 @@ void DiagramScene::switchMode(int workMode)
         closeCamara1();
 
     switch (workMode) {
-    case 0:
-    case 6:
-    case 7:
-    case 8:
+    case presenter::ScanMode:
+    case presenter::CameraMode:
+    case presenter::BothCamerasMode:
+    case presenter::MainCameraMode:
         ReCalVideoArea();
-        if (m_host && m_host->workMode() == 0)
+        if (m_host && m_host->workMode() == presenter::ScanMode)
             m_host->FitToView();
         if (mainInScene)
             openCamara0(false);
@@ -53,16 +54,16 @@ void DiagramScene::switchMode(int workMode)
     default:
         break;
     }
-    if (workMode == 3 || workMode == 7)
+    if (workMode == presenter::SecondCameraMode || workMode == presenter::BothCamerasMode)
         openCamara1();
-    if (workMode == 4) {
+    if (workMode == presenter::WhiteboardMode) {
         const QSize desktop = desktopSize();
         setSceneRect(0, 0, desktop.width(), desktop.height());
         m_picture = QPixmap(desktop);
         m_picture.fill(Qt::white);
         update();
     }
-    if (workMode == 5 && m_host) {
+    if (workMode == presenter::PictureMode && m_host) {
         platform::FileRequest request;
         request.kind = platform::FileDialogKind::OpenFile;
         request.parent = window();
@@ -80,9 +81,9 @@ void DiagramScene::switchMode(int workMode)
 
 void DiagramScene::showPicture(const QString &path)
 {
-    const int mode = m_host ? m_host->workMode() : 0;
+    const int mode = m_host ? m_host->workMode() : presenter::ScanMode;
     if (m_camera0Open) {
-        if (mode != 9)
+        if (mode != presenter::CompareMode)
             return;
         closeCamara0();
     }
@@ -93,9 +94,9 @@ void DiagramScene::showPicture(const QString &path)
         if (QGraphicsView *view = firstView())
             size = view->size() - QSize(2, 2);
         QString text;
-        if (mode == 2)
+        if (mode == presenter::EditMode)
             text = tr("Can't edit !");
-        else if (mode == 1)
+        else if (mode == presenter::ManageMode)
             text = tr("Can't display !");
         pixmap = pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
     } else if (!path.isEmpty()) {
@@ -159,7 +160,7 @@ void DiagramScene::ShowSelection()
     showPaneToolBar();
     m_pictureItem->hide();
     closeCamara0();
-    m_sceneMode = 4;
+    m_sceneMode = presenter::WhiteboardMode;
 }
 
 void DiagramScene::CompareSelectImage()
@@ -208,19 +209,12 @@ void DiagramScene::ReCalVideoArea()
 
 void DiagramScene::ChangeVideoArea()
 {
-    ReCalVideoArea();
-    if (m_host && m_host->workMode() == 0)
-        m_host->FitToView();
+    presenter::changePageArea(*this, m_host);
 }
 
 void DiagramScene::SavePagesize()
 {
-    if (!m_host)
-        return;
-    presenter::storePageArea(*m_host, areaRect(), camera1_w, camera1_h);
-    ReCalVideoArea();
-    m_host->FitToView();
-    FSExit();
+    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
 }
 
 void DiagramScene::FSExit()
@@ -259,7 +253,8 @@ void DiagramScene::BCR_to_filename()
 
 void DiagramScene::drawBackground(QPainter *, const QRectF &)
 {
-    if (!m_host || !(m_sceneMode == 0 || m_sceneMode == 6 || m_sceneMode == 7) || !m_host->isRecording(this))
+    if (!m_host || !(m_sceneMode == presenter::ScanMode || m_sceneMode == presenter::CameraMode
+        || m_sceneMode == presenter::BothCamerasMode) || !m_host->isRecording(this))
         return;
     const int second = m_secondsClock ? m_secondsClock() : QTime::currentTime().second();
     m_host->showRecordMark(second % 2 == 0);

@@ -1,6 +1,7 @@
 // MainWindow: construction and teardown.
 #include "pictor/MainWindow.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor/DiagramScene.h"
 #include "pictor/Startup.h"
@@ -125,7 +126,7 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
 
     // The first visible mode is the projection camera mode, frameless and
     // maximised (main shows the window).
-    workMode = 2;
+    workMode = presenter::EditMode;
     Enter_CompareMode();
     Enter_Projection_cameraMode();
     // The delayed second opening shows the live picture.

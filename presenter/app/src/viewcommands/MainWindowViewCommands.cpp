@@ -8,6 +8,7 @@
 #include "pictor/DiagramScene2.h"
 #include "pictor/QMyView.h"
 #include "presenter/ViewCommandRules.h"
+#include "presenter/WorkModes.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kEditMode = 2;
 
 // The shown item's rotation, 0 without an item.
 double shownRotation(const DiagramScene *scene)
@@ -34,7 +34,7 @@ double shownRotation(const DiagramScene *scene)
 // Display modes whose content is a picture the quarter turns also rotate.
 bool isPictureContent(int mode)
 {
-    return mode == 1 || mode == 2 || mode == 5;
+    return mode == presenter::ManageMode || mode == presenter::EditMode || mode == presenter::PictureMode;
 }
 
 QPixmap turned(const QPixmap &pixmap, bool left)
@@ -62,7 +62,7 @@ QPixmap takeDrawingIntoPicture(MainWindow &w)
 
 pictor::QMyView *MainWindow::commandView() const
 {
-    return workMode == kEditMode ? editView : currentView;
+    return workMode == presenter::EditMode ? editView : currentView;
 }
 
 bool MainWindow::drawingLayerCurrent() const
@@ -74,7 +74,7 @@ void MainWindow::zoomIn()
 {
     if (drawingLayerCurrent())
         return;
-    if (workMode == kEditMode) {
+    if (workMode == presenter::EditMode) {
         if (editView)
             editView->zoom(0, 0, 1.0, QPointF(0, 0), 0);
     } else if (currentView) {
@@ -86,7 +86,7 @@ void MainWindow::zoomOut()
 {
     if (drawingLayerCurrent())
         return;
-    if (workMode == kEditMode) {
+    if (workMode == presenter::EditMode) {
         if (editView)
             editView->zoom(1, 0, 1.0, QPointF(0, 0), 0);
     } else if (currentView) {
@@ -98,7 +98,7 @@ void MainWindow::fullSize()
 {
     if (drawingLayerCurrent())
         return;
-    if (workMode != kEditMode && currentScene && currentScene->paneToolBar()
+    if (workMode != presenter::EditMode && currentScene && currentScene->paneToolBar()
         && !currentScene->paneToolBar()->isHidden())
         return;
     ScaleView(1.0);
@@ -140,7 +140,7 @@ void MainWindow::quarterTurn(bool left)
 {
     if (drawingLayerCurrent())
         return;
-    if (workMode == kEditMode) {
+    if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
         switch (editScene->sceneMode()) {
@@ -203,7 +203,7 @@ void MainWindow::turnRight()
 void MainWindow::mirrorPicture(bool horizontal)
 {
     QPixmap picture;
-    if (workMode == kEditMode) {
+    if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
         picture = QPixmap::fromImage(takeDrawingIntoPicture(*this).toImage().mirrored(horizontal, !horizontal));
@@ -231,7 +231,7 @@ void MainWindow::act_MirrorV()
 
 void MainWindow::act_Cut()
 {
-    if (workMode != kEditMode || !editScene)
+    if (workMode != presenter::EditMode || !editScene)
         return;
     const DiagramItem *area = editScene->areaRect();
     if (!area || !area->isVisible())
@@ -264,7 +264,7 @@ void MainWindow::act_SeletArea()
             selectAreaBtn->setChecked(false);
         return;
     }
-    if (workMode == kEditMode) {
+    if (workMode == presenter::EditMode) {
         if (editScene)
             editScene->applySelectMode(checked);
     } else {
@@ -294,7 +294,7 @@ void MainWindow::act_SeletArea()
 
 void MainWindow::AddEditSetp(QPixmap)
 {
-    if (!currentScene || currentScene->sceneMode() != 2)
+    if (!currentScene || currentScene->sceneMode() != presenter::EditMode)
         return;
     if (saveAct)
         saveAct->setEnabled(true);

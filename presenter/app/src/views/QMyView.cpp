@@ -1,5 +1,6 @@
 #include "pictor/QMyView.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor/ViewHost.h"
 
@@ -22,7 +23,6 @@ namespace pictor {
 
 namespace {
 
-constexpr int editMode = 2;
 
 // One pinch at a time, whichever view it runs on.
 struct PinchState {
@@ -57,7 +57,8 @@ QMyView::QMyView(QGraphicsScene *scene, QWidget *parent, ViewHost *host)
     pal.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0, 255));
     setPalette(pal);
 
-    const Qt::ScrollBarPolicy policy = workMode() == editMode ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy policy = workMode() == presenter::EditMode
+        ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
     setAcceptDrops(true);
@@ -90,7 +91,7 @@ bool QMyView::pinchRunning()
 
 void QMyView::zoom(int mode, int anchor, double factor, QPointF centre, double rotation)
 {
-    const bool edit = workMode() == editMode;
+    const bool edit = workMode() == presenter::EditMode;
     if (!edit && host_ && host_->paneToolBarVisible(scene()))
         return;
 
@@ -167,7 +168,7 @@ void QMyView::wheelEvent(QWheelEvent *event)
     if (host_ && host_->timedScanRunning())
         return;
     const int mode = event->angleDelta().y() > 0 ? 0 : 1;
-    if (workMode() == editMode) {
+    if (workMode() == presenter::EditMode) {
         zoom(mode, 0, 1.0, QPointF(), 0);
     } else {
         const QGraphicsItem *item = host_ ? host_->shownItem(scene()) : nullptr;
@@ -191,7 +192,8 @@ bool QMyView::viewportEvent(QEvent *event)
     const QEvent::Type type = event->type();
     const bool touch = type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd;
     const int mode = workMode();
-    if (touch && (mode == 9 || mode == 6) && host_ && !host_->isDrawingLayerView(this))
+    if (touch && (mode == presenter::CompareMode || mode == presenter::CameraMode) && host_
+        && !host_->isDrawingLayerView(this))
         return handleTouch(static_cast<QTouchEvent *>(event));
     return QGraphicsView::viewportEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "CameraWindowFrame.h"
 #include "presenter/PictorLog.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/CameraWindows.h"
 
@@ -71,7 +72,7 @@ void QSecCameraDialog::Capture()
 
 void QSecCameraDialog::Switch()
 {
-    if (host_ && host_->workMode() == 9) {
+    if (host_ && host_->workMode() == presenter::CompareMode) {
         platform::prompter().warning(this, tr("Warnning"), tr("Can't switch on compare mode!"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "pictor/ZoomTipDialog.h"
 
 #include "pictor/ViewHost.h"
+#include "presenter/WorkModes.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void ZoomTipDialog::showTip(const char *style, const QString &text, int width, i
 {
     if (modes_) {
         const int mode = modes_->workMode();
-        if (mode == 0 || mode == 1)
+        if (mode == presenter::ScanMode || mode == presenter::ManageMode)
             return;
     }
     setStyleSheet(QString::fromLatin1(style));

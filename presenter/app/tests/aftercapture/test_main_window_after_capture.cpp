@@ -3,6 +3,7 @@
 #include "pictor/PictorImageListHost.h"
 
 #include "pictor_testsupport/WindowTest.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QColor>
@@ -96,11 +97,11 @@ TEST_F(WindowAfterCaptureTest, CommandsAreConnectedAndTinyPicturesStay)
 
 TEST_F(WindowAfterCaptureTest, LiveDeskewOnlyInTheCameraModeAndOncePending)
 {
-    window->workMode = 2;
+    window->workMode = presenter::EditMode;
     window->DeskewVideo();
     EXPECT_FALSE(window->liveDeskewPending);
 
-    window->workMode = 6;
+    window->workMode = presenter::CameraMode;
     window->liveDeskewPending = false;
     window->DeskewVideo();  // no frame arrives here: the request stays pending
     EXPECT_TRUE(window->liveDeskewPending);

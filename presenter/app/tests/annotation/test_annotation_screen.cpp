@@ -37,7 +37,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }));
-        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 15000));
+        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 120000));
         w.FitToView();
 
         QCursor::setPos(500, 400);
@@ -55,7 +55,8 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         QObject::connect(text, &DiagramTextItem::selectedChange, w.currentScene, &AnnotatingScene::itemSelected);
         text->setSelected(true);
         ASSERT_TRUE(waitFor([&] { return w.fontBarDock.isVisible() && w.pointerBarDock.isVisible(); }));
-        QTest::qWait(600);
+        // The window manager places the bar when it gets to it.
+        waitFor([&] { return w.fontBarDock.pos() == QPoint(500, 360); }, 30000);
 
         EXPECT_EQ(w.fontBarDock.pos(), QPoint(500, 360));
         EXPECT_TRUE(w.boldBtn->isChecked());

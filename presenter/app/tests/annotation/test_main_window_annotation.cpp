@@ -10,6 +10,7 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
 
@@ -171,7 +172,7 @@ TEST_F(MainWindowAnnotationTest, DrawingLayerOpensOutsideScanAndEditModes)
 TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
 {
     RecordingWindow *w = build();
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     w->selectAreaBtn->setChecked(true);
     w->ellipseBtn->click();
     w->moveToolAct->trigger();
@@ -185,7 +186,7 @@ TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
 
     // Edit mode: the edit view scrolls by hand while moving.
     DiagramScene2 *edit = addEditScene();
-    w->workMode = 2;
+    w->workMode = presenter::EditMode;
     w->setMoveMode(true);
     EXPECT_EQ(editView->dragMode(), QGraphicsView::ScrollHandDrag);
     EXPECT_EQ(edit->mode(), AnnotatingScene::MoveMode);
@@ -230,11 +231,11 @@ TEST_F(MainWindowAnnotationTest, EraserCursorFollowsTheEditZoom)
     editView->zoom(2, 0, 1.5, QPointF(), 0);
     ASSERT_DOUBLE_EQ(editView->zoomFactor(), 1.5);
     w->config.Info33 = 20;
-    w->workMode = 2;
+    w->workMode = presenter::EditMode;
     QCursor cursor = w->EraseCursor();
     EXPECT_EQ(cursor.pixmap().size(), QSize(30, 30));
     EXPECT_EQ(cursor.hotSpot(), QPoint(15, 15));
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     cursor = w->EraseCursor();
     EXPECT_EQ(cursor.pixmap().size(), QSize(20, 20));
     EXPECT_EQ(cursor.hotSpot(), QPoint(10, 10));
@@ -298,7 +299,7 @@ TEST_F(MainWindowAnnotationTest, DeleteInEditModeDropsTheShapesArrowsEvenWhenSel
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = 2;
+    w->workMode = presenter::EditMode;
     // Selected shapes with selected arrows: the selection lists them in no
     // particular order, so with sixteen pairs some arrow comes after its shape.
     QList<DiagramItem *> shapes;
@@ -332,7 +333,7 @@ TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = 2;
+    w->workMode = presenter::EditMode;
     addText(edit, QStringLiteral("visible"));
     addText(edit, QStringLiteral("hidden"))->hide();
     addShape(edit);
@@ -361,7 +362,7 @@ TEST_F(MainWindowAnnotationTest, ClearOutsideEditModeEmptiesTheDrawingLayerOfUse
     auto *area = addShape(layer);
     layer->setAreaItem(area);
     auto *paneText = addText(w->currentScene, QStringLiteral("pane"));
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     w->deleteAllItem();
     EXPECT_EQ(w->shown, QList<bool>{false});
     EXPECT_EQ(layer->areaRect(), nullptr);
@@ -380,7 +381,7 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     struct Pair {
         DiagramItem *selected, *unselected;
         DiagramTextItem *text;
@@ -457,7 +458,7 @@ TEST_F(MainWindowAnnotationTest, FontBarBuildsTheTextFont)
 TEST_F(MainWindowAnnotationTest, SelectingATextShowsItsFontBarsAndOneKeyboard)
 {
     RecordingWindow *w = build();
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     DiagramScene *scene = w->currentScene;
     auto *text = addText(scene, QStringLiteral("hello"));
     QFont font = text->font();
@@ -509,14 +510,14 @@ TEST_F(MainWindowAnnotationTest, DeselectingABlankTextDestroysIt)
 TEST_F(MainWindowAnnotationTest, TextToolbarAndBackgroundButtons)
 {
     RecordingWindow *w = build();
-    w->workMode = 6;
+    w->workMode = presenter::CameraMode;
     w->showTextToolbar(true, QPoint(300, 200));
     EXPECT_TRUE(w->fontBarDock.isVisible());
     EXPECT_TRUE(w->pointerBarDock.isVisible());
     EXPECT_EQ(w->fontBarDock.pos(), QPoint(300, 200));
     w->showTextToolbar(false, QPoint());
     EXPECT_FALSE(w->fontBarDock.isVisible());
-    w->workMode = 2;
+    w->workMode = presenter::EditMode;
     w->showTextToolbar(true, QPoint(10, 10));
     EXPECT_FALSE(w->fontBarDock.isVisible());
 

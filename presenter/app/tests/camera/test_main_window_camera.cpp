@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/VideoSettingDialog.h"
+#include "presenter/WorkModes.h"
 
 #include "capture/CameraControls.h"
 #include "capture/Subtypes.h"
@@ -357,7 +358,7 @@ TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
 TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
 {
     MainWindow *w = build();
-    w->workMode = 0;
+    w->workMode = presenter::ScanMode;
     w->config.Info22 = true;  // timed scanning
     w->config.Info13 = 60;
     w->snapToPic();           // the first press starts the series

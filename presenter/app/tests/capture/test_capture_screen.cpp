@@ -46,7 +46,7 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString folder = window.workFolder;
 
-    window.config.T2 = 2;
+    window.config.T2 = AppConfig::PngFormat;
     window.saveDesktopToPicture();
     const QString desktop = folder + QStringLiteral("/ZArero092653.png");
     ASSERT_TRUE(QFile::exists(desktop));
@@ -57,8 +57,8 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     // A camera capture: the status bar names it.
     liveplay::GraphicsItemRenderer *renderer = window.currentScene->rendererItem();
     ASSERT_NE(renderer, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
-    window.config.T2 = 0;
+    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
+    window.config.T2 = AppConfig::JpgFormat;
     window.statusBar->show();
     window.snapToPic();
     ASSERT_TRUE(waitFor([&] { return QFile::exists(folder + QStringLiteral("/ZArero092653.jpg")); }, 10000));

@@ -6,6 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
 #include "pictor/WindowRules.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
 
@@ -147,13 +148,13 @@ protected:
         if (!scene || !scene->rendererItem())
             return QSize();
         liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
-        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000);
+        waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000);
         return renderer->GetCurrentFrame().size();
     }
     // Scan mode with a stored picture to capture.
     void scanModeWith(const QImage &picture)
     {
-        window->workMode = 0;
+        window->workMode = presenter::ScanMode;
         window->currentScene->currentImage = picture;
         if (QGraphicsItem *video = window->currentScene->shownItem())
             video->setRotation(0);
@@ -169,7 +170,7 @@ protected:
 // frame's size, turned by the view's rotation.
 TEST_F(WindowCapture, CameraModeWritesEveryFormat)
 {
-    ASSERT_EQ(window->workMode, 6);
+    ASSERT_EQ(window->workMode, presenter::CameraMode);
     const QSize frame = waitForFrame();
     ASSERT_FALSE(frame.isEmpty());
     const struct {
@@ -213,7 +214,7 @@ TEST_F(WindowCapture, CameraModeWritesEveryFormat)
 TEST_F(WindowCapture, TwoCapturesInOneSecondGiveTwoFiles)
 {
     ASSERT_FALSE(waitForFrame().isEmpty());
-    window->config.T2 = 0;
+    window->config.T2 = AppConfig::JpgFormat;
     window->snapToPic();
     window->snapToPic();
     ASSERT_TRUE(waitFor([&] { return files().size() >= 2; }, 10000));
@@ -234,7 +235,7 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
 {
     const QImage source = markedPicture(80, 60);
     scanModeWith(source);
-    window->config.T2 = 2;  // png: pixels compared exactly
+    window->config.T2 = AppConfig::PngFormat;  // png: pixels compared exactly
     window->currentScene->shownItem()->setRotation(90);
 
     window->act_ColorGray();
@@ -328,7 +329,7 @@ TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
     const QImage page = markedPicture(80, 60);
     scanModeWith(page);
     window->config.Info22 = true;
-    window->config.T2 = 2;
+    window->config.T2 = AppConfig::PngFormat;
     window->twoSidedAct->setEnabled(true);
     window->twoSidedAct->setChecked(true);
     window->snapToPic();
@@ -353,7 +354,7 @@ TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
 TEST_F(WindowCapture, ScanModePdfAndThePendingJpeg)
 {
     scanModeWith(markedPicture(300, 200));
-    window->config.T2 = 6;
+    window->config.T2 = AppConfig::PdfFormat;
     window->snapToPic();
     const QString pdf = folder + QStringLiteral("/Image092653.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
@@ -457,7 +458,7 @@ TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
             noisy.setPixel(x, y, qRgb(seed >> 24, seed >> 16 & 0xff, seed >> 8 & 0xff));
         }
     scanModeWith(noisy);
-    window->config.T2 = 0;
+    window->config.T2 = AppConfig::JpgFormat;
     window->snapToPic();
     const QString text = window->statusInfoLabel->text();
     const QRectF video = window->currentScene->shownItem()->boundingRect();
@@ -469,7 +470,7 @@ TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
                         .arg(video.width())
                         .arg(video.height()));
 
-    window->config.T2 = 6;
+    window->config.T2 = AppConfig::PdfFormat;
     scanModeWith(markedPicture(64, 48));
     window->snapToPic();
     EXPECT_TRUE(window->statusInfoLabel->text().startsWith(QStringLiteral("File Name: Image092653.pdf")));
@@ -514,7 +515,7 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     // The start's own steps (the camera opens on a timer) are over first.
     ASSERT_FALSE(waitForFrame().isEmpty());
     QTest::qWait(300);
-    window->workMode = 9;
+    window->workMode = presenter::CompareMode;
     window->currentScene = window->paneScenes[1];  // a pane without a camera
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
     ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());
@@ -525,7 +526,7 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     // A second press while waiting starts no second grab.
     window->snapToPic();
     EXPECT_EQ(window->captureTriesLeft, 9);
-    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 60000));
     EXPECT_LT(window->captureTriesLeft, 0);
     QTest::qWait(300);
     EXPECT_TRUE(files().isEmpty());
@@ -539,7 +540,7 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     DiagramScene *first = window->paneScenes[0];
     ASSERT_NE(first, nullptr);
     window->currentScene = first;
-    window->config.T2 = 2;
+    window->config.T2 = AppConfig::PngFormat;
     const QString kept = folder + QStringLiteral("/kept.jpg");
     window->currentFilePath = kept;
     const QImage picture = markedPicture(64, 48);

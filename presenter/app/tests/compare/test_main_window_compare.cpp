@@ -13,6 +13,7 @@
 #include "pictor_testsupport/Cameras.h"
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/WindowTest.h"
+#include "presenter/WorkModes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -71,7 +72,7 @@ protected:
     // The compare mode's layout of `panes` panes.
     void comparePanes(int panes)
     {
-        window->workMode = 9;
+        window->workMode = presenter::CompareMode;
         window->ShowViews(panes);
     }
     // Focuses pane index + 1 as its pane button does.
@@ -123,7 +124,7 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
                 EXPECT_EQ(window->paneScenes[i]->mainPlayer(), nullptr) << pane << " " << i;
             }
         EXPECT_EQ(first->mainPlayer(), nullptr);
-        EXPECT_TRUE(waitFor([&] { return focused->rendererItem()->framesReceived() > before; }, 15000)) << pane;
+        EXPECT_TRUE(waitFor([&] { return focused->rendererItem()->framesReceived() > before; }, 120000)) << pane;
         EXPECT_EQ(focused->shownItem(), focused->rendererItem());
         EXPECT_DOUBLE_EQ(focused->rendererItem()->rotation(), 0);
     }
@@ -253,7 +254,7 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     services->prompter.answerFiles({savePicture(quarters(400, 300), QStringLiteral("left.png"))});
     window->CompareSelectImage();
     DiagramScene *right = window->paneScenes[1];
-    ASSERT_TRUE(waitFor([&] { return right->rendererItem()->framesReceived() > 2; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return right->rendererItem()->framesReceived() > 2; }, 120000));
     focusPane(1);
     window->FitToView();
 

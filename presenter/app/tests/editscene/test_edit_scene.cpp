@@ -7,6 +7,7 @@
 #include "pictor/QMyView.h"
 
 #include "pictor_testsupport/Pictures.h"
+#include "presenter/WorkModes.h"
 
 using pictor::QMyView;
 
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(EditScene, PictureIsThePaintedBackgroundWithItemsOverIt)
 {
-    scene->switchMode(2);
+    scene->switchMode(presenter::EditMode);
     scene->showPicture(savePicture(quarters(200, 100), QStringLiteral("page.png")));
     EXPECT_EQ(scene->sceneRect(), QRectF(0, 0, 200, 100));
     EXPECT_TRUE(scene->items().isEmpty());  // no pixmap item: painted by the scene
@@ -92,8 +93,8 @@ TEST_F(EditScene, SwitchModeEmptiesTheSceneOnce)
 {
     host.rotation = 90;
     view->setDragMode(QGraphicsView::NoDrag);
-    scene->switchMode(2);
-    EXPECT_EQ(scene->sceneMode(), 2);
+    scene->switchMode(presenter::EditMode);
+    EXPECT_EQ(scene->sceneMode(), presenter::EditMode);
     EXPECT_EQ(scene->backgroundPixmap().size(), QSize(1, 1));
     EXPECT_EQ(QColor(scene->backgroundPixmap().toImage().pixel(0, 0)), QColor(Qt::white));
     EXPECT_EQ(host.itemsDeleted, 1);
@@ -105,7 +106,7 @@ TEST_F(EditScene, SwitchModeEmptiesTheSceneOnce)
     scene->showPicture(savePicture(quarters(20, 20), QStringLiteral("a.png")));
     const int fits = host.fits;
     host.rotation = 90;
-    scene->switchMode(2);
+    scene->switchMode(presenter::EditMode);
     EXPECT_EQ(host.itemsDeleted, 1);
     EXPECT_EQ(host.fits, fits);
     EXPECT_EQ(host.rotation, 90);

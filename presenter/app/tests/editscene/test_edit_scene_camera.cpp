@@ -11,6 +11,7 @@ using pictor::QMyView;
 #include "pictor_testsupport/PictorTestSupport.h"
 
 #include "capture/VirtualCamera.h"
+#include "presenter/WorkModes.h"
 
 #include <QTimer>
 
@@ -76,7 +77,7 @@ TEST_F(EditSceneCamera, FirstFrameEnablesActionsAndWritesRecordedControls)
     host.config.Info27 = 20;  // brightness set; contrast and saturation never set
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_TRUE(scene->isCamera0Open());
     EXPECT_TRUE(scene->frameTimer()->isActive());
     EXPECT_EQ(scene->frameTimer()->interval(), DiagramScene2::kPumpMs);
@@ -119,7 +120,7 @@ TEST_F(EditSceneCamera, WatchdogRestartsOnlyASilentCameraAfterItsFirstFrame)
 {
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_TRUE(scene->isCamera0Open());
     scene->frameTimer()->stop();  // the test pumps by hand
 
@@ -167,7 +168,7 @@ TEST_F(EditSceneCamera, FrozenCameraIsRestartedByThePump)
     VirtualCamera::configure({config});
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_TRUE(scene->isCamera0Open());
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 10000));
     ASSERT_TRUE(waitFor([&] { return VirtualCamera::framesDelivered(0) >= 3; }, 10000));
@@ -184,7 +185,7 @@ TEST_F(EditSceneCamera, TwoSidedGuidanceOverTheLiveFrame)
 {
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_TRUE(VirtualCamera::pushFrame(0));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
     const QSize size = scene->sceneRect().size().toSize();
@@ -237,7 +238,7 @@ TEST_F(EditSceneCamera, TimedScanPromptAndRecordMarkOnlyOverTheLiveFrame)
     host.liveRecording = true;
     host.mode = 2;
     makeScene(0);
-    scene->switchMode(2);
+    scene->switchMode(presenter::EditMode);
     QPixmap picture(50, 40);
     picture.fill(Qt::gray);
     scene->setBackgroundPixmap(picture);
@@ -247,7 +248,7 @@ TEST_F(EditSceneCamera, TimedScanPromptAndRecordMarkOnlyOverTheLiveFrame)
     EXPECT_TRUE(host.marks.empty());
 
     host.mode = 6;
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_TRUE(VirtualCamera::pushFrame(0));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
     scene->frameTimer()->stop();
@@ -275,7 +276,7 @@ TEST_F(EditSceneCamera, OddWidthFramesAreCopiedRowByRow)
     VirtualCamera::configure({config});
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     ASSERT_EQ(scene->mainFrameSize(), QSize(642, 482));
     ASSERT_TRUE(VirtualCamera::pushFrame(0));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));
@@ -298,7 +299,7 @@ TEST_F(EditSceneCamera, FrameLargerThanTheBufferIsSkipped)
 {
     host.mode = 6;
     makeScene(0);
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     const QSize size = scene->mainFrameSize();
     ASSERT_TRUE(VirtualCamera::pushFrame(0));
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown(); }, 5000));

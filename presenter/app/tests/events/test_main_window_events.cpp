@@ -9,6 +9,7 @@
 #include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
+#include "presenter/WorkModes.h"
 
 #include "platform/ProcessLauncher.h"
 
@@ -188,7 +189,7 @@ TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
 
     services->prompter.answerMessage(QMessageBox::Save);
     w->EnterScanMode();
-    EXPECT_EQ(w->workMode, 2);  // the edits stay
+    EXPECT_EQ(w->workMode, presenter::EditMode);  // the edits stay
     EXPECT_TRUE(w->saveAct->isEnabled());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -221,7 +222,7 @@ TEST_F(EventsTest, ClosingAsksAndQuitsOrRefuses)
     });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->workMode, 2);
+    EXPECT_EQ(w->workMode, presenter::EditMode);
 
     // Discard: the loop ends.
     services->prompter.answerMessage(QMessageBox::Discard);

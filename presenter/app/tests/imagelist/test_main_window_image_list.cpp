@@ -4,6 +4,7 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 #include "imaging/PictureWriter.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
 
@@ -84,8 +85,8 @@ TEST_F(WindowListTest, RenameAndDeleteGoThroughTheWindowsPrompter)
 TEST_F(WindowListTest, HostReadsTheWindowState)
 {
     pictor::PictorImageListHost host(window.get());
-    window->workMode = 9;
-    EXPECT_EQ(host.workMode(), 9);
+    window->workMode = presenter::CompareMode;
+    EXPECT_EQ(host.workMode(), presenter::CompareMode);
     EXPECT_EQ(host.workFolder(), window->workFolder);
     EXPECT_EQ(host.sideBarDock(), &window->sideBarDock);
     window->config.Info19 = true;
@@ -141,6 +142,6 @@ TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
     window->screenRecording = false;
     EXPECT_FALSE(host.recording());
     doubleClick();
-    EXPECT_EQ(window->workMode, 2);
+    EXPECT_EQ(window->workMode, presenter::EditMode);
     EXPECT_EQ(window->currentFilePath, file("a.jpg"));
 }

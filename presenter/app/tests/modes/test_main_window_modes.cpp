@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
 
@@ -376,7 +377,7 @@ TEST_F(ModesTest, ModeSpecificLooks)
 TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
 {
     MainWindow *w = build();
-    EXPECT_EQ(w->workMode, 6);
+    EXPECT_EQ(w->workMode, presenter::CameraMode);
     EXPECT_TRUE(w->videoModeAct->isChecked());
     EXPECT_EQ(w->currentPane, 1);
     EXPECT_TRUE(w->modeBar->isHidden());
@@ -409,7 +410,7 @@ TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
     ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);
     ASSERT_TRUE(w->openCameraTimer.isActive());
     w->Enter_CompareMode();
-    ASSERT_EQ(w->workMode, 9);
+    ASSERT_EQ(w->workMode, presenter::CompareMode);
     const bool open = w->paneScenes[0]->isCamera0Open();
     w->DoubleOpenCam0();  // the timer's next tick
     EXPECT_FALSE(w->openCameraTimer.isActive());
@@ -432,7 +433,7 @@ TEST_F(ModesTest, ScanModeRunsOnceAndPictureModeEveryTime)
     EXPECT_TRUE(w->scanModeBtn->isChecked());                                // the marks are set again
 
     w->Enter_Projection_pictureMode();
-    EXPECT_EQ(w->workMode, 5);
+    EXPECT_EQ(w->workMode, presenter::PictureMode);
     const int asked = services->prompter.fileRequests().size();
     w->pointerBar->addAction(marker);
     w->Enter_Projection_pictureMode();
@@ -468,7 +469,7 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
             g.button->setChecked(true);  // as the click left it
         g.enter();
         ++questions;
-        EXPECT_EQ(w->workMode, 2);
+        EXPECT_EQ(w->workMode, presenter::EditMode);
         if (g.button) {
             EXPECT_FALSE(g.button->isChecked());
         }
@@ -485,7 +486,7 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
     // Discard leaves.
     services->prompter.answerMessage(QMessageBox::Discard);
     w->EnterScanMode();
-    EXPECT_EQ(w->workMode, 0);
+    EXPECT_EQ(w->workMode, presenter::ScanMode);
     EXPECT_TRUE(w->scanModeBtn->isChecked());
     EXPECT_FALSE(w->editModeBtn->isChecked());
 }
@@ -494,7 +495,7 @@ TEST_F(ModesTest, PaneCountsKeepTheCompareModeAndItsBars)
 {
     MainWindow *w = build();
     w->Enter_CompareMode();
-    ASSERT_EQ(w->workMode, 9);
+    ASSERT_EQ(w->workMode, presenter::CompareMode);
     auto *marker = new QAction(QStringLiteral("marker"), w);
     marker->setObjectName(QStringLiteral("marker"));
     w->pointerBar->addAction(marker);
@@ -503,7 +504,7 @@ TEST_F(ModesTest, PaneCountsKeepTheCompareModeAndItsBars)
          std::initializer_list<std::function<void()>>{[w] { w->Enter_CompareMode_8(); }, [w] { w->Enter_CompareMode_1(); },
                                                       [w] { w->Enter_CompareMode_16(); }}) {
         enter();
-        EXPECT_EQ(w->workMode, 9);
+        EXPECT_EQ(w->workMode, presenter::CompareMode);
         EXPECT_TRUE(entryNames(w->pointerBar).contains(QStringLiteral("marker")));
         EXPECT_EQ(statusOrder(w->statusBar), status);
     }
@@ -519,7 +520,7 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ASSERT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     w->EnterManageMode();
-    EXPECT_EQ(w->workMode, 1);
+    EXPECT_EQ(w->workMode, presenter::ManageMode);
     // The frame comes back and the window goes to the task bar.
     EXPECT_EQ(w->windowFlags(), w->savedWindowFlags);
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);

@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
@@ -44,7 +45,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     live.usePrimaryScreen();
 
     MainWindow w(live.services());
-    ASSERT_EQ(w.workMode, 6);
+    ASSERT_EQ(w.workMode, presenter::CameraMode);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The delayed second opening shows the live picture and the status bar.

@@ -59,6 +59,16 @@ public:
         return true;
     }
 
+    // The child ends by itself (the user closed it): its windows go.
+    void endOnItsOwn()
+    {
+        for (platform::WindowId id : desktop_.windowsOfPid(pid_))
+            desktop_.removeWindow(id);
+        running_ = false;
+        log_ << QStringLiteral("ended %1").arg(pid_);
+        reportEnd();
+    }
+
     QString windowTitle = QStringLiteral("Scanner");
     int refuseCloses = 0;
     bool failStart = false;

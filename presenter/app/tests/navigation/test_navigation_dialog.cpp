@@ -408,6 +408,33 @@ TEST_F(PanelTest, ScannerHandOverHidesTheWindowAndStartsTheProgramWithTheTitle)
     EXPECT_EQ(host.scripted.messages().size(), 0);
 }
 
+TEST_F(PanelTest, ScannerClosedByTheUserBringsTheLiveViewBack)
+{
+    makeProgram(QStringLiteral("scrvhost.dll"));
+    build();
+    host.window.show();
+    ui()->btnScanner->click();
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(host.window.isHidden());
+    host.calls.clear();
+    // The user closes the scanner: the window and its camera come back.
+    child->endOnItsOwn();
+    QTRY_VERIFY_WITH_TIMEOUT(!host.window.isHidden(), 5000);
+    EXPECT_EQ(checkedModeButtons(), QStringList{"btnVisualizor"});
+    EXPECT_TRUE(host.calls.contains("Enter_Projection_cameraMode"));
+
+    // Closed for the next program, it brings nothing back.
+    makeProgram(QStringLiteral("qzmkhost.dll"));
+    ui()->btnScanner->click();
+    ASSERT_TRUE(host.window.isHidden());
+    child->windowTitle = QStringLiteral("Quizmark");
+    ui()->btnMarking->click();
+    // A queued return to the live view would run here.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.window.isHidden());
+    EXPECT_EQ(checkedModeButtons(), QStringList{"btnMarking"});
+}
+
 TEST_F(PanelTest, AFailedHandOverWarnsAndGoesBackToTheCamera)
 {
     makeProgram(QStringLiteral("scrvhost.dll"));

@@ -70,8 +70,21 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
     EXPECT_EQ(readLog(log), QStringList{"start scrvhost.dll [KELVARO Visualizer]"});
 
     panel->repaint();
-    QTest::qWait(1500);
-    const QImage panelShot = grab(panel);
+    // The buttons are painted once the panel shows its captions.
+    auto captionLight = [](const QImage &shot) {
+        int light = 0;
+        for (int y = 0; y < 30 && y < shot.height(); ++y)
+            for (int x = 4; x < 48 && x < shot.width(); ++x)  // the face's right edge is light by design
+                light += qGray(shot.pixel(x, y)) > 180 ? 1 : 0;
+        return light;
+    };
+    QImage panelShot;
+    waitFor(
+        [&] {
+            panelShot = grab(panel);
+            return captionLight(panelShot) > 10;
+        },
+        30000);
     EXPECT_FALSE(saveGrab(panelShot, QStringLiteral("navigation_panel")).isEmpty());
     const QImage screenShot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_FALSE(saveGrab(screenShot, QStringLiteral("navigation_handover")).isEmpty());
@@ -79,11 +92,7 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
     // Both programs are installed: twelve buttons with the marking button.
     ASSERT_EQ(panelShot.size(), QSize(64, 360) * panelShot.devicePixelRatio());
     EXPECT_LT(qGray(panelShot.pixel(8, 15)), 100);
-    int light = 0;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 4; x < 48; ++x)  // the face's right edge is light by design
-            light += qGray(panelShot.pixel(x, y)) > 180 ? 1 : 0;
-    EXPECT_GT(light, 10);  // the caption "Hide"
+    EXPECT_GT(captionLight(panelShot), 10);  // the caption "Hide"
 
     panel->getUi()->btnMarking->click();
     EXPECT_TRUE(window->isHidden());

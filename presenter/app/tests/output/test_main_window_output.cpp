@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -157,6 +158,27 @@ TEST_F(OutputWindowTest, SaveAsAndConvertRoundTrips)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 4);
     EXPECT_EQ(window->currentFilePath, shownPath);
     EXPECT_TRUE(services->prompter.messages().isEmpty());
+}
+
+TEST_F(OutputWindowTest, FilterAsTheDialogShowsItChoosesTheType)
+{
+    // The file dialog hands back the filter's text with its blanks simplified.
+    showPicture("a.jpg", testPicture(QSize(16, 12), Qt::blue));
+    const struct {
+        const char *filter;
+        const char *written;
+        const char *format;
+    } cases[] = {{"bmp files(*.bmp)", "d1.bmp", "bmp"},
+                 {"png files(*.png)", "d2.png", "png"},
+                 {"tiff files(*.tif)", "d3.tif", "tiff"},
+                 {"jpeg files(*.jpg)", "d4.jpg", "jpeg"}};
+    for (const auto &c : cases) {
+        const QString name = QString(c.written).section('.', 0, 0);
+        services->prompter.answerFiles({out.filePath(name)}, c.filter);
+        window->act_SaveAs();
+        ASSERT_TRUE(QFile::exists(out.filePath(c.written))) << c.filter;
+        EXPECT_EQ(QImageReader::imageFormat(out.filePath(c.written)), QByteArray(c.format)) << c.filter;
+    }
 }
 
 TEST_F(OutputWindowTest, PreselectionFollowsTheCurrentName)

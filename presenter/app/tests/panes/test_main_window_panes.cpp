@@ -5,6 +5,7 @@
 #include "pictor/PaneLayout.h"
 #include "pictor/QMyView.h"
 #include "pictor_testsupport/WindowTest.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,7 +54,7 @@ protected:
     // buttons leave it.
     void compareLayout(int panes)
     {
-        window->workMode = 9;
+        window->workMode = presenter::CompareMode;
         window->mouseToolAct->setChecked(true);
         countButton(panes)->setChecked(true);
         window->ShowViews(panes);
@@ -132,7 +133,7 @@ TEST_F(PanesTest, EveryLayoutIsTheTreeOfItsCountWithFixedHandles)
 
 TEST_F(PanesTest, NoPanesKeepsTheFirstViewAndSetsNoCentralWidget)
 {
-    window->workMode = 0;
+    window->workMode = presenter::ScanMode;
     window->ShowViews(0);
     EXPECT_EQ(window->centralWidget(), nullptr);
     for (QWidget *widget : window->paneLayoutWidgets)
@@ -144,7 +145,7 @@ TEST_F(PanesTest, NoPanesKeepsTheFirstViewAndSetsNoCentralWidget)
     EXPECT_EQ(window->currentView, window->paneViews[0]);
     EXPECT_EQ(window->editView->scene(), window->editScene);
     // A pane without a view is not focused (manage mode keeps the layout of 0).
-    window->workMode = 1;
+    window->workMode = presenter::ManageMode;
     window->FocusToView5();
     EXPECT_EQ(window->currentView, window->paneViews[0]);
 }
@@ -218,10 +219,10 @@ TEST_F(PanesTest, PickingNeedsTheCompareModeAndThePointer)
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 1);
     window->mouseToolAct->setChecked(true);
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 1);
-    window->workMode = 9;
+    window->workMode = presenter::CompareMode;
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 4);
 }
@@ -267,7 +268,7 @@ TEST_F(PanesTest, OnePaneKeepsItsStyleAndScanModeFocusesNothing)
 
     compareLayout(16);
     window->FocusToView1();
-    window->workMode = 0;
+    window->workMode = presenter::ScanMode;
     const QStringList scanBefore = styleSheets();
     window->FocusToView5();
     EXPECT_EQ(window->currentPane, 1);
@@ -302,7 +303,7 @@ QGraphicsItem *showPicture(MainWindow &window, int w, int h, double rotation)
 
 TEST_F(PanesTest, FitToViewFactorTable)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowViews(1);
     window->FocusToView1();
     QCoreApplication::processEvents();
@@ -350,7 +351,7 @@ TEST_F(PanesTest, FitToViewFactorTable)
 
 TEST_F(PanesTest, FitToViewInTheEditModeScalesTheEditView)
 {
-    window->workMode = 2;
+    window->workMode = presenter::EditMode;
     window->ShowViews(0);
     window->setCentralWidget(window->editView);
     window->editView->show();
@@ -369,7 +370,7 @@ TEST_F(PanesTest, FitToViewInTheEditModeScalesTheEditView)
 
 TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowViews(1);
     window->FocusToView1();
     QGraphicsItem *item = showPicture(*window, 800, 600, 0);
@@ -393,7 +394,7 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
     EXPECT_EQ(window->zoomSlider->value(), 25);
 
     // The drawing layer is never fitted.
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowViews(1);
     window->FocusToView1();
     item = showPicture(*window, 800, 600, 0);
@@ -408,7 +409,7 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
 
 TEST_F(PanesTest, ScaleViewMovesTheSliderWithoutItsCommand)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowViews(1);
     window->FocusToView1();
     QGraphicsItem *item = showPicture(*window, 800, 600, 0);
@@ -426,7 +427,7 @@ TEST_F(PanesTest, ScaleViewMovesTheSliderWithoutItsCommand)
 
 TEST_F(PanesTest, DelayRefreshFitsAndStopsItsTimer)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowViews(1);
     window->FocusToView1();
     QCoreApplication::processEvents();

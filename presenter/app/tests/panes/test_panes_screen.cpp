@@ -6,6 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
@@ -66,20 +67,34 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.compare16Btn->setChecked(true);
     window.Enter_CompareMode_16();
     window.mouseToolAct->setChecked(true);
-    QTest::qWait(500);
-    ASSERT_EQ(window.workMode, 9);
+    ASSERT_EQ(window.workMode, presenter::CompareMode);
     ASSERT_EQ(window.currentPane, 1);
 
-    QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
+    // Sixteen panes laid out and pane 1's frame painted.
+    QVector<QRect> panes;
+    auto laidOut = [&] {
+        panes.clear();
+        for (pictor::QMyView *view : window.paneViews) {
+            if (!view->isVisible())
+                return false;
+            panes << inWindow(view, &window);
+        }
+        return panes.size() == 16 && panes[2].left() > panes[0].right() && panes[1].top() > panes[0].bottom();
+    };
+    ASSERT_TRUE(waitFor(laidOut, 30000));
+    QImage first;
+    auto framed = [&](int pane, QImage &image) {
+        image = grab(&window).convertToFormat(QImage::Format_RGB32);
+        for (const QRect &edge : edges(panes[pane - 1]))
+            if (pixelShare(image, edge, isFocusRed) <= 0.9)
+                return false;
+        return true;
+    };
+    waitFor([&] { return framed(1, first); }, 30000);
     EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_compare_16_pane1")).isEmpty());
 
     auto *container = qobject_cast<QSplitter *>(window.paneLayoutWidgets[0]);
     ASSERT_NE(container, nullptr);
-    QVector<QRect> panes;
-    for (pictor::QMyView *view : window.paneViews) {
-        ASSERT_TRUE(view->isVisible());
-        panes << inWindow(view, &window);
-    }
     // Sixteen panes of one size, 2 pixels apart, four by four.
     for (const QRect &pane : panes) {
         EXPECT_NEAR(pane.width(), panes[0].width(), 1);
@@ -107,9 +122,9 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     // Focus moves to pane 7 (row 3, column 2): its frame is red, pane 1's no longer.
     window.FocusToView(container->mapTo(&window, container->mapFromGlobal(
                                                      window.paneViews[6]->mapToGlobal(QPoint(30, 30)))));
-    QTest::qWait(300);
     EXPECT_EQ(window.currentPane, 7);
-    QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
+    QImage second;
+    waitFor([&] { return framed(7, second); }, 30000);
     EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_compare_16_pane7")).isEmpty());
     for (const QRect &edge : edges(panes[6]))
         EXPECT_GT(pixelShare(second, edge, isFocusRed), 0.9);
@@ -137,31 +152,47 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Enter_Projection_pictureMode();
-    ASSERT_EQ(window.workMode, 5);
+    ASSERT_EQ(window.workMode, presenter::PictureMode);
     window.ShowProjectionBottomBar(true);
     window.ShowProjectionRightBar(true);
     window.ShowProjectionLeftBar(true);
-    QTest::qWait(500);
 
-    const QImage bars = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(saveGrab(bars, QStringLiteral("pictor_projection_bars")).isEmpty());
-    const QRect pointer = window.pointerBarDock.frameGeometry();
-    const QRect tools = window.toolsBarDock.frameGeometry();
-    const QRect status(window.statusBar->mapToGlobal(QPoint(0, 0)), window.statusBar->size());
-    // Side by side, bottoms on the status bar's top edge.
+    // The window manager places the bars when it gets to them: wait for them
+    // to stand side by side, bottoms on the status bar's top edge.
+    QRect pointer, tools, status;
+    auto placed = [&] {
+        pointer = window.pointerBarDock.frameGeometry();
+        tools = window.toolsBarDock.frameGeometry();
+        status = QRect(window.statusBar->mapToGlobal(QPoint(0, 0)), window.statusBar->size());
+        return window.pointerBarDock.isVisible() && window.toolsBarDock.isVisible()
+            && tools.left() == pointer.right() + 1 && pointer.bottom() + 1 == status.top()
+            && tools.bottom() + 1 == status.top();
+    };
+    waitFor(placed, 30000);
     EXPECT_EQ(tools.left(), pointer.right() + 1);
     EXPECT_EQ(pointer.bottom() + 1, status.top());
     EXPECT_EQ(tools.bottom() + 1, status.top());
     // The bars' tools are painted there (not the panes' black, not the window's red).
     auto plain = [](QRgb c) { return (qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30) || c == qRgb(193, 0, 0); };
+    QImage bars;
+    auto painted = [&] {
+        bars = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        return pixelShare(bars, pointer.intersected(bars.rect()), plain) < 0.9;
+    };
+    waitFor(painted, 30000);
+    EXPECT_FALSE(saveGrab(bars, QStringLiteral("pictor_projection_bars")).isEmpty());
     EXPECT_LT(pixelShare(bars, pointer.intersected(bars.rect()), plain), 0.9);
 
     // The drawing layer takes the mouse, then lets it through: still shown.
     window.ShowViewForDrawing(true);
-    QTest::qWait(300);
-    EXPECT_TRUE(window.layerDock.isVisible());
+    EXPECT_TRUE(waitFor([&] { return window.layerDock.isVisible(); }, 30000));
     window.TransViewForDrawing(true);
-    QTest::qWait(300);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return window.layerDock.isVisible()
+                && window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput);
+        },
+        30000));
     EXPECT_TRUE(window.layerDock.isVisible());
     EXPECT_TRUE(window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
     // Nothing but the window, its bars and the layer is on the screen (no

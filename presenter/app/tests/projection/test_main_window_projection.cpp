@@ -5,6 +5,7 @@
 #include "pictor_testsupport/WindowTest.h"
 
 #include "presenter/ImageListWin.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(ProjectionTest, DesktopModeBarsStandOnTheTaskBar)
 {
-    window->workMode = 10;
+    window->workMode = presenter::DesktopMode;
     window->ShowProjectionRightBar(true);
     EXPECT_TRUE(window->pointerBarDock.isVisible());
     EXPECT_EQ(window->pointerBarDock.pos(), QPoint(0, 446));
@@ -95,7 +96,7 @@ TEST_F(ProjectionTest, ProjectionModeBarsStandOnTheWindowsBottomEdge)
 
 TEST_F(ProjectionTest, ExtensionTogglesTheToolsBar)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowProjectionLeftBar(false);
     window->hideToolbar();
     EXPECT_TRUE(window->toolsBarDock.isVisible());
@@ -124,7 +125,7 @@ TEST_F(ProjectionTest, BottomBarShowsTheCameraPanelInPlaceOfTheInfoLabel)
 
 TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowProjectionRightBar(true);
     const QRect unfolded = window->pointerBarDock.geometry();
     const QImage up = iconImage(QIcon(QStringLiteral(":/images/up.png")));
@@ -152,7 +153,7 @@ TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
 
 TEST_F(ProjectionTest, ImageListToggles)
 {
-    window->workMode = 5;
+    window->workMode = presenter::PictureMode;
     window->ShowProjectionRightBar(true);
     window->ShowProjectionLeftBar(true);
     window->moveToolAct->setChecked(true);
@@ -175,7 +176,7 @@ TEST_F(ProjectionTest, ImageListToggles)
 
 TEST_F(ProjectionTest, ProjectBarRunsOncePerStart)
 {
-    window->workMode = 6;
+    window->workMode = presenter::CameraMode;
     window->ShowProjectionRightBar(false);
     window->projectBarTimer.start(500);
     window->ShowProjectBar();
@@ -196,7 +197,7 @@ protected:
     void SetUp() override
     {
         ProjectionTest::SetUp();
-        window->workMode = 5;
+        window->workMode = presenter::PictureMode;
         window->ShowViews(1);
         window->FocusToView1();
         item = new QGraphicsRectItem(0, 0, 40, 40);
@@ -273,7 +274,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
 
 TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
 {
-    window->workMode = 9;
+    window->workMode = presenter::CompareMode;
     window->ShowViews(4);
     window->FocusToView3();
     window->ShowViewForDrawing(true);
@@ -297,7 +298,7 @@ TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
 
 TEST_F(DrawingLayerTest, OverTheDesktopTheLayerCoversTheScreenAboveTheTaskBar)
 {
-    window->workMode = 10;
+    window->workMode = presenter::DesktopMode;
     window->ShowViewForDrawing(true);
     EXPECT_EQ(window->layerDock.geometry(), QRect(0, 0, 1920, 1040));
     window->ShowViewForDrawing(false);

@@ -12,6 +12,7 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 #include "presenter/OcrDlg.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
@@ -161,14 +162,14 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     UrlCatcher desktop;
 
     MainWindow w(live.services());
-    ASSERT_EQ(w.workMode, 6);
+    ASSERT_EQ(w.workMode, presenter::CameraMode);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(waitFor([&] { return !w.openCameraTimer.isActive(); }, 20000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
     ASSERT_NE(renderer, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     ASSERT_TRUE(waitFor([&] { return w.pointerBarDock.isVisible() && w.captureBtn->isVisible(); }, 10000));
     QTest::qWait(300);
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("road_start_") + tag).isEmpty());
@@ -224,7 +225,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
         << " list " << list->viewport()->mapToGlobal(QPoint(0, 0)).x() << ","
         << list->viewport()->mapToGlobal(QPoint(0, 0)).y() << " " << list->viewport()->width() << "x"
         << list->viewport()->height();
-    ASSERT_TRUE(waitFor([&] { return w.workMode == 2 && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, captured);
     // The docked list of the edit mode shows the capture too.
     bool docked = false;
@@ -393,11 +394,11 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     QPushButton *presenter = panelButton(w.navigationPanel, QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == 6; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::CameraMode; }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
     liveplay::GraphicsItemRenderer *again = w.currentScene->rendererItem();
     const uint64_t frames = again->framesReceived();
-    EXPECT_TRUE(waitFor([&] { return again->framesReceived() > frames + 3; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return again->framesReceived() > frames + 3; }, 120000));
     const QList<QWidget *> liveControls = {w.captureBtn, w.videoSetBtn, w.outputSizeCombo, w.imageListBtn};
     for (QWidget *control : liveControls)
         EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();

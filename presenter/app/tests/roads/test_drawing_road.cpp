@@ -13,6 +13,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
@@ -199,7 +200,7 @@ void captureIntoEditMode(MainWindow &w, QString *captured)
     QGraphicsView *list = w.projectionImageList->view;
     list->ensureVisible(thumbnail);
     ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == 2 && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, *captured);
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
 

@@ -9,6 +9,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/WindowTest.h"
@@ -128,7 +129,7 @@ struct EditModeCommands : WindowTest {
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &twice);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        ASSERT_TRUE(waitFor([this] { return window->workMode == 2; }));
+        ASSERT_TRUE(waitFor([this] { return window->workMode == presenter::EditMode; }));
         ASSERT_EQ(window->currentFilePath, file);
         ASSERT_TRUE(samePixels(window->editScene->backgroundPixmap().toImage(), portrait()));
         window->act_MirrorH();
@@ -343,5 +344,5 @@ TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
     EXPECT_TRUE(QFile::exists(file));
     // "Cancel" does nothing.
     rename->actions().at(2)->trigger();
-    EXPECT_EQ(window->workMode, 2);
+    EXPECT_EQ(window->workMode, presenter::EditMode);
 }

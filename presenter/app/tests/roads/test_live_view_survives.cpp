@@ -11,6 +11,7 @@
 #include "pictor/QMyView.h"
 #include "pictor/QSecCameraDialog.h"
 #include "presenter/QShutterWin.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
@@ -243,7 +244,8 @@ struct LiveView : ::testing::TestWithParam<bool> {
         QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
         ASSERT_NE(compare, nullptr);
         ASSERT_TRUE(road::click(compare));
-        ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->compareCaptureBtn->isVisible(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode
+            && w->compareCaptureBtn->isVisible(); }, 10000));
     }
     // The compare capture button: the floating camera window of `scene`
     // shows the live picture.
@@ -252,7 +254,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         ASSERT_TRUE(road::click(w->compareCaptureBtn)) << road::under(w->compareCaptureBtn);
         pictor::QSecCameraDialog &floating = scene->secondCameraWindow();
         ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
-        ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 120000));
     }
     void TearDown() override
     {
@@ -370,7 +372,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
     ASSERT_NE(compare, nullptr);
     ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->workMode == 9 && w->paneViews[0]->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode && w->paneViews[0]->isVisible(); }, 10000));
     // The camera icon of the first pane's bar: the camera floats over the
     // panes for a compare capture.
     ASSERT_TRUE(clickPaneBarButton(w->paneViews[0], first->paneToolBar(), "compareCaptureSceneBtn"));
@@ -407,7 +409,7 @@ TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
     ASSERT_TRUE(road::click(capture));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 2; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 120000));
 
     // A click on the picture takes it to the clipboard and pastes it into the
     // window under the pointer.

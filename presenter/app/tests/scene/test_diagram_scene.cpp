@@ -14,6 +14,7 @@
 #include "pictor_testsupport/Cameras.h"
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
+#include "presenter/WorkModes.h"
 
 #include <QDir>
 #include <QApplication>
@@ -336,7 +337,7 @@ TEST_F(LiveScene, SwitchModeGuards)
     auto scene = makeScene(1);
     host.mode = 4;
     host.rotation = 90;
-    scene->switchMode(4);  // the initial mode: nothing
+    scene->switchMode(presenter::WhiteboardMode);  // the initial mode: nothing
     EXPECT_EQ(host.itemsDeleted, 0);
     EXPECT_EQ(host.refreshMs, -1);
     EXPECT_EQ(host.rotation, 90);
@@ -344,8 +345,8 @@ TEST_F(LiveScene, SwitchModeGuards)
     host.prompter.cancelFiles();
     host.prompter.cancelFiles();
     host.mode = 5;
-    scene->switchMode(5);
-    scene->switchMode(5);
+    scene->switchMode(presenter::PictureMode);
+    scene->switchMode(presenter::PictureMode);
     ASSERT_EQ(host.prompter.fileRequests().size(), 2);
     EXPECT_EQ(host.prompter.fileRequests().first().filter,
               QStringLiteral("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)"));
@@ -353,21 +354,21 @@ TEST_F(LiveScene, SwitchModeGuards)
     EXPECT_EQ(host.rotation, 0);
 
     host.mode = 4;
-    scene->switchMode(4);
+    scene->switchMode(presenter::WhiteboardMode);
     EXPECT_EQ(scene->sceneRect(), QRectF(QPointF(0, 0), DiagramScene::desktopSize()));
     EXPECT_EQ(scene->storedPicture().size(), DiagramScene::desktopSize());
     EXPECT_EQ(scene->storedPicture().toImage().pixelColor(3, 3), QColor(Qt::white));
     const int deleted = host.itemsDeleted;
-    scene->switchMode(4);
+    scene->switchMode(presenter::WhiteboardMode);
     EXPECT_EQ(host.itemsDeleted, deleted);
 
     host.mode = 6;
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     EXPECT_TRUE(scene->isCamera0Open());
     EXPECT_EQ(scene->videoArea(), QRect(0, 0, 2592, 1944));
-    scene->switchMode(2);
+    scene->switchMode(presenter::EditMode);
     EXPECT_FALSE(scene->isCamera0Open());
-    EXPECT_EQ(scene->sceneMode(), 2);
+    EXPECT_EQ(scene->sceneMode(), presenter::EditMode);
 }
 
 TEST_F(LiveScene, PdfPlaceholderTexts)
@@ -430,7 +431,7 @@ TEST_F(LiveScene, ComparePanesLoadPictures)
     scene->ShowSelection();
     EXPECT_FALSE(scene->paneToolBar()->isHidden());
     EXPECT_FALSE(scene->pictureItem()->isVisible());
-    EXPECT_EQ(scene->sceneMode(), 4);
+    EXPECT_EQ(scene->sceneMode(), presenter::WhiteboardMode);
 
     QImage dropped(64, 48, QImage::Format_RGB32);
     dropped.fill(Qt::red);
@@ -522,7 +523,7 @@ TEST_F(LiveScene, RecordingMarkBlinksByTheSecond)
     };
     host.recording = true;
     host.mode = 6;
-    scene->switchMode(6);
+    scene->switchMode(presenter::CameraMode);
     paint();
     second = 3;
     paint();
@@ -532,7 +533,7 @@ TEST_F(LiveScene, RecordingMarkBlinksByTheSecond)
     EXPECT_EQ(host.marks.size(), 2u);
     host.recording = true;
     host.mode = 4;
-    scene->switchMode(4);
+    scene->switchMode(presenter::WhiteboardMode);
     paint();
     EXPECT_EQ(host.marks.size(), 2u);
 }

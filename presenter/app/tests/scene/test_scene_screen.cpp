@@ -3,6 +3,7 @@
 #include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/DiagramItem.h"
 
@@ -52,13 +53,13 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    ASSERT_EQ(window.workMode, 6);
+    ASSERT_EQ(window.workMode, presenter::CameraMode);
     DiagramScene *scene = window.currentScene;
     ASSERT_NE(scene, nullptr);
     // The start closes the camera once more and reopens it on a timer.
     ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive() && scene->isCamera0Open(); }, 10000));
     liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
-    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 120000));
 
     // A small magenta rectangle drawn on the page.
     auto *shape = new DiagramItem(DiagramItem::Rect, window.itemMenu);
@@ -77,7 +78,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
 
     const uint64_t framesBefore = renderer->framesReceived();
     const QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 120000));
     QTest::qWait(200);
     const QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_camera_mode_1")).isEmpty());

@@ -3,6 +3,7 @@
 #include "pictor/VideoSettingDialog.h"
 
 #include "pictor_testsupport/WindowTest.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -729,7 +730,7 @@ TEST_F(MainWindowTest, WindowTitleIconPaletteAndShortcuts)
     EXPECT_EQ(w->closeShortcutAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
     EXPECT_TRUE(w->actions().contains(w->snapShortcutAct));
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(w->workMode, 6);  // starts in the projection camera mode
+    EXPECT_EQ(w->workMode, presenter::CameraMode);  // starts in the projection camera mode
     // Dated save folder below the save root, from the clock.
     EXPECT_TRUE(w->saveFolder.endsWith(QStringLiteral("/2026_03_14")));
     EXPECT_TRUE(QFileInfo(w->saveFolder).isDir());

@@ -102,10 +102,24 @@ QStringList debugLines(const QByteArray &stderrBytes)
     return out;
 }
 
+// Lines that are neither a warning nor a failure: debug and information
+// lines, and text written around Qt's logging.
+QStringList chatter(const QByteArray &bytes)
+{
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n')))
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("warning|"))
+            && !line.startsWith(QLatin1String("critical|")) && !line.startsWith(QLatin1String("fatal|")))
+            out << line;
+    return out;
+}
+
 }  // namespace
 
 // Pictor's debug lines are there when asked for (the camera's opening comes
-// within the first frames) and absent by default over at least twice as long.
+// within the first frames) and absent by default over at least twice as long;
+// so are the camera's format list and the player's option lines: by default
+// only warnings and failures reach the console.
 TEST(PictorProcesses, StartingPrintsNoDebugLinesUnlessAskedFor)
 {
     TempUserFolders folders;
@@ -126,6 +140,23 @@ TEST(PictorProcesses, StartingPrintsNoDebugLinesUnlessAskedFor)
         firstFrames = clock.elapsed();
         stop(asked);
     }
+    {
+        // The suite's switch turns on the whole debug log.
+        QProcess asked;
+        QProcessEnvironment env = taggedMessages(QString());
+        env.insert(QStringLiteral("SUITE_DEBUG_LOG"), QStringLiteral("1"));
+        startPictor(asked, env);
+        QByteArray err;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                err += asked.readAllStandardError();
+                return err.contains("debug|pictor|openCamera0 over") && err.contains("debug|capture|w=")
+                    && err.contains("info|liveplay|option");
+            },
+            120000))
+            << err.toStdString();
+        stop(asked);
+    }
     QProcess quiet;
     clock.restart();
     startPictor(quiet, taggedMessages(QString()));
@@ -144,4 +175,8 @@ TEST(PictorProcesses, StartingPrintsNoDebugLinesUnlessAskedFor)
     err += quiet.readAllStandardError();
     const QStringList lines = debugLines(err);
     EXPECT_TRUE(lines.isEmpty()) << lines.size() << " debug lines, first: " << lines.value(0).toStdString();
+    const QStringList others = chatter(err);
+    EXPECT_TRUE(others.isEmpty()) << others.size() << " lines, first: " << others.value(0).toStdString();
+    const QStringList out = chatter(quiet.readAllStandardOutput());
+    EXPECT_TRUE(out.isEmpty()) << out.size() << " lines on stdout, first: " << out.value(0).toStdString();
 }

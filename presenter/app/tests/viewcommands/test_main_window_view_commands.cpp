@@ -7,6 +7,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/QMyView.h"
 #include "presenter/ViewCommandRules.h"
+#include "presenter/WorkModes.h"
 
 #include "capture/VirtualCamera.h"
 
@@ -79,8 +80,8 @@ protected:
         ASSERT_NE(editScene, nullptr);
         ASSERT_NE(editView, nullptr);
         editView->resize(402, 302);
-        window->workMode = 2;
-        editScene->switchMode(2);
+        window->workMode = presenter::EditMode;
+        editScene->switchMode(presenter::EditMode);
         editScene->setBackgroundPixmap(QPixmap::fromImage(picture));
         editScene->fitSceneToPicture();
     }
@@ -88,7 +89,7 @@ protected:
     void clearEditPane()
     {
         editScene->removeAreaRect();
-        editScene->switchMode(4);
+        editScene->switchMode(presenter::WhiteboardMode);
     }
 
     // An area rectangle drawn with the mouse, then placed exactly.
@@ -158,8 +159,8 @@ TEST_F(ViewCommands, QuarterTurnsOfTheShownPicture)
 TEST_F(ViewCommands, QuarterTurnOfAnEditedPictureTurnsThePictureAndMarksIt)
 {
     DiagramScene *scene = window->currentScene;
-    scene->switchMode(2);
-    ASSERT_EQ(scene->sceneMode(), 2);
+    scene->switchMode(presenter::EditMode);
+    ASSERT_EQ(scene->sceneMode(), presenter::EditMode);
     scene->ShowImage(quarters(200, 100));
     window->saveAct->setEnabled(false);
     window->restoreAct->setEnabled(false);
@@ -265,7 +266,7 @@ TEST_F(ViewCommands, CutKeepsTheSelectionWithinThePicture)
         {QRectF(-20, -10, 70, 40), QSize(50, 30), Qt::red},       // above and left of the picture
         {QRectF(110.8, 5.6, 30.9, 20.2), QSize(30, 20), Qt::green},
     };
-    window->currentScene->switchMode(2);
+    window->currentScene->switchMode(presenter::EditMode);
     for (const Case &c : cases) {
         buildEditPane(quarters(200, 100));
         ASSERT_EQ(editScene->sceneRect(), QRectF(0, 0, 200, 100));
@@ -305,7 +306,7 @@ TEST_F(ViewCommands, CutWithoutAPartOfThePictureChangesNothing)
     window->act_Cut();
     EXPECT_EQ(editScene->backgroundPixmap().size(), QSize(200, 100));
     area->show();
-    window->workMode = 6;
+    window->workMode = presenter::CameraMode;
     window->act_Cut();
     EXPECT_EQ(editScene->backgroundPixmap().size(), QSize(200, 100));
 }
@@ -390,7 +391,7 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
     EXPECT_TRUE(window->moveToolAct->isChecked());
 
     // Outside the edit mode the pane scene selects, "Back" is checked.
-    window->workMode = 6;
+    window->workMode = presenter::CameraMode;
     window->mouseToolAct->setChecked(false);
     window->selectAreaBtn->setChecked(true);
     window->act_SeletArea();
@@ -414,7 +415,7 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
 
 TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
 {
-    window->currentScene->switchMode(2);
+    window->currentScene->switchMode(presenter::EditMode);
     struct Case {
         int kind;
         bool left;

@@ -118,7 +118,10 @@ TEST_F(TipTest, ZoomAndRotationHideAfter800Ms)
 TEST_F(TipTest, ASecondShowRestartsTheTimer)
 {
     tip.showZoom(QStringLiteral("110%"));
-    QTest::qWait(300);
+    // Some of the 800 ms have run out (checked as soon as they have, before
+    // a slow machine lets the tip time out).
+    QTRY_VERIFY_WITH_TIMEOUT(tip.hideTimer()->remainingTime() < 700, 30000);
+    ASSERT_TRUE(tip.isVisible());
     const int before = tip.hideTimer()->remainingTime();
     tip.showZoom(QStringLiteral("121%"));
     EXPECT_GT(tip.hideTimer()->remainingTime(), before);

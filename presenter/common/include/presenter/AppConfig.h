@@ -1,12 +1,11 @@
 #pragma once
 // Pictor's settings record and its INI file "temkas899577630493" in the
-// per-user config folder (mode 0600). Fields are public: the main window, the
-// scenes and the dialogs read and write them directly; the record is saved
-// when it is destroyed.
+// per-user config folder (mode 0600). Fields are public and named after the
+// file's keys: the main window, the scenes and the dialogs read and write them
+// directly; the record is saved when it is destroyed.
 
-#include "presenter/SettingsTypes.h"
+#include "presenter/SharedSettings.h"
 
-#include <QColor>
 #include <QString>
 
 // Picture format index of Pictor: 0 jpg, 1 bmp, 2 png, 3 tif, 4 gif, 5 tga,
@@ -16,7 +15,7 @@ QString GetImageFormatName(unsigned index);
 // Info21 default of Pictor for an interface language: 1 gives 4, 2 gives 5, else 12.
 int pictorOcrLanguage(int uiLanguageIndex);
 
-class AppConfig {
+class AppConfig : public settings::SharedRecord {
 public:
     static const char kFileName[];  // "temkas899577630493"
     static const char kProgramFolder[];  // default save root name below home
@@ -46,58 +45,32 @@ public:
     QString filePath() const { return path_; }
     static QString defaultFilePath();
 
-    int T1 = 0;
-    int T2 = 0;
-    QString Info1;
-    QString Info2;
-    QString Info3;
-    int Info4 = 80;
-    bool Info5 = true;
-    QString Path1;
-    QString Info11;
-    int Info7 = 0;
-    int Info10 = 0;
-    int Cinfo1[6] = {1, 1, 1, 1, 1, 1};
-    int Cinfo2[6] = {1, 1, 1, 1, 1, 1};
-    int Cinfo3[6] = {1, 1, 1, 1, 1, 1};
-    bool Info12 = true;
-    int Info13 = 3;
-    int Info14 = 50;
-    int Info15 = 0;
-    bool Info16 = false;
-    bool Info17 = false;
-    bool Info18 = false;
-    bool Info19 = false;
-    int Info20 = 0;
-    int Info21 = 12;
-    bool Info22 = false;
-    int Info23 = 0;
-    bool Info24 = true;
-    int Info25 = 0;
-    int Info26 = 10;
-    int Info27 = -1;
-    int Info28 = -1;
-    int Info29 = -1;
-    QString Info30;
-    bool Info31 = false;
-    int Info32 = 255;
-    int Info33 = 100;
-    bool Info34 = false;
-    int Info35 = -1;
-    int Info36 = -1;
-    bool Info37 = true;
-    QString Info38;
-    QString Info39;
-    QString Info40;
-    PageRect ps[5];
+    // Picture formats by T2 (GetImageFormatName).
+    enum Format : int {
+        JpgFormat = 0,
+        BmpFormat = 1,
+        PngFormat = 2,
+        TifFormat = 3,
+        GifFormat = 4,
+        TgaFormat = 5,
+        PdfFormat = 6,
+    };
 
-    // Not kept in the file.
-    QColor lineColor;
-    QColor fillColor;
-    QColor textColor;
-    int textPointSize = 28;
+    // Pictor's own keys; the shared ones are settings::SharedRecord's.
+    int T1 = 0;               // video format of screen recordings: 0 avi, 1 wmv, 2 asf, 3 mp4 (others: avi)
+    bool Info19 = false;      // after-capture processing on (the worker does nothing while off)
+    int Info21 = 12;          // OCR language row: 4 chi_sim, 5 chi_tra, 12 eng (default from the interface language)
+    int Info26 = 10;          // line width of new annotation items
+    int Info33 = 100;         // eraser size
+    bool Info34 = false;      // camera sizes: true high definition, false high speed
+    int Info35 = -1;          // camera sharpness; -1 never set
+    int Info36 = -1;          // camera gain; -1 never set
+    bool Info37 = true;       // record the microphone with screen recordings
+    QString Info38;           // Wi-Fi camera connection mode, "Access Point"; kept, nothing reads it
+    QString Info39;           // Wi-Fi camera access point password; kept, nothing reads it
+    QString Info40;           // Wi-Fi camera network name, "wifi"; kept, nothing reads it
 
-    // Every persistent key in file order: v(key, field, default, flags).
+    // Every persistent key: v(key, field, default, flags).
     template <class Visitor>
     void visitKeys(Visitor &v);
 
@@ -109,43 +82,10 @@ template <class Visitor>
 void AppConfig::visitKeys(Visitor &v)
 {
     v("T1", T1, 0);
-    v("T2", T2, 0);
-    v("Info1", Info1, settings::defaultMailAddress());
-    v("Info2", Info2, QStringLiteral("Image"));
-    v("Info3", Info3, QStringLiteral("Video"));
-    v("Info4", Info4, 80);
-    v("Info5", Info5, true);
-    v("Path1", Path1, settings::defaultSaveRoot(kProgramFolder));
-    v("Info11", Info11, settings::defaultFaxAddress());
-    v("Info7", Info7, 0);
-    v("Info10", Info10, 0);
-    for (int i = 0; i < 6; ++i)
-        v(settings::cinfoKey(1, i), Cinfo1[i], 1);
-    for (int i = 0; i < 6; ++i)
-        v(settings::cinfoKey(2, i), Cinfo2[i], 1);
-    for (int i = 0; i < 6; ++i)
-        v(settings::cinfoKey(3, i), Cinfo3[i], 1);
-    v("Info12", Info12, true);
-    v("Info13", Info13, 3, settings::KeepsDefault);
-    v("Info14", Info14, 50, settings::MissingGivesFour);
-    v("Info15", Info15, 0);
-    v("Info16", Info16, false);
-    v("Info17", Info17, false);
-    v("Info18", Info18, false);
+    visitSharedKeys(v, kProgramFolder);
     v("Info19", Info19, false);
-    v("Info20", Info20, 0);
     v("Info21", Info21, pictorOcrLanguage(uiLanguage));
-    v("Info22", Info22, false);
-    v("Info23", Info23, 0);
-    v("Info24", Info24, true);
-    v("Info25", Info25, 0);
     v("Info26", Info26, 10, settings::KeepsDefault);
-    v("Info27", Info27, -1, settings::KeepsDefault);
-    v("Info28", Info28, -1, settings::KeepsDefault);
-    v("Info29", Info29, -1, settings::KeepsDefault);
-    v("Info30", Info30, QStringLiteral(" "));
-    v("Info31", Info31, false);
-    v("Info32", Info32, 255, settings::KeepsDefault);
     v("Info33", Info33, 100, settings::KeepsDefault);
     v("Info34", Info34, false);
     v("Info35", Info35, -1, settings::KeepsDefault);
@@ -154,10 +94,4 @@ void AppConfig::visitKeys(Visitor &v)
     v("Info38", Info38, QStringLiteral("Access Point"));
     v("Info39", Info39, QStringLiteral("27364051"));
     v("Info40", Info40, QStringLiteral("wifi"));
-    for (int i = 0; i < 5; ++i) {
-        v(settings::pageRectKey(i, 'l'), ps[i].l, 0.0);
-        v(settings::pageRectKey(i, 't'), ps[i].t, 0.0);
-        v(settings::pageRectKey(i, 'w'), ps[i].w, 1.0, settings::KeepsDefault);
-        v(settings::pageRectKey(i, 'h'), ps[i].h, 1.0, settings::KeepsDefault);
-    }
 }

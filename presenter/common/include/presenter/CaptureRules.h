@@ -42,10 +42,11 @@ bool frameNeedsScaleBack(const QString &productId, const ModelTable &table, int 
 double deskewCorrection(double legacyAngle);
 // The correction is applied only when |rotation - correction| > 1 degree.
 bool deskewApplies(double rotation, double correction);
-// The angle (older convention) of the largest outline of the picture: scaled
-// to fit 1024 x 768 (768 x 1024 when higher than wide), Otsu threshold, one
-// erosion, largest external contour, minimum-area rectangle. False when no
-// outline with an area is found.
+// The angle (older convention) of the page in the picture: scaled to fit
+// 1024 x 768 (768 x 1024 when higher than wide), Otsu threshold, one erosion,
+// largest external contour, minimum-area rectangle; on a light desk the
+// capture library's paper steps. False when no page-shaped outline is found
+// (the whole frame, a pattern, a page under a hand), so nothing is turned.
 bool measurePageAngle(const QImage &picture, double *legacyAngle);
 
 // Pixel rectangle of the selected area: `area` the frame's scene rectangle,

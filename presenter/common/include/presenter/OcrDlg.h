@@ -29,12 +29,15 @@ public:
     virtual void Stop_OCR() = 0;
 };
 
+// Fixes the dialog at `wanted`, or larger where its laid-out controls need
+// more room, so that no control is cut off or pressed out of the dialog.
+void setFixedSizeHoldingLayout(QDialog *dialog, QSize wanted);
+
 class OcrDlg : public QDialog {
     Q_OBJECT
 public:
     enum class Engine { None, Office, Abbyy, OmniPage, Default };
-    // `languages`: (code, name) rows. The scanner's layout preselects ABBYY
-    // and hides the list.
+    // `languages`: (code, name) rows. The scanner's layout preselects ABBYY.
     OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages, QWidget *parent = nullptr,
            bool scannerLayout = false);
 

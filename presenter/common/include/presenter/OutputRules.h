@@ -25,6 +25,11 @@ int preselectedFilterIndex(const QString &fileName);
 // first four (".jpg", ".bmp", ".png", ".tif").
 QString filterExtension(const QString &filter);
 
+// Index into `filters` of the filter a file dialog handed back: the same text
+// with runs of blanks taken as one (the dialog simplifies what it shows), or
+// else the same pattern in parentheses; -1 when none is.
+int chosenFilterIndex(const QStringList &filters, const QString &selected);
+
 // `name` with `extension` appended unless it already ends with it (case-insensitive).
 QString withExtension(const QString &name, const QString &extension);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Pictor's debug lines: category "pictor", whose debug messages are off
-// unless asked for (QT_LOGGING_RULES="pictor.debug=true").
+// Pictor's debug lines: category "pictor", in the suite's debug log (off
+// unless SUITE_DEBUG_LOG=1, see platform/DebugLog.h).
 
 #include <QLoggingCategory>
 
@@ -8,7 +8,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcPictor)
 
 namespace presenter {
 
-// The rules Pictor starts with: its own and uncategorised debug lines off.
+// The rules Pictor starts with: the suite's debug log switch.
 // QT_LOGGING_RULES and QT_LOGGING_CONF still decide over them.
 void quietDebugLines();
 

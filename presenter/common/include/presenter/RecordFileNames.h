@@ -1,6 +1,6 @@
 #pragma once
-// Names of the view recorder's files: <folder>/record<hhmmss>.avi while
-// recording, renamed to the configured extension at the end.
+// Names of the view recorder's files: <folder>/record<hhmmss> with the
+// configured extension, written as a hidden file beside it until complete.
 
 #include <QString>
 #include <QTime>
@@ -19,6 +19,12 @@ QString recordStem(const QTime& time);
 // not exist yet: a recording never replaces an earlier one. Empty when no
 // free name is found.
 QString freeRecordPath(const QString& folder, const QTime& time, const QString& finalExtension);
+
+// The hidden file a recording is written into until it is complete,
+// beside its final name: <folder>/.<final name>.view.avi. What a killed
+// recording leaves under this name has no index and is removed at the next
+// start (see CaptureLeftovers.h).
+QString recordingTempPath(const QString& finalPath);
 
 // The path with its ".avi" suffix (any letter case) replaced by the extension;
 // folder names are left alone. A path without that suffix is returned as is.

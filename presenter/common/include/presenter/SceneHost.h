@@ -3,6 +3,8 @@
 // The main window implements it; tests hand a recording fake. Every call is
 // made on the GUI thread.
 
+#include "presenter/WorkModes.h"
+
 #include <QColor>
 #include <QList>
 
@@ -61,7 +63,7 @@ public:
 // drawing values; stores keep the values so that later reads see them.
 class DetachedSceneHost : public SceneHost {
 public:
-    int workMode() const override { return 3; }
+    int workMode() const override { return presenter::SecondCameraMode; }
     bool selectAreaChecked() const override { return false; }
     bool areaSelecting() const override { return false; }
     bool isFullScreen() const override { return false; }

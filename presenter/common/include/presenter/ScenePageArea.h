@@ -7,6 +7,7 @@
 
 #include "presenter/DiagramItem.h"
 #include "presenter/LiveSceneRules.h"
+#include "presenter/WorkModes.h"
 
 #include <QGraphicsScene>
 #include <QRect>
@@ -51,6 +52,30 @@ void endPageAreaRedefinition(Host &host, DiagramItem *areaRect)
     if (areaRect)
         areaRect->hide();
     host.endAreaRedefinition();
+}
+
+// A page size chosen again: the scene recomputes its page area (Scene gives
+// ReCalVideoArea()) and, in scan mode, the view fits it.
+template <class Scene, class Host>
+void changePageArea(Scene &scene, Host *host)
+{
+    scene.ReCalVideoArea();
+    if (host && host->workMode() == ScanMode)
+        host->FitToView();
+}
+
+// "Save Area": the redefined area is stored, the scene recomputes its page
+// area, the view fits it and the redefinition ends (Scene gives
+// ReCalVideoArea() and FSExit()).
+template <class Scene, class Host>
+void savePageArea(Scene &scene, Host *host, const DiagramItem *areaRect, int frameWidth, int frameHeight)
+{
+    if (!host)
+        return;
+    storePageArea(*host, areaRect, frameWidth, frameHeight);
+    scene.ReCalVideoArea();
+    host->FitToView();
+    scene.FSExit();
 }
 
 }  // namespace presenter

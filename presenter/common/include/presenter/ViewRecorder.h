@@ -151,7 +151,8 @@ private:
     int framesDue_ = 0;  // frames put into the ring (or dropped) so far
     bool soundRunning_ = false;
     bool savingShown_ = false;
-    QString recordPath_;
+    QString recordPath_;  // the hidden file being written
+    QString finalPath_;   // the name it takes when complete
     QString lastPath_;
     int extensionIndex_ = 0;
     std::unique_ptr<capture::QCaptureFrameThread> pacing_;

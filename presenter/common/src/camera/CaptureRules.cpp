@@ -2,6 +2,8 @@
 
 #include "capture/FrameConversions.h"
 #include "capture/MinAreaRect.h"
+#include "capture/OutlineBox.h"
+#include "capture/PageQuad.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <opencv2/core/types_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -106,30 +109,31 @@ bool measurePageAngle(const QImage &picture, double *legacyAngle)
     if (picture.isNull())
         return false;
     const QSize box = picture.width() > picture.height() ? QSize(1024, 768) : QSize(768, 1024);
-    const QImage scaled = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
     IplImage *grey = capture::QImageToGrayIplImage(scaled);
     if (!grey)
         return false;
-    cv::Mat bin;
-    cv::threshold(cv::Mat(grey->height, grey->width, CV_8UC1, grey->imageData, size_t(grey->widthStep)), bin, 140, 200, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    std::vector<cv::Point> contour;
+    const bool any = capture::largestOutlineContour(
+        cv::Mat(grey->height, grey->width, CV_8UC1, grey->imageData, size_t(grey->widthStep)), &contour);
     cvReleaseImage(&grey);
-    cv::erode(bin, bin, cv::Mat());
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    double bestArea = 0.0;
-    const std::vector<cv::Point> *best = nullptr;
-    for (const auto &c : contours) {
-        const double area = std::fabs(cv::contourArea(c));
-        if (area > bestArea) {
-            bestArea = area;
-            best = &c;
-        }
+    // Only a page turns the picture: the whole frame, a desk pattern or a page
+    // under a hand measures nothing.
+    capture::PageQuad quad;
+    bool found = any && capture::pageQuadOfContour(contour, cv::Size(scaled.width(), scaled.height()), &quad);
+    if (!found) {
+        const cv::Mat bgra(scaled.height(), scaled.width(), CV_8UC4, const_cast<uchar *>(scaled.constBits()),
+                           size_t(scaled.bytesPerLine()));
+        cv::Mat bgr, half;
+        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+        cv::resize(bgr, half, cv::Size(std::max(1, bgr.cols / 2), std::max(1, bgr.rows / 2)), 0, 0, cv::INTER_AREA);
+        found = capture::findPageQuadOnDesk(half, &quad);
     }
-    if (!best)
+    if (!found)
         return false;
-    const cv::RotatedRect rect = capture::legacyMinAreaRect(*best);
     if (legacyAngle)
-        *legacyAngle = rect.angle;
+        *legacyAngle = quad.box.angle;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "presenter/LiveSceneRules.h"
+#include "presenter/WorkModes.h"
 
 #include <cmath>
 
@@ -135,7 +136,8 @@ QRect pageArea(int frameWidth, int frameHeight, int pageIndex, bool areaSelectio
 {
     const int W = frameWidth, H = frameHeight;
     QRect area = previous;
-    if (pageIndex == 0 || areaSelection || workMode == 6 || workMode == 7) {
+    if (pageIndex == 0 || areaSelection || workMode == presenter::CameraMode
+        || workMode == presenter::BothCamerasMode) {
         area = QRect(QPoint(0, 0), QPoint(W - 1, H - 1));
     } else if (pageIndex >= 1 && pageIndex <= 4) {
         const PageRect &p = pages[pageIndex - 1];
@@ -161,11 +163,11 @@ QRect pageArea(int frameWidth, int frameHeight, int pageIndex, bool areaSelectio
 QSize pageSceneSize(const QRect &area, int workMode, double viewRotation)
 {
     switch (workMode) {
-    case 0:
-    case 3:
-    case 6:
-    case 7:
-    case 9:
+    case presenter::ScanMode:
+    case presenter::SecondCameraMode:
+    case presenter::CameraMode:
+    case presenter::BothCamerasMode:
+    case presenter::CompareMode:
         break;
     default:
         return QSize();

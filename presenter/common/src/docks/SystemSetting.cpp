@@ -1,4 +1,5 @@
 #include "presenter/SystemSetting.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/SettingsPanelHost.h"
 #include "presenter/SettingsTypes.h"
@@ -138,7 +139,7 @@ void SystemSetting::SetSavePath()
     host_.createSaveDir();
     savePathEdit->setText(config.Path1);
     savePathEdit->setToolTip(config.Path1);
-    if (host_.workMode() == 0)
+    if (host_.workMode() == presenter::ScanMode)
         host_.reloadImageList();
 }
 

@@ -10,19 +10,26 @@ namespace presenter {
 
 namespace {
 
-enum class Kind { None, Picture, RecordingVideo, RecordingJoin };
+enum class Kind { None, Picture, RecordingVideo, RecordingJoin, RecordingView };
+
+const QRegularExpression &writerTempName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\.(.+\\.[^.]+)\\.[A-Za-z0-9]{6}$"));
+    return name;
+}
 
 // The kind of a hidden leftover and the name it was to get.
 Kind leftoverKind(const QString &fileName, QString *target)
 {
-    static const QRegularExpression writerTemp(QStringLiteral("^\\.(.+\\.[^.]+)\\.[A-Za-z0-9]{6}$"));
-    static const QRegularExpression recording(QStringLiteral("^\\.(.+)\\.(video|join)\\.[^.]+$"));
+    static const QRegularExpression recording(QStringLiteral("^\\.(.+)\\.(video|join|view)\\.[^.]+$"));
     QRegularExpressionMatch m = recording.match(fileName);
     if (m.hasMatch()) {
         *target = m.captured(1);
+        if (m.captured(2) == QLatin1String("view"))
+            return Kind::RecordingView;
         return m.captured(2) == QLatin1String("video") ? Kind::RecordingVideo : Kind::RecordingJoin;
     }
-    m = writerTemp.match(fileName);
+    m = writerTempName().match(fileName);
     if (m.hasMatch()) {
         *target = m.captured(1);
         return Kind::Picture;
@@ -95,6 +102,26 @@ LeftoverCount cleanCaptureLeftovers(const QString &folder, int minimumAgeSecs, c
     for (const QString &sub : inside)
         cleanFolder(folder + QLatin1Char('/') + sub, minimumAgeSecs, now, count);
     return count;
+}
+
+int cleanWorkLeftovers(const QString &folder, const QStringList &patterns, int minimumAgeSecs, const QDateTime &now)
+{
+    int removed = 0;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return removed;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &info : files) {
+        const QString name = info.fileName();
+        bool ours = writerTempName().match(name).hasMatch();
+        for (int i = 0; !ours && i < patterns.size(); ++i)
+            ours = QDir::match(patterns[i], name);
+        if (!ours || info.lastModified().secsTo(now) < minimumAgeSecs)
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace presenter

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMovie>
 #include <QPushButton>
@@ -15,6 +16,17 @@
 #include <QVBoxLayout>
 
 namespace presenter {
+
+void setFixedSizeHoldingLayout(QDialog *dialog, QSize wanted)
+{
+    if (!dialog)
+        return;
+    if (QLayout *layout = dialog->layout()) {
+        layout->invalidate();
+        wanted = wanted.expandedTo(layout->totalMinimumSize());
+    }
+    dialog->setFixedSize(wanted);
+}
 
 QList<QPair<QString, QString>> OcrDlg::pictorLanguages()
 {
@@ -80,7 +92,6 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
     main->addLayout(buttons);
 
     setWindowTitle(tr("OCR"));
-    setFixedSize(300, 300);
     omniPageChoice->hide();
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -92,14 +103,12 @@ OcrDlg::OcrDlg(OcrDlgHost &host, const QList<QPair<QString, QString>> &languages
     connect(languageList, &QListView::clicked, this, &OcrDlg::ItemClicked);
     connect(this, &QDialog::finished, this, &OcrDlg::FinishOCR);
 
-    if (scannerLayout) {
+    // The default engine and its list are offered from the first opening.
+    if (scannerLayout)
         OCR_abbyy();
-        languageList->hide();
-        defaultChoice->hide();
-    } else {
-        // The default engine and its list are offered from the first opening.
+    else
         OCR_msoffice();
-    }
+    setFixedSizeHoldingLayout(this, QSize(300, 300));
 }
 
 OcrDlg::Engine OcrDlg::checkedEngine() const
@@ -131,13 +140,13 @@ void OcrDlg::DoOCR()
     }
     if (engine != Engine::Default)
         return;
-    setFixedSize(300, 150);
     for (QWidget *w : {static_cast<QWidget *>(officeChoice), static_cast<QWidget *>(abbyyChoice),
                        static_cast<QWidget *>(omniPageChoice), static_cast<QWidget *>(defaultChoice),
                        static_cast<QWidget *>(languageList)})
         w->hide();
     busyPicture->show();
     busyText->show();
+    setFixedSizeHoldingLayout(this, QSize(300, 150));
     closeButton->setEnabled(false);
     okButton->setText(tr("Stop"));
     repaint();
@@ -150,7 +159,6 @@ void OcrDlg::FinishOCR(int)
 {
     if (isRecognising())
         host_.Stop_OCR();
-    setFixedSize(300, 250);
     defaultChoice->show();
     abbyyChoice->show();
     officeChoice->show();
@@ -159,6 +167,7 @@ void OcrDlg::FinishOCR(int)
     busyText->hide();
     closeButton->setEnabled(true);
     okButton->setText(tr("OK"));
+    setFixedSizeHoldingLayout(this, QSize(300, 250));
 }
 
 void OcrDlg::ItemClicked(const QModelIndex &)

@@ -45,6 +45,36 @@ QString filterExtension(const QString &filter)
     return filter.right(5).left(4);
 }
 
+namespace {
+
+QString filterPattern(const QString &filter)
+{
+    const int open = filter.indexOf(QLatin1Char('('));
+    const int close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return QString();
+    return filter.mid(open + 1, close - open - 1).simplified();
+}
+
+}  // namespace
+
+int chosenFilterIndex(const QStringList &filters, const QString &selected)
+{
+    const QString simple = selected.simplified();
+    if (simple.isEmpty())
+        return -1;
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i].simplified() == simple)
+            return i;
+    const QString pattern = filterPattern(selected);
+    if (pattern.isEmpty())
+        return -1;
+    for (int i = 0; i < filters.size(); ++i)
+        if (filterPattern(filters[i]) == pattern)
+            return i;
+    return -1;
+}
+
 QString withExtension(const QString &name, const QString &extension)
 {
     if (name.endsWith(extension, Qt::CaseInsensitive))

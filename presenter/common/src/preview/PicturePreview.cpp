@@ -1,7 +1,8 @@
 #include "presenter/QImageView.h"
 #include "presenter/QMutilPdfImageScene.h"
 
-#include <QImageReader>
+#include <imaging/PictureReader.h>
+
 #include <QPainter>
 #include <QPalette>
 #include <QWheelEvent>
@@ -12,19 +13,22 @@ QMutilPdfImageScene::~QMutilPdfImageScene() = default;
 
 bool QMutilPdfImageScene::loadImage(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    const picturefile::PictureRead read = picturefile::readPicture(path, kPreviewPixels);
+    picture_ = read.image.isNull() ? QPixmap() : QPixmap::fromImage(read.image);
+    error_ = picture_.isNull() ? read.error : QString();
+    tooLarge_ = read.tooLarge;
+    fullSize_ = read.fullSize;
     setSceneRect(0, 0, picture_.width(), picture_.height());
     update();
     return !picture_.isNull();
 }
 
-void QMutilPdfImageScene::drawBackground(QPainter *painter, const QRectF &)
+void QMutilPdfImageScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
     if (!picture_.isNull())
         painter->drawPixmap(0, 0, picture_);
+    else if (tooLarge_)
+        painter->drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, error_);
 }
 
 QImageView::QImageView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent)

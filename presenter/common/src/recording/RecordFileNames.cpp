@@ -30,10 +30,17 @@ QString freeRecordPath(const QString& folder, const QTime& time, const QString& 
     for (int n = 0; n < 10000; ++n) {
         const QString stem = n == 0 ? base : base + QLatin1Char('_') + QString::number(n);
         const QString avi = stem + QStringLiteral(".avi");
-        if (!QFileInfo::exists(avi) && !QFileInfo::exists(stem + finalExtension))
+        if (!QFileInfo::exists(avi) && !QFileInfo::exists(stem + finalExtension) &&
+            !QFileInfo::exists(recordingTempPath(stem + finalExtension)))
             return avi;
     }
     return QString();
+}
+
+QString recordingTempPath(const QString& finalPath)
+{
+    const int slash = finalPath.lastIndexOf(QLatin1Char('/'));
+    return finalPath.left(slash + 1) + QLatin1Char('.') + finalPath.mid(slash + 1) + QStringLiteral(".view.avi");
 }
 
 QString finalRecordPath(const QString& aviPath, const QString& extension)

@@ -1,5 +1,4 @@
 #include "presenter/ViewRecorder.h"
-#include "presenter/PictorLog.h"
 
 #include "platform/Prompter.h"
 #include "presenter/RecordFileNames.h"
@@ -8,6 +7,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QScreen>
@@ -95,10 +95,14 @@ bool ViewRecorder::startRecord()
     area_ = area;
     extensionIndex_ = host_->recordExtensionIndex();
 
-    const QString path = freeRecordPath(host_->recordFolder(), QTime::currentTime(),
-                                        recordExtension(extensionIndex_));
-    if (path.isEmpty())
+    const QString freeName = freeRecordPath(host_->recordFolder(), QTime::currentTime(),
+                                            recordExtension(extensionIndex_));
+    if (freeName.isEmpty())
         return false;
+    // Written hidden and renamed when complete: a recording cut short (the
+    // program killed) never stands under a recording's name without its index.
+    const QString finalPath = finalRecordPath(freeName, recordExtension(extensionIndex_));
+    const QString path = recordingTempPath(finalPath);
 
     // Sound first: the file gets a sound stream only when the source opened.
     soundRunning_ = false;
@@ -138,6 +142,7 @@ bool ViewRecorder::startRecord()
         writer_ = writer;
     }
     recordPath_ = path;
+    finalPath_ = finalPath;
     queued_ = 0;
     dropped_ = 0;
     written_ = 0;
@@ -348,15 +353,24 @@ void ViewRecorder::FinishRecording()
     }
     closeFile();
 
+    // The complete file takes its name; one made meanwhile under that name
+    // is kept, and the recording takes the next free one.
+    QString target = finalPath_;
+    if (QFileInfo::exists(target)) {
+        const QString other = freeRecordPath(QFileInfo(target).absolutePath(), QTime::currentTime(),
+                                             recordExtension(extensionIndex_));
+        target = other.isEmpty() ? QString() : finalRecordPath(other, recordExtension(extensionIndex_));
+    }
     QString finalPath = recordPath_;
-    const QString target = finalRecordPath(recordPath_, recordExtension(extensionIndex_));
-    if (target != recordPath_) {
-        if (!QFile::exists(target) && QFile::rename(recordPath_, target))
-            finalPath = target;
-        else
-            qCDebug(lcPictor) << "the recording keeps its name" << recordPath_ << "(cannot rename it to" << target << ")";
+    if (!target.isEmpty() && QFile::rename(recordPath_, target)) {
+        finalPath = target;
+    } else {
+        const QString text = QStringLiteral("the recording %1 could not be renamed to %2").arg(recordPath_, finalPath_);
+        qWarning().noquote() << text;
+        emit recordError(text);
     }
     lastPath_ = finalPath;
+    finalPath_.clear();
     recordPath_.clear();
     if (savingShown_ && host_)
         host_->hideSavingInfo();

@@ -1,5 +1,6 @@
 // Construction, the area rectangle, selection order and the default hooks.
 #include "presenter/AnnotatingScene.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/Arrow.h"
 
@@ -179,7 +180,8 @@ QGraphicsView *AnnotatingScene::firstView() const
 bool AnnotatingScene::onAreaPath() const
 {
     const int workMode = host_->workMode();
-    return workMode == 0 || ((workMode == 6 || workMode == 2) && host_->selectAreaChecked());
+    return workMode == presenter::ScanMode || ((workMode == presenter::CameraMode
+        || workMode == presenter::EditMode) && host_->selectAreaChecked());
 }
 
 bool AnnotatingScene::startsAreaRect() const
@@ -194,7 +196,7 @@ bool AnnotatingScene::areaRectFollowsPointer() const
 
 QMenu *AnnotatingScene::areaRectMenu() const
 {
-    return host_->workMode() == 0 ? nullptr : host_->itemMenu();
+    return host_->workMode() == presenter::ScanMode ? nullptr : host_->itemMenu();
 }
 
 QColor AnnotatingScene::areaRectColour() const

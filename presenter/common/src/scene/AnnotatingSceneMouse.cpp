@@ -1,5 +1,6 @@
 // Press, move and release on the area path and the tool path; drag and drop.
 #include "presenter/AnnotatingScene.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/Arrow.h"
 
@@ -36,7 +37,7 @@ void AnnotatingScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         if (host_->areaSelecting())
             execAreaMenu(event->screenPos());
-        else if (host_->workMode() == 0 && host_->isFullScreen())
+        else if (host_->workMode() == presenter::ScanMode && host_->isFullScreen())
             host_->setStatusBarVisible(!host_->statusBarVisible());
         return;
     }

@@ -54,8 +54,8 @@ void AppConfig::Load()
         return;
     settings::applyLoadFixes(*this, kProgramFolder);
     // A format index that names no format would leave the panel without one.
-    if (T2 < 0 || T2 > 4)
-        T2 = 0;
+    if (T2 < JpgFormat || T2 > PdfFormat)
+        T2 = JpgFormat;
     Info19 = true;
     Info39 = false;
 }

@@ -1,12 +1,14 @@
 #include "presenter/PictorLog.h"
 
+#include "platform/DebugLog.h"
+
 Q_LOGGING_CATEGORY(lcPictor, "pictor", QtInfoMsg)
 
 namespace presenter {
 
 void quietDebugLines()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("pictor.debug=false\ndefault.debug=false"));
+    platform::applyDebugLogSwitch();
 }
 
 }  // namespace presenter

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace presenter;
 
@@ -224,4 +225,46 @@ TEST(CaptureScaleBack, OnlyListedModelsAtTheRequestedWidthWithTheFlag)
     EXPECT_FALSE(frameNeedsScaleBack(QStringLiteral("5643"), table, 1600, 2592, true));
     EXPECT_FALSE(frameNeedsScaleBack(QStringLiteral("1234"), table, 2592, 2592, true));
     EXPECT_FALSE(frameNeedsScaleBack(QStringLiteral("5643"), ModelTable(), 2592, 2592, true));
+}
+
+// Outlines that are not a page turn nothing: a light desk whose contrast step
+// finds the whole frame, a page half out of the frame, a bright patch that is
+// no four-cornered shape. A page on a light desk is measured.
+TEST(CaptureDeskew, OnlyAPageIsMeasured)
+{
+    const auto onDesk = [](const QColor &desk, const std::function<void(QPainter &)> &draw) {
+        QImage picture(1200, 900, QImage::Format_RGB32);
+        picture.fill(desk);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+        return picture;
+    };
+    double angle = 0;
+    // A white desk with a little shading and no page.
+    const QImage bare = onDesk(QColor(226, 226, 222), [](QPainter &p) {
+        p.fillRect(QRect(0, 600, 1200, 300), QColor(200, 200, 196));
+    });
+    EXPECT_FALSE(measurePageAngle(bare, &angle));
+    // A page cut by the frame's edge.
+    const QImage cut = onDesk(QColor(30, 30, 30), [](QPainter &p) {
+        p.translate(1100, 450);
+        p.rotate(-6.8);
+        p.fillRect(QRectF(-300, -400, 600, 800), Qt::white);
+    });
+    EXPECT_FALSE(measurePageAngle(cut, &angle));
+    // A round white shape.
+    const QImage round = onDesk(QColor(30, 30, 30), [](QPainter &p) {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(600, 450), 300, 220);
+    });
+    EXPECT_FALSE(measurePageAngle(round, &angle));
+    // A page turned by -6.8 degrees on a light grey desk.
+    const QImage light = onDesk(QColor(214, 214, 210), [](QPainter &p) {
+        p.translate(600, 450);
+        p.rotate(-6.8);
+        p.fillRect(QRectF(-280, -380, 560, 760), QColor(248, 248, 246));
+    });
+    ASSERT_TRUE(measurePageAngle(light, &angle));
+    EXPECT_NEAR(deskewCorrection(angle), 6.8, 0.6);
 }

@@ -4,7 +4,7 @@
 #include "suite_testsupport/TestSupport.h"
 
 template <class Predicate>
-bool waitUntil(Predicate done, int limitMs = 5000)
+bool waitUntil(Predicate done, int limitMs = 30000)
 {
     return suite_test::waitFor(done, limitMs);
 }

@@ -62,17 +62,24 @@ TEST(DocksScreen, FolderDockAtTheRightShowsTheWorkingFolder)
 
     dock->PostionToWorkDir();
     ASSERT_TRUE(waitUntil([&] { return !dock->positionTimer()->isActive(); }));
-    QTest::qWait(300);  // let the model finish the folders on the way
-    dock->scrollTo();
-    QApplication::processEvents();
-
-    const QImage grab = window.grab().toImage();
+    // The model loads the folders on the way: scroll until the working
+    // folder's row stays in view and the tree shows text.
+    QTreeView *tree = dock->folderTree();
+    QImage grab;
+    waitUntil(
+        [&] {
+            dock->scrollTo();
+            QApplication::processEvents();
+            grab = window.grab().toImage();
+            return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex()))
+                && colourCount(grab, dock->geometry()) > 8;
+        },
+        30000);
     saveScreenshot(grab, QStringLiteral("docks_folder_dock"));
     const QRect dockRect = dock->geometry();
     EXPECT_GE(dockRect.left(), window.width() / 2);
     EXPECT_GE(dockRect.width(), 200);
     EXPECT_GT(colourCount(grab, dockRect), 8) << "the tree shows no text";
-    QTreeView *tree = dock->folderTree();
     const QModelIndex current = tree->currentIndex();
     EXPECT_EQ(dock->fileModel()->filePath(current), QDir::cleanPath(host.folder));
     const QRect row = tree->visualRect(current);

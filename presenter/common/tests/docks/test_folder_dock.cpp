@@ -161,9 +161,15 @@ TEST(FolderDock, ExpandingAnotherFolderScrollsBackToTheWorkingFolder)
     dock.PostionToWorkDir();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(work().parent()) >= 31; }));
     ASSERT_TRUE(waitUntil([&] { return !dock.positionTimer()->isActive(); }));
-    QTest::qWait(400);  // the model sorts and the tree animates after a delay
-    dock.scrollTo();
-    ASSERT_TRUE(shownInViewport(tree, work()));
+    // The model sorts and the tree animates after a delay: scroll until the
+    // row stays shown.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            dock.scrollTo();
+            QApplication::processEvents();
+            return shownInViewport(tree, work());
+        },
+        30000));
 
     tree->scrollToTop();
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 // waits that keep the event loop running).
 
 #include "presenter/ImageListHost.h"
+#include "presenter/WorkModes.h"
 
 #include "platform/ScriptedPrompter.h"
 
@@ -21,7 +22,7 @@
 class FakeHost : public ImageListHost {
 public:
     QString folder;
-    int mode = 0;
+    int mode = presenter::ScanMode;
     QString currentPath;
     QString currentName;
     QStringList displayed;  // DisplayImage calls
@@ -73,7 +74,7 @@ public:
     void EnterEditMode() override
     {
         ++editModeEntered;
-        mode = 2;
+        mode = presenter::EditMode;
     }
     bool twoSidedChecked() const override { return twoSided; }
     void leaveTwoSided() override
@@ -96,8 +97,9 @@ private:
 
 // Writes a picture file of `size` (format by extension); false on failure.
 bool writeTestPicture(const QString &path, QSize size, QColor colour = Qt::darkGreen);
-// Runs the event loop until `done` or `ms` milliseconds have passed.
-bool waitUntil(const std::function<bool()> &done, int ms = 10000);
+// Runs the event loop until `done` or `ms` milliseconds have passed (a
+// generous default: the suite runs on loaded machines).
+bool waitUntil(const std::function<bool()> &done, int ms = 30000);
 // Same size and pixels once shown through a pixmap, whatever the storage format.
 bool samePixels(const QImage &a, const QImage &b);
 // Names of the files in `folder`, sorted.

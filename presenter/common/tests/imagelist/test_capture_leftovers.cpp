@@ -59,6 +59,7 @@ TEST(CaptureLeftovers, CompleteOnesAreRecoveredTheRestRemovedOthersKept)
     write(day + "/.Scan1.pdf.Qq11Ww", "%PDF-1.4\n1 0 obj\n%%EOF\n", old); // complete PDF: recovered
     write(day + "/.record090000.mp4.video.mp4", "GRABBED", old);       // the grab finished it: recovered
     write(day + "/.record090000.mp4.join.mp4", "HALF", old);           // a join cut short: removed
+    write(day + "/.record090001.avi.view.avi", "RIFF", old);           // a view recording without index: removed
     write(day + "/.young.jpg.Qw12Er", jpeg, now);                       // perhaps being written: kept
     write(day + "/.notes.txt.Ab12Cd", "text", old);                     // not ours: kept
     write(day + "/.hidden", "x", old);                                  // not ours: kept
@@ -66,7 +67,7 @@ TEST(CaptureLeftovers, CompleteOnesAreRecoveredTheRestRemovedOthersKept)
 
     const presenter::LeftoverCount count = cleanCaptureLeftovers(root.path(), 60, now);
     EXPECT_EQ(count.recovered, 4);
-    EXPECT_EQ(count.removed, 3);
+    EXPECT_EQ(count.removed, 4);
     EXPECT_EQ(filesIn(day), (QStringList{".hidden", ".notes.txt.Ab12Cd", ".young.jpg.Qw12Er", "Image120001.jpg",
                                          "Scan1.pdf", "ZArero233748.jpg", "record090000.mp4"}));
     EXPECT_EQ(filesIn(root.path()), QStringList{"Image090000.jpg"});
@@ -81,4 +82,36 @@ TEST(CaptureLeftovers, CompleteOnesAreRecoveredTheRestRemovedOthersKept)
     const presenter::LeftoverCount again = cleanCaptureLeftovers(root.path(), 60, now);
     EXPECT_EQ(again.recovered + again.removed, 0);
     EXPECT_EQ(cleanCaptureLeftovers(root.filePath("missing")).removed, 0);
+}
+
+// The private work folder: the named work files and our writers' hidden files
+// go, whatever they hold; others' files and young files stay.
+TEST(CaptureLeftovers, WorkFolderKeepsNothingOfOurs)
+{
+    QTemporaryDir work;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime old = now.addSecs(-3600);
+    const QByteArray jpeg = jpegBytes();
+    const struct {
+        const char *name;
+        bool young;
+        bool removed;
+    } cases[] = {
+        {"tmp132fwet3.jpg", false, true},     {"tmp132fwet3.tif", false, true},
+        {"tt.Ab12Cd.jpg", false, true},       {".tt.Ab12Cd.jpg.Zz9Yy8", false, true},
+        {".notes.txt.Ab12Cd", false, true},   {"tmp132fwet3.jpg.doc", false, false},
+        {"settings.ini", false, false},       {"tt.jpg", false, false},
+        {"tmp.tif", true, false},             {".hidden", false, false},
+    };
+    for (const auto &c : cases)
+        write(work.filePath(c.name), jpeg, c.young ? now : old);
+    const int removed = presenter::cleanWorkLeftovers(
+        work.path(), {"tmp132fwet3.jpg", "tmp132fwet3.tif", "tmp.tif", "tt.??????.jpg"}, 60, now);
+    int expected = 0;
+    for (const auto &c : cases) {
+        EXPECT_EQ(QFileInfo::exists(work.filePath(c.name)), !c.removed) << c.name;
+        expected += c.removed;
+    }
+    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(presenter::cleanWorkLeftovers(work.filePath("missing"), {"*"}), 0);
 }

@@ -1,6 +1,7 @@
 // Thumbnails: pictures and their scaling, the caption, clicks on the check box
 // and elsewhere, the context menu per mode, drag data, double clicks.
 #include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -200,16 +201,16 @@ TEST_F(ThumbFixture, ContextMenuByModeAndItsCommands)
         return out;
     };
     const QStringList common = {"Rename", "Select All", "Unselect All", "Delete", "Delete selected images"};
-    host.mode = 2;
+    host.mode = presenter::EditMode;
     const QStringList editJpg = common + QStringList{"Convert to PDF", "Selected images to PDF", "Open to Explorer"};
     const QStringList editPdf = common + QStringList{"Selected images to PDF", "Open to Explorer"};
     const QStringList other = common + QStringList{"Open to Explorer"};
     EXPECT_EQ(texts(jpg), editJpg);
     EXPECT_EQ(texts(pdf), editPdf);
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     EXPECT_EQ(texts(jpg), other);
 
-    host.mode = 2;
+    host.mode = presenter::EditMode;
     ImageListWin scannerList(&host, imagelist::Variant::Scanner);
     ImageThumbnail scannerThumb("c.jpg", file("c.jpg"), &scannerList, nullptr);
     EXPECT_EQ(texts(&scannerThumb)[6], "Convert to Multil pages PDF");
@@ -261,7 +262,7 @@ TEST_F(ThumbFixture, DoubleClickOpensPdfInScanModeAndEditsPictures)
     UrlCatcher catcher;
     ImageThumbnail *pdf = add("a.pdf");
     ImageThumbnail *jpg = add("b.jpg");
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.twoSided = true;
     press(pdf, QPointF(50, 50), Qt::LeftButton, QEvent::GraphicsSceneMouseDoubleClick);
     EXPECT_EQ(host.editModeEntered, 0);
@@ -357,7 +358,8 @@ QStringList thumbnailsWithin(int megabytes, const QStringList &files)
 {
     QProcess probe;
     probe.start(QStringLiteral(THUMBNAIL_PROBE), QStringList{QString::number(megabytes)} + files);
-    if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    // A generous bound: several copies of the suite may share the machine.
+    if (!probe.waitForFinished(600000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return {};
     return QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

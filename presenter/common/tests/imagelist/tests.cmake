@@ -8,6 +8,7 @@ suite_add_gtest(presenter_imagelist_tests QT_APP
     ${imagelist_tests}/test_thumbnail.cpp
     ${imagelist_tests}/test_auto_process.cpp
     ${imagelist_tests}/test_capture_leftovers.cpp
+    ${imagelist_tests}/test_thumbnail_landing.cpp
   LIBS suite_testsupport presenter_common pictor_resources Qt5::Widgets Qt5::Test)
 # These define file-local names that other sources of the program define too.
 suite_unity_build(presenter_imagelist_tests SKIP

@@ -1,6 +1,7 @@
 #include "presenter/OcrDlg.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,16 @@ struct FakeHost : OcrDlgHost {
     void StartOCR_Thread() override { ++starts; }
     void Stop_OCR() override { ++stops; }
 };
+// The visible controls that are not wholly inside the laid-out dialog.
+QStringList controlsOutside(QDialog &dlg)
+{
+    dlg.layout()->activate();
+    QStringList outside;
+    for (QWidget *w : dlg.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !dlg.rect().contains(w->geometry()))
+            outside << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return outside;
+}
 }  // namespace
 
 TEST(OcrDialog, OpensAtTheStoredLanguageAndStoresClicks)
@@ -27,7 +38,9 @@ TEST(OcrDialog, OpensAtTheStoredLanguageAndStoresClicks)
     FakeHost host;
     OcrDlg dlg(host, OcrDlg::pictorLanguages());
     EXPECT_EQ(dlg.windowTitle(), "OCR");
-    EXPECT_EQ(dlg.size(), QSize(300, 300));
+    EXPECT_GE(dlg.width(), 300);
+    EXPECT_GE(dlg.height(), 300);
+    EXPECT_EQ(controlsOutside(dlg), QStringList());
     EXPECT_EQ(dlg.languageList->currentIndex().row(), 12);
     EXPECT_EQ(dlg.languageList->currentIndex().data().toString(), "English");
     EXPECT_EQ(dlg.checkedEngine(), OcrDlg::Engine::Office);
@@ -68,7 +81,10 @@ TEST(OcrDialog, DefaultEngineRunsAndStopsInTheDialog)
     dlg.okButton->click();  // "Stop"
     EXPECT_EQ(host.stops, 1);
     EXPECT_FALSE(dlg.isRecognising());
-    EXPECT_EQ(dlg.size(), QSize(300, 250));
+    // Back to the choices, every one of them and both buttons inside the dialog.
+    EXPECT_GE(dlg.width(), 300);
+    EXPECT_GE(dlg.height(), 250);
+    EXPECT_EQ(controlsOutside(dlg), QStringList());
     EXPECT_EQ(dlg.okButton->text(), "OK");
     EXPECT_TRUE(dlg.closeButton->isEnabled());
     EXPECT_TRUE(dlg.busyText->isHidden());
@@ -106,7 +122,14 @@ TEST(OcrDialog, ScannerLayoutPreselectsAbbyy)
     host.row = 1;
     OcrDlg dlg(host, {{"eng", "English"}, {"chi_sim", "Chinese"}}, nullptr, true);
     EXPECT_EQ(dlg.checkedEngine(), OcrDlg::Engine::Abbyy);
-    EXPECT_TRUE(dlg.languageList->isHidden());
+    // The default engine and its list are offered from the first opening;
+    // the list takes clicks once the default engine is chosen.
+    EXPECT_FALSE(dlg.defaultChoice->isHidden());
+    EXPECT_FALSE(dlg.languageList->isHidden());
+    EXPECT_FALSE(dlg.languageList->isEnabled());
+    EXPECT_EQ(controlsOutside(dlg), QStringList());
+    dlg.defaultChoice->click();
+    EXPECT_TRUE(dlg.languageList->isEnabled());
     EXPECT_EQ(dlg.languageList->currentIndex().data().toString(), "Chinese");
 
     // A look at the dialog in its idle and recognising states.

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -60,6 +61,29 @@ TEST(OutputRules, PreselectionAndAppendedExtension)
         const QString ext = presenter::filterExtension(presenter::saveAsFilters().value(index));
         EXPECT_EQ(presenter::withExtension(c.chosen, ext), QString(c.written)) << c.current << " " << c.chosen;
     }
+}
+
+TEST(OutputRules, FilterHandedBackByTheDialogIsFound)
+{
+    const QStringList filters = presenter::saveAsFilters();
+    // What the file dialog itself hands back for each filter chosen in it.
+    QFileDialog dialog(nullptr, QString(), QString(), presenter::saveAsFilterText());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (int i = 0; i < filters.size(); ++i) {
+        dialog.selectNameFilter(dialog.nameFilters().value(i));
+        EXPECT_EQ(presenter::chosenFilterIndex(filters, dialog.selectedNameFilter()), i) << filters[i].toStdString();
+    }
+    struct Case {
+        const char *selected;
+        int index;
+    };
+    const Case cases[] = {
+        {"jpeg files(*.jpg)", 0}, {"bmp  files(*.bmp)", 1}, {"bmp files(*.bmp)", 1},
+        {"png files(*.png)", 2},  {" tiff   files(*.tif) ", 3}, {"PNG pictures (*.png)", 2},
+        {"*.bmp", -1},            {"", -1},                  {"gif files(*.gif)", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(presenter::chosenFilterIndex(filters, c.selected), c.index) << c.selected;
 }
 
 TEST(OutputRules, PdfNames)

@@ -2,6 +2,7 @@
 // that the wheel never scrolls.
 #include "presenter/QImageScene.h"
 #include "presenter/QImageView.h"
+#include "suite_testsupport/Pictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +71,46 @@ TEST(PicturePreview, APictureThatDoesNotLoadLeavesANullPictureAndAnEmptyRectangl
     scene.render(&painter);
     painter.end();
     EXPECT_EQ(target.pixel(5, 5), qRgb(0, 0, 0));
+}
+
+// A picture over the suite's pixel limit is refused from its header (never
+// decoded), and the scene says why in its place.
+TEST(PicturePreview, APictureOverThePixelLimitIsRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    ASSERT_TRUE(suite_test::writeLargePng(huge, 12000, 9000));
+    QImageScene scene;
+    EXPECT_FALSE(scene.loadImage(huge));
+    EXPECT_TRUE(scene.picture().isNull());
+    EXPECT_EQ(scene.fullSize(), QSize(12000, 9000));
+    EXPECT_TRUE(scene.loadError().contains(QStringLiteral("12000 x 9000"))) << qPrintable(scene.loadError());
+    QImage shown(400, 100, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    scene.render(&painter, QRectF(0, 0, 400, 100), QRectF(-200, -50, 400, 100));
+    painter.end();
+    bool text = false;
+    for (int y = 0; y < shown.height() && !text; ++y)
+        for (int x = 0; x < shown.width() && !text; ++x)
+            text = qGray(shown.pixel(x, y)) < 128;
+    EXPECT_TRUE(text) << "the reason is shown";
+}
+
+// A picture larger than a preview needs is decoded scaled down.
+TEST(PicturePreview, ALargePictureIsDecodedScaledDown)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(suite_test::writeLargePng(large, 6000, 4000));
+    QImageScene scene;
+    ASSERT_TRUE(scene.loadImage(large));
+    const QSize shown = scene.picture().size();
+    EXPECT_LE(qint64(shown.width()) * shown.height(), QImageScene::kPreviewPixels);
+    EXPECT_GT(qint64(shown.width()) * shown.height(), QImageScene::kPreviewPixels * 9 / 10);
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 1.5, 0.01);
+    EXPECT_EQ(scene.sceneRect().size(), QSizeF(shown));
+    EXPECT_EQ(scene.fullSize(), QSize(6000, 4000));
 }
 
 TEST(PicturePreview, WheelStepsSetAnAbsoluteScale)

@@ -2,6 +2,7 @@
 // grey surround, zoomed by the wheel.
 #include "presenter/QImageScene.h"
 #include "presenter/QImageView.h"
+#include "suite_testsupport/Pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,4 +60,29 @@ TEST(PicturePreviewScreen, ShowsThePictureOnGreyAndZooms)
         blue += shot.pixelColor(x, shot.height() / 2).blue() > 150 && shot.pixelColor(x, shot.height() / 2).red() < 80;
     EXPECT_GT(blue, 200);
     EXPECT_LT(blue, 260);
+}
+
+// A picture over the suite's pixel limit: the view says why in its middle.
+TEST(PicturePreviewScreen, ARefusedPictureShowsTheReason)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    ASSERT_TRUE(suite_test::writeLargePng(huge, 12000, 9000));
+    QImageScene scene;
+    ASSERT_FALSE(scene.loadImage(huge));
+    QImageView view(&scene);
+    view.resize(500, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shot = view.grab().toImage();
+    QDir().mkpath(QStringLiteral(SUITE_SCREENSHOT_DIR));
+    shot.save(QStringLiteral(SUITE_SCREENSHOT_DIR "/preview_refused.png"));
+    // Dark text across the middle row band, the grey surround in a corner.
+    int dark = 0;
+    for (int y = shot.height() / 2 - 20; y < shot.height() / 2 + 20; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 100);
+    EXPECT_NEAR(shot.pixelColor(5, 5).red(), 155, 3);
 }

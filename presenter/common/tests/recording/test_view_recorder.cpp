@@ -89,8 +89,11 @@ TEST_F(ViewRecorderTest, ARecordingKeepsEarlierFilesAndOnlyItsOwnSuffixChanges)
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_FALSE(recorder.startRecord());  // already recording: nothing changes
     EXPECT_EQ(tone.starts(), 1);
-    EXPECT_EQ(files(folder).size(), earlier.size() + 1);
-    QTest::qWait(800);
+    // Hidden until complete: nothing under a recording's name yet.
+    EXPECT_EQ(files(folder).size(), earlier.size());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), earlier.size() + 1);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(tone.running());
@@ -159,36 +162,46 @@ TEST_F(ViewRecorderTest, NoSoundDeviceRecordsPicturesOnly)
     ToneSoundSource absent(false);
     ViewRecorder recorder(&host, &absent);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(400);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const auto streams = probe(recorder.lastRecordPath());
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].codecType, "video");
 }
 
-TEST_F(ViewRecorderTest, ATakenFinalNameKeepsTheRecordingUnderItsOwnName)
+TEST_F(ViewRecorderTest, ATakenFinalNameMovesTheRecordingToTheNextFreeName)
 {
     host.extensionIndex = 1;
     ViewRecorder recorder(&host, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    const QStringList started = files(dir.path());
+    EXPECT_TRUE(files(dir.path()).isEmpty());
+    const QStringList started = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(started.size(), 1);
-    const QString avi = QDir(dir.path()).filePath(started[0]);
-    const QString wmv = recording::finalRecordPath(avi, ".wmv");
+    const QString hidden = QDir(dir.path()).filePath(started[0]);
+    ASSERT_TRUE(started[0].startsWith(".record") && started[0].endsWith(".wmv.view.avi")) << qPrintable(started[0]);
+    const QString wmv = QDir(dir.path()).filePath(started[0].mid(1).chopped(QStringLiteral(".view.avi").size()));
+    EXPECT_EQ(recording::recordingTempPath(wmv), hidden);
     write(wmv, "someone else's file");
-    QTest::qWait(300);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
-    EXPECT_EQ(recorder.lastRecordPath(), avi);
+    const QString saved = recorder.lastRecordPath();
+    EXPECT_NE(saved, wmv);
+    EXPECT_TRUE(QFileInfo(saved).fileName().startsWith("record")) << qPrintable(saved);
+    EXPECT_TRUE(saved.endsWith(".wmv")) << qPrintable(saved);
     EXPECT_EQ(contents(wmv), "someone else's file");
+    EXPECT_FALSE(QFileInfo::exists(hidden));
     QString messages;
-    EXPECT_TRUE(decodesCleanly(avi, &messages)) << messages.toStdString();
+    EXPECT_TRUE(decodesCleanly(saved, &messages)) << messages.toStdString();
 }
 
 TEST_F(ViewRecorderTest, DestroyingARecorderThatRecordsClosesTheFile)
 {
     auto recorder = std::make_unique<ViewRecorder>(&host, &tone);
     ASSERT_TRUE(recorder->startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder->counters().queued >= 3; }, 60000));
     recorder.reset();
     EXPECT_FALSE(tone.running());
     const QStringList written = files(dir.path());
@@ -205,7 +218,8 @@ TEST_F(ViewRecorderTest, OddRecordAreaIsRecordedWhole)
     host.area = QRect(3, 5, 151, 99);
     ViewRecorder recorder(&host, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 151);
@@ -267,7 +281,8 @@ TEST_F(ViewRecorderTest, ComposedFramesAtTheHostsOwnSize)
     composing.picture = testPicture(321, 203, 4);
     ViewRecorder recorder(&composing, nullptr);
     ASSERT_TRUE(recorder.startRecord());
-    QTest::qWait(500);
+    // A few frames in the ring, however slowly the machine runs.
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
     recorder.stopRecord();
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
     EXPECT_EQ(video.width, 321);

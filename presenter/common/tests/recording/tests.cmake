@@ -10,7 +10,16 @@ suite_add_gtest(presenter_recording_tests QT_APP
     ${recording_tests}/test_record_file_names.cpp
     ${recording_tests}/test_view_recorder.cpp
     ${recording_tests}/test_sound_cleaner.cpp
+    ${recording_tests}/test_view_recording_kill.cpp
   LIBS suite_testsupport presenter_common Qt5::Widgets Qt5::Test)
+# A program recording a view until the tests kill it.
+add_executable(presenter_view_record_probe ${recording_tests}/view_record_probe_main.cpp)
+target_link_libraries(presenter_view_record_probe PRIVATE suite_testsupport presenter_common Qt5::Widgets)
+if(TARGET presenter_recording_tests)
+  add_dependencies(presenter_recording_tests presenter_view_record_probe)
+  target_compile_definitions(presenter_recording_tests PRIVATE
+    VIEW_RECORD_PROBE="$<TARGET_FILE:presenter_view_record_probe>")
+endif()
 # These define file-local names that other sources of the program define too.
 suite_unity_build(presenter_recording_tests SKIP
   ${CMAKE_CURRENT_LIST_DIR}/test_record_ring.cpp

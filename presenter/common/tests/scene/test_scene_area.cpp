@@ -1,6 +1,7 @@
 // The area path: the page-area rectangle, work mode 0 and the right button.
 #include "FakeSceneHost.h"
 #include "ItemsTestSupport.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -98,7 +99,7 @@ TEST_F(AreaScene, DragInAreaModeDrawsTheDashedGreenRectangle)
 
 TEST_F(AreaScene, ANewRectangleReplacesTheOldOneAndAClickRemovesIt)
 {
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::AreaMode);
     mouse.drag(kStart, kStart + QPointF(200, 100));
@@ -118,7 +119,7 @@ TEST_F(AreaScene, ANewRectangleReplacesTheOldOneAndAClickRemovesIt)
 
 TEST_F(AreaScene, OutsideAreaModeTheAreaPathOnlyMovesItems)
 {
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::AreaMode);
     mouse.drag(kStart, kStart + QPointF(200, 100));
@@ -133,7 +134,7 @@ TEST_F(AreaScene, OutsideAreaModeTheAreaPathOnlyMovesItems)
 
 TEST_F(AreaScene, HoveringWithTheAreaToolLeavesTheOldRectangleAlone)
 {
-    host.mode = 6;
+    host.mode = presenter::CameraMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::AreaMode);
     mouse.drag(kStart, kStart + QPointF(200, 100));
@@ -148,7 +149,7 @@ TEST_F(AreaScene, HoveringWithTheAreaToolLeavesTheOldRectangleAlone)
 TEST_F(AreaScene, ReleaseAndSelectModeSetTheFirstView)
 {
     QGraphicsView view(&scene);
-    host.mode = 6;
+    host.mode = presenter::CameraMode;
     host.selectArea = true;
     scene.applySelectMode(true);
     EXPECT_EQ(scene.mode(), AnnotatingScene::AreaMode);
@@ -174,7 +175,7 @@ TEST_F(AreaScene, SceneWithoutViewSwitchesModesAlone)
 {
     scene.applySelectMode(true);
     EXPECT_EQ(scene.mode(), AnnotatingScene::AreaMode);
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.selectArea = true;
     mouse.drag(kStart, kStart + QPointF(100, 100));
     EXPECT_EQ(scene.mode(), AnnotatingScene::MoveMode);
@@ -184,7 +185,7 @@ TEST_F(AreaScene, SceneWithoutViewSwitchesModesAlone)
 
 TEST_F(AreaScene, AreaRectangleDeletedElsewhereIsForgotten)
 {
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::AreaMode);
     mouse.drag(kStart, kStart + QPointF(100, 100));
@@ -230,7 +231,7 @@ TEST_F(AreaScene, RightButton)
         EXPECT_FALSE(host.calls.contains("AddEditSetp"));
     }
     // A second right click shows the bar again.
-    host.mode = 0;
+    host.mode = presenter::ScanMode;
     host.fullScreen = true;
     host.redefiningArea = false;
     mouse.press(kStart, Qt::RightButton);

@@ -4,6 +4,7 @@
 #include "ItemsTestSupport.h"
 
 #include "presenter/DiagramTextItem.h"
+#include "presenter/WorkModes.h"
 
 #include <QDir>
 
@@ -45,7 +46,7 @@ TEST(ScenePicture, DrawnItemsWithAnErasedBandAndThePageArea)
     scene.setMode(AnnotatingScene::EraseMode);
     mouse.drag(QPointF(150, 20), QPointF(150, 220), 8);
 
-    host.mode = 6;
+    host.mode = presenter::CameraMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::AreaMode);
     mouse.drag(QPointF(20, 20), QPointF(620, 380), 4);

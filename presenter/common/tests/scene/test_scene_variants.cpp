@@ -4,6 +4,7 @@
 // windows raised, drag and drop left to QGraphicsScene.
 #include "FakeSceneHost.h"
 #include "ItemsTestSupport.h"
+#include "presenter/WorkModes.h"
 
 #include <QGraphicsView>
 #include <QWidget>
@@ -29,7 +30,7 @@ protected:
     bool onAreaPath() const override
     {
         const int workMode = host()->workMode();
-        return workMode == 0 || (workMode == 2 && host()->selectAreaChecked());
+        return workMode == presenter::ScanMode || (workMode == presenter::EditMode && host()->selectAreaChecked());
     }
     bool viewDrawsArea() const
     {
@@ -61,7 +62,7 @@ TEST(SceneVariant, HooksDecideTheAreaPath)
     SceneMouse mouse(scene);
 
     // Work mode 6 with "Select" is the tool path here.
-    host.mode = 6;
+    host.mode = presenter::CameraMode;
     host.selectArea = true;
     scene.setMode(AnnotatingScene::ShapeMode);
     mouse.drag(QPointF(10, 10), QPointF(60, 60));
@@ -69,7 +70,7 @@ TEST(SceneVariant, HooksDecideTheAreaPath)
     EXPECT_FALSE(scene.items().isEmpty());
     scene.clear();
 
-    host.mode = 2;
+    host.mode = presenter::EditMode;
     view.setDragMode(QGraphicsView::ScrollHandDrag);
     mouse.drag(QPointF(10, 10), QPointF(60, 60));
     EXPECT_EQ(scene.areaRect(), nullptr);

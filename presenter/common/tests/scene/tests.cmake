@@ -12,7 +12,8 @@ suite_add_gtest(presenter_scene_tests QT_APP
     ${scene_tests}/test_scene_picture.cpp
     ${scene_tests}/test_scene_variants.cpp
     ${scene_tests}/test_two_sided_guidance.cpp
-  LIBS presenter_common Qt5::Widgets Qt5::Test)
+    ${scene_tests}/test_drawing_tool.cpp
+  LIBS presenter_common pictor_resources Qt5::Widgets Qt5::Test)
 # These define file-local names that other sources of the program define too.
 suite_unity_build(presenter_scene_tests SKIP
   ${CMAKE_CURRENT_LIST_DIR}/test_scene_area.cpp

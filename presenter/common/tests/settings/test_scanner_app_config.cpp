@@ -53,7 +53,7 @@ TEST(ScannerAppConfig, EveryReadKeyRoundTripsAndTheForcedOnesAreReset)
         MutateKeys mutate;
         config.visitKeys(mutate);
         config.Info22 = false;
-        config.T2 = 3;  // a format index the scanner has
+        config.T2 = ScannerConfig::TifFormat;  // a format index the scanner has
         config.Path1 = folders.root() + QStringLiteral("/scans");
         config.Info2 = QStringLiteral("Wert-2 \u4e2d");  // a name part as loading leaves it
         config.visitKeys(written);

@@ -1,5 +1,7 @@
 #include "presenter/ActionTables.h"
 
+#include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -67,10 +69,38 @@ TEST(ActionTables, ModeBarStyleSheetIsExact)
     EXPECT_EQ(modeBarStyleSheet(),
               QStringLiteral("QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;"
                              "border-radius: 0px;padding:5px;background-color:rgb(54, 54, 54);"
-                             "background-image:url(../1.jpg);background-position:top right;"
+                             "background-position:top right;"
                              "background-origin:content;background-repeat:none;}QPushButton:pressed "
                              "{background-color: rgb(166, 166, 166);border-style: inset;}QPushButton:checked "
                              "{background-color: rgb(166, 166, 166);border-style: inset;}"));
+}
+
+// Painting the mode bar's buttons loads every picture its style sheet names:
+// Qt says so on the console when one is missing.
+TEST(ActionTables, ModeBarStyleSheetNamesNoMissingPicture)
+{
+    static QStringList *warnings = nullptr;
+    QStringList seen;
+    warnings = &seen;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && warnings)
+                *warnings << text;
+        });
+    {
+        QWidget bar;
+        bar.setStyleSheet(modeBarStyleSheet());
+        auto *button = new QPushButton(QStringLiteral("Manage"), &bar);
+        button->setCheckable(true);
+        button->resize(120, 52);
+        bar.resize(200, 60);
+        bar.grab();
+        button->setChecked(true);
+        bar.grab();
+    }
+    qInstallMessageHandler(previous);
+    warnings = nullptr;
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ActionTables, IconSideSwitchesAt3000)

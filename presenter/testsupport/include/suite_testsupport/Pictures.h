@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
@@ -10,6 +11,11 @@ namespace suite_test {
 
 // Four coloured quarters: red, green / blue, yellow.
 QImage quarters(int w, int h);
+
+// Writes a white 8-bit grey PNG of w x h pixels straight to `path`, a row at
+// a time, so that a picture far larger than memory would hold once decoded
+// costs only its small file. False when it cannot be written.
+bool writeLargePng(const QString &path, int w, int h);
 
 // Some pixel of the picture is darker than middle grey.
 bool hasDarkPixel(const QImage &image);

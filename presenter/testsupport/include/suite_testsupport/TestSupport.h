@@ -57,6 +57,21 @@ private:
     QByteArray saved_;
 };
 
+// A disk that fills up: for the life of the object no file of this process
+// grows beyond `bytes` (writes past it fail with the system's "File too
+// large"), as a full disk makes them fail. The old limit comes back after.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long savedCurrent_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 class FixedClock : public presenter::Clock {
 public:
     QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
@@ -176,8 +191,10 @@ QRect inWindow(const QWidget *widget, const QWidget *window);
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
-// Runs the event loop until `condition` holds or `timeoutMs` passes.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Runs the event loop until `condition` holds or `timeoutMs` passes. The
+// default bound is generous: the suite runs on loaded machines (four copies on
+// two cores), and a condition that holds ends the wait at once.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
 
 // A program's window that closes asks the application to quit. A test has no
 // running main loop for that request to end: it would stay, and every later

@@ -38,6 +38,8 @@ public:
     void setCountText(const QString &text) override;
     void setTitleText(const QString &text) override;
     bool addResultRow(const quiz::CheckedCard &card) override;
+    // The camera scene shows the checked frame, painted before anything else changes.
+    void showCheckedFrame(const QImage &frame) override;
 
     // What closing the window does besides closing (the main dialog stops the camera).
     void setOnFinished(std::function<void()> finished) { onFinished_ = std::move(finished); }

@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-class MainDialog;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TestSetupHost;
 
 class DoTestDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DoTestDialog(MainDialog &main);
+    explicit DoTestDialog(TestSetupHost &main);
     ~DoTestDialog() override;
     void presetForRedo();
 
@@ -39,7 +39,7 @@ private:
     void fillSubjects();
     QString listFolder() const;
 
-    MainDialog &main_;
+    TestSetupHost &main_;
     QString studentsPath_, answersPath_;
     bool started_ = false;
 };

@@ -3,14 +3,14 @@
 
 #include <QDialog>
 
-class MainDialog;
 class QListWidget;
 class QPushButton;
+class SubjectsHost;
 
 class EditSubjectDialog : public QDialog {
     Q_OBJECT
 public:
-    EditSubjectDialog(MainDialog &main, QWidget *parent = nullptr);
+    EditSubjectDialog(SubjectsHost &main, QWidget *parent = nullptr);
     ~EditSubjectDialog() override;
 
     QListWidget *listWidget;
@@ -21,5 +21,5 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
-    MainDialog &main_;
+    SubjectsHost &main_;
 };

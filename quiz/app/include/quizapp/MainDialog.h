@@ -9,6 +9,7 @@
 #include "quiz/StudentsList.h"
 
 #include "quizapp/QuizServices.h"
+#include "quizapp/TestSetupHost.h"
 
 #include <QDialog>
 #include <QImage>
@@ -28,13 +29,14 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class QMutilPdfImageScene;
 
-class MainDialog : public QDialog {
+class MainDialog : public QDialog, public TestSetupHost {
     Q_OBJECT
 public:
     explicit MainDialog(const quiz::QuizServices &services, QWidget *parent = nullptr);
     ~MainDialog() override;
 
     static QString programTitle();
+    QWidget *dialogParent() override { return this; }
     // The subject column's width and the score table's column widths, each
     // widened when its texts need more.
     static constexpr int kSubjectColumnWidth = 120;

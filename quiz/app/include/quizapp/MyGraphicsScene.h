@@ -72,12 +72,11 @@ signals:
 
 public slots:
     void readFrame();
+    // Shows this frame as the live picture.
+    void showFrame(const QImage &frame);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
-
-private slots:
-    void showFrame(const QImage &frame);
 
 private:
     friend class DoTestThread;

@@ -1,5 +1,7 @@
 #include "quizapp/CaptureAnswerCardDialog.h"
 
+#include "quizapp/MyGraphicsScene.h"
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -66,8 +69,12 @@ CaptureAnswerCardDialog::CaptureAnswerCardDialog(QWidget *parent) : QDialog(pare
     horizontalLayout->addWidget(label);
     tableWidget = new QTableWidget(this);
     tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setFixedWidth(350);
+    // The table takes a share of a wider window: number, name, score and
+    // mistakes always fit, the questions as far as the room goes.
+    tableWidget->setMinimumWidth(350);
     horizontalLayout->addWidget(tableWidget);
+    horizontalLayout->setStretch(0, 3);
+    horizontalLayout->setStretch(2, 2);
     verticalLayout_3->addLayout(horizontalLayout);
 
     setWindowTitle(tr("Capture answer cards"));
@@ -127,6 +134,9 @@ void CaptureAnswerCardDialog::resetResultsTable(int questions)
     tableWidget->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < headers.size(); ++c)
         tableWidget->setColumnWidth(c, c < 4 ? 90 : 45);
+    // Never narrower than the number, name, score and mistakes.
+    tableWidget->setMinimumWidth(qMax(350, 4 * 90 + 2 * tableWidget->frameWidth() +
+                                               tableWidget->verticalScrollBar()->sizeHint().width()));
 }
 
 bool CaptureAnswerCardDialog::isBlackPlatform() const
@@ -158,6 +168,14 @@ bool CaptureAnswerCardDialog::addResultRow(const quiz::CheckedCard &card)
     showRow(row);
     tableWidget->selectRow(row);
     return appended;
+}
+
+void CaptureAnswerCardDialog::showCheckedFrame(const QImage &frame)
+{
+    if (auto *scene = qobject_cast<MyGraphicsScene *>(graphicsView->scene()))
+        scene->showFrame(frame);
+    if (graphicsView->isVisible())
+        graphicsView->viewport()->repaint();
 }
 
 void CaptureAnswerCardDialog::showRow(int row)

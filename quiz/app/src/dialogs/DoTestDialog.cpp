@@ -1,7 +1,7 @@
 #include "quizapp/DoTestDialog.h"
 
 #include "quizapp/EditSubjectDialog.h"
-#include "quizapp/MainDialog.h"
+#include "quizapp/TestSetupHost.h"
 
 #include "quiz/ListLoaders.h"
 
@@ -26,7 +26,7 @@ W *place(QWidget *parent, const char *name, const QRect &geometry)
 }
 }  // namespace
 
-DoTestDialog::DoTestDialog(MainDialog &main) : QDialog(&main), main_(main)
+DoTestDialog::DoTestDialog(TestSetupHost &main) : QDialog(main.dialogParent()), main_(main)
 {
     setObjectName(QStringLiteral("DoTestDialog"));
     resize(549, 238);

@@ -1,6 +1,6 @@
 #include "quizapp/EditSubjectDialog.h"
 
-#include "quizapp/MainDialog.h"
+#include "quizapp/TestSetupHost.h"
 
 #include "quiz/QuizFolders.h"
 
@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-EditSubjectDialog::EditSubjectDialog(MainDialog &main, QWidget *parent) : QDialog(parent), main_(main)
+EditSubjectDialog::EditSubjectDialog(SubjectsHost &main, QWidget *parent) : QDialog(parent), main_(main)
 {
     setObjectName(QStringLiteral("EditSubjectDialog"));
     resize(377, 270);

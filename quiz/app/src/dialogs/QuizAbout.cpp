@@ -1,6 +1,6 @@
 #include "quizapp/QuizAbout.h"
 
-#include "quizapp/MainDialog.h"
+#include "quizapp/TestSetupHost.h"
 
 #include "presenter/DialogAbout.h"
 
@@ -10,7 +10,7 @@
 
 std::unique_ptr<DialogAbout> makeQuizAbout(QWidget *parent)
 {
-    const QString title = MainDialog::programTitle();
+    const QString title = quizProgramTitle();
     auto about = std::make_unique<DialogAbout>(parent, title);
     about->setWindowTitle(DialogAbout::tr("About") + QStringLiteral(" ") + title);
     if (auto *icon = about->findChild<QLabel *>(QStringLiteral("label_icon")))

@@ -13,6 +13,7 @@
 #include "presenter/QImageView.h"
 
 #include "quiz/AnswerCardReader.h"
+#include "quiz/CardFiles.h"
 #include "quiz/ListLoaders.h"
 #include "quiz/ResultsTable.h"
 
@@ -48,6 +49,11 @@ QString MainDialog::programTitle()
     return tr("OMR(Optical Mark Reader) System");
 }
 
+QString quizProgramTitle()
+{
+    return MainDialog::programTitle();
+}
+
 MainDialog::MainDialog(const quiz::QuizServices &services, QWidget *parent)
     : QDialog(parent),
       services_(services),
@@ -75,6 +81,9 @@ MainDialog::MainDialog(const quiz::QuizServices &services, QWidget *parent)
 
     if (!folders_.ensureRoot())
         qWarning("Quizmark: cannot create the data folder %s", qPrintable(folders_.root()));
+    // A results file being written when the program was ended leaves its
+    // half beside the last complete one.
+    folders_.removeUnfinishedResults();
     subjectButtons_ = {btnChinese, btnMathematics, btnEnglish, btnPhysics, btnChemistry, btnHistory, btnGeography,
                        btnBiology, btnPolitics, pushButton, pushButton_2, pushButton_3, pushButton_4, pushButton_5,
                        pushButton_6};
@@ -335,15 +344,19 @@ void MainDialog::showStudentAnswers()
         tableFilledAnswers->setColumnWidth(i, 45);
     }
     tableFilledAnswers->setHorizontalHeaderLabels(headers);
+    // The card file names the row: "<name>.jpg", or "<name>_<number>.jpg"
+    // for a shared name or a number outside the list.
+    QVector<QStringList> rows;
     for (int r = 0; r < tableScore->rowCount(); ++r) {
+        const QTableWidgetItem *id = tableScore->item(r, 0);
         const QTableWidgetItem *name = tableScore->item(r, 1);
-        if (!name || name->text() != selectedCard_)
-            continue;
-        for (int i = 0; i < questions; ++i)
-            if (const QTableWidgetItem *cell = tableScore->item(r, 4 + i))
-                tableFilledAnswers->setItem(0, i, new QTableWidgetItem(*cell));
-        break;
+        rows << QStringList{id ? id->text() : QString(), name ? name->text() : QString()};
     }
+    const int row = quiz::rowOfCardFile(students_, rows, selectedCard_);
+    if (row >= 0)
+        for (int i = 0; i < questions; ++i)
+            if (const QTableWidgetItem *cell = tableScore->item(row, 4 + i))
+                tableFilledAnswers->setItem(0, i, new QTableWidgetItem(*cell));
 }
 
 void MainDialog::fitCardView()

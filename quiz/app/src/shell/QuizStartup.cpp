@@ -3,6 +3,7 @@
 #include "quizapp/MainDialog.h"
 #include "quizapp/MyGraphicsScene.h"
 
+#include "platform/DebugLog.h"
 #include "platform/DesktopWindows.h"
 #include "platform/RegistryStore.h"
 #include "platform/SoundPlayer.h"
@@ -44,6 +45,7 @@ int runQuizmark(int argc, char **argv)
 {
     if (!presenterRunning())
         return 0;
+    platform::applyDebugLogSwitch();
     // The single-instance segment goes with its owner, even after a crash.
     platform::SuiteInstance instance;
     const bool first = instance.claim(QLatin1String(platform::kSingleInstanceKey), platform::kSingleInstanceSize);

@@ -43,16 +43,18 @@ public:
     // Adds the card's row, or updates the row of the same student number;
     // true when a row was added.
     virtual bool addResultRow(const CheckedCard &card) = 0;
+    // The frame a read card was taken from, shown before its row.
+    virtual void showCheckedFrame(const QImage &frame);
 };
 
 // How one frame's check ended.
 enum class CheckResult {
-    Enough,          // every student counted; nothing was read
+    Enough,          // every student of the list counted; nothing was read
     Read,            // read; a stop came before the window took it (it will)
     Counted,         // read; a new row, the card picture and one more counted
     Updated,         // read again for a student already counted; the row took the new answers
     Failed,          // not read (failure() tells why)
-    UnknownStudent,  // read, but the student number is not in the list; not counted
+    Unchanged,       // the card still under the camera, read as before: nothing new to show
 };
 
 struct CheckOutcome {
@@ -79,14 +81,17 @@ public:
 
     // Owning thread, before the test thread starts: a new test against these
     // lists (kept by the caller until the next start), storing card pictures
-    // in testFolder. Clears the count and the cards, and shows the first
+    // and, after every card that changed the table, results.xls in
+    // testFolder. Clears the count and the cards, and shows the first
     // information, count and title lines.
     void start(const AnswersList &answers, const StudentsList &students, const QString &testFolder,
                const QString &testName);
     // Any thread: a check waiting for the owning thread returns at once.
     void requestStop();
     bool stopRequested() const { return stop_; }
-    // The pause between the blank line and the outcome (200 ms).
+    // The pause between the blank line and the outcome (200 ms). The line is
+    // blanked only for a verdict that differs from the one shown: the verdict
+    // of a card lying under the camera stays readable.
     void setPauseMilliseconds(int ms) { pauseMs_ = ms; }
 
     // Test thread: checks one frame and returns when the window's work for it
@@ -101,6 +106,10 @@ public:
 
     // "Students total : 3,  Checked count : 1"
     static QString countText(int students, int checked);
+    // The results file of a test folder.
+    static QString resultsPath(const QString &testFolder);
+    // Owning thread: whether the last write of results.xls succeeded.
+    bool resultsSaved() const { return resultsSaved_; }
     // The four-line summary of a read card (number, name, total value, right count).
     static QString cardSummary(const CheckedCard &card);
 
@@ -108,8 +117,11 @@ private:
     struct Test;
     std::shared_ptr<const Test> currentTest() const;
     void post(std::function<void()> work, bool wait, bool *shown);
-    bool showRead(const std::shared_ptr<const CheckedCard> &card, const Test &test);
+    bool showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test);
+    bool saveResults(const Test &test);
     void pause();
+    // Blanks the line and pauses unless `verdict` is the one last shown.
+    void blankForNewVerdict(const QString &verdict, bool *shown);
 
     CardCheckView &view_;
     Recognizer recognizer_;
@@ -119,9 +131,14 @@ private:
     mutable std::mutex testMutex_;
     std::atomic<bool> stop_{false};
     std::atomic<int> checked_{0};
+    std::atomic<int> listedChecked_{0};  // of those, students of the list
     int pauseMs_ = 200;
     std::vector<std::shared_ptr<const CheckedCard>> cards_;
     QImage cardPicture_;
+    bool resultsSaved_ = true;
+    // Test thread: the verdict last shown ("read <id> <answers>" or the
+    // failure text); empty after start.
+    QString lastVerdict_;
 };
 
 }  // namespace quiz

@@ -2,6 +2,8 @@
 // Names and writing of the card pictures kept in a test folder.
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class QImage;
 class StudentsList;
@@ -17,12 +19,17 @@ QString safeFileName(const QString &text);
 
 // The card picture's file name in the test folder: "<name>.jpg", or
 // "<name>_<student number>.jpg" when several students of the list share the
-// name; the number stands in for a name that leaves nothing.
+// name or the number is not in the list ("Unknow Name_438.jpg"); the number
+// stands in for a name that leaves nothing.
 QString cardFileName(const StudentsList &students, const QString &studentId, const QString &studentName);
 
 // Writes the picture as JPEG: to a temporary file beside the target, renamed
 // over it only when complete, so the target is either the new picture or
 // left as it was. False with the reason otherwise.
+// The row of `rows` (student number, name, ...) whose card file is
+// `<cardBase>.jpg`; -1 when none.
+int rowOfCardFile(const StudentsList &students, const QVector<QStringList> &rows, const QString &cardBase);
+
 bool writeCardPicture(const QImage &picture, const QString &path, QString *error = nullptr);
 
 }  // namespace quiz

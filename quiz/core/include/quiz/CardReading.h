@@ -27,6 +27,11 @@ struct QuestionResult {
   std::array<QPoint, 4> options{};  // centres of A, B, C, D, (-100, -100) until located
   QString answer;                   // marked letters in the order A, B, C, D; empty when none
   bool correct = false;             // set by scoring
+  // How each option's cell looks: the set pixels that decided it, and the
+  // mean ink (0 paper .. 255 solid) at its centre before the cell picture
+  // was made black and white.
+  std::array<int, 4> setPixels{};
+  std::array<int, 4> ink{};
 
   QuestionResult() { options.fill(QPoint(-100, -100)); }
 };
@@ -46,6 +51,7 @@ enum class CardFailure {
   RightMarks,      // right marks not 15, 20, 25, 30 or 35
   BottomMarks,     // bottom marks not 16
   StudentNumber,   // a student-number column without a mark or with several
+  UnclearMarks,    // an answer cell neither clearly marked nor clearly paper
   ImageError,      // OpenCV refused an operation (e.g. out of memory)
 };
 

@@ -66,6 +66,10 @@ public:
     // Dates, their tests and the tests' cards (suffix exactly "jpg"), by name.
     QVector<DateEntry> tree(const QString &subject) const;
 
+    // Removes the half-written results files (".results.xls.XXXXXX") that a
+    // program ended while writing left in the test folders; the count removed.
+    int removeUnfinishedResults() const;
+
     // A built-in subject's name counts as existing.
     FolderResult addSubject(const QString &name, const QStringList &builtIn = builtInSubjects()) const;
     // Removes the subject's folder with everything in it; links inside are

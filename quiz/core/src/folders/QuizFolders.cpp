@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 
@@ -103,6 +104,29 @@ QVector<DateEntry> QuizFolders::tree(const QString &subject) const
         dates << entry;
     }
     return dates;
+}
+
+int QuizFolders::removeUnfinishedResults() const
+{
+    // The workbook writer's own temporary names: "." + target + "." + 6 letters or digits.
+    static const QRegularExpression unfinished(QStringLiteral("^\\.results\\.xls\\.[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    for (const QString &subject : folders(root_)) {
+        const QString subjectPath = root_ + subject + QLatin1Char('/');
+        for (const QString &date : folders(subjectPath)) {
+            const QString datePath = subjectPath + date + QLatin1Char('/');
+            for (const QString &test : folders(datePath)) {
+                const QFileInfoList files = QDir(datePath + test)
+                                                .entryInfoList({QStringLiteral(".results.xls.*")},
+                                                               QDir::Files | QDir::Hidden | QDir::System);
+                for (const QFileInfo &file : files)
+                    if (!file.isSymLink() && unfinished.match(file.fileName()).hasMatch() &&
+                        QFile::remove(file.filePath()))
+                        ++removed;
+            }
+        }
+    }
+    return removed;
 }
 
 FolderResult QuizFolders::addSubject(const QString &name, const QStringList &builtIn) const

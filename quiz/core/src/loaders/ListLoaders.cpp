@@ -55,6 +55,60 @@ bool isThreeDigits(const QString &number)
     return true;
 }
 
+// A key answer as the card reads it: one to four of the letters A to D.
+bool isOptionAnswer(const QString &normalized)
+{
+    if (normalized.isEmpty())
+        return false;
+    for (QChar c : normalized)
+        if (c < QLatin1Char('A') || c > QLatin1Char('D'))
+            return false;
+    return true;
+}
+
+QString notAnAnswerKey()
+{
+    return QObject::tr("Load failed! This workbook is not an answer key: its rows must hold a question number, the "
+                       "right answer (letters A to D) and a value.");
+}
+
+QString notAStudentsList()
+{
+    return QObject::tr("Load failed! This workbook is not a students list: its rows must hold a 3-digit student "
+                       "number and a name.");
+}
+
+// An answer column of names or other words: not one answer of letters.
+bool looksLikeNoAnswerKey(const XlsSheet *sheet, int rows)
+{
+    int letters = 0, others = 0;
+    for (int i = 1; i <= rows; ++i) {
+        if (cellText(sheet, 0, i).trimmed().isEmpty())
+            continue;
+        const QString answer = normalizedAnswerKey(cellText(sheet, 1, i).trimmed());
+        if (answer.isEmpty())
+            continue;
+        (isOptionAnswer(answer) ? letters : others)++;
+    }
+    return others > 0 && letters == 0;
+}
+
+// Numbers that are mostly not three digits, or ten and more rows whose second
+// column is all answers.
+bool looksLikeNoStudentsList(const XlsSheet *sheet, int rows)
+{
+    int filled = 0, numbers = 0, answers = 0;
+    for (int i = 1; i < rows; ++i) {
+        const QString number = cellText(sheet, 0, i).trimmed();
+        if (number.isEmpty())
+            continue;
+        ++filled;
+        numbers += isThreeDigits(number);
+        answers += isOptionAnswer(normalizedAnswerKey(cellText(sheet, 1, i).trimmed()));
+    }
+    return filled > 0 && (numbers * 2 < filled || (filled >= 10 && answers == filled));
+}
+
 }  // namespace
 
 ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
@@ -77,6 +131,9 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
     if (rows > AnswersList::kMaxQuestions + 1)
         return {QObject::tr("Warning"), QObject::tr("Questions count must be less than ") + QStringLiteral("200!")};
 
+    if (looksLikeNoAnswerKey(sheet, rows))
+        return answerSheetError(notAnAnswerKey());
+
     std::array<bool, AnswersList::kMaxQuestions> seen{};
     int highest = 0;
     for (int i = 1; i <= rows; ++i) {
@@ -94,7 +151,12 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
             return answerSheetError(QObject::tr("There is a duplicate question ID(") + id + QStringLiteral(") !"));
         seen[n - 1] = true;
         highest = std::max(highest, n);
-        list.answers[n - 1] = normalizedAnswerKey(cellText(sheet, 1, i).trimmed());
+        const QString answer = normalizedAnswerKey(cellText(sheet, 1, i).trimmed());
+        // An answer no card can give would mark every card wrong there.
+        if (!answer.isEmpty() && !isOptionAnswer(answer))
+            return answerSheetError(QObject::tr("Load failed! The answer of question ID(") + id +
+                                    QObject::tr(") must be letters A to D: ") + cellText(sheet, 1, i).trimmed());
+        list.answers[n - 1] = answer;
         bool isValue = false;
         const int value = cellText(sheet, 2, i).trimmed().toInt(&isValue, 10);
         list.values[n - 1] = isValue ? value : 0;
@@ -135,6 +197,8 @@ ListLoadMessage loadStudentsList(StudentsList &list, const QString &path)
         return studentSheetError(QObject::tr("Load failed! Students count must be greater than 0!"));
     if (rows > StudentsList::kMaxStudents + 1)
         return {QObject::tr("Warning"), QObject::tr("Students count must be less than ") + QStringLiteral("500!")};
+    if (looksLikeNoStudentsList(sheet, rows))
+        return studentSheetError(notAStudentsList());
 
     for (int i = 1; i < rows; ++i) {
         const QString number = cellText(sheet, 0, i).trimmed();

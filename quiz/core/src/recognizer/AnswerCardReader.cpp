@@ -91,6 +91,14 @@ Contours contoursIn(const cv::Mat& picture, const cv::Rect& strip) {
   return contours;
 }
 
+// Mean of the ink picture over the centre of a cell (where a pencil mark lies,
+// inside the printed bubble's ring).
+int meanInk(const cv::Mat& ink, int x, int y) {
+  const cv::Rect r = cv::Rect(x - 7, y - 5, 15, 11) & cv::Rect(0, 0, ink.cols, ink.rows);
+  if (r.empty()) return 0;
+  return int(cv::mean(ink(r))[0] + 0.5);
+}
+
 bool isMarkEdgeCount(size_t n) { return n >= 15 && n % 5 == 0; }
 
 CardReading& fail(CardReading& reading, CardFailure failure, const QString& detail = QString()) {
@@ -297,7 +305,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
   reading.cardQuestions = (reading.rows - 10) / 5 * 20;
 
   // Cell image: the colour copy upright at the mark image's scale, without the mark strips.
-  cv::Mat cells;
+  cv::Mat cells, inkPicture;
   {
     // Scaled and made grey before the quarter turn: the same pixels, fewer to turn.
     const bool sideways = reading.rotation == 90 || reading.rotation == -90;
@@ -311,7 +319,10 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
     if (reading.rotation != 0) cells = rotateImage90(cells, reading.rotation);
     cells = cropTo(cells, cv::Rect(0, 0, cells.cols - 96, cells.rows - 44)).clone();
     if (cells.empty()) return fail(reading, CardFailure::BottomMarks, QStringLiteral("no cells"));
-    evenOutLighting(cells, {capture::LightingSmoothing::Gaussian101, 0.1, 20, true}, options.lighting);
+    // The ink before it is made black and white tells how clear a mark is.
+    evenOutLighting(cells, {capture::LightingSmoothing::Gaussian101, 0.1, 20, false}, options.lighting);
+    inkPicture = cells.clone();
+    cv::threshold(cells, cells, 122, 255, cv::THRESH_BINARY);
     step("26Threshold");
     cv::dilate(cells, cells, cv::Mat());
     cv::erode(cells, cells, cv::Mat(), cv::Point(-1, -1), 4);
@@ -347,12 +358,25 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
         for (int o = 0; o < 4; ++o) {
           const int x = columnX[size_t(4 * b + o)];
           q.options[size_t(o)] = QPoint(x, y);
-          if (countSetPixels(cells, x - 15, y - 12, x + 14, y + 12) > 0)
-            q.answer += QLatin1String(kLetters[o]);
+          q.setPixels[size_t(o)] = countSetPixels(cells, x - 15, y - 12, x + 14, y + 12);
+          q.ink[size_t(o)] = meanInk(inkPicture, x, y);
+          if (q.setPixels[size_t(o)] > 0) q.answer += QLatin1String(kLetters[o]);
         }
       }
 
   step("15GetResult");
+
+  if (options.refuseUnclearMarks)
+    for (int q = 0; q < groups * 20; ++q)
+      for (int o = 0; o < 4; ++o) {
+        const QuestionResult& r = reading.questions[size_t(q)];
+        if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)]))
+          return fail(reading, CardFailure::UnclearMarks,
+                      QStringLiteral("question %1 %2: ink %3")
+                          .arg(q + 1)
+                          .arg(QLatin1String(kLetters[o]))
+                          .arg(r.ink[size_t(o)]));
+      }
 
   // The upright lighting-corrected card as the teacher will see it.
   cv::Mat picture = reading.rotation == 0 ? cardCopy.clone() : rotateImage90(cardCopy, reading.rotation);
@@ -364,6 +388,10 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
 }
 
 }  // namespace
+
+bool isUnclearCell(int setPixels, int ink) {
+  return setPixels > 0 ? ink < kClearMarkInk : ink >= kUnclearPaperInk;
+}
 
 CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }
 

@@ -30,6 +30,7 @@ QString cardFailureName(CardFailure failure) {
     case CardFailure::RightMarks: return QStringLiteral("right marks");
     case CardFailure::BottomMarks: return QStringLiteral("bottom marks");
     case CardFailure::StudentNumber: return QStringLiteral("student number");
+    case CardFailure::UnclearMarks: return QStringLiteral("unclear marks");
     case CardFailure::ImageError: return QStringLiteral("image error");
   }
   return QString();

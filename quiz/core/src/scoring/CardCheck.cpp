@@ -2,6 +2,7 @@
 
 #include "quiz/AnswersList.h"
 #include "quiz/CardFiles.h"
+#include "quiz/ResultsTable.h"
 #include "quiz/StudentsList.h"
 
 #include "platform/SoundPlayer.h"
@@ -15,6 +16,8 @@
 namespace quiz {
 
 CardCheckView::~CardCheckView() = default;
+
+void CardCheckView::showCheckedFrame(const QImage &) {}
 
 namespace {
 const QColor kRed(Qt::red);
@@ -56,6 +59,11 @@ QString CardCheck::cardSummary(const CheckedCard &card)
            QString::number(card.score.rightCount);
 }
 
+QString CardCheck::resultsPath(const QString &testFolder)
+{
+    return QDir(testFolder).filePath(QStringLiteral("results.xls"));
+}
+
 void CardCheck::start(const AnswersList &answers, const StudentsList &students, const QString &testFolder,
                       const QString &testName)
 {
@@ -69,8 +77,11 @@ void CardCheck::start(const AnswersList &answers, const StudentsList &students, 
     }
     stop_ = false;
     checked_ = 0;
+    listedChecked_ = 0;
     cards_.clear();
     cardPicture_ = QImage();
+    resultsSaved_ = true;
+    lastVerdict_.clear();
     view_.showInformation(QObject::tr("Please put in the answer card!"), kRed);
     view_.setCountText(QObject::tr("Students total : ") + QString::number(students.count) + QStringLiteral(",  ") +
                        QObject::tr("Checked count : 0"));
@@ -124,6 +135,26 @@ void CardCheck::pause()
         QThread::msleep(ulong(pauseMs_));
 }
 
+void CardCheck::blankForNewVerdict(const QString &verdict, bool *shown)
+{
+    if (verdict == lastVerdict_)
+        return;
+    lastVerdict_ = verdict;
+    post([this] { view_.showInformation(QObject::tr(" "), kBlack); }, false, shown);
+    pause();
+}
+
+namespace {
+// What a read card says: the same card read again says the same.
+QString readVerdict(const CheckedCard &card)
+{
+    QString verdict = QStringLiteral("read ") + card.reading.studentId;
+    for (int i = 0; i < kCardQuestions; ++i)
+        verdict += QLatin1Char(' ') + card.reading.questions[size_t(i)].answer;
+    return verdict;
+}
+}  // namespace
+
 std::shared_ptr<const CardCheck::Test> CardCheck::currentTest() const
 {
     std::lock_guard<std::mutex> lock(testMutex_);
@@ -138,8 +169,11 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
         outcome.shown = false;
         return outcome;
     }
-    if (checked_ >= test->students->count) {
+    // Every student of the list counted; a stranger's card never takes a
+    // student's place.
+    if (listedChecked_ >= test->students->count) {
         outcome.result = CheckResult::Enough;
+        lastVerdict_ = QStringLiteral("enough");
         post([this] { view_.showInformation(QObject::tr("Checked count is enough!"), kRed); }, true,
              &outcome.shown);
         return outcome;
@@ -160,27 +194,18 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
 
     if (!card->reading.read()) {
         outcome.result = CheckResult::Failed;
-        post([this] { view_.showInformation(QObject::tr(" "), kBlack); }, false, &outcome.shown);
-        pause();
-        post([this] { view_.showInformation(QObject::tr("Check failed! Please put this answer card again!"), kRed); },
-             true, &outcome.shown);
+        const QString failed = QObject::tr("Check failed! Please put this answer card again!");
+        if (failed == lastVerdict_)
+            return outcome;  // the same card still fails: the line already says so
+        blankForNewVerdict(failed, &outcome.shown);
+        post([this, failed] { view_.showInformation(failed, kRed); }, true, &outcome.shown);
         return outcome;
     }
-    // A number outside the list is a misread or a stray card: counting it
-    // could shut out a student of the class.
-    if (!test->students->contains(card->reading.studentId)) {
-        outcome.result = CheckResult::UnknownStudent;
-        const QString id = card->reading.studentId;
-        post([this] { view_.showInformation(QObject::tr(" "), kBlack); }, false, &outcome.shown);
-        pause();
-        post(
-            [this, id] {
-                view_.showInformation(QObject::tr("Check failed! Student ID(") + id +
-                                          QObject::tr(") is not in the students list! Please check the ID marks and "
-                                                      "put this answer card again!"),
-                                      kRed);
-            },
-            true, &outcome.shown);
+    // A student number outside the list counts under "Unknow Name" (its card
+    // file carries the number, so such cards do not replace each other).
+    const QString verdict = readVerdict(*card);
+    if (verdict == lastVerdict_) {
+        outcome.result = CheckResult::Unchanged;
         return outcome;
     }
 
@@ -189,16 +214,15 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
         [this] {
             if (sound_)
                 sound_->play();
-            view_.showInformation(QObject::tr(" "), kBlack);
         },
         false, &outcome.shown);
-    pause();
+    blankForNewVerdict(verdict, &outcome.shown);
     auto appended = std::make_shared<bool>(false);
     std::shared_ptr<const CheckedCard> read = std::move(card);
     post(
-        [this, read, test, appended] {
+        [this, read, frame, test, appended] {
             if (currentTest() == test)  // not a card left over from an earlier test
-                *appended = showRead(read, *test);
+                *appended = showRead(read, frame, *test);
         },
         true, &outcome.shown);
     if (outcome.shown)
@@ -206,24 +230,48 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
     return outcome;
 }
 
-bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Test &test)
+bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test)
 {
+    view_.showCheckedFrame(frame);
     view_.showInformation(QObject::tr("Check OK! Please put in the next answer card!"), kGreen);
     if (!view_.addResultRow(*card)) {
+        bool changed = false;
         for (auto &kept : cards_)
-            if (kept->reading.studentId == card->reading.studentId)
+            if (kept->reading.studentId == card->reading.studentId) {
+                changed = changed || readVerdict(*kept) != readVerdict(*card);
                 kept = card;
+            }
+        // A card read again as before leaves the file as it is.
+        if (changed && !saveResults(test))
+            view_.showInformation(QObject::tr("Check OK! But the results could not be saved!"), kRed);
         return false;
     }
     cards_.push_back(card);
     cardPicture_ = card->reading.cardPicture;
     const QString path =
         QDir(test.folder).filePath(cardFileName(*test.students, card->reading.studentId, card->score.studentName));
-    if (!writeCardPicture(cardPicture_, path))
-        view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!"), kRed);
+    const bool pictureSaved = writeCardPicture(cardPicture_, path);
     ++checked_;
+    if (test.students->contains(card->reading.studentId))
+        ++listedChecked_;
+    const bool resultsSaved = saveResults(test);
+    if (!pictureSaved)
+        view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!"), kRed);
+    else if (!resultsSaved)
+        view_.showInformation(QObject::tr("Check OK! But the results could not be saved!"), kRed);
     view_.setCountText(countText(test.students->count, checked_));
     return true;
+}
+
+// results.xls after every card, so a crash keeps the cards checked so far.
+bool CardCheck::saveResults(const Test &test)
+{
+    ResultsTable table(test.answers->count);
+    for (const auto &card : cards_)
+        table.addOrUpdate(*card);
+    resultsSaved_ = writeResultsWorkbook(resultsPath(test.folder), resultsFileHeader(table.questionCount()),
+                                         table.cellTexts());
+    return resultsSaved_;
 }
 
 }  // namespace quiz

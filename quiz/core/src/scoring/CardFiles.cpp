@@ -45,9 +45,18 @@ QString cardFileName(const StudentsList &students, const QString &studentId, con
     const QString id = safeFileName(studentId);
     if (base.isEmpty())
         base = id;
-    else if (students.nameCount(studentName) > 1)
+    else if (students.nameCount(studentName) > 1 || !students.contains(studentId))
         base += QLatin1Char('_') + id;
     return base + QStringLiteral(".jpg");
+}
+
+int rowOfCardFile(const StudentsList &students, const QVector<QStringList> &rows, const QString &cardBase)
+{
+    const QString file = cardBase + QStringLiteral(".jpg");
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].size() >= 2 && cardFileName(students, rows[r][0], rows[r][1]) == file)
+            return r;
+    return -1;
 }
 
 bool writeCardPicture(const QImage &picture, const QString &path, QString *error)

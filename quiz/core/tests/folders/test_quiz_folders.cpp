@@ -201,6 +201,29 @@ TEST(QuizFolders, TreeListsDatesTestsAndJpgCards)
     EXPECT_TRUE(folders.tree(QStringLiteral("..")).isEmpty());
 }
 
+// A results file the program was writing when it was ended leaves its
+// temporary half; the next start removes exactly those.
+TEST(QuizFolders, UnfinishedResultsFilesAreRemoved)
+{
+    Root root;
+    const QuizFolders folders = root.folders();
+    const QString test = folders.testFolder(QStringLiteral("Chinese"), QStringLiteral("2026-03-14"), QStringLiteral("Quiz"));
+    const QString other = folders.testFolder(QStringLiteral("Art"), QStringLiteral("2026-03-15"), QStringLiteral("Unit 1"));
+    for (const QString &name : {QStringLiteral(".results.xls.Ab3dE9"), QStringLiteral("results.xls"),
+                                QStringLiteral("Ann.jpg"), QStringLiteral(".results.xls.toolong7"),
+                                QStringLiteral(".answers.xls.Ab3dE9"), QStringLiteral(".results.xls.x")})
+        touch(test + name);
+    touch(other + QStringLiteral(".results.xls.ZZZZZZ"));
+    touch(folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral(".results.xls.QQQQQQ"));
+    EXPECT_EQ(folders.removeUnfinishedResults(), 2);
+    EXPECT_EQ(QDir(test).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".answers.xls.Ab3dE9"), QStringLiteral(".results.xls.toolong7"),
+                           QStringLiteral(".results.xls.x"), QStringLiteral("Ann.jpg"), QStringLiteral("results.xls")}));
+    EXPECT_TRUE(QDir(other).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Only inside test folders.
+    EXPECT_TRUE(QFileInfo::exists(folders.subjectFolder(QStringLiteral("Art")) + QStringLiteral(".results.xls.QQQQQQ")));
+}
+
 // The program has no rename of its own: a subject, date or test folder the
 // teacher renames in the file manager shows under its new name only, with its
 // cards, and the lists and results stay in the renamed test.

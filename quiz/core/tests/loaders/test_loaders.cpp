@@ -81,6 +81,11 @@ std::vector<LoadCase> loadCases()
 {
     const QString rangeText = QStringLiteral("Question ID must be greater than 0 and less than 200 !");
     const QString idDigits = QStringLiteral("Load failed! Student ID must be 3 digits!");
+    const QString notAnswerKey = QStringLiteral(
+        "Load failed! This workbook is not an answer key: its rows must hold a question number, the right answer "
+        "(letters A to D) and a value.");
+    const QString notStudents = QStringLiteral(
+        "Load failed! This workbook is not a students list: its rows must hold a 3-digit student number and a name.");
     std::vector<LoadCase> cases = {
         {"ten_questions", Kind::Answers, questions(range(1, 10)), "", {}, true, 10},
         {"nine_questions", Kind::Answers, questions(range(1, 9)), kAnswerError,
@@ -126,6 +131,20 @@ std::vector<LoadCase> loadCases()
          with(questions(range(1, 5)), {{None(), S("X"), I(9)}, {S("  "), S("Y")}, {I(6)}, {I(7)}, {I(8)}, {I(9)},
                                        {I(10)}}),
          "", {}, true, 10},
+
+        // The wrong kind of workbook, or answers no card can give.
+        {"students_as_answers", Kind::Answers, students(30), kAnswerError, notAnswerKey, false, 0},
+        {"unrelated_as_answers", Kind::Answers,
+         Rows{{S("Name"), S("Town")}, {S("Ann"), S("Paris")}, {S("Bob"), S("Oslo")}, {I(3), S("Rome")}}, kAnswerError,
+         notAnswerKey, false, 0},
+        {"answer_e", Kind::Answers, with(questions(range(1, 9)), {{I(10), S("E"), I(2)}}), kAnswerError,
+         QStringLiteral("Load failed! The answer of question ID(10) must be letters A to D: E"), false, 9},
+        {"answer_word", Kind::Answers, with(questions(range(1, 10)), {{I(11), S("yes"), I(2)}}), kAnswerError,
+         QStringLiteral("Load failed! The answer of question ID(11) must be letters A to D: yes"), false, 10},
+        {"answers_as_students", Kind::Students, questions(range(1, 20)), kStudentError, notStudents, false, 0},
+        {"long_key_as_students", Kind::Students, questions(range(90, 120)), kStudentError, notStudents, false, 0},
+        {"unrelated_as_students", Kind::Students, Rows{{S("Name"), S("Town")}, {S("Ann"), S("Paris")}},
+         kStudentError, notStudents, false, 0},
 
         {"three_students", Kind::Students, students(3), "", {}, true, 3},
         {"five_hundred_students", Kind::Students, students(500), "", {}, true, 500},

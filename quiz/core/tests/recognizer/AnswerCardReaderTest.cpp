@@ -157,3 +157,14 @@ TEST(AnswerCardReader, ShapesNoCardFitsAreRefusedBeforeAllocating) {
     EXPECT_EQ(r.detail, QStringLiteral("%1x%2").arg(c.width).arg(c.height));
   }
 }
+
+// A cell read as marked must look like ink; one read as paper like paper.
+TEST(UnclearCell, MarksAndPaperOutsideTheBandAreClear) {
+  struct Case {
+    int setPixels, ink;
+    bool unclear;
+  } cases[] = {{150, 230, false}, {150, 130, false}, {150, 129, true}, {3, 100, true},
+               {0, 80, false},    {0, 133, false},   {0, 134, true},   {0, 200, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(quiz::isUnclearCell(c.setPixels, c.ink), c.unclear) << c.setPixels << " " << c.ink;
+}

@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <opencv2/imgproc.hpp>
@@ -108,4 +110,57 @@ TEST(CardGenerator, ToolWritesBlankCardsSampleListsAndTruth) {
   EXPECT_EQ(first.value("answers").toArray().size(), 40);
   const QImage blank(dir.filePath("answercard35.png"));
   EXPECT_GT(blank.height(), blank.width());
+}
+
+namespace {
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode) {
+  QProcess tool;
+  tool.start(program, arguments);
+  if (!tool.waitForFinished(120000)) {
+    *exitCode = -1;
+    return QString();
+  }
+  *exitCode = tool.exitCode();
+  return QString::fromUtf8(tool.readAllStandardOutput()) + QString::fromUtf8(tool.readAllStandardError());
+}
+}  // namespace
+
+// The folder "Print Answer Cards" opens is built beside the program: each
+// blank card is an A4 page that, printed and put under the camera, reads as a
+// card (only its student number is not marked yet).
+TEST(CardGenerator, TheProgramFolderHoldsCardsToPrintAndSampleLists) {
+  const QString folder = QStringLiteral(SUITE_BIN_DIR "/answercard/");
+  AnswersList answers;
+  StudentsList students;
+  EXPECT_TRUE(loadAnswersList(answers, folder + "answers.xls").isEmpty());
+  EXPECT_TRUE(loadStudentsList(students, folder + "students.xls").isEmpty());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (int rows = 15; rows <= 35; rows += 5) {
+    const QString pdf = folder + QStringLiteral("answercard-%1-questions.pdf").arg(CardGeometry(rows).questions());
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    int code = 0;
+    const QString info = runTool("pdfinfo", {pdf}, &code);
+    ASSERT_EQ(code, 0) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")))
+        << info.toStdString();
+    const QString base = dir.filePath(QStringLiteral("page%1").arg(rows));
+    const QString out = runTool("pdftoppm", {"-r", "150", "-gray", "-png", "-singlefile", pdf, base}, &code);
+    ASSERT_EQ(code, 0) << out.toStdString();
+    const QImage page(base + ".png");
+    ASSERT_FALSE(page.isNull());
+    // The printed page on the dark platform, as the camera sees it.
+    QImage frame(2592, 1944, QImage::Format_RGB32);
+    frame.fill(qRgb(25, 25, 25));
+    QPainter painter(&frame);
+    const QImage upright = page.convertToFormat(QImage::Format_RGB32).scaledToHeight(1850, Qt::SmoothTransformation);
+    painter.drawImage(QPoint((frame.width() - upright.width()) / 2, 47), upright);
+    painter.end();
+    const CardReading r = readAnswerCard(frame);
+    EXPECT_EQ(r.failure, CardFailure::StudentNumber) << rows << ": " << cardFailureName(r.failure).toStdString()
+                                                     << " " << r.detail.toStdString();
+    EXPECT_EQ(r.rows, rows);
+    EXPECT_TRUE(r.studentId.isEmpty());
+  }
 }

@@ -28,6 +28,7 @@ struct Tally {
   int cards = 0, read = 0, idRight = 0, allMarksRight = 0;
   long cells = 0, cellsRight = 0;
   int expectedFailures = 0, expectedFailuresRefused = 0;
+  int unclear = 0;  // refused for marks that cannot be told from the paper
   std::vector<std::string> wrongNumbersAccepted, problems;
 };
 
@@ -44,6 +45,10 @@ void compare(const cardgen::GeneratedCard& card, const quiz::CardReading& r, Tal
   }
   ++t.cards;
   const int questions = cardgen::CardGeometry(card.content.rows).questions();
+  if (r.failure == quiz::CardFailure::UnclearMarks) {
+    ++t.unclear;
+    return;
+  }
   t.cells += 4L * questions;
   if (!r.read()) {
     t.problems.push_back(name + ": " + quiz::cardFailureName(r.failure).toStdString() + " " +
@@ -94,7 +99,8 @@ void report(const char* half, const Tally& t) {
             << " student numbers right, " << t.allMarksRight << " with every mark right, "
             << t.cellsRight << "/" << t.cells << " cells right ("
             << (t.cells ? 100.0 * t.cellsRight / t.cells : 0.0) << "%), "
-            << t.expectedFailuresRefused << "/" << t.expectedFailures << " double-marked numbers refused\n";
+            << t.expectedFailuresRefused << "/" << t.expectedFailures << " double-marked numbers refused, "
+            << t.unclear << " refused for unclear marks\n";
   for (size_t i = 0; i < t.problems.size() && i < 20; ++i) std::cout << "  " << t.problems[i] << "\n";
 }
 
@@ -109,6 +115,7 @@ TEST(CardSet, CleanHalfReadsEveryNumberAndMark) {
   EXPECT_EQ(t.idRight, t.cards);
   EXPECT_EQ(t.allMarksRight, t.cards);
   EXPECT_EQ(t.cellsRight, t.cells);
+  EXPECT_EQ(t.unclear, 0);
   EXPECT_TRUE(t.wrongNumbersAccepted.empty()) << t.wrongNumbersAccepted.front();
 }
 
@@ -121,4 +128,92 @@ TEST(CardSet, HardHalfReadsNinetyNinePercentOfCellsAndNoWrongNumber) {
   EXPECT_TRUE(t.wrongNumbersAccepted.empty()) << t.wrongNumbersAccepted.front();
   EXPECT_EQ(t.expectedFailuresRefused, t.expectedFailures);
   EXPECT_EQ(t.idRight, t.read);
+  // A card whose marks cannot be told apart is refused, never read wrong;
+  // and few are.
+  EXPECT_EQ(t.allMarksRight, t.read);
+  EXPECT_LE(t.unclear * 10, t.cards);
+}
+
+namespace {
+
+// Every card of a set read twice: with unclear marks refused and without.
+struct Refusals {
+  int rightBefore = 0, rightRefused = 0, wrongBefore = 0, wrongAccepted = 0, unclear = 0;
+  std::vector<std::string> problems;
+};
+
+bool readsRight(const cardgen::GeneratedCard& card, const quiz::CardReading& r) {
+  if (!r.read() || r.studentId.toStdString() != card.content.studentId || r.rows != card.content.rows) return false;
+  const int questions = cardgen::CardGeometry(card.content.rows).questions();
+  for (int q = 0; q < questions; ++q)
+    if (r.questions[size_t(q)].answer.toStdString() != card.content.answers[size_t(q)]) return false;
+  return true;
+}
+
+Refusals refusals(uint32_t first, int count, bool hard, double blurFrom) {
+  Refusals total;
+  std::mutex lock;
+  std::atomic<int> next{0};
+  const unsigned workers = std::max(1u, std::min(3u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w)
+    threads.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) {
+        cardgen::GeneratedCard card =
+            cardgen::randomCard(first + uint32_t(i), 15 + 5 * (i % 5), (i / 5) % 4, hard);
+        if (!card.expectRead) continue;
+        if (blurFrom > 0) {  // out of focus, pencil pressed lightly
+          card.shot.blurSigma = blurFrom + 2.5 * ((i * 37) % 100) / 100.0;
+          card.content.markGreyMax = 150 + (i * 13) % 50;
+        }
+        const QImage frame = cardtest::frameOf(card);
+        quiz::CardReaderOptions guessing;
+        guessing.refuseUnclearMarks = false;
+        const quiz::CardReading before = quiz::readAnswerCardWith(frame, guessing);
+        const quiz::CardReading now = quiz::readAnswerCard(frame);
+        const std::string name = "seed " + std::to_string(card.content.seed);
+        std::lock_guard<std::mutex> guard(lock);
+        total.unclear += now.failure == quiz::CardFailure::UnclearMarks;
+        if (readsRight(card, before)) {
+          ++total.rightBefore;
+          if (!readsRight(card, now)) {
+            ++total.rightRefused;
+            total.problems.push_back(name + " refused: " + now.detail.toStdString());
+          }
+        } else if (before.read()) {
+          ++total.wrongBefore;
+          if (now.read()) {
+            ++total.wrongAccepted;
+            total.problems.push_back(name + " still read wrong");
+          }
+        }
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::cout << total.rightBefore << " read right, " << total.rightRefused << " of them refused now; "
+            << total.wrongBefore << " read wrong, " << total.wrongAccepted << " of them still read; "
+            << total.unclear << " refused for unclear marks\n";
+  return total;
+}
+
+}  // namespace
+
+// No card the reader reads right without the clarity check is refused with
+// it, on the clean and the hard set.
+TEST(CardSet, UnclearMarksRefuseNoCardThatReadsRight) {
+  for (const auto& [first, hard] : {std::pair<uint32_t, bool>{1000, false}, std::pair<uint32_t, bool>{50000, true}}) {
+    const Refusals r = refusals(first, setSize() / 2, hard, 0.0);
+    EXPECT_EQ(r.rightRefused, 0) << (r.problems.empty() ? std::string() : r.problems.front());
+    EXPECT_EQ(r.wrongAccepted, 0) << (r.problems.empty() ? std::string() : r.problems.front());
+    EXPECT_GT(r.rightBefore, 0);
+  }
+}
+
+// Out-of-focus cards with faint marks: a mark lost in the blur or erased
+// residue taken for a mark makes the card unclear, never a wrong score.
+TEST(CardSet, BlurredCardsWithFaintMarksAreRefusedNotMisread) {
+  const Refusals r = refusals(250000, setSize() / 4, true, 2.0);
+  EXPECT_GT(r.wrongBefore, 0) << "the set no longer holds cards that used to be misread";
+  EXPECT_EQ(r.wrongAccepted, 0) << (r.problems.empty() ? std::string() : r.problems.front());
+  EXPECT_EQ(r.rightRefused, 0) << (r.problems.empty() ? std::string() : r.problems.front());
 }

@@ -21,5 +21,5 @@ suite_add_gtest(quiz_recognizer_tests
 if(TARGET quiz_recognizer_tests)
   target_compile_definitions(quiz_recognizer_tests PRIVATE
     QUIZ_ACCURACY_CARDS=${quiz_accuracy_cards})
-  add_dependencies(quiz_recognizer_tests card-probe card-generator)
+  add_dependencies(quiz_recognizer_tests card-probe card-generator quiz_answercard)
 endif()

@@ -1,5 +1,6 @@
 #include "quiz/AnswersList.h"
 #include "quiz/CardCheck.h"
+#include "quiz/ResultsTable.h"
 #include "quiz/StudentsList.h"
 
 #include "platform/SoundPlayer.h"
@@ -47,6 +48,7 @@ public:
     bool addResultRow(const CheckedCard &card) override
     {
         noteThread();
+        order.append(QStringLiteral("row"));
         for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
             if (row->reading.studentId == card.reading.studentId) {
                 *row = card;
@@ -55,6 +57,13 @@ public:
         }
         rows.push_back(card);
         return true;
+    }
+
+    void showCheckedFrame(const QImage &frame) override
+    {
+        noteThread();
+        order.append(QStringLiteral("frame"));
+        frames.push_back(frame);
     }
 
     QStringList infoTexts() const
@@ -69,6 +78,8 @@ public:
     QStringList counts;
     QStringList titles;
     std::vector<CheckedCard> rows;
+    QStringList order;
+    std::vector<QImage> frames;
     bool offThread = false;
 
 private:
@@ -249,7 +260,7 @@ TEST_F(CardCheckTest, ReadCardShowsScoresStoresAndCounts)
     EXPECT_TRUE(row.reading.questions[0].correct);
     EXPECT_FALSE(row.reading.questions[1].correct);
 
-    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Bob.jpg")});
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Bob.jpg"), QStringLiteral("results.xls")}));
     EXPECT_EQ(check.checkedCount(), 1);
     ASSERT_EQ(check.checkedCards().size(), 1u);
     EXPECT_EQ(check.cardPicture().size(), QSize(40, 30));
@@ -273,7 +284,8 @@ TEST_F(CardCheckTest, AllStudentsCountedStopsReading)
     EXPECT_EQ(view.infos.back().text, QStringLiteral("Checked count is enough!"));
     EXPECT_EQ(view.infos.back().colour, QColor(Qt::red));
     EXPECT_EQ(check.checkedCount(), 3);
-    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann.jpg"), QStringLiteral("Bob.jpg"), QStringLiteral("Cy.jpg")}));
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann.jpg"), QStringLiteral("Bob.jpg"), QStringLiteral("Cy.jpg"),
+                                            QStringLiteral("results.xls")}));
 }
 
 TEST_F(CardCheckTest, SameCardTwiceKeepsOneRowWithTheNewerAnswers)
@@ -297,33 +309,129 @@ TEST_F(CardCheckTest, SameCardTwiceKeepsOneRowWithTheNewerAnswers)
     EXPECT_EQ(check.checkedCount(), 1);
     ASSERT_EQ(check.checkedCards().size(), 1u);
     EXPECT_EQ(check.checkedCards()[0]->reading.questions[0].answer, QStringLiteral("C"));
-    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Ann.jpg")});
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann.jpg"), QStringLiteral("results.xls")}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), first);
     EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 2,  Checked count : 1"));
     EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! Please put in the next answer card!"));
 }
 
-TEST_F(CardCheckTest, UnknownStudentNumberIsRefusedAndNotCounted)
+TEST_F(CardCheckTest, UnknownStudentNumberCountsUnderTheUnknownName)
 {
-    startWith(studentsOf({{"001", "Ann"}}));
-    recognizer.push(readCard("999"));
-    const CheckOutcome outcome = checkOnTestThread();
-    EXPECT_EQ(outcome.result, CheckResult::UnknownStudent);
-    EXPECT_EQ(outcome.studentId, QStringLiteral("999"));
-    EXPECT_EQ(view.infoTexts().mid(1),
-              (QStringList{QStringLiteral(" "),
-                           QStringLiteral("Check failed! Student ID(999) is not in the students list! Please check the "
-                                          "ID marks and put this answer card again!")}));
-    EXPECT_TRUE(view.rows.empty());
-    EXPECT_TRUE(filesIn(folder).isEmpty());
-    EXPECT_EQ(check.checkedCount(), 0);
-    EXPECT_EQ(sound.plays(), 0);
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
+    for (const char *id : {"438", "439"}) {
+        recognizer.push(readCard(id));
+        const CheckOutcome outcome = checkOnTestThread();
+        EXPECT_EQ(outcome.result, CheckResult::Counted) << id;
+        EXPECT_EQ(outcome.studentId, QString::fromLatin1(id));
+        EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! Please put in the next answer card!"));
+    }
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].score.studentName, QStringLiteral("Unknow Name"));
+    EXPECT_EQ(view.rows[1].score.studentName, QStringLiteral("Unknow Name"));
+    // Each stranger keeps a card picture of their own.
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Unknow Name_438.jpg"), QStringLiteral("Unknow Name_439.jpg"),
+                                            QStringLiteral("results.xls")}));
+    EXPECT_EQ(check.checkedCount(), 2);
+    EXPECT_EQ(sound.plays(), 2);
 
-    // The class's own student still gets in.
+    // The strangers take no student's place: the whole class still gets in,
+    // and only then is the count enough.
+    for (const char *id : {"001", "002", "003"}) {
+        recognizer.push(readCard(id));
+        EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted) << id;
+    }
+    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 3,  Checked count : 5"));
+    recognizer.push(readCard("440"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Enough);
+    EXPECT_EQ(check.checkedCount(), 5);
+}
+
+// A kill of the program mid-test keeps every card counted before it.
+TEST_F(CardCheckTest, ResultsAreOnDiskAfterEveryCard)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
+    const QString results = QDir(folder).filePath(QStringLiteral("results.xls"));
+    recognizer.push(readCard("002", "A"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    LoadedResults loaded = loadResultsWorkbook(results);
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.rows.size(), 1);
+    EXPECT_EQ(loaded.rows[0].mid(0, 5),
+              (QStringList{QStringLiteral("002"), QStringLiteral("Bob"), QStringLiteral("2"), QStringLiteral("9"),
+                           QStringLiteral("A")}));
+    EXPECT_EQ(loaded.columns, 14);
+
+    recognizer.push(readCard("001", "A"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    // The same student again with other answers: the row changes on disk too.
+    recognizer.push(readCard("002", "C"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Updated);
+    loaded = loadResultsWorkbook(results);
+    ASSERT_EQ(loaded.rows.size(), 2);
+    EXPECT_EQ(loaded.rows[0][0], QStringLiteral("002"));
+    EXPECT_EQ(loaded.rows[0][2], QStringLiteral("0"));
+    EXPECT_EQ(loaded.rows[0][4], QStringLiteral("C"));
+    EXPECT_EQ(loaded.rows[1][0], QStringLiteral("001"));
+    EXPECT_TRUE(check.resultsSaved());
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann.jpg"), QStringLiteral("Bob.jpg"),
+                                            QStringLiteral("results.xls")}));
+}
+
+// A results file that cannot be written is said at once; the card still counts.
+TEST_F(CardCheckTest, AResultsFileThatCannotBeWrittenIsSaid)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("results.xls"))));
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
     recognizer.push(readCard("001"));
     EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
-    EXPECT_EQ(view.counts.last(), QStringLiteral("Students total : 1,  Checked count : 1"));
+    EXPECT_FALSE(check.resultsSaved());
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! But the results could not be saved!"));
+    EXPECT_EQ(check.checkedCount(), 1);
+}
+
+// While a card lies under the camera its verdict stays on the line: only a
+// new verdict blanks it first.
+TEST_F(CardCheckTest, TheVerdictOfACardUnderTheCameraStaysShown)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
+    const QString ok = QStringLiteral("Check OK! Please put in the next answer card!");
+    const QString failed = QStringLiteral("Check failed! Please put this answer card again!");
+    for (int i = 0; i < 3; ++i)
+        recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Unchanged);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Unchanged);
+    EXPECT_EQ(view.infoTexts().mid(1), (QStringList{QStringLiteral(" "), ok}));
+    EXPECT_EQ(sound.plays(), 1);
+
+    // Taken away: the empty platform fails, once blanked, then stays failed.
+    recognizer.push(failedCard(CardFailure::NoOutline));
+    recognizer.push(failedCard(CardFailure::NoOutline));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Failed);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Failed);
+    EXPECT_EQ(view.infoTexts().mid(1), (QStringList{QStringLiteral(" "), ok, QStringLiteral(" "), failed}));
+
+    // The next card: blank, then its verdict.
+    recognizer.push(readCard("002"));
+    recognizer.push(readCard("002"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Unchanged);
+    EXPECT_EQ(view.infoTexts().mid(1),
+              (QStringList{QStringLiteral(" "), ok, QStringLiteral(" "), failed, QStringLiteral(" "), ok}));
+    EXPECT_EQ(check.checkedCount(), 2);
+}
+
+// The checked frame reaches the window before the card's row.
+TEST_F(CardCheckTest, TheCheckedFrameShowsBeforeItsRow)
+{
+    startWith(studentsOf({{"001", "Ann"}}));
+    recognizer.push(readCard("001"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.order, (QStringList{QStringLiteral("frame"), QStringLiteral("row")}));
+    ASSERT_EQ(view.frames.size(), 1u);
+    EXPECT_EQ(view.frames[0].pixel(0, 0), qRgb(1, 2, 3));
 }
 
 struct FailureCase {
@@ -387,7 +495,7 @@ TEST_F(CardCheckTest, CardFilesStayInTheTestFolderAndApart)
         EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted) << id;
     }
     EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ann_001.jpg"), QStringLiteral("Ann_002.jpg"),
-                                            QStringLiteral("______evil.jpg")}));
+                                            QStringLiteral("______evil.jpg"), QStringLiteral("results.xls")}));
     EXPECT_TRUE(filesIn(root.path()).isEmpty());
     EXPECT_TRUE(filesIn(root.filePath(QStringLiteral("Maths"))).isEmpty());
 }
@@ -426,7 +534,7 @@ TEST_F(CardCheckTest, StopWhileTheMainThreadWaitsKeepsTheCard)
     ASSERT_EQ(view.rows.size(), 1u);
     EXPECT_EQ(view.rows[0].reading.studentId, QStringLiteral("002"));
     EXPECT_EQ(check.checkedCount(), 1);
-    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Bob.jpg")});
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Bob.jpg"), QStringLiteral("results.xls")}));
     EXPECT_EQ(sound.plays(), 1);
 }
 

@@ -64,7 +64,7 @@ TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
     key[19] = "CA";  // typed in another order
     ASSERT_TRUE(cardgen::writeSampleAnswers(dir.filePath(QStringLiteral("answers.xls")), key, &why))
         << why.toStdString();
-    ASSERT_TRUE(cardgen::writeSampleStudents(dir.filePath(QStringLiteral("students.xls")), 3, &why))
+    ASSERT_TRUE(cardgen::writeSampleStudents(dir.filePath(QStringLiteral("students.xls")), 4, &why))
         << why.toStdString();
     AnswersList answers;
     StudentsList students;
@@ -85,9 +85,10 @@ TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
         CheckResult result;
     };
     // Student 2 answers 1..18 right, 19 blank, 20 "AC"; student 3 marks every
-    // question "B"; student 9 is not in the list; student 2's card comes twice.
+    // question "B"; student 9 is not in the list and counts under the unknown
+    // name; student 2's card comes twice.
     for (const Card &c : {Card{"002", 0, 0.0, CheckResult::Counted}, Card{"003", 1, 6.0, CheckResult::Counted},
-                          Card{"009", 2, -4.0, CheckResult::UnknownStudent},
+                          Card{"009", 2, -4.0, CheckResult::Counted},
                           Card{"002", 3, 3.0, CheckResult::Updated}}) {
         cardgen::CardContent content;
         content.rows = 15;
@@ -109,7 +110,7 @@ TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
         EXPECT_EQ(outcome.studentId, QString::fromLatin1(c.id));
     }
 
-    ASSERT_EQ(view.rows.size(), 2u);
+    ASSERT_EQ(view.rows.size(), 3u);
     const CheckedCard &second = view.rows[0];
     EXPECT_EQ(second.reading.studentId, QStringLiteral("002"));
     EXPECT_EQ(second.score.studentName, QStringLiteral("Student 2"));
@@ -125,9 +126,14 @@ TEST(CardCheckOnCardsTest, ReadsScoresAndStoresGeneratedCards)
     EXPECT_EQ(third.score.studentName, QStringLiteral("Student 3"));
     EXPECT_EQ(third.score.rightCount, 5);  // questions 2, 6, 10, 14, 18
 
-    EXPECT_EQ(view.count, QStringLiteral("Students total : 3,  Checked count : 2"));
+    const CheckedCard &stranger = view.rows[2];
+    EXPECT_EQ(stranger.reading.studentId, QStringLiteral("009"));
+    EXPECT_EQ(stranger.score.studentName, QStringLiteral("Unknow Name"));
+
+    EXPECT_EQ(view.count, QStringLiteral("Students total : 4,  Checked count : 3"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("Student 2.jpg"), QStringLiteral("Student 3.jpg")}));
+              (QStringList{QStringLiteral("Student 2.jpg"), QStringLiteral("Student 3.jpg"),
+                           QStringLiteral("Unknow Name_009.jpg"), QStringLiteral("results.xls")}));
     QProcess identify;
     identify.start(QStringLiteral("identify"),
                    {QStringLiteral("-format"), QStringLiteral("%m"), QDir(folder).filePath(QStringLiteral("Student 3.jpg"))});

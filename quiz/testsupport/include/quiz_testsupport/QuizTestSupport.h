@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
+#include <QVector>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -59,6 +60,19 @@ struct CardSet {
 };
 // Writes the set into `folder`; false with the reason.
 bool makeCardSet(const QString &folder, int students, CardSet *set, QString *why);
+
+// One student of a class set: the card's number, the list's name; a student
+// who is not listed has a card but no row in students.xls.
+struct CardStudent {
+    QString id;
+    QString name;
+    bool listed = true;
+};
+// The same for a class of one's own: the students of `students` that are
+// listed go into students.xls as given (names may be shared); the n-th card
+// (from 1) answers the first (n % 6) questions wrong. `pictures` and `ids`
+// follow `students`.
+bool makeClassCardSet(const QString &folder, const QVector<CardStudent> &students, CardSet *set, QString *why);
 
 // Services for a window under test: a counting sound, recorded URLs.
 struct FakeQuizServices {

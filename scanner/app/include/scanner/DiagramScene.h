@@ -15,6 +15,7 @@
 #include "capture/CaptureManager.h"
 #include "presenter/AnnotatingScene.h"
 #include "presenter/QInfoBox.h"
+#include "presenter/WorkModes.h"
 
 #include "presenter/CameraInventory.h"
 
@@ -125,7 +126,7 @@ public:
     bool firstFrameShown = false;
     bool cameraRunning[2] = {false, false};
     bool twoSidedScan = false;
-    int sceneMode = 4;
+    int sceneMode = presenter::WhiteboardMode;
     capture::CaptureManager capture;
 
 public slots:

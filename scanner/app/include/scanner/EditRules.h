@@ -17,6 +17,10 @@ double turnedAngle(double degrees, bool right);
 QStringList editCommandNames();
 QStringList alwaysDisabledByEditSwitch();
 
+// Whether the editing commands may work on a shown file: a picture that
+// loaded, not a PDF (the scene shows a placeholder for it).
+bool pictureEditable(const QString &path, bool pictureLoaded);
+
 // The scale text of the zoom box: "Fit window" fits (true); any other text is
 // read as a number up to its first "%" and divided by 100.
 bool scaleTextFits(const QString &text, double *factor);

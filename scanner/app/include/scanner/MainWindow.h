@@ -4,6 +4,7 @@
 // settings panel reach it through their host interfaces, tests through its
 // actions, widgets (by object name) and the read-only views below.
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "presenter/ScannerAppConfig.h"
 #include "presenter/Services.h"
@@ -225,10 +226,16 @@ protected:
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Picks the main bar's look so that all its buttons fit beside the mode bar.
     void fitMainBarToWindow();
+    // The side bar's icons as large as its dock's height lets them be.
+    void fitSideBarToDock();
+    // Leaving projection or full screen: the window's frame (title bar, close
+    // box) comes back. True when it had been taken away.
+    bool restoreWindowFrame();
     friend class scanner::WindowAdapters;
 
     // CameraSceneHost
@@ -376,7 +383,7 @@ private:
     QSlider *brightnessSlider = nullptr;
     QSlider *contrastSlider = nullptr;
     QSlider *saturationSlider = nullptr;
-    int workMode = 2;
+    int workMode = presenter::EditMode;
     QDockWidget sideDock;
     QDockWidget fontDock;
     scanner::TransDockWidget drawDock;

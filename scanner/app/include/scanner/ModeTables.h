@@ -3,6 +3,8 @@
 // object names of actions and tool-bar widgets; "|" is a separator.
 
 #include <QPalette>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -10,7 +12,7 @@
 
 namespace scanner {
 
-enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteBoardMode = 4, PictureMode = 5, CameraMode = 6 };
+enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteboardMode = 4, PictureMode = 5, CameraMode = 6 };
 
 bool isProjectionMode(int mode);
 
@@ -60,17 +62,32 @@ QStringList controlsDisabledWhileRecording();
 QStringList actionsNeedingAFrame();
 
 // How the main bar's buttons look, from the roomiest to the narrowest: text
-// under a 24-pixel icon, the icon alone, a 16-pixel icon alone.
+// under a 24-pixel icon beside the mode bar, the same with 16-pixel icons,
+// the texts on two lines (then in the window's own font size); the same
+// again on a row of their own under the mode bar, last with a font a point
+// smaller; the icons alone only when even that row is too narrow.
 struct BarLook {
     bool textUnderIcon;
     int iconSize;
+    bool ownRow;
+    bool twoLines = false;    // texts of several words broken into two lines
+    int fontDelta = 1;        // points over the window's font size
 };
 std::vector<BarLook> mainBarLooks();
+// A button's text on two lines: the action's text without its mnemonic,
+// broken at the blank nearest its middle; a single word stays as it is.
+QString twoLineText(const QString &text);
+// The side bar's icon sizes, from the largest.
+std::vector<int> sideBarIconSizes();
 // The first of `count` looks whose needed width (measured by `neededWidth`)
 // fits in `available`; the last one when none does.
 int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available);
 
 // The mode button checked for a mode; empty for the projection modes.
 QString modeButtonFor(int mode);
+
+// Where a dialog of `dialog` size opens: centred over its owner's frame and
+// kept inside the screen's work area, the same place every time.
+QPoint dialogPositionOver(const QRect &owner, const QSize &dialog, const QRect &screen);
 
 }  // namespace scanner

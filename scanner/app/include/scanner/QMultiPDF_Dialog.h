@@ -95,7 +95,8 @@ private:
     void showRows(int current);
     void setConverting(bool on);
     void preview(int row);
-    void reportOutcome(int kind, int pages, const QStringList &skipped, const QString &pdfPath);
+    void reportOutcome(int kind, int pages, const QStringList &skipped, const QString &pdfPath,
+                       const QString &error = QString());
 
     Ui_QMultiPDF_Dialog *ui = nullptr;
     QTimer fitTimer;

@@ -21,6 +21,10 @@ public:
     double scaleFactor() const { return scale_; }
     double rotation() const { return rotation_; }
 
+signals:
+    // The zoom factor changed (a step, fit, full size or any factor).
+    void zoomChanged(double factor);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
 
@@ -29,5 +33,6 @@ private:
     void followCropPen();
 
     double scale_ = 1.0;
+    double appliedScale_ = 1.0;
     double rotation_ = 0.0;
 };

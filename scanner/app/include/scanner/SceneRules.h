@@ -110,7 +110,7 @@ public:
         startMs_ = nowMs;
         count_ = 0;
     }
-    // One recorded frame: the rate as "g" with 6 significant digits (empty
+    // One recorded frame: the rate with one decimal, "7.8" (empty
     // while no time has passed since the window's start).
     QString frameRecorded(int64_t nowMs);
     int count() const { return count_; }

@@ -17,11 +17,13 @@
 #include "scanner_core/PageCapture.h"
 #include "scanner_core/PageFinishing.h"
 #include "scanner_core/PageWriter.h"
+#include "scanner_core/TwoSidedScan.h"
 
 #include "presenter/AutoProcessThread.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 
 #include "platform/Prompter.h"
 
@@ -31,6 +33,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -39,19 +42,6 @@
 using scanner::ScanMode;
 
 namespace {
-
-// The new page's thumbnail becomes the only highlighted one and shows at once,
-// so that a mode entered while the capture animation still flies opens on it;
-// the landing marks it again.
-void highlightCapturedThumbnail(ImageThumbnail *thumbnail)
-{
-    if (!thumbnail)
-        return;
-    if (thumbnail->owner)
-        thumbnail->owner->ClearFocusFrames(true);
-    thumbnail->SetFocusFrame();
-    thumbnail->setVisible(true);
-}
 
 // Picture in picture: the second camera's picture (date-stamped when asked)
 // painted into the frame where its window covers the view.
@@ -202,13 +192,7 @@ void MainWindow::snapToPic()
     const QRect crop = cropArea();
     if (!crop.isEmpty())
         frame = frame.copy(crop);
-    // A run past midnight moves on to the new day's folder.
-    const QDate today = QDate::currentDate();
-    const QString folder = scanner::captureFolder(currentFolder, saveFolder, config.Path1, today);
-    if (currentFolder == saveFolder && folder != saveFolder) {
-        saveFolder = folder;
-        currentFolder = folder;
-    }
+    const QString folder = currentFolder;
 
     scanner::PageCaptureJob job;
     job.frame = frame;
@@ -270,6 +254,12 @@ void MainWindow::snapToPic()
         scene->picture = QPixmap::fromImage(result.page);
         if (scene->sceneMode != ScanMode)
             scene->refreshPicture();
+    }
+    // A kept front is no file yet: the status says what comes next.
+    if (result.outcome == scanner::PageCaptureResult::FrontKept) {
+        if (statusLabel)
+            statusLabel->setText(scanner::twoSidedBackText(job.layout).trimmed() + QStringLiteral("      "));
+        return;
     }
     currentImagePath = result.path;
     UpdateStatusbar();
@@ -355,8 +345,7 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
 {
     if (!thumbnail)
         return;
-    QPointer<ImageThumbnail> target(thumbnail);
-    auto land = [target] { highlightCapturedThumbnail(target); };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsScene *listScene = thumbnail->scene();
     QGraphicsView *listView = listScene && !listScene->views().isEmpty() ? listScene->views().first() : nullptr;
     if (start.isEmpty() || !listView || !listView->isVisible() || !isVisible()) {
@@ -385,7 +374,9 @@ void MainWindow::flyToThumbnail(ImageThumbnail *thumbnail, const QImage &picture
     }
     // A flight cut short lands first; then the new page is the marked one.
     state.shutter->startAnimation(land, picture, start, end, 200, 50);
-    highlightCapturedThumbnail(thumbnail);
+    // The new page is highlighted at once, so that a mode entered while the
+    // flight still goes opens on it; the landing marks it again.
+    presenter::highlightThumbnail(thumbnail);
 }
 
 void MainWindow::TimerScan()

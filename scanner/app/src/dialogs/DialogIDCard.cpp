@@ -242,7 +242,13 @@ void DialogIDCard::makeCurrent(int row)
 
 void DialogIDCard::duplicateWarning()
 {
-    platform::prompter().warning(this, tr("错误"), tr("不能添加相同身份证号的记录！"));
+    // A taken identity number, or the database's own reason (read-only, damaged).
+    if (register_.lastFailure() == scanner::IdCardRegister::Failure::Other)
+        platform::prompter().warning(this, tr("错误"),
+                                     tr("The record could not be saved:") + QStringLiteral("\n") +
+                                         register_.failureText());
+    else
+        platform::prompter().warning(this, tr("错误"), tr("不能添加相同身份证号的记录！"));
 }
 
 void DialogIDCard::showRecord(int row)
@@ -277,6 +283,10 @@ void DialogIDCard::on_pushButton_clicked()
 {
     if (!register_.isOpen() || !reader_)
         return;
+    if (!reader_->attached()) {
+        platform::prompter().warning(this, tr("提示"), tr("No ID card reader is connected."));
+        return;
+    }
     if (!idCardPortSet()) {
         reader_->setPortNum(0);
         idCardPortSet() = true;
@@ -356,7 +366,10 @@ void DialogIDCard::on_pushButton_4_clicked()
                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!register_.removeRow(row))
-        platform::prompter().warning(this, tr("错误"), tr("The record could not be deleted."));
+        platform::prompter().warning(this, tr("错误"), tr("The record could not be deleted.") +
+                                                          (register_.failureText().isEmpty()
+                                                               ? QString()
+                                                               : QStringLiteral("\n") + register_.failureText()));
     if (row > register_.rowCount() - 1)
         row = register_.rowCount() - 1;
     makeCurrent(row);

@@ -1,6 +1,7 @@
 #include "scanner/QMultiPDF_Dialog.h"
 
 #include "scanner_core/MultiPdfConversion.h"
+#include "scanner_core/PageWriter.h"
 
 #include "presenter/QImageView.h"
 #include "presenter/QMutilPdfImageScene.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -314,10 +316,20 @@ void QMultiPDF_Dialog::on_pushButton_5_clicked()
     setConverting(true);
     cancelRequested_ = false;
 
-    scanner::PdfExportSink processWriter;
-    scanner::PdfPageSink &sink = context_.sink ? *context_.sink : processWriter;
+    scanner::PdfExportSink ownWriter;
+    scanner::PdfPageSink &sink = context_.sink ? *context_.sink : ownWriter;
     const QString temp = context_.tempFolder.isEmpty() ? QDir::tempPath() : context_.tempFolder;
-    scanner::MultiPdfConversion run(list_.rows(), pdfPath, temp + QStringLiteral("/tt.jpg"), sink);
+    // This run's own scratch picture: a page written meanwhile has its own.
+    QTemporaryFile scratch(scanner::pdfScratchTemplate(temp));
+    if (!scratch.open()) {
+        setConverting(false);
+        ui->label->setText(keptLabel);
+        platform::prompter().warning(this, windowTitle(), tr("The PDF file could not be written:") +
+                                                              QStringLiteral("\n") + scratch.errorString());
+        return;
+    }
+    scratch.close();
+    scanner::MultiPdfConversion run(list_.rows(), pdfPath, scratch.fileName(), sink);
     while (!run.atEnd()) {
         if (cancelRequested_) {
             run.cancel();
@@ -333,10 +345,11 @@ void QMultiPDF_Dialog::on_pushButton_5_clicked()
 
     ui->label->setText(keptLabel);
     setConverting(false);
-    reportOutcome(int(outcome.kind), outcome.pages, outcome.skipped, pdfPath);
+    reportOutcome(int(outcome.kind), outcome.pages, outcome.skipped, pdfPath, outcome.error);
 }
 
-void QMultiPDF_Dialog::reportOutcome(int kind, int, const QStringList &skipped, const QString &pdfPath)
+void QMultiPDF_Dialog::reportOutcome(int kind, int, const QStringList &skipped, const QString &pdfPath,
+                                     const QString &error)
 {
     using Kind = scanner::MultiPdfOutcome::Kind;
     platform::Prompter &p = platform::prompter();
@@ -350,10 +363,12 @@ void QMultiPDF_Dialog::reportOutcome(int kind, int, const QStringList &skipped, 
         return;
     case Kind::NoPages:
         p.warning(this, windowTitle(), tr("No picture could be added: no PDF file was written.") +
-                                           QStringLiteral("\n") + skippedText);
+                                           QStringLiteral("\n") + skippedText +
+                                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
         return;
     case Kind::WriteFailed:
-        p.warning(this, windowTitle(), tr("The PDF file could not be written:") + QStringLiteral("\n") + pdfPath);
+        p.warning(this, windowTitle(), tr("The PDF file could not be written:") + QStringLiteral("\n") + pdfPath +
+                                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
         return;
     case Kind::Written:
         break;

@@ -34,6 +34,11 @@ QStringList alwaysDisabledByEditSwitch()
             QStringLiteral("restoreAct")};
 }
 
+bool pictureEditable(const QString &path, bool pictureLoaded)
+{
+    return pictureLoaded && !path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
 bool scaleTextFits(const QString &text, double *factor)
 {
     if (text == QLatin1String("Fit window"))

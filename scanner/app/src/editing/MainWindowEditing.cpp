@@ -14,8 +14,10 @@
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
 #include "presenter/DiagramTextItem.h"
+#include "presenter/DrawingTool.h"
 #include "presenter/IconPainters.h"
 #include "presenter/ImageListWin.h"
+#include "presenter/WorkModes.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -58,6 +60,11 @@ void MainWindow::wireEditing()
             &MainWindow::backgroundButtonGroupClicked);
     connect(scene, &AnnotatingScene::textInserted, this, &MainWindow::textInserted);
     connect(scene, &AnnotatingScene::itemSelected, this, &MainWindow::itemSelected);
+    // The eraser's cursor keeps its size on the page whatever zooms the view.
+    connect(view, &QMyView::zoomChanged, this, [this] {
+        if (eraserButton && eraserButton->isChecked())
+            view->setCursor(EraseCursor());
+    });
 }
 
 // --- tool values ---------------------------------------------------------
@@ -243,7 +250,7 @@ void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
 
 void MainWindow::paintWhiteboardBackground()
 {
-    if (!scene || scene->sceneMode != scanner::WhiteBoardMode || whiteboardBackground.isEmpty()
+    if (!scene || scene->sceneMode != scanner::WhiteboardMode || whiteboardBackground.isEmpty()
         || scene->picture.isNull())
         return;
     // The board is a picture as large as the screen; the tiles cover it, the
@@ -316,27 +323,7 @@ void MainWindow::buttonGroupClicked(int id)
     }
     if (!scene || !view)
         return;
-    switch (id) {
-    case 0:
-        scene->setMode(AnnotatingScene::TextMode);
-        view->setCursor(Qt::IBeamCursor);
-        break;
-    case 1:
-        scene->setMode(AnnotatingScene::EraseMode);
-        view->setCursor(EraseCursor());
-        break;
-    default:
-        scene->setItemType(DiagramItem::DiagramType(id));
-        scene->setMode(AnnotatingScene::ShapeMode);
-        if (id == DiagramItem::FreeHand) {
-            const QPixmap pen(QStringLiteral(":/images/pen4.png"));
-            const QPoint hot = pictor::penHotSpot(pen);
-            view->setCursor(QCursor(pen, hot.x(), hot.y()));
-        } else {
-            view->setCursor(Qt::CrossCursor);
-        }
-        break;
-    }
+    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)
@@ -362,6 +349,9 @@ void MainWindow::deleteAllItem()
 void MainWindow::AddEditSetp(const QPixmap &)
 {
     if (!scene || scene->sceneMode != scanner::EditMode)
+        return;
+    // A PDF's placeholder is never a change of the file: nothing to save.
+    if (!scanner::pictureEditable(currentImagePath, !scene->picture.isNull()))
         return;
     for (const char *name : {"saveAct", "restoreAct"})
         if (QAction *a = action(QLatin1String(name)))

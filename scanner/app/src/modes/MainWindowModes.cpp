@@ -24,6 +24,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 using namespace scanner;
 
@@ -205,11 +208,11 @@ void MainWindow::Enter_Projection_whiteBoardMode()
     action(QStringLiteral("whiteBoardModeAct"))->setChecked(true);
     action(QStringLiteral("pictureModeAct"))->setChecked(false);
     action(QStringLiteral("videoModeAct"))->setChecked(false);
-    if (workMode == WhiteBoardMode)
+    if (workMode == WhiteboardMode)
         return;
-    workMode = WhiteBoardMode;
+    workMode = WhiteboardMode;
     sitchToolbars();
-    scene->switchMode(WhiteBoardMode);
+    scene->switchMode(WhiteboardMode);
     paintWhiteboardBackground();
 }
 
@@ -226,6 +229,9 @@ void MainWindow::sitchToolbars()
 
     const ModeLayout layout = modeLayout(workMode);
     if (isProjectionMode(workMode)) {
+        // The drawing tools work on whatever is projected, also after a mode
+        // that had no picture to edit.
+        DisableEditBtns(false);
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         resize(availableScreen().size());
         modeToolBar->hide();
@@ -247,7 +253,7 @@ void MainWindow::sitchToolbars()
         return;
     }
 
-    if (isFullScreen())
+    if (restoreWindowFrame() || isFullScreen())
         showMaximized();
     mainStatusBar->show();
     for (QToolBar *bar : {mainToolBar, sideToolBar, drawToolBar, pointerToolBar, fontToolBar})
@@ -284,26 +290,66 @@ void MainWindow::fitMainBarToWindow()
 {
     if (!mainToolBar || !modeToolBar)
         return;
-    int available = width() - modeToolBar->sizeHint().width() - 8;
+    // Beside the mode bar (and the run bar while it shows), or on a row of its own.
+    int besideWidth = modeToolBar->sizeHint().width();
     if (scanRunToolBar && scanRunToolBar->isVisible())
-        available -= scanRunToolBar->sizeHint().width();
+        besideWidth += scanRunToolBar->sizeHint().width();
+    const int available = width() - 8;
     const std::vector<scanner::BarLook> looks = scanner::mainBarLooks();
     const Qt::ToolButtonStyle styleBefore = mainToolBar->toolButtonStyle();
     const QSize iconBefore = mainToolBar->iconSize();
+    const bool rowBefore = toolBarBreak(mainToolBar);
     auto apply = [this, &looks](int look) {
         mainToolBar->setToolButtonStyle(looks[look].textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         mainToolBar->setIconSize(QSize(looks[look].iconSize, looks[look].iconSize));
+        // The buttons' texts only; menus and tool tips keep the actions' own.
+        for (QAction *a : mainToolBar->actions())
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
+                a->setIconText(looks[look].twoLines ? scanner::twoLineText(a->text()) : QString());
+        QFont font = this->font();
+        font.setPointSize(std::max(1, font.pointSize() + looks[look].fontDelta));
+        mainToolBar->setFont(font);
         // Buttons hidden behind the overflow arrow do not report their new size.
         mainToolBar->layout()->invalidate();
     };
     const int chosen = scanner::firstFittingLook(int(looks.size()), [&](int look) {
         apply(look);
-        return mainToolBar->sizeHint().width();
+        return mainToolBar->sizeHint().width() + (looks[look].ownRow ? 0 : besideWidth);
     }, available);
     apply(chosen);
+    if (looks[chosen].ownRow && !toolBarBreak(mainToolBar))
+        insertToolBarBreak(mainToolBar);
+    else if (!looks[chosen].ownRow && toolBarBreak(mainToolBar))
+        removeToolBarBreak(mainToolBar);
     // A lower bar leaves the view more room once the window lays out again.
-    if (mainToolBar->toolButtonStyle() != styleBefore || mainToolBar->iconSize() != iconBefore)
+    if (mainToolBar->toolButtonStyle() != styleBefore || mainToolBar->iconSize() != iconBefore
+        || toolBarBreak(mainToolBar) != rowBefore)
         QTimer::singleShot(0, this, &MainWindow::FitToView);
+}
+
+void MainWindow::fitSideBarToDock()
+{
+    if (!sideToolBar || !sideDock.isVisible())
+        return;
+    const int room = sideDock.height();
+    const QSize before = sideToolBar->iconSize();
+    const int chosen = scanner::firstFittingLook(int(scanner::sideBarIconSizes().size()), [&](int look) {
+        const int size = scanner::sideBarIconSizes()[size_t(look)];
+        sideToolBar->setIconSize(QSize(size, size));
+        sideToolBar->layout()->invalidate();
+        return sideToolBar->sizeHint().height();
+    }, room);
+    const int size = scanner::sideBarIconSizes()[size_t(chosen)];
+    sideToolBar->setIconSize(QSize(size, size));
+    if (sideToolBar->iconSize() != before)
+        sideToolBar->layout()->invalidate();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &sideDock && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &MainWindow::fitSideBarToDock);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setCameraControlsVisible(const QStringList &names, bool visible)
@@ -346,8 +392,21 @@ void MainWindow::act_Fullscreen()
     sideDock.hide();
 }
 
+bool MainWindow::restoreWindowFrame()
+{
+    if (!windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
+    return true;
+}
+
 void MainWindow::exit_Projection()
 {
+    // "Exit" outside projection and full screen ends the program.
+    if (!isProjectionMode(workMode) && !fullScreenBar && !isFullScreen()) {
+        close();
+        return;
+    }
     fontDock.hide();
     if (scanModeButton->isChecked())
         EnterScanMode();
@@ -359,8 +418,9 @@ void MainWindow::exit_Projection()
         fullScreenBar->clear();
         delete fullScreenBar.data();
     }
-    // The window keeps its frameless flags; it comes back maximised, whatever
-    // the window manager made of the full-screen state meanwhile.
+    // The window gets its frame back and comes back maximised, whatever the
+    // window manager made of the full-screen state meanwhile.
+    restoreWindowFrame();
     setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     show();
 }
@@ -408,6 +468,7 @@ void MainWindow::UpdateStatusbar()
         pixels = QImageReader(currentImagePath).size().expandedTo(QSize(0, 0));
     statusLabel->setText(statusText(exists, currentImagePath, exists ? file.size() : 0, pixels)
                          + QStringLiteral("      "));
+    statusLabel->setToolTip(statusLabel->text().trimmed());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

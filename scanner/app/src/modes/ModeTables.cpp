@@ -1,10 +1,15 @@
 #include "scanner/ModeTables.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace scanner {
 
 bool isProjectionMode(int mode)
 {
-    return mode == WhiteBoardMode || mode == PictureMode || mode == CameraMode;
+    return mode == WhiteboardMode || mode == PictureMode || mode == CameraMode;
 }
 
 ModeLayout modeLayout(int mode)
@@ -39,7 +44,7 @@ ModeLayout modeLayout(int mode)
                 true,
                 true,
                 QPalette::Shadow};
-    case WhiteBoardMode:
+    case WhiteboardMode:
     case PictureMode:
         return {mode, {}, {"restoreAct"}, false, DockPlace::Unchanged, DockPlace::Unchanged, false, false, false,
                 false, QPalette::Midlight};
@@ -83,7 +88,7 @@ QStringList whiteboardBackgroundButtons()
 QStringList projectionDrawBarFor(int mode)
 {
     QStringList bar = projectionDrawBar();
-    if (mode != WhiteBoardMode)
+    if (mode != WhiteboardMode)
         return bar;
     // The backgrounds after the view commands, before the settings.
     const int at = bar.indexOf(QStringLiteral("scanSettingsAct")) - 1;
@@ -175,7 +180,29 @@ QString modeButtonFor(int mode)
 
 std::vector<BarLook> mainBarLooks()
 {
-    return {{true, 24}, {false, 24}, {false, 16}};
+    return {{true, 24, false},          {true, 16, false},          {true, 16, false, true},
+            {true, 16, false, true, 0}, {true, 24, true},           {true, 16, true},
+            {true, 16, true, true},     {true, 16, true, true, 0},  {true, 16, true, true, -1},
+            {false, 24, false},         {false, 16, false}};
+}
+
+QString twoLineText(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    plain = plain.trimmed();
+    int best = -1;
+    for (int i = 0; i < plain.size(); ++i)
+        if (plain[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - plain.size() / 2) < std::abs(best - plain.size() / 2)))
+            best = i;
+    if (best < 0)
+        return plain;
+    return plain.left(best).trimmed() + QLatin1Char('\n') + plain.mid(best + 1).trimmed();
+}
+
+std::vector<int> sideBarIconSizes()
+{
+    return {28, 24, 20, 16};
 }
 
 int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available)
@@ -186,6 +213,17 @@ int firstFittingLook(int count, const std::function<int(int look)> &neededWidth,
         if (neededWidth(look) <= available)
             return look;
     return count - 1;
+}
+
+QPoint dialogPositionOver(const QRect &owner, const QSize &dialog, const QRect &screen)
+{
+    QPoint at(owner.x() + (owner.width() - dialog.width()) / 2, owner.y() + (owner.height() - dialog.height()) / 2);
+    if (screen.isEmpty())
+        return at;
+    // The top-left corner stays on the screen when the dialog is larger.
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - dialog.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - dialog.height())));
+    return at;
 }
 
 }  // namespace scanner

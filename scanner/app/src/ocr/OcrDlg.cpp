@@ -56,8 +56,8 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     languageList->setModel(languageModel);
     setLanguageRow(host_.ocrLanguageRow());
 
-    // The list's fixed 280x180 leaves little room in the fixed 300x300: tight
-    // margins keep the buttons inside the dialog.
+    // The list's fixed 280x180 leaves little room in 300x300: tight margins,
+    // and the dialog grows where its controls need more.
     auto *inner = new QVBoxLayout;
     inner->setSpacing(4);
     inner->addWidget(formatLabel);
@@ -85,8 +85,8 @@ OcrDlg::OcrDlg(presenter::OcrDlgHost &host, QWidget *parent, Qt::WindowFlags f) 
     excelButton->setChecked(false);
     txtButton->setChecked(false);
     setWindowTitle(tr("OCR"));
-    setFixedSize(300, 300);
     setStyleSheet(QStringLiteral("background-color:white"));
+    presenter::setFixedSizeHoldingLayout(this, QSize(300, 300));
 
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(startButton, &QPushButton::clicked, this, &OcrDlg::DoOCR);
@@ -132,9 +132,9 @@ void OcrDlg::DoOCR()
     for (QWidget *w : std::initializer_list<QWidget *>{txtButton, wordButton, excelButton, omniPageButton,
                                                         languageList, languageLabel, formatLabel})
         w->hide();
-    setFixedSize(300, 150);
     busyAnimation->show();
     busyText->show();
+    presenter::setFixedSizeHoldingLayout(this, QSize(300, 150));
     closeButton->setEnabled(false);
     startButton->setText(tr("Stop"));
     repaint();
@@ -145,7 +145,6 @@ void OcrDlg::DoOCR()
 void OcrDlg::FinishOCR(int)
 {
     if (isRunning()) host_.Stop_OCR();
-    setFixedSize(300, 250);
     for (QWidget *w : std::initializer_list<QWidget *>{txtButton, excelButton, wordButton, languageLabel, formatLabel,
                                                         languageList})
         w->show();
@@ -153,6 +152,9 @@ void OcrDlg::FinishOCR(int)
     busyText->hide();
     closeButton->setEnabled(true);
     startButton->setText(tr("OK"));
+    // The list alone is 180 high: at 250 the buttons would fall out of the
+    // dialog, so it grows to hold them.
+    presenter::setFixedSizeHoldingLayout(this, QSize(300, 250));
 }
 
 void OcrDlg::ItemClicked(const QModelIndex &)

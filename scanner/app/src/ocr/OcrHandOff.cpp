@@ -37,6 +37,8 @@ OcrHandOff::OcrHandOff(QWidget *window, OcrWindowHooks hooks, bool engineChoice)
     connect(this, &OcrHandOff::OCR_Finish, this, &OcrHandOff::OCR_Finished);
     connect(&namingWait_, &TextFileWait::ready, this, &OcrHandOff::namingTextReady);
     connect(&namingWait_, &TextFileWait::gaveUp, this, &OcrHandOff::namingGaveUp);
+    namingDeadline_.setSingleShot(true);
+    connect(&namingDeadline_, &QTimer::timeout, this, &OcrHandOff::namingEngineTooSlow);
 }
 
 OcrHandOff::~OcrHandOff()
@@ -132,7 +134,8 @@ void OcrHandOff::ocr_end(qdocxproc *run)
             emit OCR_Error(tr("The document was not written: %1").arg(run->errorText()));
     }
     removeOcrWorkFiles(hooks_.tempFolder);
-    if (ocrDlg && !ocrDlg->isHidden()) {
+    // A stopped run's dialog went back to its idle layout at "Stop" and stays open.
+    if (ocrDlg && !ocrDlg->isHidden() && !run->stopped()) {
         ocrDlg->closeButton->setEnabled(true);
         ocrDlg->FinishOCR(0);
         ocrDlg->close();
@@ -173,9 +176,10 @@ void OcrHandOff::DoOCR()
         QFile::remove(base + QStringLiteral(".txt"));
         presenter::OcrRunner *runner =
             runnerFor(namingRunner_, namingProgram_, hooks_.programs().tools.tesseract, &OcrHandOff::namingEngineFinished);
-        // The engine runs as a child; its text is awaited for at most 30 rounds of 100 ms.
+        // The engine runs as a child, for a bounded time; once it has
+        // returned its text is awaited for at most 30 rounds of 100 ms.
         if (runner->start(scannerOcrLanguageCode(hooks_.languageRow()), image, base))
-            namingWait_.start(base + QStringLiteral(".txt"), 30, 100);
+            namingDeadline_.start(namingLimitMs_);
         return;
     }
     hooks_.renameCurrent(safeNameFromText(presenter::GetQR(QImage(image))));
@@ -184,26 +188,46 @@ void OcrHandOff::DoOCR()
 void OcrHandOff::namingEngineFinished()
 {
     if (sender() != namingRunner_.get()) return;
-    // A finished engine's text is picked up by the wait's next round.
+    const bool inTime = namingDeadline_.isActive();
+    namingDeadline_.stop();
     const presenter::OcrEngine::Result result = namingRunner_->lastResult();
-    if (result == presenter::OcrEngine::Result::Done || result == presenter::OcrEngine::Result::Stopped) return;
-    if (!namingWait_.isWaiting()) return;
-    namingWait_.cancel();
-    emit OCR_Error(namingRunner_->lastError());
+    if (result == presenter::OcrEngine::Result::Done) {
+        namingWait_.start(hooks_.tempFolder + QStringLiteral("/temp.txt"), 30, 100);
+        return;
+    }
+    // A run ended by its time limit has been reported already.
+    if (result != presenter::OcrEngine::Result::Stopped && inTime)
+        emit OCR_Error(namingRunner_->lastError());
+}
+
+void OcrHandOff::namingEngineTooSlow()
+{
+    if (!namingRunner_ || !namingRunner_->isRunning()) return;
+    namingRunner_->stop();
+    noNameProposed();
 }
 
 void OcrHandOff::namingTextReady(const QString &path)
 {
     const QString line = presenter::readFirstTextLine(path);
     QFile::remove(path);
-    hooks_.renameCurrent(safeNameFromText(line));
+    const QString name = safeNameFromText(line);
+    if (name.trimmed().isEmpty()) {
+        noNameProposed();
+        return;
+    }
+    hooks_.renameCurrent(name);
 }
 
 void OcrHandOff::namingGaveUp()
 {
-    // Too late: the engine is ended and the request dropped without a word.
-    if (namingRunner_) namingRunner_->stop();
     QFile::remove(namingWait_.path());
+    noNameProposed();
+}
+
+void OcrHandOff::noNameProposed()
+{
+    emit OCR_Error(tr("No text was recognised on the page, so no file name is proposed."));
 }
 
 void OcrHandOff::engineFinished()
@@ -223,7 +247,9 @@ void OcrHandOff::engineFinished()
         } else {
             emit OCR_Error(tr("%1 cannot be written.").arg(rtf));
         }
-    } else if (result != presenter::OcrEngine::Result::Stopped) {
+    } else if (result == presenter::OcrEngine::Result::Stopped) {
+        return;  // "Stop" brought the dialog back to its choices; it stays open
+    } else {
         emit OCR_Error(engineRunner_->lastError());
     }
     emit OCR_Finish();

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -50,8 +51,11 @@ public:
     presenter::OcrDlg *engineDialog() const { return engineDlg; }
     qdocxproc *thread() const { return ocrThread; }
     QString outputPath() const { return ocrOutputPath; }
-    // The wait of "OCR as filename" for the engine's text (tests drive its clock).
+    // The wait of "OCR as filename" for the engine's text, started when the
+    // engine has returned (tests drive its clock).
     TextFileWait &namingWait() { return namingWait_; }
+    // How long "OCR as filename" lets the engine run before it is ended.
+    void setNamingEngineLimit(int ms) { namingLimitMs_ = ms; }
 
     // presenter::OcrDlgHost
     int ocrLanguageRow() const override;
@@ -78,6 +82,8 @@ private:
     void namingEngineFinished();
     void namingTextReady(const QString &path);
     void namingGaveUp();
+    void namingEngineTooSlow();
+    void noNameProposed();
     void engineFinished();
     void startEngineChoice();
     // The runner of `program`, made anew when the configured program changed.
@@ -96,6 +102,8 @@ private:
     std::unique_ptr<presenter::OcrRunner> engineRunner_;
     QString namingProgram_, engineProgram_;
     TextFileWait namingWait_;
+    QTimer namingDeadline_;
+    int namingLimitMs_ = 300000;
     QString enginePicture_;
 };
 

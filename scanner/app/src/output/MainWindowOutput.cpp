@@ -13,6 +13,7 @@
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
+#include "presenter/ThumbnailLanding.h"
 #include "presenter/OutputPrompts.h"
 #include "presenter/QShutterWin.h"
 #include "presenter/OutputRules.h"
@@ -125,9 +126,10 @@ void MainWindow::saveAsCommand(const QString &caption)
                                                                presenter::saveAsFilterText(), &selected);
     if (chosen.isEmpty())
         return;
-    if (!filters.contains(selected))
-        selected = filters.first();
-    const QString name = presenter::withExtension(chosen, presenter::filterExtension(selected));
+    // The dialog hands back the filter as it showed it, blanks simplified.
+    const int index = presenter::chosenFilterIndex(filters, selected);
+    const QString filter = index >= 0 ? filters[index] : filters.first();
+    const QString name = presenter::withExtension(chosen, presenter::filterExtension(filter));
     if (!SaveImage(name, renderedPicture()))
         return;
     if (services_.opener)
@@ -267,15 +269,7 @@ void MainWindow::saveToPicture(const QString &fileName)
     ImageThumbnail *thumbnail = imageList ? imageList->ScanedImageRefreshToList(fileName, &listed) : nullptr;
     if (!thumbnail)
         return;
-    QPointer<ImageThumbnail> target(thumbnail);
-    const auto land = [target] {
-        if (!target)
-            return;
-        if (target->owner)
-            target->owner->ClearFocusFrames(true);
-        target->SetFocusFrame();
-        target->setVisible(true);
-    };
+    const std::function<void()> land = presenter::thumbnailLanding(thumbnail);
     QGraphicsView *listView = imageList->view;
     if (!listView || !listView->isVisible()) {
         land();

@@ -4,12 +4,15 @@
 #include "SceneHostBridge.h"
 #include "SceneRecorderAdapter.h"
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "scanner/PageOutlineSource.h"
 #include "presenter/ScannerAppConfig.h"
 
 #include "platform/Prompter.h"
 #include "presenter/ViewRecorder.h"
+
+#include <imaging/PictureReader.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -128,7 +131,7 @@ void DiagramScene::findCameras(const presenter::CameraInventory &cameras)
 
 bool DiagramScene::liveMode() const
 {
-    return sceneMode == 0 || sceneMode == 6;
+    return sceneMode == presenter::ScanMode || sceneMode == presenter::CameraMode;
 }
 
 void DiagramScene::deleteAnnotations()
@@ -215,7 +218,13 @@ void DiagramScene::displayImage(const QString &path)
     } else if (path.isEmpty()) {
         picture = QPixmap();
     } else {
-        picture = QPixmap(path);
+        // The header first: a picture over the suite's pixel limit is refused
+        // before anything is decoded. The page is kept whole below it, as it
+        // is edited and saved back.
+        const picturefile::PictureRead read = picturefile::readPicture(path);
+        picture = read.image.isNull() ? QPixmap() : QPixmap::fromImage(read.image);
+        if (read.tooLarge)
+            prompter_.warning(host_.messageParent(), tr("Warnning"), read.error);
     }
     if (host_.mode() != 0 && !liveMode())
         refreshPicture();

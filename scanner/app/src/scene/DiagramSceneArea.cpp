@@ -1,6 +1,7 @@
 // The video area, the crop rectangle and the scanner's side of the mouse.
 #include "scanner/DiagramScene.h"
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "scanner/QMyView.h"
 #include "presenter/ScannerAppConfig.h"
@@ -65,7 +66,7 @@ void DiagramScene::applySelectMode(bool on)
 bool DiagramScene::onAreaPath() const
 {
     const int workMode = host_.mode();
-    return workMode == 0 || (workMode == 2 && host_.selectChecked());
+    return workMode == presenter::ScanMode || (workMode == presenter::EditMode && host_.selectChecked());
 }
 
 bool DiagramScene::startsAreaRect() const

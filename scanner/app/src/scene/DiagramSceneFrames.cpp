@@ -1,6 +1,7 @@
 // The scene's frame pump, the frozen-camera watchdog and painting.
 #include "scanner/DiagramScene.h"
 
+#include "presenter/WorkModes.h"
 #include "scanner/CameraSceneHost.h"
 #include "scanner/PageOutlineSource.h"
 #include "scanner_core/TwoSidedScan.h"
@@ -29,10 +30,10 @@ void DiagramScene::readFarme()
         takeMainFrame();
         if (watchdog_.check(nowMs(), preferMjpg, firstFrameShown)) {
             // Reopen through manage mode and back.
-            host_.setWorkMode(1);
-            switchMode(1);
-            host_.setWorkMode(0);
-            switchMode(0);
+            host_.setWorkMode(presenter::ManageMode);
+            switchMode(presenter::ManageMode);
+            host_.setWorkMode(presenter::ScanMode);
+            switchMode(presenter::ScanMode);
             watchdog_.restart(nowMs());
             return;
         }
@@ -87,7 +88,8 @@ void DiagramScene::applyStoredControls()
     const scanner::AppConfig &config = host_.settings();
     if (config.Info27 == -1 && config.Info28 == -1 && config.Info29 == -1)
         return;
-    capture.writeCameraControl(mainCameraIndex, presenter::kControlExposure, config.Info25, config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual,
+    capture.writeCameraControl(mainCameraIndex, presenter::kControlExposure, config.Info25,
+        config.Info24 ? presenter::kFlagAuto : presenter::kFlagManual,
                                false);
     capture.writePictureControl(mainCameraIndex, presenter::kPropBrightness, config.Info27, 0, false);
     capture.writePictureControl(mainCameraIndex, presenter::kPropContrast, config.Info28, 0, false);
@@ -110,7 +112,7 @@ void DiagramScene::takeSecondFrame()
 
 void DiagramScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    if (sceneMode != 0 && sceneMode != 6) {
+    if (sceneMode != presenter::ScanMode && sceneMode != presenter::CameraMode) {
         painter->fillRect(rect, Qt::white);
         if (!picture.isNull())
             painter->drawPixmap(QPointF(0, 0), picture);

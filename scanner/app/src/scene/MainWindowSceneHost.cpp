@@ -130,12 +130,12 @@ void MainWindow::act_SeletArea()
 
 bool MainWindow::turnLiveScene(bool right)
 {
-    if (workMode != scanner::ScanMode && workMode != scanner::CameraMode && workMode != scanner::WhiteBoardMode)
+    if (workMode != scanner::ScanMode && workMode != scanner::CameraMode && workMode != scanner::WhiteboardMode)
         return false;
     rotationAngle = scanner::quarterTurn(rotationAngle, right);
     // The whiteboard keeps its sheet; the live frame is turned by the scene
     // from the next frame on, its rectangle at once.
-    if (workMode == scanner::WhiteBoardMode || !scene)
+    if (workMode == scanner::WhiteboardMode || !scene)
         return true;
     scene->ReCalVideoArea();
     FitToView();

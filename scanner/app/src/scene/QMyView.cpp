@@ -99,4 +99,8 @@ void QMyView::applyTransform()
     t.rotate(rotation_);
     t.scale(scale_, scale_);
     setTransform(t);
+    if (scale_ != appliedScale_) {
+        appliedScale_ = scale_;
+        emit zoomChanged(scale_);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "presenter/CameraWindows.h"
 #include "presenter/LiveSceneRules.h"
+#include "presenter/WorkModes.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -56,20 +57,20 @@ SceneModeSteps sceneModeSteps(int mode)
 {
     SceneModeSteps s;
     switch (mode) {
-    case 0:
+    case presenter::ScanMode:
         s.closeSecond = s.closeMain = s.openMain = s.live = true;
         break;
-    case 1:
-    case 2:
+    case presenter::ManageMode:
+    case presenter::EditMode:
         s.closeSecond = s.closeMain = true;
         break;
-    case 4:
+    case presenter::WhiteboardMode:
         s.closeMain = s.whiteboard = true;
         break;
-    case 5:
+    case presenter::PictureMode:
         s.closeMain = s.pickPicture = true;
         break;
-    case 6:
+    case presenter::CameraMode:
         s.closeMain = s.openMain = s.live = true;
         s.closeSecond = true;
         break;
@@ -88,7 +89,8 @@ QRect videoAreaFor(QSize frame, int paperIndex, bool redefining, int workMode, c
                    const QRect &previous)
 {
     // Mode 6 is the scanner's projection camera: the whole frame.
-    return presenter::pageArea(frame.width(), frame.height(), paperIndex, redefining, workMode == 6 ? 6 : 0,
+    return presenter::pageArea(frame.width(), frame.height(), paperIndex, redefining,
+        workMode == presenter::CameraMode ? presenter::CameraMode : presenter::ScanMode,
                                pages, previous);
 }
 
@@ -101,7 +103,7 @@ QString RecordRateWindow::frameRecorded(int64_t nowMs)
 {
     ++count_;
     const int64_t elapsed = nowMs - startMs_;
-    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'g', 6) : QString();
+    const QString text = elapsed > 0 ? QString::number(count_ / (double(elapsed) / 1000.0), 'f', 1) : QString();
     if (elapsed > kWindowMs)
         restart(nowMs);
     return text;
@@ -121,7 +123,7 @@ double quarterTurn(double rotationAngle, bool right)
 
 QSize sceneSizeFor(const QRect &area, int workMode, double rotationAngle)
 {
-    if (workMode != 0 && workMode != 6)
+    if (workMode != presenter::ScanMode && workMode != presenter::CameraMode)
         return QSize();
     return quarterTurned(rotationAngle) ? QSize(area.height(), area.width()) : area.size();
 }

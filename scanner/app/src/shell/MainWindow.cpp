@@ -8,6 +8,7 @@
 #include "scanner/DiagramScene.h"
 #include "scanner/DialogAbout.h"
 #include "scanner/DialogFaPiao.h"
+#include "scanner/EditRules.h"
 #include "scanner/LanguageRestart.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
@@ -17,6 +18,10 @@
 #include "scanner/SystemSetting.h"
 #include "scanner/Variant.h"
 
+#include "scanner_core/PageWriter.h"
+#include "scanner_ocrdoc/OcrHandOffRules.h"
+
+#include "presenter/CaptureLeftovers.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 #include "presenter/RealServices.h"
@@ -32,6 +37,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -81,6 +87,10 @@ MainWindow::MainWindow(const presenter::Services &services, const scanner::Varia
     tempFolder = platform::workTempDir() + QStringLiteral("/kzja164331579ah967");
     QDir().mkpath(tempFolder);
     CreateSaveDir();
+    // What a capture, recording or OCR run cut short by the end of an earlier
+    // run left in the save folders and the work folder.
+    presenter::cleanCaptureLeftovers(config.Path1);
+    presenter::cleanWorkLeftovers(tempFolder, scanner::ocrWorkFileNames() << scanner::pdfScratchPattern());
 
     folderDock = new QSettingDock(*adapters_, this);
     folderDock->setObjectName(QStringLiteral("folderDock"));
@@ -182,9 +192,9 @@ void MainWindow::DisplayImage(const QString &path)
     if (workMode != scanner::ScanMode && workMode != scanner::CameraMode)
         FitToView();
     UpdateStatusbar();
-    // The editing commands follow the picture.
+    // The editing commands follow the picture; a PDF shows only a placeholder.
     if (workMode == scanner::EditMode || workMode == scanner::ManageMode)
-        DisableEditBtns(!scene || scene->picture.isNull());
+        DisableEditBtns(!scanner::pictureEditable(path, scene && !scene->picture.isNull()));
     if (scene)
         scene->applySelectMode(false);
     if (QAction *select = action(QStringLiteral("selectAct")))
@@ -293,6 +303,16 @@ void MainWindow::about()
 
 void MainWindow::act_Settings()
 {
+    // Placed by the program, not the window manager: the same place each
+    // time, its inside centred over the window's inside.
+    optionDlg->ensurePolished();
+    if (QLayout *layout = optionDlg->layout())
+        layout->activate();
+    optionDlg->adjustSize();
+    const QSize size = optionDlg->size();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    optionDlg->setGeometry(QRect(
+        scanner::dialogPositionOver(geometry(), size, screen ? screen->availableGeometry() : QRect()), size));
     optionDlg->exec();
 }
 

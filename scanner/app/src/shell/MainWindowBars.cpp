@@ -11,12 +11,14 @@
 #include "presenter/DiagramItem.h"
 #include "presenter/IconPainters.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QIntValidator>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -29,15 +31,31 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <functional>
+#include <utility>
+
 namespace {
-QByteArray slotSignature(const char *slot)
+// A window command bound to its member: a renamed or removed slot fails to
+// compile.
+using WindowCommand = std::function<void(MainWindow &)>;
+
+template <class Result>
+std::pair<QByteArray, WindowCommand> command(const char *slot, Result (MainWindow::*member)())
 {
-    return QByteArray("1") + slot;  // SLOT() of a signature
+    return {QByteArray(slot), [member](MainWindow &w) { (w.*member)(); }};
 }
 
-bool hasSlot(const QObject *object, const char *slot)
+// A camera panel control's command: with the control's value or without.
+using PanelCommand = std::function<void(MainWindow &, int)>;
+
+std::pair<QByteArray, PanelCommand> panelCommand(const char *slot, void (MainWindow::*member)(int))
 {
-    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot).constData()) >= 0;
+    return {QByteArray(slot), [member](MainWindow &w, int value) { (w.*member)(value); }};
+}
+
+std::pair<QByteArray, PanelCommand> panelCommand(const char *slot, void (MainWindow::*member)())
+{
+    return {QByteArray(slot), [member](MainWindow &w, int) { (w.*member)(); }};
 }
 }  // namespace
 
@@ -46,14 +64,80 @@ void MainWindow::buildActions()
     std::vector<scanner::ActionRow> rows = scanner::actionTable(variant_);
     for (const scanner::ActionRow &row : scanner::extraActionTable())
         rows.push_back(row);
+    // The commands the action table's rows name, by their slot text.
+    static const QHash<QByteArray, WindowCommand> commands = {
+        command("AddWatermark()", &MainWindow::AddWatermark),
+        command("ColorSetting()", &MainWindow::ColorSetting),
+        command("Enter_Projection_cameraMode()", &MainWindow::Enter_Projection_cameraMode),
+        command("Enter_Projection_pictureMode()", &MainWindow::Enter_Projection_pictureMode),
+        command("Enter_Projection_whiteBoardMode()", &MainWindow::Enter_Projection_whiteBoardMode),
+        command("Explorer()", &MainWindow::Explorer),
+        command("FitToView()", &MainWindow::FitToView),
+        command("ID_Manager()", &MainWindow::ID_Manager),
+        command("LockVideo()", &MainWindow::LockVideo),
+        command("PIP_switch()", &MainWindow::PIP_switch),
+        command("about()", &MainWindow::about),
+        command("act_Auto_proc()", &MainWindow::act_Auto_proc),
+        command("act_Color()", &MainWindow::act_Color),
+        command("act_ColorBW()", &MainWindow::act_ColorBW),
+        command("act_ColorGray()", &MainWindow::act_ColorGray),
+        command("act_ColorInvert()", &MainWindow::act_ColorInvert),
+        command("act_ConvertTo()", &MainWindow::act_ConvertTo),
+        command("act_Cut()", &MainWindow::act_Cut),
+        {QByteArray("act_Deskew()"), [](MainWindow &w) { w.act_Deskew(); }},
+        command("act_Export()", &MainWindow::act_Export),
+        command("act_Fullscreen()", &MainWindow::act_Fullscreen),
+        command("act_MirrorH()", &MainWindow::act_MirrorH),
+        command("act_MirrorV()", &MainWindow::act_MirrorV),
+        command("act_NexFax()", &MainWindow::act_NexFax),
+        command("act_Ocr()", &MainWindow::act_Ocr),
+        command("act_Pause()", &MainWindow::act_Pause),
+        command("act_Play()", &MainWindow::act_Play),
+        command("act_Print()", &MainWindow::act_Print),
+        command("act_Remove_BK1()", &MainWindow::act_Remove_BK1),
+        {QByteArray("act_Remove_BK2()"), [](MainWindow &w) { w.act_Remove_BK2(); }},
+        command("act_Remove_BK3()", &MainWindow::act_Remove_BK3),
+        {QByteArray("act_Remove_box()"), [](MainWindow &w) { w.act_Remove_box(); }},
+        command("act_Reset()", &MainWindow::act_Reset),
+        command("act_Save()", &MainWindow::act_Save),
+        command("act_SaveAs()", &MainWindow::act_SaveAs),
+        command("act_SelectedToPDF()", &MainWindow::act_SelectedToPDF),
+        command("act_SeletArea()", &MainWindow::act_SeletArea),
+        command("act_Sendmail()", &MainWindow::act_Sendmail),
+        command("act_Settings()", &MainWindow::act_Settings),
+        command("act_Stop()", &MainWindow::act_Stop),
+        command("act_ToPDF()", &MainWindow::act_ToPDF),
+        command("act_VideoSet()", &MainWindow::act_VideoSet),
+        command("bringToFront()", &MainWindow::bringToFront),
+        command("deleteItem()", &MainWindow::deleteItem),
+        command("exit_Projection()", &MainWindow::exit_Projection),
+        command("fullSize()", &MainWindow::fullSize),
+        command("help()", &MainWindow::help),
+        command("hideToolbar()", &MainWindow::hideToolbar),
+        command("saveScreenToPicture()", &MainWindow::saveScreenToPicture),
+        command("sendToBack()", &MainWindow::sendToBack),
+        command("setToMove()", &MainWindow::setToMove),
+        command("snapToPic()", &MainWindow::snapToPic),
+        command("start_Record()", &MainWindow::start_Record),
+        command("stop_Record()", &MainWindow::stop_Record),
+        command("turnLeft()", &MainWindow::turnLeft),
+        command("turnRight()", &MainWindow::turnRight),
+        command("twoSidedMode()", &MainWindow::twoSidedMode),
+        command("zoomIn()", &MainWindow::zoomIn),
+        command("zoomOut()", &MainWindow::zoomOut),
+    };
     for (const scanner::ActionRow &row : rows) {
         QAction *a = presenter::makeTableAction(
             *this, presenter::ActionSpecOf<MainWindow>{row.member, row.text, row.icon, row.shortcutKind, row.shortcut,
                                                        row.checkable, row.checked, nullptr});
-        // The entry's slot by name: the commands of the capture, editing,
-        // output and OCR roads connect once those roads exist in the window.
-        if (row.slot[0] && hasSlot(this, row.slot))
-            connect(a, SIGNAL(triggered()), this, slotSignature(row.slot).constData());
+        // The row names its slot; the window binds it to the member.
+        if (row.slot[0]) {
+            const auto command = commands.constFind(QByteArray(row.slot));
+            if (command != commands.constEnd())
+                connect(a, &QAction::triggered, this, [this, run = *command] { run(*this); });
+            else
+                qWarning("scanner: action %s names no command of the window: %s", row.member, row.slot);
+        }
         if (row.hidden)
             a->setVisible(false);
         actions_.insert(a->objectName(), a);
@@ -99,6 +183,8 @@ void MainWindow::buildMenus()
         else
             helpMenu = menu;
     }
+    // The menu bar stays hidden: "Exit"'s keys work on the window itself.
+    addAction(action(QStringLiteral("exitAct")));
 }
 
 void MainWindow::buildCameraPanel()
@@ -160,6 +246,12 @@ void MainWindow::buildCameraPanel()
         w->setVisible(row.visibleAtStart);
     }
     statusLabel = qobject_cast<QLabel *>(barWidget(QStringLiteral("statusLabel")));
+    // The file's status gives way to the controls beside it on a narrow
+    // screen; its whole text stays in the tool tip.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    mainStatusBar->removeWidget(statusLabel);
+    mainStatusBar->insertWidget(0, statusLabel, 1);
+    statusLabel->show();
     videoSetButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("videoSetButton")));
     videoSetButton->setCheckable(true);
     exposureSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("exposureSlider")));
@@ -172,15 +264,35 @@ void MainWindow::buildCameraPanel()
     saturationSlider = qobject_cast<QSlider *>(barWidget(QStringLiteral("saturationSlider")));
     defaultButton = qobject_cast<QToolButton *>(barWidget(QStringLiteral("defaultButton")));
     speedCombo = qobject_cast<QComboBox *>(barWidget(QStringLiteral("speedCombo")));
+    // The commands the camera panel's rows name, by their slot text.
+    static const QHash<QByteArray, PanelCommand> panelCommands = {
+        panelCommand("SwitchVideoSetting()", &MainWindow::SwitchVideoSetting),
+        panelCommand("ResetVideoParam()", &MainWindow::ResetVideoParam),
+        panelCommand("VideoSpeedChanged()", &MainWindow::VideoSpeedChanged),
+        panelCommand("ExposureChanged(int)", &MainWindow::ExposureChanged),
+        panelCommand("ExposureValChanged(int)", &MainWindow::ExposureValChanged),
+        panelCommand("BrightnessValChanged(int)", &MainWindow::BrightnessValChanged),
+        panelCommand("ContrastValChanged(int)", &MainWindow::ContrastValChanged),
+        panelCommand("SaturationValChanged(int)", &MainWindow::SaturationValChanged),
+    };
     for (const scanner::PanelRow &row : scanner::cameraPanelTable()) {
         if (!row.slot[0])
             continue;
         QWidget *w = barWidget(QString::fromLatin1(row.member));
-        const char *signal = row.kind == scanner::PanelKind::Slider     ? SIGNAL(valueChanged(int))
-                             : row.kind == scanner::PanelKind::CheckBox ? SIGNAL(stateChanged(int))
-                             : row.kind == scanner::PanelKind::Combo    ? SIGNAL(currentIndexChanged(int))
-                                                                        : SIGNAL(clicked());
-        connect(w, signal, this, slotSignature(row.slot).constData());
+        const auto command = panelCommands.constFind(QByteArray(row.slot));
+        if (command == panelCommands.constEnd()) {
+            qWarning("scanner: control %s names no command of the window: %s", row.member, row.slot);
+            continue;
+        }
+        const auto run = [this, command = *command](int value) { command(*this, value); };
+        if (auto *slider = qobject_cast<QSlider *>(w); slider && row.kind == scanner::PanelKind::Slider)
+            connect(slider, &QSlider::valueChanged, this, run);
+        else if (auto *check = qobject_cast<QCheckBox *>(w); check && row.kind == scanner::PanelKind::CheckBox)
+            connect(check, &QCheckBox::stateChanged, this, run);
+        else if (auto *combo = qobject_cast<QComboBox *>(w); combo && row.kind == scanner::PanelKind::Combo)
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, run);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            connect(button, &QAbstractButton::clicked, this, [run] { run(0); });
     }
 
     // The mode bar.
@@ -270,6 +382,8 @@ void MainWindow::buildCameraPanel()
     sideDock.setTitleBarWidget(new QWidget(&sideDock));
     sideDock.setFloating(false);
     sideDock.setWindowOpacity(0.75);
+    // The list sizes the dock: the bar's icons follow its height.
+    sideDock.installEventFilter(this);
     sideDock.hide();
     scanRunToolBar->hide();
 }
@@ -369,16 +483,20 @@ void MainWindow::buildToolBars()
         return b;
     };
     // Choosing an entry makes it the button's current entry; applying it to
-    // the annotation items joins with the editing road.
+    // the annotation items joins with the editing road. The colour buttons
+    // show their colour from the start.
     makeMenuButton(QStringLiteral("textColorButton"),
                    buildColourMenu(config.textColor, false, &textColorAction),
-                   QIcon(QStringLiteral(":/images/textpointer.png")), tr("Text Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/textpointer.png"), config.textColor)),
+                   tr("Text Color"));
     makeMenuButton(QStringLiteral("fillColorButton"),
                    buildColourMenu(config.fillColor, true, &fillColorAction),
-                   QIcon(QStringLiteral(":/images/floodfill.png")), tr("Fill Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/floodfill.png"), config.fillColor)),
+                   tr("Fill Color"));
     makeMenuButton(QStringLiteral("lineColorButton"),
                    buildColourMenu(config.lineColor, true, &lineColorAction),
-                   QIcon(QStringLiteral(":/images/linecolor.png")), tr("Line Color"));
+                   QIcon(presenter::colourButtonPixmap(QStringLiteral(":/images/linecolor.png"), config.lineColor)),
+                   tr("Line Color"));
     makeMenuButton(QStringLiteral("transparencyButton"),
                    buildValueMenu(presenter::transparencyEntries(), false, presenter::transparencyPixmap,
                                   config.Info32, &transparencyAction),

@@ -72,11 +72,13 @@ std::vector<PanelRow> cameraPanelTable()
     };
 }
 
+// No background picture: there is none to ship, and a missing one costs a
+// console warning at every repaint of the bar.
 QString modeBarStyleSheet()
 {
     return QStringLiteral(
         "QPushButton{margin:0px 0px 0px 0px;border:1px solid silver;border-style: outset;border-radius: "
-        "0px;padding:5px;background-color:rgb(194, 220, 253);background-image:url(../1.jpg);background-position:top "
+        "0px;padding:5px;background-color:rgb(194, 220, 253);background-position:top "
         "right;background-origin:content;background-repeat:none;}QPushButton:pressed {background-color: rgb(255, "
         "255, 255);border-style: inset;}QPushButton:checked {background-color: rgb(255, 255, 255);border-style: "
         "inset;}");

@@ -116,7 +116,13 @@ void WindowAdapters::act_Remove_box(QPixmap *picture)
 
 bool WindowAdapters::SaveImage(const QString &path, QPixmap *picture)
 {
-    return picture && w_.SaveImage(path, picture->toImage());
+    if (!picture)
+        return false;
+    // A pixmap holds colour pixels: a grey page is written as grey again.
+    QImage image = picture->toImage();
+    if (!image.isNull() && image.allGray())
+        image = image.convertToFormat(QImage::Format_Grayscale8);
+    return w_.SaveImage(path, image);
 }
 
 bool WindowAdapters::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)

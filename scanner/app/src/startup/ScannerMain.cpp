@@ -9,6 +9,7 @@
 #include "presenter/RealServices.h"
 #include "presenter/Translators.h"
 
+#include "platform/DebugLog.h"
 #include "platform/DesktopWindows.h"
 #include "platform/Prompter.h"
 #include "platform/RegistryStore.h"
@@ -40,6 +41,7 @@ int runScanner(int &argc, char **argv, const Variant &variant)
     // Without Pictor nothing is shown and nothing is written.
     if (!pictorRunning())
         return 0;
+    platform::applyDebugLogSwitch();
     setCurrentVariant(variant);
     // Pages are processed in page-sized buffers: reused, not mapped anew.
     keepPageBuffersInHeap();

@@ -63,14 +63,29 @@ HalvesLayout halvesLayout(const QSize &first, const QSize &second, TwoSidedPairi
 // The halves drawn on a white canvas as halvesLayout places them.
 QImage composeHalves(const QImage &first, const QImage &second, TwoSidedPairing layout);
 
+// The page's outline found once on the picture as captured.
+struct PageFound {
+    bool found = false;
+    QPoint corners[4];
+    float angle = 0.0f;  // the outline rectangle's angle
+};
+PageFound findPage(const QImage &picture);
+
+// The page inside its four corners, straightened to a rectangle as large as
+// its mean sides (a keystone comes out square, a turned page upright; no
+// turn of more than 45 degrees). For half a two-sided page widened by
+// height / 50 on every side; past the picture's edge it is white.
+QImage straightenPage(const QImage &picture, const QPoint corners[4], bool halfPage);
+
 enum class StageOutcome {
     Done,         // every stage of the mode ran (a stage may have found nothing to change)
     NullPicture,  // nothing ran
     Failed,       // the pipeline failed (out of memory): the picture is as it was
 };
 
-// The stages of `mode` on the picture, in place: deskew (modes 0, 4, 5), cut
-// to the outline (4, 5), background removal (1 black and white; 2, 3, 5 grey,
+// The stages of `mode` on the picture, in place: the outline found once on
+// the picture as given, then the cut to it, straightened (4, 5) or the turn
+// alone (0), then background removal (1 black and white; 2, 3, 5 grey,
 // colour, grey). `halfPage` widens the cut. On failure (std::bad_alloc from
 // the pipeline included) the picture keeps its value from before the call.
 StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage = false);
@@ -88,8 +103,8 @@ struct PageJobSwitches {
     bool anyChange() const { return rotate || deskew || cut || background || watermark; }
 };
 
-// The processing of one half or one whole page: rotate, deskew (only without
-// the cut, which deskews first), colour background, cut.
+// The processing of one half or one whole page: rotate, then the cut
+// (straightened) or deskew alone, then the colour background.
 StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage);
 
 // The picture work of one job: split a two-sided page, process each part,

@@ -27,6 +27,8 @@ public:
     virtual int readCard() = 0;
     // An item of the card last read (empty before a successful read).
     virtual QString item(IdCardItem which) const = 0;
+    // False when there is no device to read from at all.
+    virtual bool attached() const { return true; }
 };
 
 // No reader attached: reads never succeed.
@@ -37,6 +39,7 @@ public:
     void setPhotoPath(const QString &) override {}
     int readCard() override { return 0; }
     QString item(IdCardItem) const override { return QString(); }
+    bool attached() const override { return false; }
 };
 
 // A reader that reads its card from a UTF-8 fixture file of "key=value"
@@ -83,6 +86,7 @@ public:
     void setPhotoPath(const QString &folder) override { photoFolder_ = folder; }
     int readCard() override;
     QString item(IdCardItem which) const override;
+    bool attached() const override { return isLoaded(); }
 
 private:
     std::unique_ptr<QLibrary> library_;

@@ -51,6 +51,13 @@ public:
 
     // Submits every cached change in one transaction; rolls back on failure.
     bool submitChecked();
+
+    // Why the last submit, save or removal failed: a record whose identity
+    // number is taken already, or another reason (a read-only or damaged
+    // database) given by the database in failureText().
+    enum class Failure { None, Duplicate, Other };
+    Failure lastFailure() const { return failure_; }
+    QString failureText() const { return failureText_; }
     void revertAll();
 
     enum class ReadResult { NoCard, Added, Refused };
@@ -68,7 +75,11 @@ public:
     bool showAll();
 
 private:
+    bool failed(const QSqlError &error);
+
     std::unique_ptr<QSqlTableModel> model_;
+    Failure failure_ = Failure::None;
+    QString failureText_;
 };
 
 }  // namespace scanner

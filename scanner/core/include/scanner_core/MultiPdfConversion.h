@@ -8,6 +8,8 @@
 
 #include "scanner_core/MultiPdfList.h"
 
+#include <imaging/PdfExport.h>
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -24,17 +26,25 @@ public:
     virtual bool addJpegFile(const QString &path) = 0;
     // Writes the document and closes it.
     virtual bool save(const QString &pdfPath) = 0;
+    // Why the last save failed (the system's reason), when the writer knows.
+    virtual QString saveError() const;
     // Drops the pending document without writing anything.
     virtual void discard() = 0;
 };
 
-// The process's PDF writer (imaging's pdfexport).
+// A PDF document of its own (imaging's pdfexport), apart from any other
+// writer of the process.
 class PdfExportSink : public PdfPageSink {
 public:
     bool begin(float widthInches, float heightInches) override;
     bool addJpegFile(const QString &path) override;
     bool save(const QString &pdfPath) override;
+    QString saveError() const override { return saveError_; }
     void discard() override;
+
+private:
+    pdfexport::PdfDocument document_;
+    QString saveError_;
 };
 
 struct MultiPdfOutcome {
@@ -48,6 +58,8 @@ struct MultiPdfOutcome {
     Kind kind = Kind::NothingChecked;
     int pages = 0;
     QStringList skipped;  // checked pictures that gave no page
+    QString error;        // why the file could not be written (WriteFailed), or why
+                          // the scratch picture of a page could not (NoPages)
 };
 
 class MultiPdfConversion {
@@ -78,6 +90,7 @@ private:
     bool anyChecked_ = false;
     int pages_ = 0;
     QStringList skipped_;
+    QString writeError_;  // the last failed write of the scratch picture
 };
 
 }  // namespace scanner

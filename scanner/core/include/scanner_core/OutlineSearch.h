@@ -29,14 +29,15 @@ int enhancedChannel(int value);
 QSize outlineSearchSize(const QSize &frame);
 
 // The outline of the page lying in the picture: corners in the picture's
-// pixels, the one of smallest x * y first and the others in the rectangle's
-// order; the angle of the minimum-area rectangle in [-90, 0). False (corners
-// and angle unchanged) for a null picture or when no outline is found.
-// `fill` receives how much of the rectangle the outline's contour fills
-// (1 for a flat page; far less for a hand over the edge or a patterned desk).
+// pixels, the one of smallest x * y first and the others in cyclic order; the
+// angle of the outline's minimum-area rectangle in [-90, 0). The contrast
+// step first (a page on a dark desk); where it finds no page (a light desk
+// saturates with the paper) the capture library's paper steps. Only a
+// page-shaped outline counts: never the whole frame, a desk pattern or a page
+// under a hand. A page seen square-on gets its rectangle's corners, a
+// keystone its own four corners. False (corners and angle unchanged) for a
+// null picture or when no page is found. `fill` receives how much of the
+// rectangle the outline fills.
 bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle, double *fill = nullptr);
-
-// The least fill of a page outline the still-page trigger captures.
-constexpr double kPageOutlineFill = 0.95;
 
 }  // namespace scanner

@@ -36,9 +36,13 @@ QFont watermarkFont(int pointSize);
 // width `textWidth` measures; empty for an empty text.
 QString repeatedWatermarkText(const QString &text, double diagonal,
                               const std::function<double(const QString &)> &textWidth);
+// A page without colour: grey formats, and indexed or one-bit pages whose
+// colour table is grey.
+bool isGreyPage(const QImage &picture);
 // Draws the watermark ("Times" bold, red with alpha 40, base line at (80, 80)
-// along the diagonal). False (picture unchanged) for an empty text, a null
-// picture or one too small for a one-point font.
+// along the diagonal). A grey page (isGreyPage) gets the mark in the grey of
+// that red and comes back as Format_Grayscale8. False (picture unchanged) for
+// an empty text, a null picture or one too small for a one-point font.
 bool drawWatermark(QImage *picture, const QString &text);
 
 }  // namespace scanner

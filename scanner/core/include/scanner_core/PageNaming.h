@@ -54,10 +54,4 @@ QString datedFolder(const QString &savePath, const QDate &date);
 QString sceneCapturePath(const QString &folder, const QTime &now, const ExistsFunction &exists = {});
 QString secondCameraPath(const QString &folder, const QTime &now, const ExistsFunction &exists = {});
 
-// The folder a capture is written into: the dated folder of today while the
-// current folder is the dated save folder (a run that passes midnight moves on
-// to the new day), otherwise the folder the user picked.
-QString captureFolder(const QString &currentFolder, const QString &saveFolder, const QString &savePath,
-                      const QDate &today);
-
 }  // namespace scanner

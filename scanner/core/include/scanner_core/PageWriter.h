@@ -11,14 +11,17 @@ namespace scanner {
 // False with `error` set, and an existing file left as it was, when it fails.
 bool savePagePicture(const QString &path, const QImage &page, int quality, QString *error = nullptr);
 
-// The scratch JPEG of the PDF writer: <temp folder>/tt.jpg.
-QString pdfScratchPath(const QString &tempFolder);
+// The name pattern of the PDF writers' scratch JPEGs in a work folder:
+// <temp folder>/tt.XXXXXX.jpg, one per call.
+QString pdfScratchTemplate(const QString &tempFolder);
+// The same names as a wildcard, for what a killed run left.
+QString pdfScratchPattern();
 
 // One picture as a one-page PDF of one point per pixel: the picture is
-// written as <temp folder>/tt.jpg (overwritten by the next call), the page
-// made from that JPEG and the document saved under `pdfPath` (a complete file
-// or nothing). Runs on the GUI thread: the PDF writer holds one document.
-// False with `error` set when any step fails.
+// written as a scratch JPEG of this call's own in the temp folder (removed
+// at the end), the page made from that JPEG in a document of its own and the
+// document saved under `pdfPath` (a complete file or nothing). False with
+// `error` set (the system's reason for a failed write) when any step fails.
 bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString &tempFolder, int quality,
                     QString *error = nullptr);
 

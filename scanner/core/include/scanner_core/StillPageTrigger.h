@@ -47,11 +47,15 @@ public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr double kThreshold = 80.0;
+    // The finer count: pixels differing by more than this, after one erosion
+    // (a hand or a page moving over a light desk changes less than 80).
+    static constexpr double kFineThreshold = 24.0;
 
     // The number of changed pixels against the previous frame, or -1 for the
     // first frame after a reset (the buffers are made, nothing is compared).
-    // The first comparison is made against a zero picture.
-    int compare(const QImage &frame);
+    // The first comparison is made against a zero picture. `fineCount`
+    // receives the finer count.
+    int compare(const QImage &frame, int *fineCount = nullptr);
     void reset();
 
 private:
@@ -60,6 +64,45 @@ private:
     cv::Mat current_;
     cv::Mat difference_;
     cv::Mat changed_;
+};
+
+}  // namespace scanner
+
+namespace scanner {
+
+// What one pass of the outline thread found.
+struct OutlinePass {
+    bool found = false;
+    QPoint corners[4];
+    float angle = 0.0f;
+    bool snap = false;  // the page stands still: capture it
+};
+
+// One pass after another of the outline thread: the outline search on the
+// frame and, while the motion test is on, the still-page decision. A pass
+// sees motion when pixels change (the coarse or the fine count) or the
+// page's outline shifts. After a motion the page is captured once it has
+// stood still for kSettlePasses passes (longer than a hand pauses while
+// laying a page) with a page-shaped outline of a capturable size: a hand over
+// the page, a patterned desk or the whole frame give no page. A page moved
+// again and settled again is captured again, once.
+class AutoScanWatch {
+public:
+    static constexpr int kSettlePasses = 8;
+    static constexpr int kQuietPixels = 150;      // of 640 x 480 in the fine count
+    static constexpr double kOutlineShift = 0.05;  // of the page's diagonal
+
+    OutlinePass pass(const QImage &frame, bool motionTest);
+    void reset();
+    int stillPasses() const { return stillPasses_; }
+
+private:
+    MotionTest motion_;
+    int stillPasses_ = 0;
+    bool armed_ = false;
+    bool firstComparison_ = true;
+    bool hadOutline_ = false;
+    QPoint last_[4];
 };
 
 }  // namespace scanner

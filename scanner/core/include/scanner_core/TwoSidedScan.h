@@ -24,10 +24,11 @@ enum class TwoSidedPairing { Stacked, SideBySide };
 QString twoSidedFrontText(TwoSidedPairing layout);
 QString twoSidedBackText(TwoSidedPairing layout);
 
-// Stacked: an RGB picture as wide as the front and twice its height, the
-// front above, the back below (scaled into the lower half when its size
-// differs). Side by side: the back at its own size with the front drawn over
-// it at 0, 0. Null when either side is null.
+// Both sides on one RGB picture, the back scaled to the front's size when it
+// differs. Stacked: as wide as the front and twice its height, the front
+// above, the back below. Side by side: twice as wide as the front and as
+// high, the front left, the back right (the halves the after-scan job splits
+// again). Null when either side is null.
 QImage composeTwoSidedPage(const QImage &front, const QImage &back, TwoSidedPairing layout);
 
 // The state of one two-sided scan: on, and the front once it is kept.

@@ -33,8 +33,9 @@ public:
     void writeWordTable(int table);
     void writeTableCells(int table);
     void writePicture(int picture);
-    // Puts what is left of the collected text into the sheet (the text after
-    // the last table, or the whole page when it has no table).
+    // Puts what is left of the collected text into the sheet, one line a
+    // row (the text after the last table, or the whole page when it has no
+    // table).
     void finishSheet();
     // Replaces the file with the collected text and a line feed; false when
     // it cannot be written (the old file then stays as it was).

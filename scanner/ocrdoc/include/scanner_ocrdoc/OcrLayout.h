@@ -64,11 +64,17 @@ public:
     double pageWidth = 0, pageHeight = 0;
     double textLeft = 0, textRight = 0;
     double bodyHeight = 0;
+    // The engine keeps the blanks between words ("wordspaced": true): texts
+    // keep single blanks, and boxes joined into a line are separated as
+    // words are. Otherwise every blank is dropped, as the engine's own
+    // layout asks.
+    bool wordSpaced = false;
 
-    static void parseTable(const QJsonObject &table, std::vector<OcrTableRegion> &into);
+    static void parseTable(const QJsonObject &table, std::vector<OcrTableRegion> &into, bool keepBlanks = false);
     static void parsePicture(const QJsonObject &picture, std::vector<OcrPictureRegion> &into);
-    // A box or cell text without blanks and line feeds.
-    static QString boxText(const QJsonValue &text);
+    // A box or cell text without blanks and line feeds, or, keeping blanks,
+    // with runs of white space made one blank.
+    static QString boxText(const QJsonValue &text, bool keepBlanks = false);
 
 private:
     void buildLines(const QJsonArray &boxes);

@@ -93,6 +93,12 @@ GeneratedCard randomCard(uint32_t seed, int rows, int quarterTurns, bool hard);
 // Truth record of a generated card (rows, id, answers, expectation, conditions).
 QJsonObject truthOf(const GeneratedCard& card);
 
+// The blank card of `rows` timing marks as a one-page A4 PDF ready to print:
+// the card on white paper, as large as the page's printable area allows
+// (10 mm margins). Needs a QGuiApplication. False with a reason when the file
+// cannot be written.
+bool writeBlankCardPdf(const QString& path, int rows, QString* error);
+
 // Sample lists: students "001".."<count>" and an answer key for `questions`
 // questions; false with a reason when a file cannot be written.
 bool writeSampleStudents(const QString& path, int count, QString* error);

@@ -1,0 +1,41 @@
+#pragma once
+// The page as a four-cornered shape: whether an outline is a page at all (not
+// the whole frame, not a desk pattern, not a page under a hand), its four
+// corners (a tilted camera sees a keystone, not a rectangle), and the steps
+// that separate paper from a light or textured desk.
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <vector>
+
+namespace capture {
+
+struct PageQuad {
+    std::array<cv::Point2f, 4> corners;  // cyclic order, in the picture's pixels
+    cv::RotatedRect box;                 // the outline's minimum-area rectangle (angle in [-90, 0))
+    double area = 0.0;                   // the outline's own area
+    bool rectangular = false;            // the outline fills its rectangle: the box corners are the page's
+};
+
+// Whether an outer contour in a picture of `size` is a page: big enough,
+// clearly smaller than the frame and not running along its edges, four
+// corners with roughly right angles, and the outline filling that
+// four-cornered shape (a hand over an edge or a patterned desk does not).
+bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad);
+
+// The largest page-shaped outer contour among the largest few of a binary
+// picture (non-zero is foreground).
+bool pageQuadInBinary(const cv::Mat &binary, PageQuad *quad);
+
+// The paper map of a BGR picture: the least channel less the colour's spread,
+// so white paper stands out from a light grey, a wooden or a coloured desk
+// and from skin.
+cv::Mat paperMap(const cv::Mat &bgr);
+
+// The page on a desk where a plain threshold does not find it: the paper map
+// thresholded by Otsu, then by a level between the desk's and the paper's,
+// then its edges. False when none of them shows a page.
+bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad);
+
+}  // namespace capture

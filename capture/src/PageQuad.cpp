@@ -1,0 +1,273 @@
+#include "capture/PageQuad.h"
+
+#include "capture/MinAreaRect.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace capture {
+
+namespace {
+
+double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Length of the contour's stretches that run along the picture's edges.
+double lengthAlongEdges(const std::vector<cv::Point> &contour, const cv::Size &size)
+{
+    const auto onEdge = [&size](const cv::Point &a, const cv::Point &b) {
+        const int m = 2;
+        return (a.x <= m && b.x <= m) || (a.y <= m && b.y <= m) || (a.x >= size.width - 1 - m && b.x >= size.width - 1 - m) ||
+               (a.y >= size.height - 1 - m && b.y >= size.height - 1 - m);
+    };
+    double length = 0.0;
+    for (size_t i = 0; i < contour.size(); ++i) {
+        const cv::Point &a = contour[i];
+        const cv::Point &b = contour[(i + 1) % contour.size()];
+        if (onEdge(a, b))
+            length += std::hypot(double(a.x - b.x), double(a.y - b.y));
+    }
+    return length;
+}
+
+// The hull's points farthest out along the box's four diagonals, in the box's
+// cyclic order.
+std::array<cv::Point2f, 4> diagonalExtremes(const std::vector<cv::Point> &hull, const cv::RotatedRect &box)
+{
+    const double t = box.angle * CV_PI / 180.0;
+    const double ux = std::cos(t), uy = std::sin(t);
+    const double a = std::max(1.0f, box.size.width) / 2.0, b = std::max(1.0f, box.size.height) / 2.0;
+    const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::array<cv::Point2f, 4> out;
+    for (int k = 0; k < 4; ++k) {
+        double best = -1e300;
+        for (const cv::Point &p : hull) {
+            const double dx = p.x - box.center.x, dy = p.y - box.center.y;
+            const double u = (dx * ux + dy * uy) / a, v = (-dx * uy + dy * ux) / b;
+            const double score = signs[k][0] * u + signs[k][1] * v;
+            if (score > best) {
+                best = score;
+                out[size_t(k)] = cv::Point2f(float(p.x), float(p.y));
+            }
+        }
+    }
+    return out;
+}
+
+double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Point2f &next)
+{
+    const cv::Point2f a = prev - at, b = next - at;
+    const double c = (double(a.x) * b.x + double(a.y) * b.y) / std::max(1e-9, double(std::hypot(a.x, a.y)) * double(std::hypot(b.x, b.y)));
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
+}
+
+// The contour with a point on every pixel step (simple chains keep only the
+// ends of straight runs).
+std::vector<cv::Point2f> densePoints(const std::vector<cv::Point> &contour)
+{
+    std::vector<cv::Point2f> out;
+    for (size_t i = 0; i < contour.size(); ++i) {
+        const cv::Point2f a(contour[i]), b(contour[(i + 1) % contour.size()]);
+        const int steps = std::max(1, int(std::ceil(distance(a, b))));
+        for (int k = 0; k < steps; ++k)
+            out.push_back(a + (b - a) * (float(k) / float(steps)));
+    }
+    return out;
+}
+
+bool fitNear(const std::vector<cv::Point2f> &points, const cv::Point2f &from, const cv::Point2f &to, double lo,
+             double hi, double band, cv::Vec4f *line)
+{
+    const cv::Point2f d = to - from;
+    const double len2 = double(d.x) * d.x + double(d.y) * d.y;
+    if (len2 <= 1.0)
+        return false;
+    const double len = std::sqrt(len2);
+    std::vector<cv::Point2f> picked;
+    for (const cv::Point2f &p : points) {
+        const cv::Point2f r = p - from;
+        const double t = (double(r.x) * d.x + double(r.y) * d.y) / len2;
+        const double off = std::fabs(double(r.x) * d.y - double(r.y) * d.x) / len;
+        if (t >= lo && t <= hi && off <= band)
+            picked.push_back(p);
+    }
+    if (picked.size() < 6)
+        return false;
+    cv::fitLine(picked, *line, cv::DIST_HUBER, 0, 0.01, 0.01);
+    return true;
+}
+
+bool crossing(const cv::Vec4f &a, const cv::Vec4f &b, cv::Point2f *at)
+{
+    const double det = double(a[0]) * b[1] - double(a[1]) * b[0];
+    if (std::fabs(det) < 1e-6)
+        return false;
+    const double t = ((double(b[2]) - a[2]) * b[1] - (double(b[3]) - a[3]) * b[0]) / det;
+    *at = cv::Point2f(float(a[2] + t * a[0]), float(a[3] + t * a[1]));
+    return true;
+}
+
+// Each corner where the page's two edges meet, the edges fitted close to the
+// corner (a bowed edge of a curled page is straight enough there).
+void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f, 4> &corners, double diag)
+{
+    const std::vector<cv::Point2f> points = densePoints(contour);
+    const double band = std::max(2.0, 0.02 * diag);
+    std::array<cv::Point2f, 4> refined = corners;
+    for (size_t k = 0; k < 4; ++k) {
+        const cv::Point2f &prev = corners[(k + 3) % 4], &at = corners[k], &next = corners[(k + 1) % 4];
+        cv::Vec4f in, out;
+        cv::Point2f meet;
+        if (fitNear(points, prev, at, 0.6, 0.95, band, &in) && fitNear(points, at, next, 0.05, 0.4, band, &out) &&
+            crossing(in, out, &meet) && distance(meet, at) <= 0.02 * diag)
+            refined[k] = meet;
+    }
+    corners = refined;
+}
+
+}  // namespace
+
+bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad)
+{
+    if (!quad || contour.size() < 4 || size.width < 8 || size.height < 8)
+        return false;
+    const double frameArea = double(size.width) * size.height;
+    const double area = std::fabs(cv::contourArea(contour));
+    if (area < 0.025 * frameArea || area > 0.9 * frameArea)
+        return false;
+    const double perimeter = cv::arcLength(contour, true);
+    if (lengthAlongEdges(contour, size) > 0.03 * perimeter)
+        return false;  // cut by the frame's edge: a desk region, or a page not wholly in view
+    std::vector<cv::Point> hull;
+    cv::convexHull(contour, hull);
+    if (hull.size() < 4)
+        return false;
+    const cv::RotatedRect box = legacyMinAreaRect(contour);
+    const std::array<cv::Point2f, 4> corners = diagonalExtremes(hull, box);
+    std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
+    const double quadArea = std::fabs(cv::contourArea(polygon));
+    if (quadArea <= 0.0 || quadArea > 0.9 * frameArea || !cv::isContourConvex(polygon))
+        return false;
+    const double fill = area / quadArea;
+    if (fill < 0.95 || fill > 1.05)
+        return false;
+    const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
+    double side[4];
+    for (int i = 0; i < 4; ++i) {
+        side[i] = distance(corners[size_t(i)], corners[size_t((i + 1) % 4)]);
+        if (side[i] < 0.15 * diag)
+            return false;
+        const double angle = cornerAngle(corners[size_t((i + 3) % 4)], corners[size_t(i)], corners[size_t((i + 1) % 4)]);
+        if (angle < 60.0 || angle > 120.0)
+            return false;
+    }
+    if (std::min(side[0], side[2]) < 0.7 * std::max(side[0], side[2]) ||
+        std::min(side[1], side[3]) < 0.7 * std::max(side[1], side[3]))
+        return false;
+    // Everything of the outline close to the four-cornered shape (a curled
+    // edge bows a little), and no notch cut into it (a hand, a shadow).
+    for (const cv::Point &p : hull)
+        if (cv::pointPolygonTest(polygon, cv::Point2f(float(p.x), float(p.y)), true) < -0.03 * diag)
+            return false;
+    if (contour.size() >= 4) {
+        std::vector<int> hullIndices;
+        cv::convexHull(contour, hullIndices, false, false);
+        std::sort(hullIndices.begin(), hullIndices.end());
+        if (hullIndices.size() >= 3) {
+            std::vector<cv::Vec4i> defects;
+            try {
+                cv::convexityDefects(contour, hullIndices, defects);
+            } catch (const cv::Exception &) {
+                defects.clear();
+            }
+            for (const cv::Vec4i &d : defects)
+                if (d[3] / 256.0 > 0.02 * diag)
+                    return false;
+        }
+    }
+    quad->corners = corners;
+    refineCorners(contour, quad->corners, diag);
+    quad->box = box;
+    quad->area = area;
+    cv::Point2f boxCorners[4];
+    box.points(boxCorners);
+    double worst = 0.0;
+    for (const cv::Point2f &c : corners) {
+        double best = 1e300;
+        for (const cv::Point2f &b : boxCorners)
+            best = std::min(best, distance(c, b));
+        worst = std::max(worst, best);
+    }
+    quad->rectangular = worst <= std::max(2.0, 0.004 * diag);
+    return true;
+}
+
+bool pageQuadInBinary(const cv::Mat &binary, PageQuad *quad)
+{
+    if (!quad || binary.empty() || binary.type() != CV_8UC1)
+        return false;
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(binary, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    std::vector<std::pair<double, size_t>> bySize;
+    for (size_t i = 0; i < contours.size(); ++i)
+        bySize.emplace_back(std::fabs(cv::contourArea(contours[i])), i);
+    std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t k = 0; k < bySize.size() && k < 3; ++k)
+        if (pageQuadOfContour(contours[bySize[k].second], binary.size(), quad))
+            return true;
+    return false;
+}
+
+cv::Mat paperMap(const cv::Mat &bgr)
+{
+    cv::Mat out(bgr.size(), CV_8UC1);
+    for (int y = 0; y < bgr.rows; ++y) {
+        const auto *in = bgr.ptr<cv::Vec3b>(y);
+        uchar *row = out.ptr<uchar>(y);
+        for (int x = 0; x < bgr.cols; ++x) {
+            const int lo = std::min({in[x][0], in[x][1], in[x][2]});
+            const int hi = std::max({in[x][0], in[x][1], in[x][2]});
+            row[x] = uchar(std::max(0, 2 * lo - hi));
+        }
+    }
+    return out;
+}
+
+bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad)
+{
+    if (!quad || bgr.empty() || bgr.type() != CV_8UC3)
+        return false;
+    cv::Mat paper = paperMap(bgr);
+    cv::GaussianBlur(paper, paper, cv::Size(3, 3), 0);
+    const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+
+    // Paper against a desk that is darker or coloured everywhere.
+    cv::Mat binary;
+    cv::threshold(paper, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::morphologyEx(binary, binary, cv::MORPH_OPEN, element);
+    if (pageQuadInBinary(binary, quad))
+        return true;
+
+    // Paper a little brighter than the desk around it, under uneven light:
+    // a ring along the page's edge is enough for its outer outline.
+    const int block = (std::max(bgr.cols, bgr.rows) / 6) | 1;
+    cv::adaptiveThreshold(paper, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block, -4);
+    cv::morphologyEx(binary, binary, cv::MORPH_OPEN, element);
+    cv::morphologyEx(binary, binary, cv::MORPH_CLOSE, element);
+    if (pageQuadInBinary(binary, quad))
+        return true;
+
+    // The page's edges.
+    cv::Mat smooth, edges;
+    cv::GaussianBlur(paper, smooth, cv::Size(5, 5), 0);
+    cv::Canny(smooth, edges, 12, 36);
+    cv::dilate(edges, edges, element);
+    if (pageQuadInBinary(edges, quad)) {
+        // The dilated edge lies a pixel outside the page.
+        return true;
+    }
+    return false;
+}
+
+}  // namespace capture

@@ -1,0 +1,72 @@
+# Configures the small tree in tree/ once clean and once with each breach of
+# the layering, and checks that the clean one passes and every breach stops
+# the configure, naming it.
+#   cmake -DSUITE_SOURCE_DIR=<suite> -DWORK_DIR=<dir> [-DGENERATOR=<g>] [-DCXX_COMPILER=<c++>] -P run.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var SUITE_SOURCE_DIR WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+# case | file to add a line to ("" for none) | line | what the configure must say ("" passes)
+set(cases
+  "clean||| "
+  "common_links_app|||shared library presenter_common links pictor's library presenter_app"
+  "testsupport_links_program_through_alias|||shared library suite_testsupport links pictor's library pictor_testsupport"
+  "program_links_program|||scanner's library scanner_app links pictor's library presenter_app"
+  "common_include_dirs|||shared library presenter_common has pictor's folder [^\n]*/app/include among its include directories"
+  "common_includes_program_header|common/src/common.cpp|#include \"pictor/MainWindow.h\"|shared library presenter_common: common/src/common.cpp includes pictor's header pictor/MainWindow.h"
+  "common_header_includes_program_header|common/include/presenter/Common.h|#  include <scanner/MainWindow.h>|shared library presenter_common: common/include/presenter/Common.h includes scanner's header scanner/MainWindow.h"
+  "program_includes_other_program_header|scanner/src/scanner.cpp|#include \"pictor/MainWindow.h\"|scanner's library scanner_app: scanner/src/scanner.cpp includes pictor's header pictor/MainWindow.h")
+
+set(failures)
+foreach(entry ${cases})
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 file)
+  list(GET fields 2 line)
+  list(GET fields 3 expected)
+  string(STRIP "${expected}" expected)
+  set(src ${WORK_DIR}/${name}/src)
+  set(bin ${WORK_DIR}/${name}/build)
+  file(REMOVE_RECURSE ${WORK_DIR}/${name})
+  file(COPY ${CMAKE_CURRENT_LIST_DIR}/tree/ DESTINATION ${src})
+  if(file)
+    file(APPEND ${src}/${file} "${line}\n")
+  endif()
+  set(args -S ${src} -B ${bin} -DBREACH=${name} -DSUITE_SOURCE_DIR=${SUITE_SOURCE_DIR})
+  if(GENERATOR)
+    list(APPEND args -G ${GENERATOR})
+  endif()
+  if(CXX_COMPILER)
+    list(APPEND args -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} ${args}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "\n +" " " said "${err}")
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0)
+      list(APPEND failures "${name}: the clean tree failed to configure:\n${err}")
+    endif()
+  elseif(result EQUAL 0)
+    list(APPEND failures "${name}: the breach configured without an error")
+  elseif(NOT said MATCHES "Layering breach")
+    list(APPEND failures "${name}: failed, but not on the layering:\n${err}")
+  elseif(NOT err MATCHES "${expected}")
+    list(APPEND failures "${name}: the message does not say \"${expected}\":\n${err}")
+  else()
+    # One breach, one line: the clean parts of the tree are not reported.
+    string(REGEX MATCHALL "[^\n]*( links |'s header |among its include directories)[^\n]*" lines "${err}")
+    list(LENGTH lines count)
+    if(NOT count EQUAL 1)
+      list(APPEND failures "${name}: ${count} breaches reported, 1 expected:\n${err}")
+    endif()
+  endif()
+  message(STATUS "${name}: done")
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

@@ -1,0 +1,3 @@
+#include "pictor/MainWindow.h"
+#include "presenter/Common.h"
+int pictorWindow() { return commonPart(); }

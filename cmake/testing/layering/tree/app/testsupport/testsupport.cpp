@@ -1,0 +1,2 @@
+#include "pictor/MainWindow.h"
+int pictorTestSupport() { return pictorWindow(); }

@@ -1,0 +1,1 @@
+int platformPart() { return 1; }

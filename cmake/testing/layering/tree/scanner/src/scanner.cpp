@@ -1,0 +1,3 @@
+#include "scanner/MainWindow.h"
+#include "presenter/Common.h"
+int scannerWindow() { return commonPart(); }

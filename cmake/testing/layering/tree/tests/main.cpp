@@ -1,0 +1,4 @@
+// A test program may reach both programs.
+#include "pictor/MainWindow.h"
+#include "scanner/MainWindow.h"
+int main() { return pictorWindow() - scannerWindow(); }

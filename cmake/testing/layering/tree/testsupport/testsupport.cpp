@@ -1,0 +1,2 @@
+#include "presenter/Common.h"
+int testSupportPart() { return commonPart(); }

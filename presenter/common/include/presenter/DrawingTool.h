@@ -1,0 +1,24 @@
+#pragma once
+// The drawing tool buttons of Pictor and the scanner (a button group whose
+// ids are 0 text, 1 eraser, else a DiagramItem::DiagramType) put on a scene
+// and the view it is drawn in.
+
+#include <QCursor>
+
+#include <functional>
+
+class AnnotatingScene;
+class QGraphicsView;
+
+namespace presenter {
+
+enum DrawingToolId { TextTool = 0, EraserTool = 1 };
+
+// The scene's mode (and, for a shape, its item type) for the tool, and the
+// view's cursor: an I-beam for text, `eraserCursor()` for the eraser, the pen
+// picture for free-hand drawing, a cross for the other shapes. Without a view
+// only the scene changes.
+void chooseDrawingTool(AnnotatingScene &scene, QGraphicsView *view, int toolId,
+                       const std::function<QCursor()> &eraserCursor);
+
+}  // namespace presenter

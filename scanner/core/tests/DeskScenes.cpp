@@ -1,0 +1,555 @@
+#include "DeskScenes.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+
+namespace desks {
+
+const char *deskName(Desk desk)
+{
+    switch (desk) {
+    case Desk::Dark: return "dark";
+    case Desk::Wood: return "wood";
+    case Desk::Grey: return "grey";
+    case Desk::White: return "white";
+    case Desk::Cloth: return "cloth";
+    case Desk::Pattern: return "pattern";
+    }
+    return "?";
+}
+
+const std::vector<Desk> &pageDesks()
+{
+    static const std::vector<Desk> all = {Desk::Dark, Desk::Wood, Desk::Grey, Desk::White, Desk::Cloth};
+    return all;
+}
+
+namespace {
+
+const char *const kWords[] = {
+    "paper", "river", "stone", "market", "winter", "garden", "letter", "number", "window", "orange",
+    "silver", "harbour", "pocket", "yellow", "morning", "village", "travel", "planet", "simple", "bridge",
+    "candle", "forest", "summer", "kitchen", "little", "mirror", "office", "animal", "button", "dinner",
+    "family", "island", "jacket", "ladder", "minute", "needle", "pencil", "rabbit", "school", "ticket"};
+constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+
+// Small repeatable random numbers.
+struct Random {
+    explicit Random(uint64_t seed) : rng(seed * 0x9E3779B97F4A7C15ull + 0x5DEECE66Dull) {}
+    double uniform(double lo, double hi) { return rng.uniform(lo, hi); }
+    int below(int n) { return rng.uniform(0, n); }
+    cv::RNG rng;
+};
+
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+{
+    const int w = size.width(), h = size.height();
+    cv::Mat img(h, w, CV_8UC3);
+    Random random(seed + 17u * unsigned(desk));
+    const double ph1 = random.uniform(0, 6.28), ph2 = random.uniform(0, 6.28);
+    switch (desk) {
+    case Desk::Dark:
+        img.setTo(cv::Scalar(50, 46, 44));
+        for (int i = 0; i < 80; ++i) {
+            const int v = 38 + random.below(26);
+            cv::rectangle(img, cv::Rect(random.below(w), random.below(h), 30 + random.below(30), 2 + random.below(3)),
+                          cv::Scalar(v + 4, v, v), cv::FILLED);
+        }
+        break;
+    case Desk::Wood: {
+        const double scale = h / 480.0;
+        const int board = std::max(8, h / 4);
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            const int b = y / board;
+            const double shade = 0.9 + 0.1 * std::sin(b * 2.4 + ph1);
+            const bool seam = y % board < std::max(1, int(scale * 1.5));
+            for (int x = 0; x < w; ++x) {
+                const double u = x / scale;
+                const double warp = 7.0 * std::sin(u * 0.011 + ph1 + b) + 2.0 * std::sin(u * 0.043 + ph2);
+                const double grain = 0.5 + 0.5 * std::sin((y + warp * scale) * 2 * CV_PI / (8.0 * scale));
+                double f = shade * (0.8 + 0.2 * grain * grain);
+                if (seam)
+                    f *= 0.6;
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(70 * f), cv::saturate_cast<uchar>(116 * f),
+                                   cv::saturate_cast<uchar>(164 * f));
+            }
+        }
+        break;
+    }
+    case Desk::Grey:
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < w; ++x) {
+                const double v = 134 + 6 * std::sin(x * 0.004 + ph1) * std::cos(y * 0.005 + ph2);
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 2), cv::saturate_cast<uchar>(v),
+                                   cv::saturate_cast<uchar>(v + 1));
+            }
+        }
+        break;
+    case Desk::White:
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < w; ++x) {
+                const double v = 229 + 3 * std::sin(x * 0.003 + ph1) * std::cos(y * 0.004 + ph2);
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 3), cv::saturate_cast<uchar>(v),
+                                   cv::saturate_cast<uchar>(v));
+            }
+        }
+        break;
+    case Desk::Cloth: {
+        // A light linen: a fine weave with thicker threads here and there.
+        std::vector<double> threadX(static_cast<size_t>(w)), threadY(static_cast<size_t>(h));
+        for (double &t : threadX)
+            t = random.uniform(-1, 1) < -0.9 ? -14 : 0;
+        for (double &t : threadY)
+            t = random.uniform(-1, 1) < -0.9 ? -12 : 0;
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < w; ++x) {
+                const double weave = 10 * std::sin(x * 2 * CV_PI / 5.0) * std::sin(y * 2 * CV_PI / 5.0);
+                const double v = weave + threadX[size_t(x)] + threadY[size_t(y)];
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(160 + v), cv::saturate_cast<uchar>(184 + v),
+                                   cv::saturate_cast<uchar>(198 + v));
+            }
+        }
+        break;
+    }
+    case Desk::Pattern: {
+        const int cell = std::max(8, h / 24);
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < w; ++x)
+                row[x] = ((x / cell + y / cell) % 2) ? cv::Vec3b(232, 234, 234) : cv::Vec3b(150, 70, 40);
+        }
+        break;
+    }
+    }
+    return img;
+}
+
+cv::Point2d toCv(const QPointF &p) { return {p.x(), p.y()}; }
+
+// The desk plane seen by a camera tilted by `tilt` degrees toward `direction`,
+// about the frame's centre; the camera stands 1.3 frame heights above the desk.
+QPointF project(const QPointF &p, const Still &s)
+{
+    const double cx = s.frame.width() / 2.0, cy = s.frame.height() / 2.0;
+    const double d = s.tiltDirection * M_PI / 180.0, t = s.tilt * M_PI / 180.0;
+    const double px = p.x() - cx, py = p.y() - cy;
+    // Turn so that the nearer edge is +y.
+    const double qx = px * std::cos(-d) - py * std::sin(-d);
+    const double qy = px * std::sin(-d) + py * std::cos(-d);
+    const double D = 1.3 * s.frame.height();
+    const double z = D - qy * std::sin(t);
+    const double rx = D * qx / z, ry = D * qy * std::cos(t) / z;
+    return {cx + rx * std::cos(d) - ry * std::sin(d), cy + rx * std::sin(d) + ry * std::cos(d)};
+}
+
+QImage asImage(const cv::Mat &bgr)
+{
+    QImage out(bgr.cols, bgr.rows, QImage::Format_RGB32);
+    for (int y = 0; y < bgr.rows; ++y) {
+        const auto *in = bgr.ptr<cv::Vec3b>(y);
+        QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < bgr.cols; ++x)
+            row[x] = qRgb(in[x][2], in[x][1], in[x][0]);
+    }
+    return out;
+}
+
+cv::Mat asMat(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    cv::Mat out(rgb.height(), rgb.width(), CV_8UC3);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        auto *row = out.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            row[x] = cv::Vec3b(uchar(qBlue(in[x])), uchar(qGreen(in[x])), uchar(qRed(in[x])));
+    }
+    return out;
+}
+
+void drawHand(cv::Mat &img, const Hand &hand)
+{
+    if (!hand.present || hand.size <= 0)
+        return;
+    const double s = hand.size;
+    cv::Mat mask(img.size(), CV_8UC1, cv::Scalar(0));
+    const cv::Point palm(int(hand.at.x()), int(hand.at.y()));
+    cv::ellipse(mask, palm, cv::Size(int(s * 0.5), int(s * 0.36)), 10, 0, 360, cv::Scalar(255), cv::FILLED,
+                cv::LINE_AA);
+    for (int f = 0; f < 4; ++f) {  // fingers reaching up over the page
+        const double fx = hand.at.x() - s * 0.36 + f * s * 0.24;
+        cv::ellipse(mask, cv::Point(int(fx), int(hand.at.y() - s * 0.42)), cv::Size(int(s * 0.09), int(s * 0.26)),
+                    0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    }
+    const cv::Point arm[4] = {cv::Point(int(hand.at.x() - s * 0.38), palm.y),
+                              cv::Point(int(hand.at.x() + s * 0.38), palm.y),
+                              cv::Point(int(hand.at.x() + s * 0.55), img.rows + 20),
+                              cv::Point(int(hand.at.x() - s * 0.25), img.rows + 20)};
+    cv::fillConvexPoly(mask, arm, 4, cv::Scalar(255), cv::LINE_AA);
+    if (hand.shadow) {
+        cv::Mat shadow;
+        const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, s * 0.16, 0, 1, s * 0.12);
+        cv::warpAffine(mask, shadow, shift, mask.size());
+        const int k = std::max(3, int(s * 0.25) | 1);
+        cv::GaussianBlur(shadow, shadow, cv::Size(k, k), 0);
+        for (int y = 0; y < img.rows; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            const uchar *sh = shadow.ptr<uchar>(y);
+            for (int x = 0; x < img.cols; ++x)
+                if (sh[x]) {
+                    const double f = 1.0 - 0.42 * sh[x] / 255.0;
+                    row[x] = cv::Vec3b(uchar(row[x][0] * f), uchar(row[x][1] * f), uchar(row[x][2] * f));
+                }
+        }
+    }
+    for (int y = 0; y < img.rows; ++y) {
+        auto *row = img.ptr<cv::Vec3b>(y);
+        const uchar *m = mask.ptr<uchar>(y);
+        for (int x = 0; x < img.cols; ++x)
+            if (m[x]) {
+                const double a = m[x] / 255.0;
+                const double shade = 0.85 + 0.15 * std::sin(x * 0.02 + y * 0.013);
+                const cv::Vec3d skin(124 * shade, 152 * shade, 204 * shade);
+                for (int c = 0; c < 3; ++c)
+                    row[x][c] = cv::saturate_cast<uchar>(row[x][c] * (1 - a) + skin[c] * a);
+            }
+    }
+}
+
+}  // namespace
+
+QStringList pageLines(int page)
+{
+    QStringList lines;
+    Random random(uint64_t(page) * 7919u + 3u);
+    for (int l = 0; l < 12; ++l) {
+        QStringList words;
+        const int n = 3 + random.below(2);
+        for (int i = 0; i < n; ++i)
+            words << QString::fromLatin1(kWords[random.below(kWordCount)]);
+        lines << words.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+QImage flatPage(int page, const QSize &size)
+{
+    static std::mutex lock;
+    static std::map<std::pair<int, std::pair<int, int>>, QImage> cache;
+    const auto key = std::make_pair(page, std::make_pair(size.width(), size.height()));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+    }
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(QColor(246, 246, 241));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(8, size.height() / 34));
+    p.setFont(font);
+    p.setPen(QColor(28, 28, 30));
+    const QStringList lines = pageLines(page);
+    const double step = size.height() * 0.8 / lines.size();
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(size.width() * 0.09, size.height() * 0.12 + step * (i + 0.5)), lines[i]);
+    p.end();
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() > 64)
+        cache.clear();
+    cache[key] = img;
+    return img;
+}
+
+std::array<QPointF, 4> pageCorners(const Still &s)
+{
+    const double pageH = s.pageHeight * s.frame.height();
+    const double pageW = pageH / s.aspect;
+    const QPointF c(s.frame.width() * (0.5 + s.shift.x()), s.frame.height() * (0.5 + s.shift.y()));
+    const double a = s.angle * M_PI / 180.0;
+    const QPointF local[4] = {{-pageW / 2, -pageH / 2}, {pageW / 2, -pageH / 2}, {pageW / 2, pageH / 2},
+                              {-pageW / 2, pageH / 2}};
+    std::array<QPointF, 4> out;
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF turned(local[i].x() * std::cos(a) - local[i].y() * std::sin(a),
+                             local[i].x() * std::sin(a) + local[i].y() * std::cos(a));
+        out[i] = project(c + turned, s);
+    }
+    return out;
+}
+
+Shot drawStill(const Still &s, bool withPage)
+{
+    Shot shot;
+    cv::Mat img = deskPicture(s.desk, s.frame, s.seed);
+    if (withPage) {
+        shot.corners = pageCorners(s);
+        shot.pagePresent = true;
+        // The page drawn flat at about 1.3 times its size in the frame, then
+        // laid into its corners.
+        const double sideW = std::hypot(shot.corners[1].x() - shot.corners[0].x(), shot.corners[1].y() - shot.corners[0].y());
+        const int cw = std::max(60, int(sideW * 1.3));
+        const int ch = int(cw * s.aspect);
+        cv::Mat content = asMat(flatPage(s.page, QSize(cw, ch)));
+        const int bow = s.curl ? int(cw * 0.035) : 0;
+        cv::Mat wide(ch, cw + bow + 2, CV_8UC3, cv::Scalar(241, 246, 246));
+        content.copyTo(wide(cv::Rect(0, 0, cw, ch)));
+        cv::Mat mask(ch, cw + bow + 2, CV_8UC1, cv::Scalar(0));
+        cv::rectangle(mask, cv::Rect(0, 0, cw, ch), cv::Scalar(255), cv::FILLED);
+        if (s.curl) {
+            // The free edge of a book page bows out and falls into shade.
+            for (int y = 0; y < ch; ++y) {
+                const int edge = cw + int(bow * std::sin(M_PI * y / std::max(1, ch - 1)));
+                auto *row = wide.ptr<cv::Vec3b>(y);
+                for (int x = 0; x < edge; ++x) {
+                    if (x >= cw)
+                        row[x] = row[cw - 1];
+                    const double shade = x > cw * 0.8 ? 1.0 - 0.3 * (x - cw * 0.8) / (cw * 0.2 + bow) : 1.0;
+                    row[x] = cv::Vec3b(uchar(row[x][0] * shade), uchar(row[x][1] * shade), uchar(row[x][2] * shade));
+                }
+                mask.ptr<uchar>(y)[std::min(edge, cw + bow + 1)] = 0;
+                for (int x = cw; x < edge; ++x)
+                    mask.ptr<uchar>(y)[x] = 255;
+            }
+        }
+        const cv::Point2f from[4] = {{0, 0}, {float(cw), 0}, {float(cw), float(ch)}, {0, float(ch)}};
+        cv::Point2f to[4];
+        for (int i = 0; i < 4; ++i)
+            to[i] = cv::Point2f(float(shot.corners[size_t(i)].x()), float(shot.corners[size_t(i)].y()));
+        const cv::Mat h = cv::getPerspectiveTransform(from, to);
+        cv::Mat laid, alpha;
+        cv::warpPerspective(wide, laid, h, img.size(), cv::INTER_AREA, cv::BORDER_CONSTANT);
+        cv::warpPerspective(mask, alpha, h, img.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+        for (int y = 0; y < img.rows; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            const auto *pg = laid.ptr<cv::Vec3b>(y);
+            const uchar *a = alpha.ptr<uchar>(y);
+            for (int x = 0; x < img.cols; ++x)
+                if (a[x]) {
+                    const double f = a[x] / 255.0;
+                    for (int c = 0; c < 3; ++c)
+                        row[x][c] = cv::saturate_cast<uchar>(row[x][c] * (1 - f) + pg[x][c] * f);
+                }
+        }
+    }
+    drawHand(img, s.hand);
+    if (s.light > 0) {
+        const double lx = 0.25 * img.cols, ly = 0.2 * img.rows;
+        const double far2 = std::pow(img.cols - lx, 2) + std::pow(img.rows - ly, 2);
+        for (int y = 0; y < img.rows; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < img.cols; ++x) {
+                const double g = 1.0 - s.light * ((x - lx) * (x - lx) + (y - ly) * (y - ly)) / far2;
+                row[x] = cv::Vec3b(uchar(row[x][0] * g), uchar(row[x][1] * g), uchar(row[x][2] * g));
+            }
+        }
+    }
+    if (s.noise > 0) {
+        cv::RNG rng(uint64_t(s.seed) * 1000003u + uint64_t(s.frameNumber) * 7u + 11u);
+        cv::Mat n(img.size(), CV_16SC3);
+        rng.fill(n, cv::RNG::NORMAL, 0, s.noise);
+        cv::add(img, n, img, cv::noArray(), CV_8U);
+    }
+    shot.image = asImage(img);
+    if (s.jpegQuality > 0) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        shot.image.save(&buffer, "JPG", s.jpegQuality);
+        QImage back;
+        back.loadFromData(bytes, "JPG");
+        shot.image = back.convertToFormat(QImage::Format_RGB32);
+    }
+    return shot;
+}
+
+double worstCornerError(const QPoint found[4], const std::array<QPointF, 4> &truth)
+{
+    double worst = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        double best = std::numeric_limits<double>::max();
+        for (const QPointF &t : truth)
+            best = std::min(best, std::hypot(found[i].x() - t.x(), found[i].y() - t.y()));
+        worst = std::max(worst, best);
+    }
+    // Every true corner must be matched too (a found corner counted twice
+    // leaves one unmatched).
+    for (const QPointF &t : truth) {
+        double best = std::numeric_limits<double>::max();
+        for (int i = 0; i < 4; ++i)
+            best = std::min(best, std::hypot(found[i].x() - t.x(), found[i].y() - t.y()));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+double diagonal(const std::array<QPointF, 4> &t)
+{
+    return std::max(std::hypot(t[2].x() - t[0].x(), t[2].y() - t[0].y()),
+                    std::hypot(t[3].x() - t[1].x(), t[3].y() - t[1].y()));
+}
+
+std::vector<Still> outlineStills(Desk desk, int count, unsigned seed)
+{
+    std::vector<Still> out;
+    Random random(seed * 31u + unsigned(desk));
+    for (int i = 0; i < count; ++i) {
+        Still s;
+        s.desk = desk;
+        s.seed = seed * 101u + unsigned(i);
+        switch (i % 3) {
+        case 0: s.pageHeight = 0.8; s.aspect = 1.414; break;   // A4
+        case 1: s.pageHeight = 0.56; s.aspect = 1.414; break;  // A5
+        default: s.pageHeight = 0.76; s.aspect = 1.294; break; // letter
+        }
+        s.tilt = random.uniform(0.0, 6.0);
+        s.tiltDirection = 90.0 * random.below(4) + random.uniform(-20, 20);
+        s.angle = random.uniform(-8.0, 8.0);
+        s.shift = QPointF(random.uniform(-0.06, 0.06), random.uniform(-0.03, 0.03));
+        s.curl = i % 4 == 3;
+        s.light = random.uniform(0.0, 0.18);
+        s.jpegQuality = 70 + random.below(26);
+        s.page = i % 7;
+        if (i % 5 == 4) {  // a hand resting beside the page, its shadow near the edge
+            s.hand.present = true;
+            s.hand.size = s.frame.height() * 0.16;
+            s.hand.at = QPointF(s.frame.width() * (random.below(2) ? 0.1 : 0.9), s.frame.height() * 0.82);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+namespace {
+
+QPointF bottomMiddle(const Still &s)
+{
+    const auto c = pageCorners(s);
+    return (c[2] + c[3]) / 2.0;
+}
+
+}  // namespace
+
+std::vector<PileFrame> pileSequence(const PileOptions &o)
+{
+    std::vector<PileFrame> frames;
+    Random random(o.seed * 977u + 5u);
+    int settle = 0;
+    int number = 0;
+    const double handSize = o.frame.height() * 0.17;
+    auto push = [&](Still s, bool withPage, Phase phase, const QPointF *hand, int settleId = -1) {
+        s.frameNumber = number++;
+        if (hand) {
+            s.hand.present = true;
+            s.hand.size = handSize;
+            s.hand.at = *hand;
+        }
+        frames.push_back({s, withPage, phase, settleId});
+    };
+    Still base;
+    base.desk = o.desk;
+    base.frame = o.frame;
+    base.tilt = o.tilt;
+    base.tiltDirection = random.uniform(-15, 15);
+    base.jpegQuality = o.jpegQuality;
+    base.seed = o.seed;
+    base.pageHeight = 0.74;
+    for (int i = 0; i < 3; ++i)
+        push(base, false, Phase::Bare, nullptr);
+    for (int page = 0; page < o.pages; ++page) {
+        Still place = base;
+        place.page = page;
+        place.angle = random.uniform(-6, 6);
+        place.shift = QPointF(random.uniform(-0.05, 0.05), random.uniform(-0.03, 0.03));
+        Still held = place;
+        held.shift += QPointF(0.0, 0.08);
+        held.angle += 5.0;
+        // In from below with the hand at the bottom edge.
+        for (int k = 1; k <= 4; ++k) {
+            Still s = held;
+            s.shift.ry() += 0.7 * (4 - k) / 4.0;
+            const QPointF h = bottomMiddle(s);
+            push(s, true, Phase::Moving, &h);
+        }
+        // The hand pauses before the page is in place.
+        for (int k = 0; k < o.pauseFrames; ++k) {
+            const QPointF h = bottomMiddle(held);
+            push(held, true, Phase::Held, &h);
+        }
+        for (int k = 1; k <= 2; ++k) {
+            Still s = held;
+            const double f = k / 2.0;
+            s.shift = held.shift + (place.shift - held.shift) * f;
+            s.angle = held.angle + (place.angle - held.angle) * f;
+            const QPointF h = bottomMiddle(s);
+            push(s, true, Phase::Moving, &h);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const QPointF h = bottomMiddle(place) + QPointF(0, o.frame.height() * 0.11 * k);
+            push(place, true, Phase::Leaving, &h);
+        }
+        for (int k = 0; k < o.settledFrames; ++k)
+            push(place, true, Phase::Settled, nullptr, settle);
+        ++settle;
+        if (o.moveAgain && page == 1) {
+            // Pushed once more, a little, and left again.
+            Still moved = place;
+            moved.shift += QPointF(0.03, -0.02);
+            moved.angle += 2.0;
+            for (int k = 1; k <= 2; ++k) {
+                const QPointF h = bottomMiddle(place) + QPointF(0, o.frame.height() * 0.11 * (3 - k));
+                push(place, true, Phase::Leaving, &h);
+            }
+            for (int k = 1; k <= 2; ++k) {
+                Still s = place;
+                s.shift = place.shift + (moved.shift - place.shift) * (k / 2.0);
+                s.angle = place.angle + (moved.angle - place.angle) * (k / 2.0);
+                const QPointF h = bottomMiddle(s);
+                push(s, true, Phase::Moving, &h);
+            }
+            for (int k = 1; k <= 3; ++k) {
+                const QPointF h = bottomMiddle(moved) + QPointF(0, o.frame.height() * 0.11 * k);
+                push(moved, true, Phase::Leaving, &h);
+            }
+            for (int k = 0; k < o.settledFrames; ++k)
+                push(moved, true, Phase::Settled, nullptr, settle);
+            ++settle;
+            place = moved;
+        }
+        // Taken away downward.
+        for (int k = 1; k <= 3; ++k) {
+            Still s = place;
+            s.shift.ry() += 0.3 * k;
+            const QPointF h = bottomMiddle(s);
+            push(s, true, Phase::Moving, &h);
+        }
+        for (int k = 0; k < 3; ++k)
+            push(base, false, Phase::Bare, nullptr);
+    }
+    return frames;
+}
+
+int settleCount(const std::vector<PileFrame> &frames)
+{
+    int most = -1;
+    for (const PileFrame &f : frames)
+        most = std::max(most, f.settle);
+    return most + 1;
+}
+
+}  // namespace desks

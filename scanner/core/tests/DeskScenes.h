@@ -1,0 +1,98 @@
+#pragma once
+// Camera pictures of pages as people lay them on their desks: light and
+// textured desks, a camera tilted by a few degrees (the page is a keystone),
+// curled pages, a hand and its shadow, JPEG artefacts, and frame sequences of
+// a pile laid page by page with the hand's pauses. Everything is drawn from a
+// seed, so a failing picture can be drawn again.
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace desks {
+
+enum class Desk { Dark, Wood, Grey, White, Cloth, Pattern };
+const char *deskName(Desk desk);
+// The desks a page is found on (the pattern is refused).
+const std::vector<Desk> &pageDesks();
+
+struct Hand {
+    bool present = false;
+    QPointF at;           // palm centre, frame pixels
+    double size = 0.0;    // palm width, frame pixels
+    bool shadow = true;
+};
+
+struct Still {
+    Desk desk = Desk::Dark;
+    QSize frame = QSize(1280, 960);
+    double pageHeight = 0.8;    // fraction of the frame height, before the tilt
+    double aspect = 1.414;      // page height / width (A4 1.414, A5 the same, letter 1.294)
+    QPointF shift;              // page centre from the frame centre, fraction of the frame
+    double angle = 0.0;         // the page's turn on the desk, degrees clockwise
+    double tilt = 0.0;          // camera tilt, degrees (0..6): keystone
+    double tiltDirection = 0.0; // degrees: 0 bottom edge nearer, 90 right edge nearer ...
+    bool curl = false;          // a book page: one long edge bowed, shaded near it
+    Hand hand;
+    double light = 0.0;         // uneven light: the far corner loses this fraction
+    int jpegQuality = 0;        // 0: no JPEG round trip
+    double noise = 1.5;         // sensor noise, levels
+    int page = 0;               // which page's text
+    unsigned seed = 1;          // the desk's texture
+    int frameNumber = 0;        // the noise of one frame of a sequence
+};
+
+struct Shot {
+    QImage image;                    // RGB32
+    std::array<QPointF, 4> corners;  // top-left, top-right, bottom-right, bottom-left of the page
+    bool pagePresent = false;
+};
+
+// The page's own text lines (for OCR checks), and its flat picture.
+QStringList pageLines(int page);
+QImage flatPage(int page, const QSize &size);
+
+// The picture; without the page the desk alone.
+Shot drawStill(const Still &still, bool withPage = true);
+// Where the page's corners fall in the frame.
+std::array<QPointF, 4> pageCorners(const Still &still);
+
+// The largest distance from a found corner to the nearest true corner, and
+// the page's diagonal in the frame.
+double worstCornerError(const QPoint found[4], const std::array<QPointF, 4> &truth);
+double diagonal(const std::array<QPointF, 4> &truth);
+
+// The stills of the outline tables: per desk, `count` pictures of A4, A5 and
+// letter pages at tilts 0-6 degrees, turns of up to 8 degrees, some curled,
+// some with a hand's shadow, JPEG quality 70-95.
+std::vector<Still> outlineStills(Desk desk, int count, unsigned seed);
+
+// A pile laid page by page, one still every pass of the outline thread
+// (100 ms). What each frame shows:
+enum class Phase { Bare, Moving, Held, Leaving, Settled };
+struct PileFrame {
+    Still still;
+    bool withPage = false;
+    Phase phase = Phase::Bare;
+    int settle = -1;  // which settled stretch (counted over the sequence), -1 outside
+};
+struct PileOptions {
+    Desk desk = Desk::White;
+    int pages = 4;
+    double tilt = 3.0;
+    int pauseFrames = 5;     // the hand holds the page still this long before laying it right
+    int settledFrames = 14;  // the page lies alone and still
+    bool moveAgain = false;  // one page is pushed once more after its first settling
+    int jpegQuality = 85;
+    QSize frame = QSize(960, 720);
+    unsigned seed = 1;
+};
+std::vector<PileFrame> pileSequence(const PileOptions &options);
+int settleCount(const std::vector<PileFrame> &frames);
+
+}  // namespace desks

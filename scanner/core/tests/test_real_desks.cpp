@@ -1,0 +1,260 @@
+// The outline, the still-page trigger and the after-scan steps on the pages
+// people scan: light and textured desks, a tilted camera, curled pages, a
+// hand, JPEG artefacts and piles laid with pauses.
+
+#include "DeskScenes.h"
+
+#include "scanner_core/AutoProcessing.h"
+#include "scanner_core/OutlineSearch.h"
+#include "scanner_core/StillPageTrigger.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+using desks::Desk;
+
+namespace {
+
+// Where pictures of failures go, when set.
+QString dumpFolder() { return qEnvironmentVariable("DESK_SCENES_DUMP"); }
+
+bool coversFrame(const QPoint c[4], const QSize &frame)
+{
+    int left = c[0].x(), right = c[0].x(), top = c[0].y(), bottom = c[0].y();
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, c[i].x());
+        right = std::max(right, c[i].x());
+        top = std::min(top, c[i].y());
+        bottom = std::max(bottom, c[i].y());
+    }
+    return double(right - left) * double(bottom - top) >= 0.9 * frame.width() * frame.height();
+}
+
+struct DeskFigures {
+    int stills = 0;
+    int found = 0;
+    int within = 0;
+    int wholeFrame = 0;
+};
+
+}  // namespace
+
+// Within 1 % of the page's diagonal: at least 60 % of all stills, some on
+// every desk, and never the whole frame while a page lies in view.
+TEST(RealDeskOutline, AccuracyPerDesk)
+{
+    std::map<Desk, DeskFigures> figures;
+    int all = 0, within = 0;
+    for (const Desk desk : desks::pageDesks()) {
+        DeskFigures &f = figures[desk];
+        const std::vector<desks::Still> stills = desks::outlineStills(desk, 24, 7);
+        for (size_t i = 0; i < stills.size(); ++i) {
+            const desks::Shot shot = desks::drawStill(stills[i]);
+            QPoint c[4];
+            float angle = 0;
+            ++f.stills;
+            if (!scanner::findDocumentOutline(shot.image, c, &angle))
+                continue;
+            ++f.found;
+            const double error = desks::worstCornerError(c, shot.corners);
+            if (error <= 0.01 * desks::diagonal(shot.corners))
+                ++f.within;
+            else if (!dumpFolder().isEmpty() &&
+                     (std::printf("  %s %zu: corner off by %.1f%% of the diagonal\n", desks::deskName(desk), i,
+                                  100.0 * error / desks::diagonal(shot.corners)),
+                      true))
+                shot.image.save(QDir(dumpFolder()).filePath(QStringLiteral("outline-%1-%2.jpg")
+                                                                 .arg(QLatin1String(desks::deskName(desk)))
+                                                                 .arg(i)));
+            if (coversFrame(c, shot.image.size()))
+                ++f.wholeFrame;
+        }
+        all += f.stills;
+        within += f.within;
+        std::printf("%-6s stills %2d found %2d within 1%% %2d whole frame %2d\n", desks::deskName(desk), f.stills,
+                    f.found, f.within, f.wholeFrame);
+    }
+    std::printf("all: within 1%% %d of %d (%.1f%%)\n", within, all, 100.0 * within / all);
+    EXPECT_GE(within, int(std::ceil(0.6 * all)));
+    for (const auto &[desk, f] : figures) {
+        EXPECT_GT(f.within, 0) << desks::deskName(desk);
+        EXPECT_EQ(f.wholeFrame, 0) << desks::deskName(desk);
+    }
+}
+
+namespace {
+
+struct PileRow {
+    const char *name;
+    Desk desk;
+    int pages;
+    double tilt;
+    int pause;
+    bool moveAgain;
+    int quality;
+};
+
+const PileRow kPiles[] = {
+    {"white desk, pause 0.4 s", Desk::White, 3, 2.0, 4, false, 85},
+    {"white desk, pause 0.7 s", Desk::White, 3, 5.5, 7, false, 75},
+    {"white desk, page moved again", Desk::White, 3, 3.0, 5, true, 90},
+    {"grey desk, pause 0.5 s", Desk::Grey, 3, 4.0, 5, false, 80},
+    {"grey desk, square-on", Desk::Grey, 3, 0.0, 6, false, 95},
+    {"cloth, pause 0.6 s", Desk::Cloth, 3, 3.5, 6, false, 70},
+    {"wood, pause 0.5 s", Desk::Wood, 3, 6.0, 5, false, 85},
+    {"wood, page moved again", Desk::Wood, 3, 2.5, 7, true, 80},
+    {"dark desk, pause 0.4 s", Desk::Dark, 3, 1.0, 4, false, 90},
+    {"dark desk, tilted 6, moved again", Desk::Dark, 3, 6.0, 6, true, 70},
+};
+
+}  // namespace
+
+// Every settled page captured once; nothing captured while a hand is in view
+// or the page moves; a page moved again and settled is captured again.
+TEST(RealDeskTrigger, PileSequences)
+{
+    int right = 0, settled = 0, captured = 0, wrong = 0;
+    for (size_t row = 0; row < sizeof(kPiles) / sizeof(kPiles[0]); ++row) {
+        const PileRow &p = kPiles[row];
+        desks::PileOptions o;
+        o.desk = p.desk;
+        o.pages = p.pages;
+        o.tilt = p.tilt;
+        o.pauseFrames = p.pause;
+        o.moveAgain = p.moveAgain;
+        o.jpegQuality = p.quality;
+        o.frame = QSize(800, 600);
+        o.seed = unsigned(row + 1);
+        const std::vector<desks::PileFrame> frames = desks::pileSequence(o);
+        const int settles = desks::settleCount(frames);
+        std::vector<int> perSettle(size_t(settles), 0);
+        int bad = 0;
+        scanner::AutoScanWatch watch;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const desks::Shot shot = desks::drawStill(frames[i].still, frames[i].withPage);
+            const scanner::OutlinePass result = watch.pass(shot.image, true);
+            if (qEnvironmentVariableIsSet("DESK_TRACE") && row == size_t(qEnvironmentVariableIntValue("DESK_TRACE")))
+                std::printf("  %zu phase %d found %d still %d snap %d\n", i, int(frames[i].phase), int(result.found),
+                            watch.stillPasses(), int(result.snap));
+            if (!result.snap)
+                continue;
+            if (frames[i].phase == desks::Phase::Settled) {
+                ++perSettle[size_t(frames[i].settle)];
+            } else {
+                ++bad;
+                if (!dumpFolder().isEmpty())
+                    shot.image.save(QDir(dumpFolder()).filePath(QStringLiteral("snap-%1-%2.jpg").arg(row).arg(i)));
+            }
+        }
+        int once = 0;
+        for (int n : perSettle)
+            once += n == 1 ? 1 : 0;
+        int taken = 0;
+        for (int n : perSettle)
+            taken += n > 0 ? 1 : 0;
+        settled += settles;
+        captured += taken;
+        wrong += bad;
+        const bool ok = once == settles && bad == 0;
+        right += ok ? 1 : 0;
+        std::printf("%-34s settled %d captured once %d captured %d wrong captures %d\n", p.name, settles, once, taken,
+                    bad);
+        EXPECT_TRUE(ok) << p.name;
+    }
+    std::printf("sequences right %d of %zu; settled pages captured %d of %d; wrong captures %d\n", right,
+                sizeof(kPiles) / sizeof(kPiles[0]), captured, settled, wrong);
+}
+
+namespace {
+
+// The share of the page's words tesseract reads back from the picture.
+double wordsRead(const QImage &picture, int page)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.png"));
+    if (picture.isNull() || !picture.save(path))
+        return 0.0;
+    QProcess ocr;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    ocr.setProcessEnvironment(env);
+    ocr.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("6")});
+    if (!ocr.waitForFinished(600000)) {
+        ADD_FAILURE() << "tesseract did not finish";
+        return 0.0;
+    }
+    const QString text = QString::fromUtf8(ocr.readAllStandardOutput()).toLower();
+    QStringList read = text.split(QRegularExpression(QStringLiteral("[^a-z]+")), Qt::SkipEmptyParts);
+    int total = 0, found = 0;
+    for (const QString &line : desks::pageLines(page))
+        for (const QString &word : line.split(QLatin1Char(' '))) {
+            ++total;
+            const int at = read.indexOf(word);
+            if (at >= 0) {
+                ++found;
+                read.removeAt(at);
+            }
+        }
+    return total ? double(found) / total : 0.0;
+}
+
+}  // namespace
+
+// With Deskew, Auto Cut and Color Boost after scanning, a page reads no worse
+// than with Auto Process alone, on dark and light desks.
+TEST(RealDeskAfterScan, OcrOfTheProcessedPage)
+{
+    struct Row {
+        const char *name;
+        Desk desk;
+        double angle;
+        double tilt;
+    } rows[] = {
+        {"dark desk, turned -6.8", Desk::Dark, -6.8, 0.0},
+        {"dark desk, tilted 4", Desk::Dark, 3.0, 4.0},
+        {"wood, turned 5", Desk::Wood, 5.0, 2.0},
+        {"grey desk, turned -4", Desk::Grey, -4.0, 3.0},
+        {"white desk, turned 3", Desk::White, 3.0, 5.0},
+    };
+    scanner::PageJobSwitches switches;
+    switches.deskew = true;
+    switches.cut = true;
+    switches.background = true;
+    for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i) {
+        desks::Still s;
+        s.desk = rows[i].desk;
+        s.frame = QSize(1600, 1200);
+        s.angle = rows[i].angle;
+        s.tilt = rows[i].tilt;
+        s.jpegQuality = 90;
+        s.page = int(i);
+        s.seed = unsigned(i + 3);
+        const desks::Shot shot = desks::drawStill(s);
+        QImage alone = shot.image;
+        ASSERT_EQ(scanner::autoProcessPicture(scanner::ProcessAll, alone), scanner::StageOutcome::Done);
+        const QImage job = scanner::processScannedPage(shot.image, switches, false, scanner::TwoSidedPairing::Stacked);
+        ASSERT_FALSE(job.isNull()) << rows[i].name;
+        const double flat = wordsRead(desks::flatPage(s.page, QSize(900, 1273)), s.page);
+        const double a = wordsRead(alone, s.page);
+        const double b = wordsRead(job, s.page);
+        std::printf("%-24s flat page %.2f auto process %.2f deskew+cut+colour boost %.2f (%dx%d)\n", rows[i].name,
+                    flat, a, b, job.width(), job.height());
+        if (!dumpFolder().isEmpty()) {
+            alone.save(QDir(dumpFolder()).filePath(QStringLiteral("after-alone-%1.png").arg(i)));
+            job.save(QDir(dumpFolder()).filePath(QStringLiteral("after-job-%1.png").arg(i)));
+        }
+        EXPECT_GE(b, a - 0.05) << rows[i].name;
+        // Cut to the page, not the whole frame.
+        EXPECT_LT(job.width(), s.frame.width() * 0.6) << rows[i].name;
+        EXPECT_LT(job.height(), s.frame.height() * 0.9) << rows[i].name;
+        EXPECT_GE(b, 0.8) << rows[i].name;
+    }
+}
