@@ -1,5 +1,7 @@
 #include "processing/PageAutoProcess.h"
 
+#include "scanner_core/PageFinishing.h"
+
 #include "presenter/ImageListHost.h"
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageThumbnail.h"
@@ -23,6 +25,12 @@ void AutoProcessThread::startJob()
     start(QThread::InheritPriority);
 }
 
+void AutoProcessThread::setCapturedPage(const QImage &page, int colourMode)
+{
+    captured_ = page;
+    colourMode_ = colourMode;
+}
+
 void AutoProcessThread::runJob()
 {
     if (stopRequested() || !settings.enabled)
@@ -44,7 +52,12 @@ void AutoProcessThread::runJob()
 
     QImage picture = page;
     if (switches.anyChange()) {
-        picture = processScannedPage(page, switches, twoSidedPage_, layout_);
+        // The page as captured when the file holds its colour mode already.
+        const bool fromCapture = !captured_.isNull() && colourMode_ != ColourScanMode;
+        if (fromCapture)
+            switches.colourMode = colourMode_;
+        picture = processScannedPage(fromCapture ? captured_ : page, switches, twoSidedPage_, layout_);
+        captured_ = QImage();
         if (picture.isNull() || stopRequested())
             return;  // the page stays as captured
         bool written = false;
