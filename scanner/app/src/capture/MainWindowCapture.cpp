@@ -246,7 +246,7 @@ void MainWindow::snapToPic()
                 const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), !crop.isEmpty());
                 flyToThumbnail(thumb, result.page, start);
                 if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data())) {
-                    autoJob->setCapturedPage(result.captured, job.colourMode);
+                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath);
                     state.autoJobs.enqueue(autoJob);
                 }
             }

@@ -7,6 +7,7 @@
 
 #include "presenter/AutoProcessThread.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -30,8 +31,9 @@ public:
     // GUI thread: takes the thumbnail's two-sided mark, then starts.
     void startJob();
     // GUI thread, before the job starts: the page before its colour mode
-    // (ScanColourMode) was applied for the saved file.
-    void setCapturedPage(const QImage &page, int colourMode);
+    // (ScanColourMode) was applied for the file just written. The job uses
+    // it only while that file is unchanged.
+    void setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath);
 
 protected:
     void runJob() override;
@@ -43,6 +45,9 @@ private:
     bool twoSidedPage_ = false;
     QImage captured_;
     int colourMode_ = 0;
+    QString capturedFile_;
+    QDateTime capturedStamp_;
+    qint64 capturedBytes_ = -1;
 };
 
 // Starts queued jobs while fewer than `limit` run; a job whose thumbnail went
