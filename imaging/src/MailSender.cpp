@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <memory>
 #include <new>
 
 namespace mail {
@@ -35,6 +36,36 @@ bool sendMail(const QString& subject, const QString& body, const QStringList& at
     if (program.isEmpty())
         return false;
     return QProcess::startDetached(program, xdgEmailArguments(subject, body, attachments, recipients));
+}
+
+void handOffMail(const QString& subject, const QString& body, const QStringList& attachments,
+                 const QStringList& recipients, std::function<void(bool handedOver, const QString& output)> finished)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        if (finished)
+            finished(false, QStringLiteral("xdg-email was not found"));
+        return;
+    }
+    // No parent: a closing window does not end the user's mail program.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    auto report = std::make_shared<std::function<void(bool, const QString&)>>(std::move(finished));
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     [process, report](int code, QProcess::ExitStatus status) {
+                         const QString output = QString::fromLocal8Bit(process->readAll()).trimmed();
+                         if (*report)
+                             (*report)(status == QProcess::NormalExit && code == 0, output);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        if (*report)
+            (*report)(false, process->errorString());
+        process->deleteLater();
+    });
+    process->start(program, xdgEmailArguments(subject, body, attachments, recipients));
 }
 
 } // namespace mail

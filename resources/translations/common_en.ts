@@ -70,7 +70,7 @@
     </message>
     <message>
         <source>help text</source>
-        <translation>help text</translation>
+        <translation>Tip: the panel on the right switches between the live picture, PPT, compare and the other modes. Double-click a picture in the list to draw on it and save it.</translation>
     </message>
 </context>
 <context>

@@ -70,7 +70,7 @@
     </message>
     <message>
         <source>help text</source>
-        <translation>帮助文本</translation>
+        <translation>提示：右侧的面板用于切换实时画面、PPT、对比等模式。在图片列表中双击图片即可在上面绘图并保存。</translation>
     </message>
 </context>
 <context>

@@ -70,7 +70,7 @@
     </message>
     <message>
         <source>help text</source>
-        <translation>幫助文字</translation>
+        <translation>提示：右側的面板用於切換即時畫面、PPT、比較等模式。在圖片列表中按兩下圖片即可在上面繪圖並儲存。</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <imaging/Export.h>
@@ -95,5 +96,12 @@ IMAGING_EXPORT QStringList xdgEmailArguments(const QString& subject, const QStri
 // Starts xdg-email detached; false when it is not on PATH or did not start.
 IMAGING_EXPORT bool sendMail(const QString& subject, const QString& body, const QStringList& attachments,
                              const QStringList& recipients);
+// Starts xdg-email and reports its end on this thread's event loop:
+// `finished(true, ...)` when a mail program took the mail, `finished(false,
+// what it printed)` when it found none (or did not start). The hand-off is
+// not ended when the caller goes: the user's mail program keeps running.
+IMAGING_EXPORT void handOffMail(const QString& subject, const QString& body, const QStringList& attachments,
+                                const QStringList& recipients,
+                                std::function<void(bool handedOver, const QString& output)> finished);
 
 } // namespace mail

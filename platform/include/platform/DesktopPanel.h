@@ -13,3 +13,14 @@ namespace platform {
 bool markAsDesktopPanel(QWidget *widget);
 
 }  // namespace platform
+
+namespace platform {
+
+// Keeps the top-level `widget` stacked above the top-level `owner` whatever
+// the window manager does with the owner (raised on a click, or taken for a
+// full-screen window): the widget becomes the owner's transient window. A
+// null owner gives the widget back to its own parent window. False for a
+// null widget and where the desktop has no such notion (offscreen, Wayland).
+bool keepAbove(QWidget *widget, QWidget *owner);
+
+}  // namespace platform

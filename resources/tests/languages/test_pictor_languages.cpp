@@ -6,6 +6,7 @@
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
 
+#include "presenter/HelpTipDlg.h"
 #include "presenter/OptionDlg.h"
 #include "presenter/Translators.h"
 
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -109,3 +111,19 @@ TEST_F(PictorLanguages, BrokenTranslationFallsBackToEnglish)
 }
 
 }  // namespace
+
+// The start-up tips box gives a tip in every language, not a placeholder.
+TEST_F(PictorLanguages, TipsBoxGivesATip)
+{
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        LanguageTranslators translators(Program::Pictor);
+        ASSERT_TRUE(translators.install(language));
+        HelpTipDlg tips(nullptr, Qt::WindowFlags());
+        const QString text = tips.textLabel->text();
+        EXPECT_NE(text, QStringLiteral("help text"));
+        EXPECT_FALSE(text.contains(QString::fromUtf8("帮助文本")) || text.contains(QString::fromUtf8("幫助文本")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PPT"))) << text.toStdString();
+    }
+}

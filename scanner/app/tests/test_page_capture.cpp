@@ -241,6 +241,58 @@ TEST(ScannerPageCapture, GreyAndBlackAndWhiteScansStayGreyWithTheWatermark)
     }
 }
 
+// With Auto Cut on, a page taken in each colour mode is cut to the page by
+// its job: no desk along any edge of the saved file (read back; a negative
+// page inverted back), and grey and black-and-white pages stay grey.
+TEST(ScannerPageCapture, AutoCutCutsThePageInEveryColourMode)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    auto &config = const_cast<scanner::AppConfig &>(w->settingsRecord());
+    config.Info35 = 1;
+    config.Info36 = 0;
+    config.Info19 = true;
+    config.Info16 = config.Info17 = config.Info31 = false;
+    config.Info18 = true;  // "Auto Cut"
+    config.Info38 = false;
+    config.T2 = scanner::AppConfig::PngFormat;
+    const QSize frame = w->cameraScene()->frameImage.size();
+    const char *actions[] = {"colorScanAct", "grayScanAct", "bwScanAct", "negatScanAct"};
+    for (const char *name : actions)
+        ASSERT_TRUE(triggerWhenEnabled(w->action(name))) << name;
+    const QString folder = w->currentFolderPath();
+    ASSERT_EQ(pages(folder).size(), 4);
+    auto *queue = w->findChild<scanner::AutoProcessQueue *>();
+    ASSERT_TRUE(queue);
+    ASSERT_TRUE(waitFor([&] { return queue->runningCount() == 0 && queue->waitingCount() == 0; }, 120000));
+    for (int i = 0; i < 4; ++i) {
+        const QString file = folder + QStringLiteral("/Image%1.png").arg(i, 5, 10, QLatin1Char('0'));
+        const QImage page(file);
+        ASSERT_FALSE(page.isNull()) << actions[i];
+        EXPECT_LT(page.width(), frame.width() * 0.8) << actions[i];
+        EXPECT_LT(page.height(), frame.height() * 0.95) << actions[i];
+        if (i == 1 || i == 2)
+            EXPECT_TRUE(page.allGray()) << actions[i];
+        const bool negative = i == 3;
+        const auto deskShare = [&](bool row, int at) {
+            const int n = row ? page.width() : page.height();
+            int dark = 0;
+            for (int k = 0; k < n; ++k) {
+                const int v = qGray(row ? page.pixel(k, at) : page.pixel(at, k));
+                dark += (negative ? 255 - v : v) < 110;
+            }
+            return double(dark) / n;
+        };
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_LT(deskShare(true, k), 0.05) << actions[i] << " top " << k;
+            EXPECT_LT(deskShare(true, page.height() - 1 - k), 0.05) << actions[i] << " bottom " << k;
+            EXPECT_LT(deskShare(false, k), 0.05) << actions[i] << " left " << k;
+            EXPECT_LT(deskShare(false, page.width() - 1 - k), 0.05) << actions[i] << " right " << k;
+        }
+    }
+}
+
 TEST(ScannerPageCapture, TwoSidedFrontThenOnePageOfDoubleHeight)
 {
     WindowFixture fx;

@@ -117,6 +117,36 @@ TEST(SceneRecording, TurnedByNinetyDegreesTheFramesStandUpright)
     EXPECT_LT(rectest::psnr(frames.back(), r.lastShown.mirrored(true, true)), 20.0);
 }
 
+// A 4:3 camera that offers no 1280 x 960 (but 1280 x 720) is recorded in a
+// 4:3 file of its own sizes, the picture up to the file's edges.
+TEST(SceneRecording, AFourByThreeCameraIsRecordedInItsOwnShape)
+{
+    SceneFixture fx;
+    capture::VirtualCameraConfig camera;
+    camera.capabilities = capture::VirtualCameraConfig::defaultCapabilities();
+    capture::VirtualCamera::configure({camera});
+    const Recorded r = recordFor(fx, QSize(1600, 1200), 2000);
+    ASSERT_FALSE(fx.scene->mainSizes.contains(QSize(1280, 960)));
+    ASSERT_TRUE(fx.scene->mainSizes.contains(QSize(1280, 720)));
+    expectEightFramesASecond(r, QSize(1024, 768));
+    const std::vector<QImage> frames = rectest::decodeFrames(r.path, 1024, 768);
+    ASSERT_FALSE(frames.empty());
+    const QImage last = frames.back();
+    ASSERT_EQ(last.size(), QSize(1024, 768));
+    // No black bars: the outermost columns show the desk as the middle does.
+    const auto columnMean = [&](int x) {
+        double sum = 0;
+        for (int y = 0; y < last.height(); ++y)
+            sum += qGray(last.pixel(x, y));
+        return sum / last.height();
+    };
+    EXPECT_GT(columnMean(2), 15.0);
+    EXPECT_GT(columnMean(last.width() - 3), 15.0);
+    EXPECT_GT(rectest::psnr(last, r.lastShown), 25.0);
+    // The camera returns to its own size.
+    EXPECT_EQ(fx.scene->mainResolution, QSize(1600, 1200));
+}
+
 TEST(SceneRecording, ASlowCameraStillGivesEightFramesASecond)
 {
     SceneFixture fx(1, 3);

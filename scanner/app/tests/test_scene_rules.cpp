@@ -248,6 +248,32 @@ TEST(SceneRules, RecordFrameSizeTurnsAtNinetyDegrees)
     EXPECT_EQ(recordFrameSize({1280, 960}, 180), QSize(1280, 960));
 }
 
+TEST(SceneRules, RecordCameraSizeKeepsTheCamerasShape)
+{
+    const QSize wanted(1280, 960);
+    const QVector<QSize> fourThirds = {{2592, 1944}, {1920, 1080}, {1600, 1200}, {1280, 720}, {1024, 768}, {800, 600}};
+    const QVector<QSize> withWanted = {{2592, 1944}, {1280, 960}, {1280, 720}, {1024, 768}};
+    const QVector<QSize> wide = {{1920, 1080}, {1600, 1200}, {1280, 720}, {640, 480}};
+    const QVector<QSize> tie = {{1600, 1200}, {1440, 1080}, {1120, 840}};
+    struct Row {
+        const char *name;
+        QVector<QSize> sizes;
+        QSize size;
+    };
+    const Row rows[] = {
+        // 1280 x 720 is nearer by the gaps, but of another shape.
+        {"4:3 camera without 1280 x 960", fourThirds, {1024, 768}},
+        {"4:3 camera with it", withWanted, {1280, 960}},
+        {"16:9 camera", wide, {1280, 720}},
+        {"equal gaps: the smaller", tie, {1120, 840}},
+        {"one size", {{1600, 1200}}, {1600, 1200}},
+        {"no sizes", {}, wanted},
+        {"empty sizes only", {QSize()}, wanted},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(recordCameraSize(r.sizes, wanted), r.size) << r.name;
+}
+
 TEST(SceneRules, RecordPictureShowsTheSecondCameraInItsRectangle)
 {
     QImage frame(200, 100, QImage::Format_RGB888);

@@ -136,6 +136,13 @@ PageFound findPage(const QImage &picture)
     return page;
 }
 
+int pageEdgeInset(const QSize &page)
+{
+    const int shorter = std::min(page.width(), page.height());
+    const int inset = std::max(2, int(std::lround(shorter * 0.003)));
+    return shorter > 4 * inset ? inset : 0;
+}
+
 QImage straightenPage(const QImage &picture, const QPoint corners[4], bool halfPage)
 {
     if (picture.isNull() || !corners)
@@ -158,7 +165,9 @@ QImage straightenPage(const QImage &picture, const QPoint corners[4], bool halfP
     const auto length = [](const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(a.x - b.x, a.y - b.y); };
     const int w = std::max(1, int(std::lround((length(q[0], q[1]) + length(q[3], q[2])) / 2)));
     const int h = std::max(1, int(std::lround((length(q[0], q[3]) + length(q[1], q[2])) / 2)));
-    const int d = halfPage ? h / 50 : 0;
+    // A half page is widened; a whole page loses its outermost rows and
+    // columns, where the outline's pixels mix paper and desk.
+    const int d = halfPage ? h / 50 : -pageEdgeInset(QSize(w, h));
     const cv::Point2f to[4] = {{float(d), float(d)}, {float(d + w), float(d)}, {float(d + w), float(d + h)},
                                {float(d), float(d + h)}};
     const cv::Mat m = cv::getPerspectiveTransform(q.data(), to);
@@ -269,6 +278,11 @@ QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, b
             picture = composeHalves(halves.first, halves.second, layout);
         } else if (processPagePart(picture, switches, false) != StageOutcome::Done) {
             return QImage();
+        }
+        if (switches.colourMode != ColourScanMode) {
+            picture = scanColourPage(picture, switches.colourMode);
+            if (picture.isNull())
+                return QImage();
         }
         if (switches.watermark && !switches.watermarkText.isEmpty()) {
             // drawWatermark paints a grey page in grey and keeps it grey; it

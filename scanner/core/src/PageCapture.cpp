@@ -56,9 +56,10 @@ PageCaptureResult capturePage(const PageCaptureJob &job, TwoSidedScan *sides, co
         sides->endTwoSidedScan();
         result.twoSidedPage = true;
     }
-    page = scanColourPage(page, job.colourMode);
-    if (job.colourMode == 0 || job.colourMode == 3)
+    if (job.colourMode == ColourScanMode || job.colourMode == NegativeScanMode)
         page = toModelOutputSize(page, job.outputSizes, job.modelId, job.resolutionIndex);
+    result.captured = page;
+    page = scanColourPage(page, job.colourMode);
     result.page = page;
 
     const QString extension = saveFormatExtension(job.format);

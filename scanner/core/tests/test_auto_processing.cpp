@@ -62,6 +62,53 @@ TEST(AutoProcessRules, CutRectangleTable)
         EXPECT_EQ(outlineCutRect(corners, r.found, QSize(1000, 700), r.half), r.rect) << r.found << r.half;
 }
 
+TEST(AutoProcessRules, PageEdgeInsetTable)
+{
+    struct Row {
+        QSize page;
+        int inset;
+    };
+    const Row rows[] = {
+        {QSize(540, 764), 2},    // 1.62 -> at least 2
+        {QSize(1160, 1642), 3},  // 3.48
+        {QSize(1642, 1160), 3},  // the shorter side counts
+        {QSize(2480, 3508), 7},  // 7.44
+        {QSize(9, 100), 2},      // 9 > 4 x 2
+        {QSize(8, 100), 0},      // too narrow to lose anything
+        {QSize(0, 0), 0},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(pageEdgeInset(r.page), r.inset) << r.page.width() << "x" << r.page.height();
+}
+
+// A page whose outline is exact loses the inset on every side: what is left
+// is paper only.
+TEST(AutoProcessRules, StraightenedPageLosesItsEdge)
+{
+    QImage picture(400, 500, QImage::Format_RGB32);
+    picture.fill(QColor(40, 40, 40));
+    const QRect paper(50, 60, 300, 380);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(paper, Qt::white);
+    }
+    const QPoint corners[4] = {paper.topLeft(), paper.topRight() + QPoint(1, 0),
+                               paper.bottomRight() + QPoint(1, 1), paper.bottomLeft() + QPoint(0, 1)};
+    const QImage cut = straightenPage(picture, corners, false);
+    ASSERT_EQ(cut.size(), QSize(300 - 4, 380 - 4));
+    for (int x = 0; x < cut.width(); ++x) {
+        EXPECT_EQ(cut.pixel(x, 0), qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(cut.pixel(x, cut.height() - 1), qRgb(255, 255, 255)) << x;
+    }
+    for (int y = 0; y < cut.height(); ++y) {
+        EXPECT_EQ(cut.pixel(0, y), qRgb(255, 255, 255)) << y;
+        EXPECT_EQ(cut.pixel(cut.width() - 1, y), qRgb(255, 255, 255)) << y;
+    }
+    // A half page keeps its widening instead.
+    const QImage half = straightenPage(picture, corners, true);
+    EXPECT_EQ(half.size(), QSize(300 + 2 * 7, 380 + 2 * 7));
+}
+
 TEST(AutoProcessRules, CutPastTheEdgeIsWhite)
 {
     QImage picture(100, 80, QImage::Format_RGB32);

@@ -70,6 +70,8 @@ public:
     void fitSceneToPicture();
     int sceneMode() const { return m_sceneMode; }
     QPixmap backgroundPixmap() const { return m_picture; }
+    // The picture as the pane shows it: the drawn items painted in.
+    QPixmap pictureAsShown();
     // The picture the edit commands change (then fitSceneToPicture).
     void setBackgroundPixmap(const QPixmap &pixmap) { m_picture = pixmap; }
     // Adopts an item as the page-area rectangle (the scene owns it).

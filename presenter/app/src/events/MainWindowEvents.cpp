@@ -217,9 +217,9 @@ bool MainWindow::act_Save()
         return true;
     if (answer != QMessageBox::Save)
         return false;
-    // The edited picture is the edit scene's; a failed write keeps the mode
-    // and the edits, so nothing is lost.
-    QPixmap picture = editScene->backgroundPixmap();
+    // The edited picture as shown, drawing included; a failed write keeps
+    // the mode and the edits, so nothing is lost.
+    QPixmap picture = editScene->pictureAsShown();
     if (!SaveImage(currentFilePath, &picture))
         return false;
     imageListDock->ReloadCurrentThumbnail();

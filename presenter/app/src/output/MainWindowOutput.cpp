@@ -59,8 +59,9 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 
 QPixmap MainWindow::commandPicture() const
 {
+    // In the edit mode what the pane shows: the picture with its drawing.
     if (workMode == presenter::EditMode)
-        return editScene ? editScene->backgroundPixmap() : QPixmap();
+        return editScene ? editScene->pictureAsShown() : QPixmap();
     return currentScene ? currentScene->storedPicture() : QPixmap();
 }
 
@@ -69,8 +70,10 @@ void MainWindow::replaceCommandPicture(const QPixmap &picture)
     if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
+        // The drawing went into the picture the command changed.
         editScene->setBackgroundPixmap(picture);
         editScene->fitSceneToPicture();
+        deleteAllItem();
     } else {
         if (!currentScene)
             return;

@@ -4,6 +4,7 @@
 #include "pictor/MainWindow.h"
 
 #include "presenter/OutputPrompts.h"
+#include "presenter/PictorLog.h"
 #include "pictor/DiagramScene.h"
 #include "presenter/OutputRules.h"
 #include "presenter/PrintPainting.h"
@@ -20,8 +21,12 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -144,6 +149,14 @@ void MainWindow::act_Print()
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(tr("Print preview") + QStringLiteral(": ") + currentFileName);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::PrintPreview);
+    // Wide enough for its whole bar: at its own size the bar hides "Print"
+    // behind an overflow arrow on a small screen.
+    int barWidth = 0;
+    for (const QToolBar *bar : dialog.findChildren<QToolBar *>())
+        barWidth = std::max(barWidth, bar->sizeHint().width());
+    const QRect room = availableScreenGeometry();
+    const QSize wanted(std::max(dialog.sizeHint().width(), barWidth + 40), std::max(dialog.sizeHint().height(), 600));
+    dialog.resize(wanted.boundedTo(room.size() * 9 / 10));
     dialog.exec();
 }
 
@@ -171,11 +184,19 @@ void MainWindow::act_Sendmail()
         presenter::outputWarning(*this, tr("The mail could not be handed to a mail program: xdg-email was not found."));
         return;
     }
-    QByteArray subject(" ");
-    QByteArray text(" ");
-    void *attachments[1] = {const_cast<ushort *>(attachment.utf16())};
-    const int count = attachment.isEmpty() ? 0 : 1;
-    SendEmail(nullptr, 0, subject.data(), text.data(), count ? attachments : nullptr, count);
+    // xdg-email without a mail program set up only complains on the console:
+    // the user is told.
+    QPointer<MainWindow> self(this);
+    mail::handOffMail(QStringLiteral(" "), QStringLiteral(" "),
+                      attachment.isEmpty() ? QStringList() : QStringList{attachment}, QStringList(),
+                      [self](bool handedOver, const QString &output) {
+                          if (handedOver || !self)
+                              return;
+                          qCDebug(lcPictor) << "act_Sendmail:" << output;
+                          presenter::outputWarning(
+                              *self, tr("No mail program took the picture. Set up a mail program on this "
+                                        "computer, then try E-Mail again."));
+                      });
 }
 
 void MainWindow::act_NexFax()

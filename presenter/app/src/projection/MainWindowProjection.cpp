@@ -12,6 +12,7 @@
 #include "presenter/ImageListWin.h"
 
 #include "platform/ClickThrough.h"
+#include "platform/DesktopPanel.h"
 #include "platform/DesktopWindows.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,24 @@ void putOnTop(QWidget *widget)
     widget->setWindowFlags(flags);
     if (wasVisible)
         widget->show();
+}
+
+// The panel and the bars over the drawing layer: a click raises the layer,
+// and a window manager takes a frameless layer the size of the screen for a
+// full-screen window, above windows that only stay on top. As the layer's
+// transients they stay above it; `layer` null gives them back.
+void keepAboveLayer(const QList<QWidget *> &windows, QWidget *layer, QWidget *layerDock)
+{
+    // Given back only when they were given to the layer: making a native
+    // window for a bar that never floated would take its buttons away from
+    // the bar that shows them.
+    const char *given = "barsKeptAbove";
+    if (!layer && !layerDock->property(given).toBool())
+        return;
+    layerDock->setProperty(given, layer != nullptr);
+    for (QWidget *window : windows)
+        if (window && window->isWindow() && (layer || window->internalWinId()))
+            platform::keepAbove(window, layer);
 }
 
 void setShown(QWidget *widget, bool shown)
@@ -392,6 +411,7 @@ void MainWindow::ShowViewForDrawing(bool on)
         }
         layerScene->setMode(AnnotatingScene::MoveMode);
         handMouseBackFromLayer();
+        keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, nullptr, &layerDock);
         return;
     }
 
@@ -464,6 +484,7 @@ void MainWindow::ShowViewForDrawing(bool on)
     setShown(pointerBar, true);
     pointerBarDock.show();
     putOnTop(&pointerBarDock);
+    keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, &layerDock, &layerDock);
 }
 
 void MainWindow::TransViewForDrawing(bool clickThrough)

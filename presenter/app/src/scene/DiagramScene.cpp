@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
@@ -125,6 +126,36 @@ DiagramScene::~DiagramScene()
     delete m_fileDialog;
 }
 
+namespace {
+
+// Keeps a dock as wide as its tool bar's whole row of buttons: when the
+// laid-out bar is narrower than its buttons need, the dock grows by the
+// difference.
+class WholeBarWidth : public QObject {
+public:
+    WholeBarWidth(QToolBar *bar, QWidget *dock) : QObject(dock), bar_(bar), dock_(dock)
+    {
+        bar_->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((watched == bar_ && (type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::Show)) ||
+            (watched == dock_ && (type == QEvent::Show || type == QEvent::StyleChange))) {
+            const int missing = bar_->sizeHint().width() - bar_->width();
+            if (missing > 0 && bar_->isVisible())
+                dock_->setFixedWidth(dock_->width() + missing);
+        }
+        return false;
+    }
+
+private:
+    QToolBar *bar_;
+    QWidget *dock_;
+};
+
+}  // namespace
+
 void DiagramScene::buildPaneToolBar()
 {
     m_paneBar = new QToolBar(tr("toolbar"));
@@ -158,7 +189,10 @@ void DiagramScene::buildPaneToolBar()
     m_paneDock->setAllowedAreas(Qt::NoDockWidgetArea);
     m_paneDock->setStyleSheet(QStringLiteral("QWidget{margin: 0px}"));
     m_paneDock->setWidget(m_paneBar);
+    // As wide as its three buttons need under the style in force when it
+    // shows (a style sheet's padding too): no button behind an overflow arrow.
     m_paneDock->setFixedWidth(3 * (first->sizeHint().width() - 1) + 7);
+    m_paneDock->installEventFilter(new WholeBarWidth(m_paneBar, m_paneDock));
     m_paneDock->setTitleBarWidget(new QWidget(m_paneDock));
     m_paneDock->hide();
     m_paneProxy = addWidget(m_paneDock);

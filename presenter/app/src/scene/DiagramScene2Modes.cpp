@@ -112,6 +112,13 @@ void DiagramScene2::showPicture(const QString &path)
     }
 }
 
+QPixmap DiagramScene2::pictureAsShown()
+{
+    if (m_picture.isNull() || !hasDrawnItems())
+        return m_picture;
+    return QPixmap::fromImage(pictureWithItems(m_picture.toImage()));
+}
+
 void DiagramScene2::fitSceneToPicture()
 {
     setSceneRect(0, 0, m_picture.width(), m_picture.height());
@@ -188,6 +195,8 @@ void DiagramScene2::endTwoSidedScan()
 
 void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
 {
+    if (paintingItemsOnly())
+        return;
     if (m_sceneMode == presenter::ScanMode || m_sceneMode == presenter::CameraMode
         || m_sceneMode == presenter::BothCamerasMode) {
         painter->drawImage(QPointF(0, 0), m_frame);

@@ -48,6 +48,16 @@ void swapSceneSize(QGraphicsScene *scene)
     scene->setSceneRect(0, 0, rect.height(), rect.width());
 }
 
+// The edit scene's picture with its drawing painted in; the drawn items go,
+// as they now turn, mirror and cut with the picture.
+QPixmap takeDrawingIntoPicture(MainWindow &w)
+{
+    const QPixmap picture = w.editScene->pictureAsShown();
+    if (w.editScene->hasDrawnItems())
+        w.deleteAllItem();
+    return picture;
+}
+
 }  // namespace
 
 pictor::QMyView *MainWindow::commandView() const
@@ -144,7 +154,7 @@ void MainWindow::quarterTurn(bool left)
         case 2:
         case 5: {
             swapSceneSize(editScene);
-            const QPixmap picture = turned(editScene->backgroundPixmap(), left);
+            const QPixmap picture = turned(takeDrawingIntoPicture(*this), left);
             editScene->setBackgroundPixmap(picture);
             editScene->update();
             FitToView();
@@ -196,7 +206,7 @@ void MainWindow::mirrorPicture(bool horizontal)
     if (workMode == presenter::EditMode) {
         if (!editScene)
             return;
-        picture = QPixmap::fromImage(editScene->backgroundPixmap().toImage().mirrored(horizontal, !horizontal));
+        picture = QPixmap::fromImage(takeDrawingIntoPicture(*this).toImage().mirrored(horizontal, !horizontal));
         editScene->setBackgroundPixmap(picture);
         editScene->fitSceneToPicture();
     } else {
@@ -231,7 +241,7 @@ void MainWindow::act_Cut()
     // A selection wholly beside the picture leaves nothing to keep.
     if (cut.isEmpty())
         return;
-    const QPixmap picture = editScene->backgroundPixmap().copy(cut);
+    const QPixmap picture = takeDrawingIntoPicture(*this).copy(cut);
     editScene->setBackgroundPixmap(picture);
     editScene->setSceneRect(0, 0, cut.width(), cut.height());
     editScene->update();

@@ -485,6 +485,27 @@ TEST_F(OutputWindowTest, MailSaysWhyWhenNoMailProgramIsThere)
               "The mail could not be handed to a mail program: xdg-email was not found.");
 }
 
+// xdg-email is there but finds no mail program: it only prints to the
+// console and ends with an error; the user is told in a sentence.
+TEST_F(OutputWindowTest, MailSaysWhyWhenNoMailProgramTakesIt)
+{
+    showPicture("a.png", testPicture(QSize(40, 30), Qt::green));
+    window->saveAct->setEnabled(false);
+    QTemporaryDir bin;
+    QFile client(bin.filePath("xdg-email"));
+    ASSERT_TRUE(client.open(QIODevice::WriteOnly));
+    client.write("#!/bin/sh\necho 'xdg-email: no method available for opening mailto:' >&2\nexit 3\n");
+    client.close();
+    client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + savedPath);
+    window->act_Sendmail();
+    qputenv("PATH", savedPath);
+    ASSERT_TRUE(waitFor([&] { return services->prompter.messages().size() == 1; }, 20000));
+    EXPECT_EQ(services->prompter.messages()[0].text,
+              "No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.");
+}
+
 TEST_F(OutputWindowTest, MailIsNotSentWhenTheCopyCannotBeWritten)
 {
     showPicture("a.png", testPicture(QSize(40, 30), Qt::green));

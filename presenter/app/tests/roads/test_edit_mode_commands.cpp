@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
 #include "pictor/MainWindow.h"
+#include "pictor/QMyView.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPageLayout>
@@ -30,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -70,6 +73,30 @@ QString pdfInfo(const QString &path)
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A strong red near `at` (the pen's colour), where the picture has none.
+bool redNear(const QImage &image, QPoint at, int reach = 3)
+{
+    for (int y = at.y() - reach; y <= at.y() + reach; ++y)
+        for (int x = at.x() - reach; x <= at.x() + reach; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 170 && qGreen(p) < 90 && qBlue(p) < 90)
+                return true;
+        }
+    return false;
+}
+
+QImage pdfPage(const QString &pdf, int dpi)
+{
+    QProcess p;
+    const QString stem = pdf + QStringLiteral("-page");
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"), pdf, stem});
+    p.waitForFinished(120000);
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 struct EditModeCommands : WindowTest {
@@ -180,6 +207,94 @@ TEST_F(EditModeCommands, PdfPrintMailAndOcrTakeTheEditedPicture)
     EXPECT_TRUE(samePixels(handed, edited));
     // At a page scanner's resolution: large print is read, not skipped.
     EXPECT_NEAR(handed.dotsPerMeterX(), 11811, 2);
+}
+
+// A free-hand stroke across the picture's lower half (blue and yellow) at
+// picture row `row`, drawn with the mouse on the edit view.
+void drawStroke(MainWindow &w, int row)
+{
+    QWidget *pen = w.sideBar->widgetForAction(w.freeHandBarAct);
+    ASSERT_NE(pen, nullptr);
+    QTest::mouseClick(pen, Qt::LeftButton);
+    ASSERT_EQ(w.editScene->mode(), AnnotatingScene::ShapeMode);
+    QWidget *viewport = w.editView->viewport();
+    const QPoint from = w.editView->mapFromScene(QPointF(15, row));
+    const QPoint to = w.editView->mapFromScene(QPointF(75, row));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i) {
+        const QPoint p = from + (to - from) * i / 8;
+        QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+TEST_F(EditModeCommands, TheDrawingIsInEveryWrittenPictureAndStaysAfterSave)
+{
+    UrlCatcher desktop;
+    drawStroke(*window, 105);
+    const QPoint onStroke(45, 105);
+    ASSERT_FALSE(redNear(edited, onStroke));
+    ASSERT_TRUE(redNear(window->editScene->pictureAsShown().toImage(), onStroke));
+    EXPECT_TRUE(window->saveAct->isEnabled());
+
+    // Save As and Convert.
+    services->prompter.answerFiles({out.filePath("drawn.png")}, "png  files(*.png)");
+    window->act_SaveAs();
+    EXPECT_TRUE(redNear(QImage(out.filePath("drawn.png")), onStroke));
+    services->prompter.answerFiles({out.filePath("drawn.bmp")}, "bmp  files(*.bmp)");
+    window->act_ConvertTo();
+    EXPECT_TRUE(redNear(QImage(out.filePath("drawn.bmp")), onStroke));
+
+    // PDF, at one pixel a point.
+    services->prompter.answerFiles({out.filePath("drawn.pdf")});
+    window->act_ToPDF();
+    EXPECT_TRUE(redNear(pdfPage(out.filePath("drawn.pdf"), 72), onStroke));
+
+    // Print to a file: the page's picture has red in its lower half (the
+    // picture's own red is its upper left quarter).
+    QPrinter *printer = window->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(out.filePath("printed.pdf"));
+    window->PrintPreview(printer);
+    const QImage page = pdfPage(out.filePath("printed.pdf"), 36);
+    ASSERT_FALSE(page.isNull());
+    QRect picture;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 235)
+                picture |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(picture.isEmpty());
+    const QPoint printed(picture.left() + picture.width() / 2, picture.top() + picture.height() * 105 / 140);
+    EXPECT_TRUE(redNear(page, printed, 4));
+
+    // Save: the file has the drawing, and the screen still shows it.
+    QWidget *pen = window->sideBar->widgetForAction(window->freeHandBarAct);
+    EXPECT_TRUE(pen && pen->isVisible() && pen->parentWidget() == window->sideBar) << "before save";
+    services->prompter.answerMessage(QMessageBox::Save);
+    ASSERT_TRUE(window->act_Save());
+    pen = window->sideBar->widgetForAction(window->freeHandBarAct);
+    EXPECT_TRUE(pen && pen->isVisible() && pen->parentWidget() == window->sideBar) << "after save";
+    EXPECT_TRUE(redNear(QImage(file), onStroke));
+    EXPECT_TRUE(redNear(window->editScene->pictureAsShown().toImage(), onStroke));
+
+    // Exit -> Save writes a second stroke too.
+    drawStroke(*window, 128);
+    EXPECT_TRUE(window->saveAct->isEnabled());
+    services->prompter.answerMessage(QMessageBox::Save);
+    window->close();
+    const QImage exited(file);
+    EXPECT_TRUE(redNear(exited, QPoint(45, 128)));
+    EXPECT_TRUE(redNear(exited, onStroke));
+}
+
+TEST_F(EditModeCommands, DiscardLeavesTheFileAsItWas)
+{
+    drawStroke(*window, 105);
+    services->prompter.answerMessage(QMessageBox::Discard);
+    ASSERT_TRUE(window->act_Save());
+    EXPECT_TRUE(samePixels(QImage(file), portrait()));
 }
 
 TEST_F(EditModeCommands, AfterCaptureCommandsChangeTheEditedPicture)

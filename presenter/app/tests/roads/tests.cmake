@@ -13,3 +13,10 @@ suite_add_gtest(presenter_edit_commands_tests QT_APP TIMEOUT 600
 suite_add_gtest(presenter_live_view_tests QT_APP XVFB TIMEOUT 900
   SOURCES ${app_roads_tests}/test_live_view_survives.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+
+# A drawing reaches every written file, and a stroke in the presentation mode
+# leaves the panel reachable: real clicks and drags at both screen sizes.
+suite_add_gtest(presenter_drawing_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 1200
+  SOURCES ${app_roads_tests}/test_drawing_road.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources
+       Qt5::PrintSupport Qt5::Test)

@@ -17,7 +17,12 @@
 #include "presenter/WorkModes.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QDockWidget>
+#include <QFile>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QPainter>
@@ -531,4 +536,36 @@ TEST_F(LiveScene, RecordingMarkBlinksByTheSecond)
     scene->switchMode(presenter::WhiteboardMode);
     paint();
     EXPECT_EQ(host.marks.size(), 2u);
+}
+
+// An empty compare pane's bar shows its three buttons whole under the suite's
+// style sheet: none waits behind an overflow arrow.
+TEST_F(LiveScene, PaneBarShowsAllThreeButtonsUnderTheSuiteStyle)
+{
+    QFile style(QStringLiteral(":main.qss"));
+    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    struct StyleOff {
+        ~StyleOff() { qApp->setStyleSheet(QString()); }
+    } styleOff;
+    auto scene = makeScene(0);
+    QGraphicsView view(scene.get());
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    scene->paneToolBar()->show();
+    auto *bar = qobject_cast<QToolBar *>(scene->paneToolBar()->widget());
+    ASSERT_NE(bar, nullptr);
+    const QStringList names = {"compareLoadBtn", "compareCaptureSceneBtn", "compareCameraSceneBtn"};
+    EXPECT_TRUE(waitFor([&] {
+        for (const QString &name : names) {
+            auto *button = bar->findChild<QToolButton *>(name);
+            if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+                return false;
+        }
+        for (QWidget *arrow : bar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+            if (arrow->isVisible())
+                return false;
+        return true;
+    })) << "bar " << bar->width() << " wants " << bar->sizeHint().width();
 }

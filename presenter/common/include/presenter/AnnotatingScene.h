@@ -37,6 +37,7 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QLineF>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -103,6 +104,13 @@ public:
     // The selected items in the order they were selected.
     QList<QGraphicsItem *> selectedItemsInOrder() const;
 
+    // Whether a drawn item shows (the page-area rectangle aside).
+    bool hasDrawnItems() const;
+    // `picture` with the drawn items painted over it as the scene shows them,
+    // one scene unit to a pixel from the scene's origin: without the scene's
+    // background, the selection handles and the page-area rectangle.
+    QImage pictureWithItems(const QImage &picture);
+
 public slots:
     void setMode(AnnotatingScene::Mode mode);
     void setItemType(DiagramItem::DiagramType type);
@@ -141,6 +149,8 @@ protected:
     virtual QMenu *areaRectMenu() const;
     virtual QColor areaRectColour() const;
     virtual double areaRectDrawnWidth(double baseWidth) const;
+    // True while pictureWithItems paints: a scene's background stays out.
+    bool paintingItemsOnly() const { return itemsOnly_; }
     virtual void finishAreaDrag();
     virtual void afterRelease();
     virtual void disposeErasedItem(DiagramItem *item);
@@ -171,6 +181,7 @@ protected:
     QPointer<DiagramTextItem> newTextItem_;
     bool erasing_ = false;
     DiagramItem *areaRect_ = nullptr;
+    bool itemsOnly_ = false;
     bool inputBlocked_ = false;
 
 private:

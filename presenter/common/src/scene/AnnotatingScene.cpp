@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
 #include <QTextCursor>
 #include <QWidget>
@@ -264,4 +266,46 @@ void AnnotatingScene::execAreaMenu(const QPoint &screenPos)
 DiagramItem *AnnotatingScene::newAreaRect()
 {
     return new AreaRectItem(areaRectMenu(), [this](DiagramItem *item) { areaRectDestroyed(item); });
+}
+
+bool AnnotatingScene::hasDrawnItems() const
+{
+    for (QGraphicsItem *item : items())
+        if (!item->parentItem() && item->isVisible() && item != areaRect_)
+            return true;
+    return false;
+}
+
+QImage AnnotatingScene::pictureWithItems(const QImage &picture)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage out = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB32);
+    if (!hasDrawnItems())
+        return out;
+    // Handles and the area rectangle are the screen's, not the picture's:
+    // they are put back as they were.
+    const QList<QGraphicsItem *> selected = selectedItems();
+    const QList<QGraphicsItem *> order = selectionOrder_;
+    for (QGraphicsItem *item : selected)
+        item->setSelected(false);
+    const bool areaShown = areaRect_ && areaRect_->isVisible();
+    if (areaShown)
+        areaRect_->hide();
+    itemsOnly_ = true;
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF area(0, 0, out.width(), out.height());
+        render(&painter, area, area, Qt::IgnoreAspectRatio);
+    }
+    itemsOnly_ = false;
+    if (areaShown)
+        areaRect_->show();
+    for (QGraphicsItem *item : selected)
+        item->setSelected(true);
+    selectionOrder_ = order;
+    return out;
 }

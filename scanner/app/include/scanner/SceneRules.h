@@ -91,6 +91,13 @@ RecordMark recordMark(int second);
 
 // --- recording ----------------------------------------------------------------
 
+// The size the camera is opened at while it is recorded: of the camera's
+// sizes those of its own shape (the shape of its largest size, within 1 %),
+// `wanted` when it is one of them, else the one nearest to it (the smallest
+// sum of the width and height gaps; the smaller size on a tie). `wanted`
+// when the list is empty. A 4:3 camera is thus never recorded in a 16:9
+// frame with black bars.
+QSize recordCameraSize(const QVector<QSize> &cameraSizes, QSize wanted);
 // Size of a recorded frame: the camera's frame, turned at exactly +/-90 degrees.
 QSize recordFrameSize(QSize cameraFrame, double rotationAngle);
 // A recorded picture: the shown frame with the second camera's picture

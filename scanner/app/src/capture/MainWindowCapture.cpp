@@ -245,8 +245,10 @@ void MainWindow::snapToPic()
                 const QRectF area = !crop.isEmpty() ? QRectF(crop) : (scene ? scene->sceneRect() : QRectF());
                 const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), !crop.isEmpty());
                 flyToThumbnail(thumb, result.page, start);
-                if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data()))
+                if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data())) {
+                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath);
                     state.autoJobs.enqueue(autoJob);
+                }
             }
         }
     }

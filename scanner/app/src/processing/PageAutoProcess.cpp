@@ -1,12 +1,16 @@
 #include "processing/PageAutoProcess.h"
 
+#include "scanner_core/PageFinishing.h"
+
 #include "presenter/ImageListHost.h"
 #include "presenter/ImageListRules.h"
 #include "presenter/ImageThumbnail.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace scanner {
 
@@ -23,8 +27,21 @@ void AutoProcessThread::startJob()
     start(QThread::InheritPriority);
 }
 
+void AutoProcessThread::setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath)
+{
+    captured_ = page;
+    colourMode_ = colourMode;
+    const QFileInfo written(writtenPath);
+    capturedFile_ = written.absoluteFilePath();
+    capturedStamp_ = written.lastModified();
+    capturedBytes_ = written.size();
+}
+
 void AutoProcessThread::runJob()
 {
+    // The page as captured is held only until its job runs.
+    QImage captured;
+    std::swap(captured, captured_);
     if (stopRequested() || !settings.enabled)
         return;
     // A PDF page was written as a JPEG first.
@@ -44,7 +61,15 @@ void AutoProcessThread::runJob()
 
     QImage picture = page;
     if (switches.anyChange()) {
-        picture = processScannedPage(page, switches, twoSidedPage_, layout_);
+        // The page as captured when the file holds its colour mode already
+        // and nothing changed the file since it was written.
+        const QFileInfo file(path);
+        const bool fromCapture = !captured.isNull() && colourMode_ != ColourScanMode &&
+                                 file.absoluteFilePath() == capturedFile_ &&
+                                 file.lastModified() == capturedStamp_ && file.size() == capturedBytes_;
+        if (fromCapture)
+            switches.colourMode = colourMode_;
+        picture = processScannedPage(fromCapture ? captured : page, switches, twoSidedPage_, layout_);
         if (picture.isNull() || stopRequested())
             return;  // the page stays as captured
         bool written = false;

@@ -7,6 +7,7 @@
 
 #include "presenter/AutoProcessThread.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,10 @@ namespace scanner {
 // deskews, cleans and cuts each part, composes them, draws the watermark;
 // only the save, the PDF and the thumbnail's reload are handed to the GUI
 // thread. The job works on the file it was given, never on what the scene
-// shows. A stage that fails (out of memory) leaves the page file as it was.
+// shows; a page saved in grey, black and white or negative is given to it as
+// captured too, so that the outline is found on the camera's colours and the
+// mode comes after the cut. A stage that fails (out of memory) leaves the page
+// file as it was.
 class AutoProcessThread : public ::AutoProcessThread {
     Q_OBJECT
 public:
@@ -26,6 +30,10 @@ public:
 
     // GUI thread: takes the thumbnail's two-sided mark, then starts.
     void startJob();
+    // GUI thread, before the job starts: the page before its colour mode
+    // (ScanColourMode) was applied for the file just written. The job uses
+    // it only while that file is unchanged.
+    void setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath);
 
 protected:
     void runJob() override;
@@ -35,6 +43,11 @@ private:
     QString watermarkText_;
     TwoSidedPairing layout_ = TwoSidedPairing::Stacked;
     bool twoSidedPage_ = false;
+    QImage captured_;
+    int colourMode_ = 0;
+    QString capturedFile_;
+    QDateTime capturedStamp_;
+    qint64 capturedBytes_ = -1;
 };
 
 // Starts queued jobs while fewer than `limit` run; a job whose thumbnail went

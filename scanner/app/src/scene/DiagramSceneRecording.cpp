@@ -11,6 +11,11 @@
 
 #include <QGraphicsView>
 
+namespace {
+// The size a recording asks the camera for, in the camera's own shape.
+const QSize kRecordSize(1280, 960);
+}  // namespace
+
 bool DiagramScene::isRecording() const
 {
     return recorder_ && recorder_->isRecording();
@@ -41,7 +46,8 @@ bool DiagramScene::startRecord()
         recorder_ = std::make_unique<recording::ViewRecorder>(recorderHost_.get(), sound_);
         connect(recorder_.get(), &recording::ViewRecorder::recordError, this, &DiagramScene::recordFailed);
     }
-    // The whole frame at the recording size.
+    // The whole frame at the recording size, in the camera's own shape.
+    recordResolution = scanner::recordCameraSize(mainSizes, kRecordSize);
     std::swap(mainResolution, recordResolution);
     scanner::AppConfig &config = host_.settings();
     savedPaperSize = config.Info15;

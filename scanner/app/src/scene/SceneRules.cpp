@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace scanner {
 
@@ -153,6 +154,34 @@ RecordMark recordMark(int second)
     if (second % 2 == 0)
         return {QStringLiteral(":/images/rec_flash.png"), false};
     return {QStringLiteral(":/images/rec.png"), true};
+}
+
+QSize recordCameraSize(const QVector<QSize> &cameraSizes, QSize wanted)
+{
+    QSize largest;
+    for (const QSize &size : cameraSizes)
+        if (!size.isEmpty() && (largest.isEmpty() || qint64(size.width()) * size.height() >
+                                                         qint64(largest.width()) * largest.height()))
+            largest = size;
+    if (largest.isEmpty())
+        return wanted;
+    const double shape = double(largest.width()) / largest.height();
+    QSize best;
+    qint64 bestGap = 0;
+    for (const QSize &size : cameraSizes) {
+        if (size.isEmpty() || std::fabs(double(size.width()) / size.height() - shape) > 0.01 * shape)
+            continue;
+        if (size == wanted)
+            return wanted;
+        const qint64 gap = std::llabs(qint64(size.width()) - wanted.width()) +
+                           std::llabs(qint64(size.height()) - wanted.height());
+        const bool smaller = qint64(size.width()) * size.height() < qint64(best.width()) * best.height();
+        if (best.isEmpty() || gap < bestGap || (gap == bestGap && smaller)) {
+            best = size;
+            bestGap = gap;
+        }
+    }
+    return best;
 }
 
 QSize recordFrameSize(QSize cameraFrame, double rotationAngle)

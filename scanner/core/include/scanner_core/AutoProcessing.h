@@ -71,10 +71,16 @@ struct PageFound {
 };
 PageFound findPage(const QImage &picture);
 
+// How far a whole page's cut lies inside its outline on every side: 0.3 % of
+// the shorter side, at least 2 pixels (none for a page of under 4 insets).
+// The outline runs along the page's edge, whose pixels are part desk.
+int pageEdgeInset(const QSize &page);
+
 // The page inside its four corners, straightened to a rectangle as large as
 // its mean sides (a keystone comes out square, a turned page upright; no
-// turn of more than 45 degrees). For half a two-sided page widened by
-// height / 50 on every side; past the picture's edge it is white.
+// turn of more than 45 degrees), less pageEdgeInset on every side. For half
+// a two-sided page widened by height / 50 on every side instead; past the
+// picture's edge it is white.
 QImage straightenPage(const QImage &picture, const QPoint corners[4], bool halfPage);
 
 enum class StageOutcome {
@@ -99,6 +105,10 @@ struct PageJobSwitches {
     bool background = false;  // "Color Boost"
     bool watermark = false;   // "Add Watermark"
     QString watermarkText;
+    // The page's colour mode (ScanColourMode), applied after the cut and the
+    // cleaning, when the job is given the page as captured: the outline is
+    // found on the camera's colours, not on an inverted or binarised page.
+    int colourMode = 0;
     // Whether the job writes the picture again.
     bool anyChange() const { return rotate || deskew || cut || background || watermark; }
 };
@@ -108,7 +118,8 @@ struct PageJobSwitches {
 StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage);
 
 // The picture work of one job: split a two-sided page, process each part,
-// compose, add the watermark. Null (nothing to save) when a stage failed.
+// compose, apply the colour mode, add the watermark. Null (nothing to save)
+// when a stage failed.
 QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, bool twoSided,
                           TwoSidedPairing layout);
 

@@ -45,6 +45,9 @@ struct PageCaptureResult {
     enum Outcome { FrontKept, Saved, SaveFailed };
     Outcome outcome = SaveFailed;
     QImage page;             // the page as saved (the front while it is kept)
+    // The saved page before its colour mode: what the page's job cuts and
+    // cleans before it applies the mode itself (null for a kept front).
+    QImage captured;
     QString path;            // the page's name (".pdf" for PDF pages)
     QString writtenPath;     // the file written: the JPEG of a pending PDF page
     bool twoSidedPage = false;
@@ -56,7 +59,8 @@ struct PageCaptureResult {
 
 // One capture. Names the page (the counter advances also for a kept front),
 // pairs the sides while two-sided scanning is on (the first capture keeps the
-// front in `sides` and saves nothing), applies the colour mode and writes the
+// front in `sides` and saves nothing), scales colour and negative pages to the
+// model's output size, applies the colour mode and writes the
 // page under a free name: never over an existing file. A failed write is
 // reported as SaveFailed with its reason.
 PageCaptureResult capturePage(const PageCaptureJob &job, TwoSidedScan *sides, const ExistsFunction &exists = {});

@@ -1,0 +1,499 @@
+// The teacher's drawings, by real clicks and drags through the X server
+// (XTest), with and without a compositing manager, at the screen size the
+// test runs on: a drawing in the edit mode reaches every written file (Save
+// As, Save, PDF, print to a file, Exit -> Save), each read back by an outside
+// tool; and a stroke in the presentation mode leaves the panel reachable, so
+// "Presenter" brings the live view back.
+#include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
+#include "pictor/MainWindow.h"
+#include "pictor/ModeTables.h"
+#include "pictor/NavigationDialog.h"
+#include "pictor/QMyView.h"
+
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
+
+#include "platform/X11DesktopWindows.h"
+#include "player/GraphicsItemRenderer.h"
+
+#include "ClickRoad.h"
+
+#include <QDesktopServices>
+#include <QToolButton>
+#include <QToolBar>
+#include <QMenu>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QAbstractPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace pictor_test;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The share of the pen's red among the pixels of `area` of a picture file,
+// as ImageMagick reads it.
+double redShare(const QString &file, const QRect &area)
+{
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+    const QString mean = run(QStringLiteral("convert"),
+                             {file, QStringLiteral("-crop"), crop, QStringLiteral("+repage"), QStringLiteral("-fx"),
+                              QStringLiteral("(r>0.6 && g<0.4 && b<0.4) ? 1 : 0"), QStringLiteral("-format"),
+                              QStringLiteral("%[fx:mean]"), QStringLiteral("info:")});
+    bool ok = false;
+    const double share = mean.toDouble(&ok);
+    return ok ? share : -1;
+}
+
+// The first page of a PDF as a PNG, at `dpi`, by pdftoppm.
+QString pdfPage(const QString &pdf, int dpi)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                     QStringLiteral("-singlefile"), pdf, stem});
+    return QFile::exists(stem + QStringLiteral(".png")) ? stem + QStringLiteral(".png") : QString();
+}
+
+// A grey page with dark lines: no red anywhere.
+QString writePage(const QString &folder)
+{
+    QImage page(1600, 1200, QImage::Format_RGB32);
+    page.fill(QColor(226, 228, 230));
+    QPainter p(&page);
+    p.setPen(QPen(QColor(40, 40, 60), 10));
+    for (int y = 150; y < 1200; y += 150)
+        p.drawLine(100, y, 1500, y);
+    p.end();
+    const QString path = folder + QStringLiteral("/page.png");
+    return page.save(path) ? path : QString();
+}
+
+QImage screenShot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString screenTag(bool composited)
+{
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    return QStringLiteral("%1x%2_%3")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
+}
+
+// A click through the X server on what shows at `local` of `widget`:
+// refused when something else shows there.
+bool realClick(QWidget *widget, const QPoint &local)
+{
+    if (!road::waitShown(widget, local))
+        return false;
+    return clickOnScreen(widget->mapToGlobal(local));
+}
+
+bool realClick(QWidget *widget)
+{
+    return widget && realClick(widget, widget->rect().center());
+}
+
+// A drag with the left button through the X server, paced as a hand moves.
+bool realDrag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    if (!road::waitShown(widget, from) || !road::waitShown(widget, to))
+        return false;
+    if (!pressOnScreen(widget->mapToGlobal(from)))
+        return false;
+    for (int i = 1; i <= 12; ++i) {
+        QTest::qWait(15);
+        movePointerOnScreen(widget->mapToGlobal(from + (to - from) * i / 12));
+    }
+    QTest::qWait(15);
+    return releaseOnScreen(widget->mapToGlobal(to));
+}
+
+int itemCount(QGraphicsScene *scene)
+{
+    int n = 0;
+    for (QGraphicsItem *item : scene->items())
+        if (!item->parentItem() && item->isVisible())
+            ++n;
+    return n;
+}
+
+// The picture's band around a stroke from `a` to `b` (picture points).
+QRect strokeBand(const QPointF &a, const QPointF &b)
+{
+    const int left = int(std::min(a.x(), b.x()));
+    const int right = int(std::max(a.x(), b.x()));
+    const int inset = (right - left) / 5;
+    const int y = int((a.y() + b.y()) / 2);
+    return QRect(left + inset, y - 12, right - left - 2 * inset, 25);
+}
+
+// A capture from the status bar, then its thumbnail in the picture list
+// opens the edit mode.
+void captureIntoEditMode(MainWindow &w, QString *captured)
+{
+    // Capture, then the picture list's thumbnail into the edit mode.
+    const QString folder = w.workFolder;
+    const QStringList before = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString &name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                if (!before.contains(name))
+                    *captured = folder + QLatin1Char('/') + name;
+            return !captured->isEmpty();
+        },
+        20000));
+    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
+    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
+    ImageThumbnail *thumbnail = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
+            if (t->GetFilePath() == *captured && t->isVisible())
+                thumbnail = t;
+        return thumbnail != nullptr;
+    }));
+    QGraphicsView *list = w.projectionImageList->view;
+    list->ensureVisible(thumbnail);
+    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_EQ(w.currentFilePath, *captured);
+    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
+
+}
+
+// A stroke with the side bar's pen across the canvas at `height` (a share of
+// its height); the picture's band around it.
+void drawStroke(MainWindow &w, double height, QRect *band)
+{
+    QWidget *pen = road::barButton(w.sideBar, w.freeHandBarAct);
+    ASSERT_TRUE(realClick(pen)) << road::under(pen);
+    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = w.editView->viewport();
+    const QPoint from(canvas->width() * 3 / 10, int(canvas->height() * height));
+    const QPoint to(canvas->width() * 7 / 10, int(canvas->height() * height));
+    const int itemsBefore = itemCount(w.editScene);
+    ASSERT_TRUE(realDrag(canvas, from, to));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > itemsBefore; }));
+    *band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
+}
+
+struct Pictor {
+    explicit Pictor(bool composited) : composited(composited) {}
+
+    // The window on the virtual camera, its live view running.
+    void start()
+    {
+        page = writePage(out.path());
+        ASSERT_FALSE(page.isEmpty());
+        pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
+        ASSERT_TRUE(wm.start());
+        if (composited) {
+            ASSERT_TRUE(compositor.start()) << "xcompmgr is missing";
+        }
+        live.usePrimaryScreen();
+        live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
+        window = std::make_unique<MainWindow>(live.services());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
+        liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return window->navigationPanel && window->navigationPanel->isVisible(); }, 10000));
+    }
+
+    ~Pictor()
+    {
+        if (window) {
+            // Whatever the test left, nothing asks any more.
+            window->saveAct->setEnabled(false);
+            window->close();
+            window.reset();
+        }
+        clearQuitRequest();
+        compositor.stop();
+        wm.stop();
+    }
+
+    bool composited;
+    TempUserFolders folders;
+    QTemporaryDir out;
+    QString page;
+    std::unique_ptr<ScopedEnv> pictures;
+    WindowManager wm;
+    CompositingManager compositor;
+    VirtualCameraServices live;
+    std::unique_ptr<MainWindow> window;
+};
+
+class DrawingRoad : public ::testing::TestWithParam<bool> {};
+
+}  // namespace
+
+TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
+{
+    UrlCatcher desktop;
+    Pictor pictor(GetParam());
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    const QString tag = screenTag(GetParam());
+
+    QString captured;
+    ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
+
+    // A red stroke with the side bar's pen across the picture's middle.
+    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
+    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = w.editView->viewport();
+    const QPoint from(canvas->width() * 3 / 10, canvas->height() / 2);
+    const QPoint to(canvas->width() * 7 / 10, canvas->height() / 2);
+    const int itemsBefore = itemCount(w.editScene);
+    ASSERT_TRUE(realDrag(canvas, from, to));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > itemsBefore; }));
+    const QRect band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
+    ASSERT_LT(redShare(captured, band), 0.01);
+    EXPECT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); })) << "a drawing is a change to save";
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_edit_") + tag).isEmpty());
+
+    // Save As PNG.
+    const QString png = pictor.out.filePath(QStringLiteral("drawn.png"));
+    pictor.live.fakes.prompter.answerFiles({png}, QStringLiteral("png  files(*.png)"));
+    ASSERT_TRUE(realClick(road::barButton(w.topBar, w.saveAsAct)));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(png); }));
+    EXPECT_GT(redShare(png, band), 0.05);
+
+    // Export -> "To PDF".
+    const QString pdf = pictor.out.filePath(QStringLiteral("drawn.pdf"));
+    pictor.live.fakes.prompter.answerFiles({pdf});
+    {
+        road::Script script(30000);
+        script.add(
+            "export menu", [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+            [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QAction *entry = road::menuEntry(menu, QStringLiteral("To PDF"));
+                return entry && realClick(menu, menu->actionGeometry(entry).center());
+            });
+        script.start();
+        ASSERT_TRUE(realClick(road::barButton(w.topBar, w.exportAct)));
+        ASSERT_TRUE(waitFor([&] { return script.finished() && QFile::exists(pdf); }, 40000))
+            << script.failure().toStdString();
+    }
+    const QString pdfPng = pdfPage(pdf, 72);
+    ASSERT_FALSE(pdfPng.isEmpty());
+    EXPECT_GT(redShare(pdfPng, band), 0.05);
+
+    // Save ("Image was modified!" -> Save): the file has the drawing and the
+    // screen still shows it.
+    pictor.live.fakes.prompter.answerMessage(QMessageBox::Save);
+    const QDateTime written = QFileInfo(captured).lastModified();
+    ASSERT_TRUE(realClick(road::barButton(w.topBar, w.saveAct)));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(captured).lastModified() != written && !w.saveAct->isEnabled(); }));
+    EXPECT_GT(redShare(captured, band), 0.05);
+    const QPoint middle = w.editView->mapFromScene(QPointF(band.center()));
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = canvas->grab().toImage();
+        int red = 0;
+        for (int x = middle.x() - 30; x <= middle.x() + 30; ++x)
+            for (int y = middle.y() - 6; y <= middle.y() + 6; ++y) {
+                const QRgb p = shown.pixel(qBound(0, x, shown.width() - 1), qBound(0, y, shown.height() - 1));
+                red += qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100;
+            }
+        return red > 20;
+    })) << "the drawing stays on the screen after Save";
+
+    // Print to a file: the preview's Print, then the file dialog's Save. The
+    // printer writes a PDF (no print system on the test machine).
+    const QString printed = pictor.out.filePath(QStringLiteral("printed.pdf"));
+    w.printer()->setOutputFormat(QPrinter::PdfFormat);
+    w.printer()->setOutputFileName(printed);
+    {
+        road::Script script(30000);
+        // The preview's own "Print" button, once the shown dialog shows it.
+        const auto printButton = []() -> QWidget * {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!preview || !preview->isVisible())
+                return nullptr;
+            for (QToolBar *bar : preview->findChildren<QToolBar *>())
+                for (QAction *a : bar->actions())
+                    if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Print"))
+                        return bar->widgetForAction(a);
+            return nullptr;
+        };
+        script.add(
+            "preview",
+            [printButton] {
+                QWidget *print = printButton();
+                return print && print->isVisible() && road::showsAt(print, print->mapToGlobal(print->rect().center()));
+            },
+            [printButton] { return realClick(printButton()); });
+        // Qt's print dialog ("Print to File (PDF)", the file named already)
+        // or, for a printer set to PDF, its file dialog: its Print or Save.
+        script.add(
+            "print or file dialog",
+            [] {
+                QWidget *modal = QApplication::activeModalWidget();
+                return (qobject_cast<QFileDialog *>(modal) || qobject_cast<QAbstractPrintDialog *>(modal)) &&
+                       modal->isVisible();
+            },
+            [] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                QPushButton *accept = nullptr;
+                for (auto which : {QDialogButtonBox::Save, QDialogButtonBox::Open, QDialogButtonBox::Ok})
+                    if (!accept && buttons)
+                        accept = buttons->button(which);
+                return realClick(accept);
+            });
+        script.onFailure = [&] { saveGrab(screenShot(), QStringLiteral("drawing_road_print_failure_") + tag); };
+        script.start();
+        ASSERT_TRUE(realClick(road::barButton(w.topBar, w.printAct)));
+        const bool done = waitFor([&] { return script.finished() && QFile::exists(printed); }, 90000);
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(done) << script.failure().toStdString() << " finished " << script.finished() << " modal "
+                          << (modal ? modal->metaObject()->className() : "none") << " files "
+                          << QDir(pictor.out.path()).entryList(QDir::Files).join(' ').toStdString();
+    }
+    // The page holds the picture scaled and centred: its red lies in the
+    // middle band of the printed picture.
+    const QString printedPng = pdfPage(printed, 50);
+    ASSERT_FALSE(printedPng.isEmpty());
+    const QImage printedPage(printedPng);
+    QRect onPage;
+    for (int y = 0; y < printedPage.height(); ++y)
+        for (int x = 0; x < printedPage.width(); ++x)
+            if (qGray(printedPage.pixel(x, y)) < 245)
+                onPage |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(onPage.isEmpty());
+    const QSizeF scale(double(onPage.width()) / w.editScene->sceneRect().width(),
+                       double(onPage.height()) / w.editScene->sceneRect().height());
+    const QRect printedBand(onPage.left() + int(band.x() * scale.width()), onPage.top() + int(band.y() * scale.height()),
+                            std::max(1, int(band.width() * scale.width())), std::max(3, int(band.height() * scale.height())));
+    EXPECT_GT(redShare(printedPng, printedBand), 0.05);
+
+}
+
+// Exit with a drawing not saved yet: "Image was modified!" -> Save writes it.
+TEST_P(DrawingRoad, ExitSavesTheDrawing)
+{
+    UrlCatcher desktop;
+    Pictor pictor(GetParam());
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    QString captured;
+    ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(drawStroke(w, 0.6, &band));
+    ASSERT_LT(redShare(captured, band), 0.01);
+    ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
+    pictor.live.fakes.prompter.answerMessage(QMessageBox::Save);
+    ASSERT_TRUE(realClick(w.navigationPanel->getUi()->btnExit)) << road::under(w.navigationPanel->getUi()->btnExit);
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }, 10000));
+    EXPECT_GT(redShare(captured, band), 0.05);
+}
+
+TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
+{
+    Pictor pictor(GetParam());
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    const QString tag = screenTag(GetParam());
+    // The presentation program's window is there already.
+    pictor.live.fakes.desktop.addWindow(QStringLiteral("lesson.pptx - PowerPoint"));
+
+    NavigationDialog *panel = w.navigationPanel;
+    ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);
+    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
+
+    // The pen, one stroke on the drawing layer.
+    ASSERT_TRUE(realClick(road::barButton(w.pointerBar, w.freeHandBarAct))) << road::under(
+        road::barButton(w.pointerBar, w.freeHandBarAct));
+    ASSERT_TRUE(waitFor([&] { return w.layerDock.isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
+    QWidget *layer = w.layerView->viewport();
+    const int itemsBefore = itemCount(w.layerScene);
+    ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 3),
+                         QPoint(layer->width() / 2, layer->height() / 3 + 40)));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.layerScene) > itemsBefore; }));
+
+    // The panel and the bar still show above the layer.
+    QPushButton *presenter = panel->getUi()->btnVisualizor;
+    QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
+    const bool panelShows = road::waitShown(presenter, presenter->rect().center());
+    const bool barShows = road::waitShown(pen, pen->rect().center());
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_ppt_stroke_") + tag).isEmpty());
+    EXPECT_TRUE(panelShows) << road::under(presenter);
+    // One mode is on: PPT's button alone is checked.
+    QStringList checked;
+    for (QPushButton *button : panel->getUi()->buttons())
+        if (button->isCheckable() && button->isChecked())
+            checked << button->objectName();
+    EXPECT_EQ(checked, QStringList{QStringLiteral("btnPPT")});
+    EXPECT_TRUE(barShows) << road::under(pen);
+
+    // "Presenter": the live view is back.
+    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
+    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
+    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
+    const uint64_t frames = renderer->framesReceived();
+    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return road::showsAt(w.currentView->viewport(),
+                                                    w.currentView->viewport()->mapToGlobal(
+                                                        w.currentView->viewport()->rect().center())); },
+                        10000))
+        << road::under(w.currentView->viewport());
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_ppt_back_") + tag).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DrawingRoad, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
+                         });
+
+#include "test_drawing_road.moc"
