@@ -713,8 +713,11 @@ TEST(ProgramTranslations, TsFilesAreCompleteAndChinese)
             ASSERT_EQ(en.size(), cn.size());
             for (const auto &[key, text] : en) {
                 const std::string source = key.substr(key.find('|') + 1);
-                // A source written in another language gets its English text.
-                if (QString::fromStdString(source).toLatin1() == QByteArray::fromStdString(source))
+                // A source written in another language gets its English text;
+                // so does the Tips box's placeholder source, "help text".
+                if (source == "help text")
+                    EXPECT_NE(source, text) << "the Tips box needs a real tip";
+                else if (QString::fromStdString(source).toLatin1() == QByteArray::fromStdString(source))
                     EXPECT_EQ(source, text) << "English must be the source text";
                 else
                     EXPECT_FALSE(hasHan(QString::fromStdString(text))) << source;
