@@ -358,6 +358,13 @@ double printAngle(const QImage &page, int *segments)
 // saved files).
 TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The trigger counts still time at the camera's pace; under the sanitizers
+    // the virtual camera delivers 2592x1944 frames a few a second, so the
+    // hand's pause (in frames) lasts many seconds and is rightly taken as a
+    // settled page. The plain build runs the road at the camera's pace.
+    GTEST_SKIP() << "needs frames at the camera's pace";
+#endif
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     struct Restore {
         ~Restore() { capture::VirtualCamera::resetToDefault(); }
