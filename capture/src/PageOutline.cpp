@@ -67,6 +67,9 @@ bool workingGrey(const RasterImage& frame, int sw, int sh, cv::Mat& grey) {
   return true;
 }
 
+// Narrower working pictures are searched enlarged to at least this width.
+constexpr int kOutlineMinWidth = 320;
+
 double meanInsideBox(const cv::Mat& grey, const int c[8]) {
   const int x0 = std::min(c[0], c[6]);
   const int y0 = std::min(c[1], c[7]);
@@ -83,8 +86,6 @@ double meanInsideBox(const cv::Mat& grey, const int c[8]) {
 }
 
 }  // namespace
-
-constexpr int kOutlineMinWidth = 320;
 
 bool detectPageOutline(const RasterImage& frame, PageOutline* outline) {
   if (!outline || !frame.hasPixels() || frame.width() < 1 || frame.height() < 1) return false;
