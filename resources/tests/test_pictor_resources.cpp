@@ -16,12 +16,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QPainter>
 #include <QSet>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -734,6 +736,63 @@ TEST(ProgramTranslations, TsFilesAreCompleteAndChinese)
                 EXPECT_FALSE(common.count(key)) << key << " is also in the common files";
         }
         EXPECT_GT(differ, static_cast<int>(cn.size()) / 3) << "Traditional looks like a copy of Simplified";
+    }
+}
+
+// The "context|source" keys of a .ts file, finished or not.
+std::set<std::string> tsKeys(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    std::set<std::string> keys;
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            keys.insert((context + '|' + xml.readElementText()).toStdString());
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString();
+    return keys;
+}
+
+TEST(ProgramTranslations, TsFilesHoldEveryTextOfTheSources)
+{
+    // The update script run on a copy of the translation sources: a text of
+    // the program sources that the files lack comes in, one they hold but
+    // the sources no longer show goes out.
+    const QString folder = QStringLiteral(SUITE_SOURCE_DIR "/resources/translations");
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files)
+        ASSERT_TRUE(QFile::copy(folder + '/' + name, copy.filePath(name))) << name.toStdString();
+
+    QProcess update;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(LUPDATE_EXECUTABLE));
+    environment.insert(QStringLiteral("LCONVERT"), QStringLiteral(LCONVERT_EXECUTABLE));
+    update.setProcessEnvironment(environment);
+    update.setProcessChannelMode(QProcess::MergedChannels);
+    update.start(QStringLiteral("sh"), {folder + QStringLiteral("/update-translations.sh"), copy.path()});
+    ASSERT_TRUE(update.waitForFinished(600000)) << update.errorString().toStdString();
+    ASSERT_EQ(update.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(update.exitCode(), 0) << update.readAll().toStdString();
+
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const std::set<std::string> held = tsKeys(folder + '/' + name);
+        const std::set<std::string> wanted = tsKeys(copy.filePath(name));
+        ASSERT_GT(wanted.size(), 50u);
+        for (const std::string &key : wanted)
+            EXPECT_TRUE(held.count(key)) << "not in the file yet (run update-translations.sh): " << key;
+        for (const std::string &key : held)
+            EXPECT_TRUE(wanted.count(key)) << "no longer in the sources: " << key;
     }
 }
 

@@ -331,6 +331,17 @@
     </message>
 </context>
 <context>
+    <name>picturefile</name>
+    <message>
+        <source>The picture is too large to open: %1 x %2 pixels (at most %3 million pixels).</source>
+        <translation>The picture is too large to open: %1 x %2 pixels (at most %3 million pixels).</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s size cannot be read.</source>
+        <translation>The picture&apos;s size cannot be read.</translation>
+    </message>
+</context>
+<context>
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>

@@ -331,6 +331,17 @@
     </message>
 </context>
 <context>
+    <name>picturefile</name>
+    <message>
+        <source>The picture is too large to open: %1 x %2 pixels (at most %3 million pixels).</source>
+        <translation>图片太大，无法打开：%1 x %2 像素（最多 %3 百万像素）。</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s size cannot be read.</source>
+        <translation>无法读取图片的尺寸。</translation>
+    </message>
+</context>
+<context>
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>

@@ -331,6 +331,17 @@
     </message>
 </context>
 <context>
+    <name>picturefile</name>
+    <message>
+        <source>The picture is too large to open: %1 x %2 pixels (at most %3 million pixels).</source>
+        <translation>圖片太大，無法開啟：%1 x %2 像素（最多 %3 百萬像素）。</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s size cannot be read.</source>
+        <translation>無法讀取圖片的尺寸。</translation>
+    </message>
+</context>
+<context>
     <name>presenter::OcrDlg</name>
     <message>
         <source>Default OCR</source>

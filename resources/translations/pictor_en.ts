@@ -637,6 +637,10 @@
         <source>BCR as filename</source>
         <translation>BCR as filename</translation>
     </message>
+    <message>
+        <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
+        <translation>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>

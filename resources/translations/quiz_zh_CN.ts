@@ -504,20 +504,32 @@ Answers</source>
         <translation>阅卷失败！请重新放入这张答题卡！</translation>
     </message>
     <message>
-        <source>Check failed! Student ID(</source>
-        <translation>阅卷失败！学号(</translation>
-    </message>
-    <message>
-        <source>) is not in the students list! Please check the ID marks and put this answer card again!</source>
-        <translation>)不在学生名单中！请检查学号填涂后重新放入这张答题卡！</translation>
-    </message>
-    <message>
         <source>Check OK! Please put in the next answer card!</source>
         <translation>阅卷成功！请放入下一张答题卡！</translation>
     </message>
     <message>
         <source>Check OK! But the answer card picture could not be saved!</source>
         <translation>阅卷成功！但答题卡图片无法保存！</translation>
+    </message>
+    <message>
+        <source>Load failed! This workbook is not an answer key: its rows must hold a question number, the right answer (letters A to D) and a value.</source>
+        <translation>导入失败！这个工作簿不是答案：每行必须有题号、正确答案（字母 A 到 D）和分值。</translation>
+    </message>
+    <message>
+        <source>Load failed! This workbook is not a students list: its rows must hold a 3-digit student number and a name.</source>
+        <translation>导入失败！这个工作簿不是学生名单：每行必须有 3 位数字的学号和姓名。</translation>
+    </message>
+    <message>
+        <source>Load failed! The answer of question ID(</source>
+        <translation>导入失败！题号（</translation>
+    </message>
+    <message>
+        <source>) must be letters A to D: </source>
+        <translation>）的答案必须是字母 A 到 D：</translation>
+    </message>
+    <message>
+        <source>Check OK! But the results could not be saved!</source>
+        <translation>阅卷成功！但成绩无法保存！</translation>
     </message>
 </context>
 </TS>

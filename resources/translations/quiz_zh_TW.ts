@@ -504,20 +504,32 @@ Answers</source>
         <translation>閱卷失敗！請重新放入這張答題卡！</translation>
     </message>
     <message>
-        <source>Check failed! Student ID(</source>
-        <translation>閱卷失敗！學號(</translation>
-    </message>
-    <message>
-        <source>) is not in the students list! Please check the ID marks and put this answer card again!</source>
-        <translation>)不在學生名單中！請檢查學號填塗後重新放入這張答題卡！</translation>
-    </message>
-    <message>
         <source>Check OK! Please put in the next answer card!</source>
         <translation>閱卷成功！請放入下一張答題卡！</translation>
     </message>
     <message>
         <source>Check OK! But the answer card picture could not be saved!</source>
         <translation>閱卷成功！但答題卡圖片無法儲存！</translation>
+    </message>
+    <message>
+        <source>Load failed! This workbook is not an answer key: its rows must hold a question number, the right answer (letters A to D) and a value.</source>
+        <translation>匯入失敗！這個活頁簿不是答案：每列必須有題號、正確答案（字母 A 到 D）和分值。</translation>
+    </message>
+    <message>
+        <source>Load failed! This workbook is not a students list: its rows must hold a 3-digit student number and a name.</source>
+        <translation>匯入失敗！這個活頁簿不是學生名單：每列必須有 3 位數字的學號和姓名。</translation>
+    </message>
+    <message>
+        <source>Load failed! The answer of question ID(</source>
+        <translation>匯入失敗！題號（</translation>
+    </message>
+    <message>
+        <source>) must be letters A to D: </source>
+        <translation>）的答案必須是字母 A 到 D：</translation>
+    </message>
+    <message>
+        <source>Check OK! But the results could not be saved!</source>
+        <translation>閱卷成功！但成績無法儲存！</translation>
     </message>
 </context>
 </TS>

@@ -86,6 +86,22 @@
         <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
         <translation>Auto Scanning . . .  Please use the black mat and change the page naturally!</translation>
     </message>
+    <message>
+        <source>Please turn to right side and put to the center area!</source>
+        <translation>Please turn to right side and put to the center area!</translation>
+    </message>
+    <message>
+        <source> &lt;&lt;&lt; Please turn to right side and put to the left area!</source>
+        <translation> &lt;&lt;&lt; Please turn to right side and put to the left area!</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the center area!</source>
+        <translation>Please turn to reserve side and put to the center area!</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the right area! &gt;&gt;&gt; </source>
+        <translation>Please turn to reserve side and put to the right area! &gt;&gt;&gt; </translation>
+    </message>
 </context>
 <context>
     <name>DialogFaPiao</name>
@@ -239,6 +255,14 @@
     <message>
         <source>你确定删除当前行吗？</source>
         <translation>Delete the current row?</translation>
+    </message>
+    <message>
+        <source>The record could not be saved:</source>
+        <translation>The record could not be saved:</translation>
+    </message>
+    <message>
+        <source>No ID card reader is connected.</source>
+        <translation>No ID card reader is connected.</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1013,10 @@
     <message>
         <source>%1 could not be started.</source>
         <translation>%1 could not be started.</translation>
+    </message>
+    <message>
+        <source>No text was recognised on the page, so no file name is proposed.</source>
+        <translation>No text was recognised on the page, so no file name is proposed.</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,22 @@
         <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
         <translation>自动扫描中……请使用黑色文档垫板，照常翻页即可！</translation>
     </message>
+    <message>
+        <source>Please turn to right side and put to the center area!</source>
+        <translation>请翻到正面，放在中间区域！</translation>
+    </message>
+    <message>
+        <source> &lt;&lt;&lt; Please turn to right side and put to the left area!</source>
+        <translation> &lt;&lt;&lt; 请翻到正面，放在左侧区域！</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the center area!</source>
+        <translation>请翻到反面，放在中间区域！</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the right area! &gt;&gt;&gt; </source>
+        <translation>请翻到反面，放在右侧区域！ &gt;&gt;&gt; </translation>
+    </message>
 </context>
 <context>
     <name>DialogFaPiao</name>
@@ -239,6 +255,14 @@
     <message>
         <source>你确定删除当前行吗？</source>
         <translation>你确定删除当前行吗？</translation>
+    </message>
+    <message>
+        <source>The record could not be saved:</source>
+        <translation>无法保存这条记录：</translation>
+    </message>
+    <message>
+        <source>No ID card reader is connected.</source>
+        <translation>没有连接身份证读卡器。</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1013,10 @@
     <message>
         <source>%1 could not be started.</source>
         <translation>无法启动 %1。</translation>
+    </message>
+    <message>
+        <source>No text was recognised on the page, so no file name is proposed.</source>
+        <translation>页面上没有识别出文字，因此不提供文件名。</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,22 @@
         <source>Auto Scanning . . .  Please use the black mat and change the page naturally!</source>
         <translation>自動掃描中……請使用黑色文件墊板，照常翻頁即可！</translation>
     </message>
+    <message>
+        <source>Please turn to right side and put to the center area!</source>
+        <translation>請翻到正面，放在中間區域！</translation>
+    </message>
+    <message>
+        <source> &lt;&lt;&lt; Please turn to right side and put to the left area!</source>
+        <translation> &lt;&lt;&lt; 請翻到正面，放在左側區域！</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the center area!</source>
+        <translation>請翻到反面，放在中間區域！</translation>
+    </message>
+    <message>
+        <source>Please turn to reserve side and put to the right area! &gt;&gt;&gt; </source>
+        <translation>請翻到反面，放在右側區域！ &gt;&gt;&gt; </translation>
+    </message>
 </context>
 <context>
     <name>DialogFaPiao</name>
@@ -239,6 +255,14 @@
     <message>
         <source>你确定删除当前行吗？</source>
         <translation>您確定要刪除目前這一列嗎？</translation>
+    </message>
+    <message>
+        <source>The record could not be saved:</source>
+        <translation>無法儲存這筆記錄：</translation>
+    </message>
+    <message>
+        <source>No ID card reader is connected.</source>
+        <translation>沒有連接身分證讀卡機。</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1013,10 @@
     <message>
         <source>%1 could not be started.</source>
         <translation>無法啟動 %1。</translation>
+    </message>
+    <message>
+        <source>No text was recognised on the page, so no file name is proposed.</source>
+        <translation>頁面上沒有辨識出文字，因此不提供檔名。</translation>
     </message>
 </context>
 <context>

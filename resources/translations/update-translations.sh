@@ -5,11 +5,15 @@
 # Linguist, or by hand) following glossary.md, and build: the resources test
 # fails while an entry is unfinished.
 #
-#   resources/translations/update-translations.sh
+#   resources/translations/update-translations.sh [folder]
 #
-# common_*  presenter_common and the capture library (shown by every program)
+# With a folder, the .ts files there are brought up to date instead (the
+# resources test runs it on a copy to find texts missing from the files).
+#
+# common_*  presenter_common, the capture and imaging libraries (shown by
+#           every program)
 # pictor_*  Pictor's window (presenter/app, presenter/pictor)
-# scrivo_*  Scrivo and ScrivoXP (scanner/, with its OCR documents)
+# scrivo_*  Scrivo and ScrivoXP (scanner/, with its core and OCR documents)
 # quiz_*    Quizmark (quiz/; no English file: it runs untranslated in English)
 # Each program's compiled translation is its own file plus common_* (see
 # ProgramResources.cmake). Locations are left out so that the files change
@@ -17,19 +21,22 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+out=$(cd "${1:-$here}" && pwd)
 cd "$root"
 
 lupdate=${LUPDATE:-lupdate}
 update() {
-    out=$1
+    ts=$1
     shift
-    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h,ui "$@" -ts "$here/$out"
+    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h,ui "$@" -ts "$out/$ts"
 }
 
 for lang in en zh_CN zh_TW; do
-    update common_$lang.ts presenter/common/src presenter/common/include capture/src capture/include
+    update common_$lang.ts presenter/common/src presenter/common/include capture/src capture/include \
+        imaging/src imaging/include
     update pictor_$lang.ts presenter/app/src presenter/app/include presenter/pictor
-    update scrivo_$lang.ts scanner/app/src scanner/app/include scanner/ocrdoc/src scanner/ocrdoc/include scanner/scrivo
+    update scrivo_$lang.ts scanner/app/src scanner/app/include scanner/core/src scanner/core/include \
+        scanner/ocrdoc/src scanner/ocrdoc/include scanner/scrivo
 done
 for lang in zh_CN zh_TW; do
     update quiz_$lang.ts quiz/core/src quiz/core/include quiz/app/src quiz/app/include quiz/qzmk
@@ -37,7 +44,7 @@ done
 
 # English files filled with their source texts; texts of presenter_common
 # kept in common_* only.
-python3 "$here/tidy-translations.py" "$here"
-for f in "$here"/*.ts; do
+python3 "$here/tidy-translations.py" "$out"
+for f in "$out"/*.ts; do
     "${LCONVERT:-lconvert}" -locations none -i "$f" -o "$f"
 done
