@@ -17,13 +17,13 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/Screens.h"
+#include "pictor_testsupport/UrlCatcher.h"
 
 #include "player/GraphicsItemRenderer.h"
 
 #include "ClickRoad.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QListView>
 #include <QDir>
 #include <QFile>
@@ -40,24 +40,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace pictor_test;
 
 namespace {
-
-// What the desktop would open is only noted.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 QString run(const QString &program, const QStringList &args, int *code = nullptr)
 {
@@ -413,5 +401,3 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, ClickRoad, ::testing::Values(false, tru
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
                          });
-
-#include "test_click_road.moc"

@@ -17,13 +17,13 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
+#include "pictor_testsupport/UrlCatcher.h"
 
 #include "platform/X11DesktopWindows.h"
 #include "player/GraphicsItemRenderer.h"
 
 #include "ClickRoad.h"
 
-#include <QDesktopServices>
 #include <QToolButton>
 #include <QToolBar>
 #include <QMenu>
@@ -43,7 +43,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -53,16 +52,6 @@
 using namespace pictor_test;
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -495,5 +484,3 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, DrawingRoad, ::testing::Values(false, t
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("OpenboxWithXcompmgr") : std::string("OpenboxAlone");
                          });
-
-#include "test_drawing_road.moc"

@@ -12,11 +12,11 @@
 #include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/Pictures.h"
+#include "pictor_testsupport/UrlCatcher.h"
 #include "pictor_testsupport/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsView>
@@ -34,23 +34,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace pictor_test;
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 // A portrait picture with four coloured quarters and a dark band, so a
 // mirror, a grey or black-and-white version and a turn all show.
@@ -320,8 +309,6 @@ TEST_F(EditModeCommands, StatusBarGivesTheEditedPictureSize)
     window->UpdateStatusbar();
     EXPECT_TRUE(window->statusInfoLabel->text().contains("90 X 140 Pixels")) << window->statusInfoLabel->text().toStdString();
 }
-
-#include "test_edit_mode_commands.moc"
 
 TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
 {

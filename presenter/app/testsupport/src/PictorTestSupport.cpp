@@ -4,4 +4,5 @@
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
+#include "pictor_testsupport/UrlCatcher.h"
 #include "pictor_testsupport/WindowTest.h"
