@@ -642,41 +642,65 @@ void expectSameForm(const QString &source, const QString &text)
         EXPECT_FALSE(text.endsWith(QLatin1Char(' '))) << source.toStdString();
 }
 
-// The messages of a .ts file by "context|source"; every entry must be
-// finished (the check lrelease makes), the Chinese ones must be in Chinese
-// and keep the form of their source.
-std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
+// One entry of a .ts file.
+struct TsMessage {
+    QString context;
+    QString source;
+    QString translation;
+    bool unfinished = false;
+};
+
+std::vector<TsMessage> readTs(const QString &path)
 {
-    QFile file(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     QXmlStreamReader xml(&file);
-    std::map<std::string, std::string> messages;
-    QString context, source;
+    std::vector<TsMessage> messages;
+    TsMessage message;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
+            message.context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
+            message.source = xml.readElementText();
         else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
-            const QString text = xml.readElementText();
-            EXPECT_FALSE(unfinished) << name.toStdString() << ": " << source.toStdString();
-            EXPECT_FALSE(text.isEmpty()) << name.toStdString() << ": " << source.toStdString();
-            if (chinese) {
-                if (leftAsWritten(source))
-                    EXPECT_EQ(text, source) << name.toStdString();
-                else
-                    EXPECT_TRUE(hasHan(text)) << name.toStdString() << ": " << source.toStdString() << " -> "
-                                              << text.toStdString();
-                expectSameForm(source, text);
-            }
-            messages[(context + '|' + source).toStdString()] = text.toStdString();
+            message.unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            message.translation = xml.readElementText();
+            messages.push_back(message);
         }
     }
-    EXPECT_FALSE(xml.hasError()) << name.toStdString();
+    EXPECT_FALSE(xml.hasError()) << path.toStdString();
+    return messages;
+}
+
+std::string tsKey(const TsMessage &message)
+{
+    return (message.context + '|' + message.source).toStdString();
+}
+
+// The messages of a .ts file by "context|source"; every entry must be
+// finished (the check lrelease makes), the Chinese ones must be in Chinese
+// and keep the form of their source.
+std::map<std::string, std::string> tsMessages(const QString &name, bool chinese)
+{
+    std::map<std::string, std::string> messages;
+    for (const TsMessage &m : readTs(QStringLiteral(SUITE_SOURCE_DIR "/resources/translations/") + name)) {
+        const QString &source = m.source;
+        const QString &text = m.translation;
+        EXPECT_FALSE(m.unfinished) << name.toStdString() << ": " << source.toStdString();
+        EXPECT_FALSE(text.isEmpty()) << name.toStdString() << ": " << source.toStdString();
+        if (chinese) {
+            if (leftAsWritten(source))
+                EXPECT_EQ(text, source) << name.toStdString();
+            else
+                EXPECT_TRUE(hasHan(text)) << name.toStdString() << ": " << source.toStdString() << " -> "
+                                          << text.toStdString();
+            expectSameForm(source, text);
+        }
+        messages[tsKey(m)] = text.toStdString();
+    }
     return messages;
 }
 
@@ -742,21 +766,9 @@ TEST(ProgramTranslations, TsFilesAreCompleteAndChinese)
 // The "context|source" keys of a .ts file, finished or not.
 std::set<std::string> tsKeys(const QString &path)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QXmlStreamReader xml(&file);
     std::set<std::string> keys;
-    QString context;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            keys.insert((context + '|' + xml.readElementText()).toStdString());
-    }
-    EXPECT_FALSE(xml.hasError()) << path.toStdString();
+    for (const TsMessage &m : readTs(path))
+        keys.insert(tsKey(m));
     return keys;
 }
 
