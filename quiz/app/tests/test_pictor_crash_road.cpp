@@ -20,22 +20,11 @@
 
 #include "PictorRoad.h"
 
-#include "platform/DesktopWindows.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/SuiteInstance.h"
-#include "platform/UserFolders.h"
-
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLayout>
-#include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTreeWidget>
 
 #include <X11/keysym.h>
@@ -83,38 +72,10 @@ void setUpTest(MainDialog &mainRuler, const QRect &mainRect, const QString &name
     DoTestDialog testRuler(mainRuler);
     suite_test::layOutAt(&testRuler, testRect.size());
     ASSERT_TRUE(typeIntoField(rectOnScreen(&testRuler, testRuler.testName, testRect), name));
-    struct List {
-        QWidget *button;
-        QString dialogTitle;
-        QString path;
-    };
-    for (const List &list : {List{testRuler.pushButton, QStringLiteral("Load students list"), set.studentsXls},
-                             List{testRuler.pushButton_2, QStringLiteral("Load answers list"), set.answersXls}}) {
-        ASSERT_TRUE(clickUntil(suite_test::centreOnScreen(&testRuler, list.button, testRect),
-                               [&] { return shown(list.dialogTitle); }))
-            << list.dialogTitle.toStdString();
-        ASSERT_TRUE(waitFocused(list.dialogTitle));
-        const QRect fileRect = settledWindow(list.dialogTitle);
-        QFileDialog fileRuler(nullptr, list.dialogTitle, root, QStringLiteral("EXCEL Files (*.xls)"));
-        fileRuler.setOption(QFileDialog::DontUseNativeDialog);
-        fileRuler.setFileMode(QFileDialog::ExistingFile);
-        suite_test::layOutAt(&fileRuler, fileRect.size());
-        auto *nameField = fileRuler.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(nameField);
-        bool chosen = false;
-        for (int i = 0; i < 4 && !chosen; ++i) {
-            ASSERT_TRUE(typeIntoField(rectOnScreen(&fileRuler, nameField, fileRect), list.path));
-            ASSERT_TRUE(suite_test::keyOnScreen(XK_Return));
-            chosen = suite_test::waitFor([&] { return suite_test::shownWindows(list.dialogTitle) == 0; }, 20000);
-            if (!chosen && suite_test::shownWindows(list.dialogTitle) > 1) {
-                ASSERT_TRUE(suite_test::keyOnScreen(XK_Return));
-                ASSERT_TRUE(
-                    suite_test::waitFor([&] { return suite_test::shownWindows(list.dialogTitle) == 1; }, 20000));
-            }
-        }
-        ASSERT_TRUE(chosen) << list.dialogTitle.toStdString();
-        ASSERT_TRUE(waitFocused(testTitle));
-    }
+    for (const TestList &list :
+         {TestList{testRuler.pushButton, QStringLiteral("Load students list"), set.studentsXls},
+          TestList{testRuler.pushButton_2, QStringLiteral("Load answers list"), set.answersXls}})
+        ASSERT_NO_FATAL_FAILURE(chooseList(&testRuler, testRect, testTitle, list, root));
     const QString checkingTitle = QStringLiteral("Capture answer cards");
     ASSERT_TRUE(clickUntil(suite_test::centreOnScreen(&testRuler, testRuler.pushButton_3, testRect),
                            [&] { return shown(checkingTitle); }));
@@ -148,40 +109,12 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
         qputenv("SUITE_CAMERA_PICTURES", QFile::encodeName(pictures.join(QLatin1Char(':'))));
     };
     ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(first.join(QLatin1Char(':'))));
-    QTemporaryDir programs;
-    ASSERT_TRUE(QFile::link(QStringLiteral(QZMK_PROGRAM), programs.filePath(QStringLiteral("qzmkhost.dll"))));
-    platform::setProgramDirOverride(programs.path());
-    platform::SuiteInstance pictorSegment;
-    ::windowTitle = QStringLiteral("KELVARO Visualizer");
-    ASSERT_TRUE(pictorSegment.claim(QLatin1String(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
-                                    ::windowTitle.toUtf8()));
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scopedPrompter(prompter);
-
-    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
-    ASSERT_TRUE(desktop->isSupported());
-    suite_test::FakeServices fakes;
-    presenter::Services services = fakes.services();
-    services.desktop = desktop.get();
-    services.screen = nullptr;
-    auto window = std::make_unique<::MainWindow>(services);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto *panel =
-        qobject_cast<::NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    QPushButton *marking = panel->getUi()->btnMarking;
-    auto startQuizmark = [&]() -> QRect {
-        EXPECT_TRUE(waitFor([&] { return marking->isVisible(); }, 60000));
-        EXPECT_TRUE(suite_test::clickOnScreen(marking->mapToGlobal(marking->rect().center())));
-        EXPECT_TRUE(waitFor([&] { return shown(kMainTitle); }, 120000)) << "Quizmark did not come up";
-        EXPECT_TRUE(waitFor([&] { return suite_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
-        return settledWindow(kMainTitle);
-    };
+    PictorWindow pictor;
+    ASSERT_NO_FATAL_FAILURE(startPictor(pictor));
+    ::NavigationDialog *panel = pictor.panel;
 
     // The first session: five cards, then Quizmark is killed.
-    const QRect mainRect = startQuizmark();
+    const QRect mainRect = startQuizmark(panel);
     ASSERT_FALSE(mainRect.isEmpty());
     FakeQuizServices quizFakes;
     auto mainRuler = std::make_unique<MainDialog>(quizFakes.services());
@@ -204,7 +137,7 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
     // Started again: the five scores are in the test's table, and the card
     // of a shared name and of the stranger show their own answers.
     showCards(second);
-    const QRect againRect = startQuizmark();
+    const QRect againRect = startQuizmark(panel);
     ASSERT_FALSE(againRect.isEmpty());
     auto scoreRuler = std::make_unique<MainDialog>(quizFakes.services());
     layOutAt(scoreRuler.get(), againRect.size());
@@ -315,14 +248,10 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
         EXPECT_EQ(secondScores.value(QString::fromLatin1(id), -1), set.scores.value(QString::fromLatin1(id))) << id;
 
     // Back to Pictor.
-    QPushButton *camera0 = panel->getUi()->btnVisualizor;
-    ASSERT_TRUE(suite_test::clickOnScreen(camera0->mapToGlobal(camera0->rect().center())));
-    EXPECT_TRUE(waitFor([&] { return !shown(kMainTitle); }, 60000));
-    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(backToPictor(panel));
 
     secondRuler.reset();
     scoreRuler.reset();
     mainRuler.reset();
-    window.reset();
-    platform::setProgramDirOverride(QString());
+    pictor.window.reset();
 }

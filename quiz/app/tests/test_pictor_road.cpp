@@ -20,17 +20,11 @@
 
 #include "PictorRoad.h"
 
-#include "platform/DesktopWindows.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/SuiteInstance.h"
-#include "platform/UserFolders.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -38,11 +32,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
-#include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTreeWidget>
 
 #include <X11/keysym.h>
@@ -65,41 +55,13 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ASSERT_TRUE(makeCardSet(folders.root() + QStringLiteral("/cards"), kStudents, &set, &why)) << why.toStdString();
     ScopedEnv camera("SUITE_CAMERA", "virtual");
     ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(set.pictures.join(QLatin1Char(':'))));
-    QTemporaryDir programs;
-    ASSERT_TRUE(QFile::link(QStringLiteral(QZMK_PROGRAM), programs.filePath(QStringLiteral("qzmkhost.dll"))));
-    platform::setProgramDirOverride(programs.path());
-    platform::SuiteInstance pictorSegment;
-    ::windowTitle = QStringLiteral("KELVARO Visualizer");
-    ASSERT_TRUE(pictorSegment.claim(QLatin1String(platform::kPictorSegmentKey), platform::kPictorSegmentSize,
-                                    ::windowTitle.toUtf8()));
-    // The rulers below, this process's own copies of Quizmark's windows, are
-    // never shown; should one ask anything, a scripted prompter answers.
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scopedPrompter(prompter);
-
-    std::unique_ptr<platform::DesktopWindows> desktop = platform::createDesktopWindows();
-    ASSERT_TRUE(desktop->isSupported());
-    suite_test::FakeServices fakes;
-    presenter::Services services = fakes.services();
-    services.desktop = desktop.get();
-    services.screen = nullptr;
-    auto window = std::make_unique<::MainWindow>(services);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto *panel =
-        qobject_cast<::NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    PictorWindow pictor;
+    ASSERT_NO_FATAL_FAILURE(startPictor(pictor));
 
     // Pictor: the marking button, clicked through the X server.
-    QPushButton *marking = panel->getUi()->btnMarking;
-    ASSERT_TRUE(marking->isVisible());
-    ASSERT_TRUE(suite_test::clickOnScreen(marking->mapToGlobal(marking->rect().center())));
-    ASSERT_TRUE(waitFor([&] { return shown(kMainTitle); }, 120000)) << "Quizmark did not come up";
-    ASSERT_TRUE(waitFor([&] { return suite_test::windowOnScreen(kMainTitle).width() > 1033; }, 60000));
-    const QRect mainRect = settledWindow(kMainTitle);
+    const QRect mainRect = startQuizmark(pictor.panel);
     ASSERT_FALSE(mainRect.isEmpty());
-    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(pictor.window->isHidden());
     saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_start"));
 
     FakeQuizServices quizFakes;
@@ -185,38 +147,10 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     ASSERT_TRUE(waitFocused(testTitle));
 
     // The lists, chosen in the file dialogs by typing their paths.
-    struct List {
-        QWidget *button;
-        QString dialogTitle;
-        QString path;
-    };
-    for (const List &list : {List{testRuler->pushButton, QStringLiteral("Load students list"), set.studentsXls},
-                             List{testRuler->pushButton_2, QStringLiteral("Load answers list"), set.answersXls}}) {
-        ASSERT_TRUE(clickUntil(at(testRuler, list.button, testRect), [&] { return shown(list.dialogTitle); }))
-            << list.dialogTitle.toStdString();
-        ASSERT_TRUE(waitFocused(list.dialogTitle));
-        const QRect fileRect = settledWindow(list.dialogTitle);
-        QFileDialog fileRuler(nullptr, list.dialogTitle, folders.root(), QStringLiteral("EXCEL Files (*.xls)"));
-        fileRuler.setOption(QFileDialog::DontUseNativeDialog);
-        fileRuler.setFileMode(QFileDialog::ExistingFile);
-        layOutAt(&fileRuler, fileRect.size());
-        auto *nameField = fileRuler.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(nameField);
-        // A path that lost a key is answered "file not found" in a box of the
-        // same title: it is put away and the path typed again.
-        bool chosen = false;
-        for (int i = 0; i < 4 && !chosen; ++i) {
-            ASSERT_TRUE(typeIntoField(rectOnScreen(&fileRuler, nameField, fileRect), list.path));
-            ASSERT_TRUE(keyOnScreen(XK_Return));
-            chosen = waitFor([&] { return shownWindows(list.dialogTitle) == 0; }, 20000);
-            if (!chosen && shownWindows(list.dialogTitle) > 1) {
-                ASSERT_TRUE(keyOnScreen(XK_Return));
-                ASSERT_TRUE(waitFor([&] { return shownWindows(list.dialogTitle) == 1; }, 20000));
-            }
-        }
-        ASSERT_TRUE(chosen) << list.dialogTitle.toStdString();
-        ASSERT_TRUE(waitFocused(testTitle));
-    }
+    for (const TestList &list :
+         {TestList{testRuler->pushButton, QStringLiteral("Load students list"), set.studentsXls},
+          TestList{testRuler->pushButton_2, QStringLiteral("Load answers list"), set.answersXls}})
+        ASSERT_NO_FATAL_FAILURE(chooseList(testRuler, testRect, testTitle, list, folders.root()));
     saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_test_dialog"));
 
     // Start Test: the test folder is made under the new subject and the cards
@@ -313,13 +247,9 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     saveGrab(screen, QStringLiteral("quiz_pictor_road_card"));
 
     // Back to Pictor: its camera button ends Quizmark.
-    QPushButton *camera0 = panel->getUi()->btnVisualizor;
-    ASSERT_TRUE(suite_test::clickOnScreen(camera0->mapToGlobal(camera0->rect().center())));
-    EXPECT_TRUE(waitFor([&] { return !shown(kMainTitle); }, 60000));
-    EXPECT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(backToPictor(pictor.panel));
 
     scoreRuler.reset();
     mainRuler.reset();
-    window.reset();
-    platform::setProgramDirOverride(QString());
+    pictor.window.reset();
 }
