@@ -4,6 +4,8 @@
 // preview and every entry of the export menu.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/ShownWindow.h"
+
 #include "scanner/QMultiPDF_Dialog.h"
 
 #include "scanner/DiagramScene.h"
@@ -43,6 +45,7 @@
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
 using scanner_test::saveGrab;
+using scanner_test::showMaximisedLive;
 using scanner_test::waitFor;
 
 namespace {
@@ -146,9 +149,7 @@ TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
     auto w = fx.makeWindow();
-    w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    ASSERT_TRUE(showMaximisedLive(w.get()));
     QTest::qWait(300);
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     auto *side = w->findChild<QToolBar *>("sideToolBar");
@@ -404,9 +405,7 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
     auto w = fx.makeWindow();
-    w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    ASSERT_TRUE(showMaximisedLive(w.get()));
     QTest::qWait(300);
     const QString folder = w->currentFolderPath();
     DiagramScene *scene = w->cameraScene();
@@ -545,17 +544,6 @@ TEST(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotList
 
 namespace {
 
-std::unique_ptr<MainWindow> shownWindow(WindowFixture &fx)
-{
-    auto w = fx.makeWindow();
-    w->showMaximized();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
-        return nullptr;
-    return w;
-}
-
 // The drawing tools and view commands the projection layouts offer.
 const char *const kDrawingTools[] = {"ellipseButton", "rectButton", "triangleButton", "lineButton",
                                      "textButton",    "eraserButton", "clearButton"};
@@ -572,8 +560,8 @@ TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
     scanner_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     WindowFixture fx;
-    auto w = shownWindow(fx);
-    ASSERT_TRUE(w);
+    auto w = fx.makeWindow();
+    ASSERT_TRUE(showMaximisedLive(w.get()));
     ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
     ASSERT_EQ(w->currentWorkMode(), scanner::ManageMode);
     ASSERT_TRUE(QDir(w->currentFolderPath()).entryList(QDir::Files).isEmpty());
@@ -632,8 +620,8 @@ TEST(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
         painter.drawText(QPointF(100, 100), "Letter");
     }
     ASSERT_GT(QFileInfo(pdf).size(), 0);
-    auto w = shownWindow(fx);
-    ASSERT_TRUE(w);
+    auto w = fx.makeWindow();
+    ASSERT_TRUE(showMaximisedLive(w.get()));
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
     ASSERT_EQ(w->currentWorkMode(), scanner::EditMode);
     auto *list = w->findChild<ImageListWin *>("imageList");

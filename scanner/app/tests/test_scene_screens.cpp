@@ -3,6 +3,8 @@
 // through the crop area, the second camera's window and the view recorder.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/ShownWindow.h"
+
 #include "SceneFixture.h"
 
 #include "scanner/DiagramScene.h"
@@ -55,10 +57,7 @@ namespace {
 std::unique_ptr<MainWindow> startWindow(WindowFixture &fx)
 {
     auto w = fx.makeWindow();
-    w->showMaximized();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
+    if (!scanner_test::showMaximisedLive(w.get()))
         return nullptr;
     QTest::qWait(300);
     return w;

@@ -4,6 +4,8 @@
 // and every editing tool is clicked.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/ShownWindow.h"
+
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 
@@ -31,6 +33,7 @@ using scanner_test::clickAction;
 using scanner_test::clickVisible;
 using scanner_test::inWindow;
 using scanner_test::saveGrab;
+using scanner_test::showMaximisedLive;
 using scanner_test::waitFor;
 
 namespace {
@@ -116,9 +119,7 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     WindowFixture fx;
     const scanner::Variant &variant = scanner::Variant::of(GetParam());
     auto w = fx.makeWindow(variant);
-    w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    ASSERT_TRUE(showMaximisedLive(w.get()));
     QTest::qWait(300);
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const QString size = variant.name().toLower() + QLatin1Char('_') + QString::number(screen.width())
