@@ -11,8 +11,11 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/UserFolders.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QUrl>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -32,4 +35,21 @@ struct WindowFixture {
     {
         return std::make_unique<MainWindow>(fakes.services(), variant);
     }
+};
+
+// A test of the window on the real X display: a window manager runs on it
+// for the whole test, started before the fixture's user folders take the
+// environment. The window is made and shown by the test
+// (scanner_test::showMaximisedLive).
+class ScreenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_TRUE(wmStarted);
+    }
+
+    scanner_test::WindowManager wm;
+    const bool wmStarted = QGuiApplication::platformName() == QLatin1String("xcb") && wm.start();
+    WindowFixture fx;
 };

@@ -142,12 +142,10 @@ bool jobsIdle(MainWindow &w)
 
 }  // namespace
 
-TEST(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
+class ScannerEditOutputRoad : public ScreenWindowTest {};
+
+TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     auto w = fx.makeWindow();
     ASSERT_TRUE(showMaximisedLive(w.get()));
     QTest::qWait(300);
@@ -398,12 +396,8 @@ bool near(QRgb a, QRgb b, int tolerance)
 
 }  // namespace
 
-TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks)
+TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     auto w = fx.makeWindow();
     ASSERT_TRUE(showMaximisedLive(w.get()));
     QTest::qWait(300);
@@ -514,10 +508,8 @@ TEST(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClicks
 
 // The screen picture's writer: a file that cannot be written is reported and
 // never listed; a written one is listed (a real screen, so under the X server).
-TEST(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotListed)
+TEST_F(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotListed)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    WindowFixture fx;
     auto w = fx.makeWindow();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -554,12 +546,8 @@ const char *const kProjectionCommands[] = {"moveAct", "deleteAct", "zoomInAct", 
 
 // Manage mode of an empty folder has nothing to edit; the projection
 // layouts after it still draw.
-TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
+TEST_F(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     auto w = fx.makeWindow();
     ASSERT_TRUE(showMaximisedLive(w.get()));
     ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
@@ -602,12 +590,8 @@ TEST(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
 
 // A PDF in the folder is shown in edit mode with its placeholder; nothing
 // edits it, and leaving edit mode asks nothing.
-TEST(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
+TEST_F(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     QString pdf;
     {
         // The folder of the day, with a letter kept as PDF, before the window starts.

@@ -135,12 +135,10 @@ QPoint inWindowOf(MainWindow &w, QPoint viewportPoint)
 
 }  // namespace
 
-TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
+class SceneScreens : public ScreenWindowTest {};
+
+TEST_F(SceneScreens, LiveViewWithTheGreenPageOutline)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     {
         // Box removal after scanning: the outline shows over the live page.
         QSettings ini(scanner::AppConfig::defaultFilePath(), QSettings::IniFormat);
@@ -177,12 +175,8 @@ TEST(SceneScreens, LiveViewWithTheGreenPageOutline)
     EXPECT_EQ(countNear(shot, QRect(centre - QPoint(20, 20), QSize(41, 41)), QColor(0, 255, 0)), 0);
 }
 
-TEST(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
+TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     scanner_test::configureCameras(2);
     struct Reset {
         ~Reset() { capture::VirtualCamera::resetToDefault(); }
@@ -387,12 +381,8 @@ bool clickMenuEntry(const QString &text)
 
 }  // namespace
 
-TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
+TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     auto w = startWindow(fx);
     ASSERT_TRUE(w);
     DiagramScene *scene = w->cameraScene();
@@ -533,12 +523,8 @@ TEST(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     w->close();
 }
 
-TEST(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
+TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     auto w = startWindow(fx);
     ASSERT_TRUE(w);
     DiagramScene *scene = w->cameraScene();

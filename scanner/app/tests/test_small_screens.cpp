@@ -109,14 +109,10 @@ bool clickMenuButton(QWidget *widget)
 
 }  // namespace
 
-class ScannerSmallScreens : public ::testing::TestWithParam<scanner::VariantKind> {};
+class ScannerSmallScreens : public ScreenWindowTest, public ::testing::WithParamInterface<scanner::VariantKind> {};
 
 TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    WindowFixture fx;
     const scanner::Variant &variant = scanner::Variant::of(GetParam());
     auto w = fx.makeWindow(variant);
     ASSERT_TRUE(showMaximisedLive(w.get()));
