@@ -639,7 +639,7 @@
     </message>
     <message>
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
-        <translation>没有邮件程序接收这张图片。请在这台电脑上设置邮件程序，然后再试一次电子邮件。</translation>
+        <translation>没有邮件程序接收这张图片。请在这台电脑上设置邮件程序，然后再点一次“电子邮件”。</translation>
     </message>
 </context>
 <context>

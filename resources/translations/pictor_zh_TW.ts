@@ -639,7 +639,7 @@
     </message>
     <message>
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
-        <translation>沒有郵件程式接收這張圖片。請在這部電腦上設定郵件程式，然後再試一次電子郵件。</translation>
+        <translation>沒有郵件程式接收這張圖片。請在這部電腦上設定郵件程式，然後再按一次「電子郵件」。</translation>
     </message>
 </context>
 <context>
