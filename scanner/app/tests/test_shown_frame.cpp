@@ -140,15 +140,21 @@ TEST(ShrinkFrame, KeepsColoursAndPlaces)
     p.fillRect(0, 750, 1000, 750, QColor(0, 0, 255));
     p.fillRect(1000, 750, 1000, 750, QColor(250, 250, 250));
     p.end();
-    const QImage shrunk = shrinkFrame(frame, QSize(600, 450));
-    ASSERT_EQ(shrunk.size(), QSize(600, 450));
-    EXPECT_EQ(shrunk.pixel(150, 110), qRgb(255, 0, 0));
-    EXPECT_EQ(shrunk.pixel(450, 110), qRgb(0, 255, 0));
-    EXPECT_EQ(shrunk.pixel(150, 340), qRgb(0, 0, 255));
-    EXPECT_EQ(shrunk.pixel(450, 340), qRgb(250, 250, 250));
-    // The border between the quarters stays where it was: 1000 of 2000 is 300 of 600.
-    EXPECT_EQ(shrunk.pixel(298, 110), qRgb(255, 0, 0));
-    EXPECT_EQ(shrunk.pixel(301, 110), qRgb(0, 255, 0));
+    // A third (whole blocks, then linear) and two fifths (pairs of pixels).
+    for (const QSize size : {QSize(600, 450), QSize(800, 600)}) {
+        const QImage shrunk = shrinkFrame(frame, size);
+        ASSERT_EQ(shrunk.size(), size);
+        const int w = size.width(), h = size.height();
+        EXPECT_EQ(shrunk.pixel(w / 4, h / 4), qRgb(255, 0, 0)) << w;
+        EXPECT_EQ(shrunk.pixel(3 * w / 4, h / 4), qRgb(0, 255, 0)) << w;
+        EXPECT_EQ(shrunk.pixel(w / 4, 3 * h / 4), qRgb(0, 0, 255)) << w;
+        EXPECT_EQ(shrunk.pixel(3 * w / 4, 3 * h / 4), qRgb(250, 250, 250)) << w;
+        // The border between the quarters stays where it was, at half the width.
+        EXPECT_EQ(shrunk.pixel(w / 2 - 2, h / 4), qRgb(255, 0, 0)) << w;
+        EXPECT_EQ(shrunk.pixel(w / 2 + 1, h / 4), qRgb(0, 255, 0)) << w;
+        EXPECT_EQ(shrunk.pixel(w / 4, h / 2 - 2), qRgb(255, 0, 0)) << w;
+        EXPECT_EQ(shrunk.pixel(w / 4, h / 2 + 1), qRgb(0, 0, 255)) << w;
+    }
 }
 
 TEST(ShrinkFrame, RefusesWhatIsNoShrink)

@@ -16,9 +16,10 @@ class QTransform;
 
 namespace scanner {
 
-// The frame scaled down to `size`: averaged over whole blocks of pixels
-// first, then interpolated linearly, so that every pixel of the frame counts
-// (no stray pixels of fine print). RGB888 and grey frames give RGB32; 32-bit
+// The frame scaled down to `size`. Two to three times smaller (a camera
+// frame fitted into a window): every pixel the average of the 2 x 2 block
+// nearest its centre. Otherwise averaged over whole blocks of pixels first,
+// then interpolated linearly. RGB888 and grey frames give RGB32; 32-bit
 // frames keep their format. Null for a null frame, an empty size or a size
 // larger than the frame in either direction.
 QImage shrinkFrame(const QImage &frame, const QSize &size);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace scanner {
 
@@ -16,6 +17,37 @@ namespace {
 bool isFourBytes(QImage::Format f)
 {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// An RGB888 frame between two and three times the size: every output pixel
+// the average of the 2 x 2 block nearest its centre, written straight into
+// RGB32 (one pass over the rows it needs).
+QImage shrinkByPairs(const QImage &frame, const QSize &size)
+{
+    const int w = frame.width();
+    const int h = frame.height();
+    const double fx = double(w) / size.width();
+    const double fy = double(h) / size.height();
+    std::vector<int> column(size_t(size.width()));
+    for (int X = 0; X < size.width(); ++X)
+        column[size_t(X)] = 3 * std::clamp(int(std::lround((X + 0.5) * fx)) - 1, 0, w - 2);
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull())
+        return QImage();
+    for (int Y = 0; Y < size.height(); ++Y) {
+        const int y = std::clamp(int(std::lround((Y + 0.5) * fy)) - 1, 0, h - 2);
+        const uchar *a = frame.constScanLine(y);
+        const uchar *b = frame.constScanLine(y + 1);
+        QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(Y));
+        for (int X = 0; X < size.width(); ++X) {
+            const int p = column[size_t(X)];
+            const unsigned r = (a[p] + a[p + 3] + b[p] + b[p + 3] + 2u) >> 2;
+            const unsigned g = (a[p + 1] + a[p + 4] + b[p + 1] + b[p + 4] + 2u) >> 2;
+            const unsigned bl = (a[p + 2] + a[p + 5] + b[p + 2] + b[p + 5] + 2u) >> 2;
+            row[X] = 0xff000000u | (r << 16) | (g << 8) | bl;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -28,11 +60,13 @@ QImage shrinkFrame(const QImage &frame, const QSize &size)
     if (source.format() != QImage::Format_RGB888 && !isFourBytes(source.format()))
         source = source.convertToFormat(QImage::Format_RGB32);
     const bool three = source.format() == QImage::Format_RGB888;
+    const int block = std::min(source.width() / size.width(), source.height() / size.height());
+    if (three && block == 2)
+        return shrinkByPairs(source, size);
     const cv::Mat in(source.height(), source.width(), three ? CV_8UC3 : CV_8UC4,
                      const_cast<uchar *>(source.constBits()), size_t(source.bytesPerLine()));
 
     // Whole blocks first (the fast exact average), then the rest linearly.
-    const int block = std::min(source.width() / size.width(), source.height() / size.height());
     cv::Mat averaged = in;
     if (block >= 2)
         cv::resize(in, averaged, cv::Size(), 1.0 / block, 1.0 / block, cv::INTER_AREA);
