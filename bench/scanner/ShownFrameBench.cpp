@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <benchmark/benchmark.h>
@@ -82,14 +83,15 @@ void BM_ShrinkFrame_ours(benchmark::State &state)
     state.counters["work_threads"] = 1;
 }
 
-// The same size through QImage's own smooth scaling.
+// The same size through QImage's own smooth scaling (which splits a large
+// picture over the global thread pool: compare on one core).
 void BM_ShrinkFrame_ref(benchmark::State &state)
 {
     const QImage frame = cameraFrame();
     const QSize size(1000, 750);
     for (auto _ : state)
         benchmark::DoNotOptimize(frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    state.counters["work_threads"] = 1;
+    state.counters["work_threads"] = QThreadPool::globalInstance()->maxThreadCount();
 }
 
 }  // namespace
