@@ -147,6 +147,34 @@ TEST(CameraScene, ConvertedFrameMatchesThePlainSwapAndMirror)
     EXPECT_EQ(scene.frameImage.size(), QSize(1280, 960));
 }
 
+TEST(CameraScene, AShrinkingViewScalesEachFrameOnceAndShowsIt)
+{
+    Deterministic deterministic;
+    SceneFixture fx;
+    openAt1280(fx);
+    DiagramScene &scene = *fx.scene;
+    fx.view->fitToView();  // 1280 x 960 into 800 x 600
+    ASSERT_LT(fx.view->transform().m11(), 1.0);
+    pushAndRead(scene);
+    ASSERT_EQ(scene.frameImage.size(), QSize(1280, 960));
+    const int before = scene.shownFrameScalings();
+    const QImage first = fx.view->viewport()->grab().toImage();
+    const QImage frame = scene.frameImage.convertToFormat(QImage::Format_RGB32);
+    fx.view->viewport()->grab();
+    EXPECT_EQ(scene.shownFrameScalings(), before + 1);
+    pushAndRead(scene);
+    fx.view->viewport()->grab();
+    EXPECT_EQ(scene.shownFrameScalings(), before + 2);
+
+    // The view showed the frame: its middle matches the frame's middle.
+    const QPoint inView = fx.view->mapFromScene(QPointF(640, 480));
+    const QRgb shown = first.pixel(inView);
+    const QRgb taken = frame.pixel(640, 480);
+    EXPECT_NEAR(qRed(shown), qRed(taken), 40);
+    EXPECT_NEAR(qGreen(shown), qGreen(taken), 40);
+    EXPECT_NEAR(qBlue(shown), qBlue(taken), 40);
+}
+
 TEST(CameraScene, LockScreenFreezesBothPicturesAndTheWatchdog)
 {
     Deterministic deterministic;

@@ -75,18 +75,25 @@ IplImage *QImageToEnhancedGrayIplImage(const QImage &picture)
     if (picture.isNull())
         return nullptr;
     const QImage rgb = asRgb32(picture);
-    IplImage *out = cvCreateImage(cvSize(rgb.width(), rgb.height()), IPL_DEPTH_8U, 1);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    IplImage *out = cvCreateImage(cvSize(width, height), IPL_DEPTH_8U, 1);
     if (!out)
         return nullptr;
+    // The boost and the channel's weight in one table per channel.
     const std::array<uchar, 256> &t = enhanceTable();
-    for (int y = 0; y < rgb.height(); ++y) {
+    uint16_t red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+        red[v] = uint16_t(11 * t[size_t(v)]);
+        green[v] = uint16_t(16 * t[size_t(v)]);
+        blue[v] = uint16_t(5 * t[size_t(v)]);
+    }
+    for (int y = 0; y < height; ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         uchar *row = reinterpret_cast<uchar *>(out->imageData + size_t(y) * size_t(out->widthStep));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const int r = t[size_t(qRed(in[x]))];
-            const int g = t[size_t(qGreen(in[x]))];
-            const int b = t[size_t(qBlue(in[x]))];
-            row[x] = uchar((11 * r + 16 * g + 5 * b) >> 5);
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = in[x];
+            row[x] = uchar((red[(c >> 16) & 0xff] + green[(c >> 8) & 0xff] + blue[c & 0xff]) >> 5);
         }
     }
     return out;

@@ -71,6 +71,32 @@ TEST(OutlineConversions, KindOneIsBgrOtherKindsGrey)
     EXPECT_EQ(scanner::QImageToEnhancedGrayIplImage(QImage()), nullptr);
 }
 
+TEST(OutlineConversions, BoostedGreyMatchesThePlainFormulaOnEveryPixelAndFormat)
+{
+    // Every byte value in every channel, in the formats frames come in.
+    QImage source(256, 97, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x, (x * 7 + y * 13) & 0xff, (x * 31 + y * 3 + 5) & 0xff));
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+        const QImage picture = source.convertToFormat(format);
+        IplImage *boosted = scanner::QImageToEnhancedGrayIplImage(picture);
+        ASSERT_TRUE(boosted);
+        ASSERT_EQ(boosted->width, 256);
+        ASSERT_EQ(boosted->height, 97);
+        int wrong = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb c = source.pixel(x, y);
+                const int er = scanner::enhancedChannel(qRed(c)), eg = scanner::enhancedChannel(qGreen(c)),
+                          eb = scanner::enhancedChannel(qBlue(c));
+                wrong += pixel(boosted, x, y, 0) != (11 * er + 16 * eg + 5 * eb) >> 5 ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << int(format);
+        cvReleaseImage(&boosted);
+    }
+}
+
 TEST(OutlineSearch, SearchSizeByOrientation)
 {
     struct Row {

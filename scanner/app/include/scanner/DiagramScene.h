@@ -11,6 +11,7 @@
 
 #include "scanner/QSecCameraDialog.h"
 #include "scanner/SceneRules.h"
+#include "scanner/ShownFrame.h"
 
 #include "capture/CaptureManager.h"
 #include "presenter/AnnotatingScene.h"
@@ -98,6 +99,9 @@ public:
     static QSize screenSize();
     // Frames the document camera has delivered since it was last opened.
     int framesSinceOpen() const { return framesSinceOpen_; }
+    // Shrunk copies of live frames made for painting (one per frame and view
+    // size while the view shrinks the frame).
+    int shownFrameScalings() const { return shownFrame_.scalings(); }
     // The second camera's window and the message box shown while a
     // recording is saved.
     QSecCameraDialog &secondCameraWindow() { return secondCameraWin; }
@@ -195,6 +199,7 @@ private:
     std::unique_ptr<QImage> mainFrameBuffer;
     std::unique_ptr<QImage> secondFrameBuffer;
     QImage spareFrame_;
+    scanner::ShownFrame shownFrame_;
     QPoint g_outlineCorners[4];
     scanner::FrameWatchdog watchdog_;
     scanner::RecordRateWindow recordRate_;

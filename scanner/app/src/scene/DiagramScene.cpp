@@ -318,6 +318,7 @@ void DiagramScene::closeCamara0()
         frameTimer->stop();
     }
     mainFrameBuffer.reset();
+    shownFrame_.clear();
     host_.documentCameraOpened(false);
 }
 

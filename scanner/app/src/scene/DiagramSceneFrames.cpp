@@ -118,8 +118,8 @@ void DiagramScene::drawBackground(QPainter *painter, const QRectF &rect)
             painter->drawPixmap(QPointF(0, 0), picture);
         return;
     }
-    painter->fillRect(rect, backgroundBrush());
-    painter->drawImage(QPointF(0, 0), frameImage);
+    scanner::fillAroundFrame(painter, rect, backgroundBrush(), frameImage.size(), !frameImage.hasAlphaChannel());
+    shownFrame_.paint(painter, frameImage);
     drawOutline(painter);
     if (twoSidedScan_)
         scanner::paintTwoSidedGuidance(painter, sceneRect(), *twoSidedScan_,
