@@ -31,7 +31,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
     ASSERT_EQ(live.camera.documentCameraIndex(), 0);
     {
         MainWindow w(live.services());
-        w.keyboard = std::make_unique<pictor::OnScreenKeyboard>(QString());  // none on the test display
+        w.useOnScreenKeyboard(std::make_unique<pictor::OnScreenKeyboard>(QString()));  // none on the test display
         w.setWindowState(Qt::WindowNoState);
         w.setGeometry(40, 40, 1000, 700);
         w.show();

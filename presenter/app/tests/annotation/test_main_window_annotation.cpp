@@ -80,14 +80,14 @@ protected:
     {
         WindowTestOf::build();
         starts = 0;
-        window->keyboard = std::make_unique<pictor::OnScreenKeyboard>(
+        window->useOnScreenKeyboard(std::make_unique<pictor::OnScreenKeyboard>(
             QStringLiteral("keyboard"),
             [this](const QString &, qint64 *pid) {
                 *pid = 4242;
                 ++starts;
                 return true;
             },
-            [this](qint64) { return keyboardRuns; });
+            [this](qint64) { return keyboardRuns; }));
         return window.get();
     }
     // The edit scene and its view, as the work modes make them.
@@ -543,14 +543,14 @@ TEST_F(MainWindowAnnotationTest, KeyboardProgramComesFromTheUsersSettings)
 {
     {
         MainWindow plain(services->services());
-        ASSERT_TRUE(plain.keyboard);
-        EXPECT_EQ(plain.keyboard->program(), QStringLiteral("onboard"));
+        ASSERT_TRUE(plain.onScreenKeyboard());
+        EXPECT_EQ(plain.onScreenKeyboard()->program(), QStringLiteral("onboard"));
     }
     services->registry->setValue(platform::Hive::CurrentUser, QStringLiteral("Software\\Pictor"),
                                  QStringLiteral("OnScreenKeyboard"), QStringLiteral("/opt/kb/keys"));
     MainWindow w(services->services());
-    ASSERT_TRUE(w.keyboard);
-    EXPECT_EQ(w.keyboard->program(), QStringLiteral("/opt/kb/keys"));
+    ASSERT_TRUE(w.onScreenKeyboard());
+    EXPECT_EQ(w.onScreenKeyboard()->program(), QStringLiteral("/opt/kb/keys"));
 }
 
 #include "test_main_window_annotation.moc"

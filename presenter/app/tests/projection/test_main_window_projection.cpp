@@ -115,12 +115,14 @@ TEST_F(ProjectionTest, BottomBarShowsTheCameraPanelInPlaceOfTheInfoLabel)
     window->ShowProjectionBottomBar(true);
     EXPECT_FALSE(window->statusBar->isHidden());
     EXPECT_TRUE(window->statusInfoLabel->isHidden());
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             window->exposureSlider, window->autoExposureCheck, window->exposureValueLabel, window->exposureLabel,
-             window->autoLabel, window->brightnessSlider, window->contrastSlider, window->saturationSlider,
-             window->sharpnessSlider, window->gainSlider, window->brightnessIcon, window->contrastIcon,
-             window->saturationIcon, window->sharpnessIcon, window->gainIcon, window->defaultBtn, window->focusBtn})
-        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    for (const char *name :
+         {"exposureSlider", "autoExposureCheck", "exposureValueLabel", "exposureLabel", "autoLabel", "brightnessSlider",
+          "contrastSlider", "saturationSlider", "sharpnessSlider", "gainSlider", "brightnessIcon", "contrastIcon",
+          "saturationIcon", "sharpnessIcon", "gainIcon", "defaultBtn", "focusBtn"}) {
+        QWidget *w = namedChild<QWidget>(window, name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->isHidden()) << name;
+    }
 }
 
 TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)

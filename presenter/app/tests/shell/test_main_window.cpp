@@ -558,40 +558,43 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
     EXPECT_EQ(w->spacerWidgetA->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 
     // Default settings: automatic exposure, so the slider starts disabled.
-    EXPECT_TRUE(w->autoExposureCheck->isChecked());
-    EXPECT_FALSE(w->exposureSlider->isEnabled());
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-10"));
-    EXPECT_EQ(w->exposureLabel->text(), QStringLiteral("Exposure"));
-    EXPECT_EQ(w->autoLabel->text(), QStringLiteral("Auto"));
-    EXPECT_EQ(w->brightnessSlider->toolTip(), QStringLiteral("Brightness"));
-    EXPECT_EQ(w->gainSlider->toolTip(), QStringLiteral("Gain"));
-    EXPECT_TRUE(w->exposureSlider->toolTip().isEmpty());
-    EXPECT_TRUE(w->brightnessIcon->text().isEmpty());
-    EXPECT_FALSE(w->brightnessIcon->pixmap(Qt::ReturnByValue).isNull());
-    EXPECT_TRUE(w->defaultBtn->styleSheet().contains(QLatin1String("default_pressed.png")));
-    EXPECT_FALSE(w->defaultBtn->styleSheet().contains(QLatin1String(":checked")));
-    EXPECT_FALSE(w->focusBtn->isCheckable());
-    EXPECT_EQ(w->defaultBtn->toolTip(), QStringLiteral("Default"));
-    EXPECT_EQ(w->focusBtn->toolTip(), QStringLiteral("Focus"));
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    EXPECT_TRUE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
+    EXPECT_FALSE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-10"));
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureLabel")->text(), QStringLiteral("Exposure"));
+    EXPECT_EQ(namedChild<QLabel>(w, "autoLabel")->text(), QStringLiteral("Auto"));
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->toolTip(), QStringLiteral("Brightness"));
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->toolTip(), QStringLiteral("Gain"));
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->toolTip().isEmpty());
+    EXPECT_TRUE(namedChild<QLabel>(w, "brightnessIcon")->text().isEmpty());
+    EXPECT_FALSE(namedChild<QLabel>(w, "brightnessIcon")->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(namedChild<QToolButton>(w, "defaultBtn")->styleSheet().contains(QLatin1String("default_pressed.png")));
+    EXPECT_FALSE(namedChild<QToolButton>(w, "defaultBtn")->styleSheet().contains(QLatin1String(":checked")));
+    EXPECT_FALSE(namedChild<QToolButton>(w, "focusBtn")->isCheckable());
+    EXPECT_EQ(namedChild<QToolButton>(w, "defaultBtn")->toolTip(), QStringLiteral("Default"));
+    EXPECT_EQ(namedChild<QToolButton>(w, "focusBtn")->toolTip(), QStringLiteral("Focus"));
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
 }
 
 TEST_F(MainWindowTest, CameraPanelRowsInOrder)
 {
     MainWindow *w = build();
-    auto *panel = w->videoSettingPanel;
+    auto *panel = namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel");
     EXPECT_EQ(panel->size(), QSize(200, 200));
     EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(panel->styleSheet().isEmpty());
     auto *rows = qobject_cast<QVBoxLayout *>(panel->layout());
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->count(), 7);
+    const auto c = [w](const char *name) { return namedChild<QWidget>(w, name); };
     const QList<QList<QWidget *>> expected = {
-        {w->brightnessIcon, w->brightnessSlider}, {w->contrastIcon, w->contrastSlider},
-        {w->saturationIcon, w->saturationSlider}, {w->sharpnessIcon, w->sharpnessSlider},
-        {w->gainIcon, w->gainSlider},
-        {w->exposureLabel, nullptr, w->autoExposureCheck, w->autoLabel, nullptr, w->defaultBtn, w->focusBtn},
-        {w->exposureSlider, w->exposureValueLabel}};
+        {c("brightnessIcon"), c("brightnessSlider")},
+        {c("contrastIcon"), c("contrastSlider")},
+        {c("saturationIcon"), c("saturationSlider")},
+        {c("sharpnessIcon"), c("sharpnessSlider")},
+        {c("gainIcon"), c("gainSlider")},
+        {c("exposureLabel"), nullptr, c("autoExposureCheck"), c("autoLabel"), nullptr, c("defaultBtn"), c("focusBtn")},
+        {c("exposureSlider"), c("exposureValueLabel")}};
     for (int r = 0; r < 7; ++r) {
         QLayout *row = rows->itemAt(r)->layout();
         ASSERT_NE(row, nullptr);
@@ -616,17 +619,17 @@ TEST_F(MainWindowTest, SlidersTakeTheCameraRangesAndTheStoredValues)
     EXPECT_EQ(w->config.Info29, 55);
     EXPECT_EQ(w->config.Info36, 10);
     EXPECT_EQ(w->config.Info25, -6);
-    EXPECT_EQ(w->brightnessSlider->minimum(), -64);
-    EXPECT_EQ(w->brightnessSlider->maximum(), 64);
-    EXPECT_EQ(w->contrastSlider->value(), 32);
-    EXPECT_EQ(w->gainSlider->maximum(), 100);
-    EXPECT_EQ(w->gainSlider->value(), 10);
-    EXPECT_EQ(w->sharpnessSlider->minimum(), -9999);  // not reported
-    EXPECT_EQ(w->sharpnessSlider->maximum(), 9999);
-    EXPECT_EQ(w->exposureSlider->minimum(), -13);
-    EXPECT_EQ(w->exposureSlider->value(), -6);
-    EXPECT_EQ(w->brightnessSlider->singleStep(), 1);
-    EXPECT_EQ(w->brightnessSlider->pageStep(), 1);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->minimum(), -64);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->maximum(), 64);
+    EXPECT_EQ(namedChild<QSlider>(w, "contrastSlider")->value(), 32);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->maximum(), 100);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->value(), 10);
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->minimum(), -9999);  // not reported
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->maximum(), 9999);
+    EXPECT_EQ(namedChild<QSlider>(w, "exposureSlider")->minimum(), -13);
+    EXPECT_EQ(namedChild<QSlider>(w, "exposureSlider")->value(), -6);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->singleStep(), 1);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->pageStep(), 1);
     // Exposure written with the automatic flag while Info24 is on.
     bool exposureAuto = false;
     for (const auto &s : services->camera.sets)
@@ -648,20 +651,20 @@ TEST_F(MainWindowTest, StoredPictureSettingsAreWrittenToTheCamera)
     }
     services = std::make_unique<FakeServices>();
     MainWindow *w = build();
-    EXPECT_EQ(w->brightnessSlider->value(), 12);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->value(), 12);
     EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 0), 12);
     EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 1), 40);
     EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -9);
     EXPECT_EQ(cameraFlags(presenter::CameraSource::CameraControl, 4), 2);
-    EXPECT_TRUE(w->exposureSlider->isEnabled());
-    EXPECT_FALSE(w->autoExposureCheck->isChecked());
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
 }
 
 TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
 {
     MainWindow *w = build();
     services->camera.sets.clear();
-    w->gainSlider->setValue(42);
+    namedChild<QSlider>(w, "gainSlider")->setValue(42);
     ASSERT_EQ(services->camera.sets.size(), 1u);
     EXPECT_EQ(services->camera.sets[0].family, int(presenter::CameraSource::VideoProcAmp));
     EXPECT_EQ(services->camera.sets[0].prop, 9);
@@ -673,14 +676,14 @@ TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
 TEST_F(MainWindowTest, ExposureSliderFollowsTheAutoBox)
 {
     MainWindow *w = build();
-    w->exposureSlider->setValue(-3);  // ignored while automatic
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-3);  // ignored while automatic
     EXPECT_EQ(w->config.Info25, -6);
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     EXPECT_FALSE(w->config.Info24);
-    EXPECT_TRUE(w->exposureSlider->isEnabled());
-    w->exposureSlider->setValue(-4);
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-4);
     EXPECT_EQ(w->config.Info25, -4);
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-4"));
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-4"));
     EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -4);
 }
 
@@ -692,17 +695,17 @@ TEST_F(MainWindowTest, VideoSetButtonTogglesAndPlacesThePanel)
     w->videoSetBtn->show();
     QCoreApplication::processEvents();
     w->SwitchVideoSetting();
-    ASSERT_TRUE(w->videoSettingPanel->isVisible());
+    ASSERT_TRUE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
     const QPoint button = w->videoSetBtn->mapToGlobal(QPoint(0, 0));
     const QPoint bar = w->statusBar->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(w->videoSettingPanel->frameGeometry().left(), button.x());
-    EXPECT_EQ(w->videoSettingPanel->geometry().bottom() + 1, bar.y());
+    EXPECT_EQ(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->frameGeometry().left(), button.x());
+    EXPECT_EQ(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->geometry().bottom() + 1, bar.y());
     w->SwitchVideoSetting();
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
     w->SwitchVideoSetting();
     QEvent deactivate(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(w->videoSettingPanel, &deactivate);
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    QCoreApplication::sendEvent(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel"), &deactivate);
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
 }
 
 TEST_F(MainWindowTest, SlidersReportOnlyTheUsersDrag)

@@ -140,7 +140,7 @@ TEST_F(ViewCommands, QuarterTurnsOfTheShownPicture)
         else
             window->turnRight();
         EXPECT_DOUBLE_EQ(item->rotation(), c.to) << c.from;
-        EXPECT_DOUBLE_EQ(window->viewRotation, c.to) << c.from;
+        EXPECT_DOUBLE_EQ(window->viewTurnDegrees(), c.to) << c.from;
         const int whole = int(std::trunc(c.to));
         EXPECT_EQ(window->rotateSlider->value(), whole) << c.from;
         EXPECT_EQ(tipText(), QString::number(whole) + QChar(0x00B0)) << c.from;
