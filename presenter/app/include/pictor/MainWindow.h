@@ -197,16 +197,8 @@ public:
                 *projectionModeBtn = nullptr;
     QAction *scanModeBarAct = nullptr, *manageModeBarAct = nullptr, *editModeBarAct = nullptr,
             *projectionModeBarAct = nullptr;
-    QFontComboBox *fontCombo = nullptr;
-    QComboBox *fontSizeCombo = nullptr;
-    QToolButton *textColorBtn = nullptr, *fillColorBtn = nullptr, *lineColorBtn = nullptr,
-                *transparencyBtn = nullptr, *lineSizeBtn = nullptr, *eraseSizeBtn = nullptr;
     QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
             *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
-    QToolButton *ellipseBtn = nullptr, *rectBtn = nullptr, *triangleBtn = nullptr, *freeHandBtn = nullptr,
-                *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
-    QButtonGroup *shapeGroup = nullptr;
-    QButtonGroup *pointerGroup = nullptr;
     QAction *fontComboBarAct = nullptr, *fontSizeBarAct = nullptr, *textColorBarAct = nullptr,
             *boldBarAct = nullptr, *italicBarAct = nullptr, *underlineBarAct = nullptr,
             *lineColorBarAct = nullptr, *fillColorBarAct = nullptr, *lineSizeBarAct = nullptr,
@@ -707,6 +699,8 @@ private:
     // The scene host is the window's own adapter: it reads and sets the
     // view commands' state below.
     friend class MainWindowSceneHost;
+    // The views' host reads the eraser tool's state.
+    friend class MainWindowViewHost;
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The picture settings' panel (buildStatusBar, buildToolBars); tests find
@@ -723,6 +717,16 @@ private:
     presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
 
     // --- Annotation tools (annotation/) ---------------------------------------
+    // The drawing tools' controls (buildToolBars); tests find them by their
+    // object names.
+    QFontComboBox *fontCombo = nullptr;
+    QComboBox *fontSizeCombo = nullptr;
+    QToolButton *textColorBtn = nullptr, *fillColorBtn = nullptr, *lineColorBtn = nullptr,
+                *transparencyBtn = nullptr, *lineSizeBtn = nullptr, *eraseSizeBtn = nullptr;
+    QToolButton *ellipseBtn = nullptr, *rectBtn = nullptr, *triangleBtn = nullptr, *freeHandBtn = nullptr,
+                *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
+    QButtonGroup *shapeGroup = nullptr;
+    QButtonGroup *pointerGroup = nullptr;
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
 
     // --- OCR (ocr/): the dialog, the state of the runs, the rename requests ---

@@ -197,8 +197,8 @@ private:
     MainWindow &w;
 };
 
-namespace {
-
+// What the views ask of the window (a friend of the window: it reads the
+// eraser tool's state).
 class MainWindowViewHost : public pictor::ViewHost {
 public:
     explicit MainWindowViewHost(MainWindow &window) : w(window) {}
@@ -245,8 +245,6 @@ public:
 private:
     MainWindow &w;
 };
-
-}  // namespace
 
 void MainWindow::buildScenes()
 {

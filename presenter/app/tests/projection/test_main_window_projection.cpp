@@ -222,7 +222,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_FALSE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
 
     // Taking input.
-    window->ellipseBtn->setChecked(true);
+    namedChild<QToolButton>(window, "ellipseBtn")->setChecked(true);
     window->ShowViewForDrawing(true);
     EXPECT_TRUE(window->layerDock.isVisible());
     EXPECT_EQ(window->layerDock.widget(), window->layerView);
@@ -232,7 +232,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(window->layerScene->inputBlocked());
     EXPECT_FALSE(window->mouseToolAct->isChecked());
-    EXPECT_TRUE(window->ellipseBtn->isChecked());
+    EXPECT_TRUE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     EXPECT_FALSE(window->compareCameraBtn->isEnabled());
     EXPECT_FALSE(window->compareImageBtn->isEnabled());
     EXPECT_FALSE(window->compareCaptureBtn->isEnabled());
@@ -256,7 +256,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
         EXPECT_FALSE(item->isEnabled());
         EXPECT_TRUE(window->layerScene->inputBlocked());
         EXPECT_TRUE(window->mouseToolAct->isChecked());
-        EXPECT_FALSE(window->ellipseBtn->isChecked());
+        EXPECT_FALSE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     }
 
     // Taking input again: the style from before the first click-through.

@@ -34,6 +34,12 @@ using namespace pictor_test;
 
 namespace {
 
+// The window's tool button with this object name.
+QToolButton *toolButton(MainWindow *window, const char *name)
+{
+    return namedChild<QToolButton>(window, name);
+}
+
 class MainWindowTest : public WindowTest {
 protected:
     long cameraValue(presenter::CameraSource::Family family, long prop)
@@ -399,37 +405,38 @@ TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
 TEST_F(MainWindowTest, TextControlsAndDrawingGroups)
 {
     MainWindow *w = build();
-    EXPECT_EQ(w->fontCombo->iconSize(), QSize(32, 32));
-    EXPECT_TRUE(w->fontSizeCombo->isEditable());
-    ASSERT_EQ(w->fontSizeCombo->count(), 28);
-    EXPECT_EQ(w->fontSizeCombo->itemText(0), QStringLiteral("8"));
-    EXPECT_EQ(w->fontSizeCombo->itemText(27), QStringLiteral("62"));
-    EXPECT_EQ(w->fontSizeCombo->currentText(), QStringLiteral("28"));
-    auto *validator = qobject_cast<const QIntValidator *>(w->fontSizeCombo->validator());
+    EXPECT_EQ(namedChild<QFontComboBox>(w, "fontCombo")->iconSize(), QSize(32, 32));
+    EXPECT_TRUE(namedChild<QComboBox>(w, "fontSizeCombo")->isEditable());
+    ASSERT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->count(), 28);
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->itemText(27), QStringLiteral("62"));
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->currentText(), QStringLiteral("28"));
+    auto *validator = qobject_cast<const QIntValidator *>(namedChild<QComboBox>(w, "fontSizeCombo")->validator());
     ASSERT_NE(validator, nullptr);
     EXPECT_EQ(validator->bottom(), 2);
     EXPECT_EQ(validator->top(), 64);
 
-    EXPECT_FALSE(w->shapeGroup->exclusive());
+    EXPECT_FALSE(namedChild<QButtonGroup>(w, "shapeGroup")->exclusive());
     const struct {
         QToolButton *button;
         int id;
         const char *tip;
-    } shapes[] = {{w->ellipseBtn, 101, "Ellipse"}, {w->rectBtn, 100, "Rect"}, {w->triangleBtn, 102, "Triangle"},
-                  {w->freeHandBtn, 105, "Line"},   {w->textBtn, 0, "Text"},   {w->eraserBtn, 1, "Eraser"}};
+    } shapes[] = {{toolButton(w, "ellipseBtn"), 101, "Ellipse"}, {toolButton(w, "rectBtn"), 100, "Rect"},
+                  {toolButton(w, "triangleBtn"), 102, "Triangle"},  {toolButton(w, "freeHandBtn"), 105, "Line"},
+                  {toolButton(w, "textBtn"), 0, "Text"},            {toolButton(w, "eraserBtn"), 1, "Eraser"}};
     for (const auto &s : shapes) {
-        EXPECT_EQ(w->shapeGroup->id(s.button), s.id) << s.tip;
+        EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->id(s.button), s.id) << s.tip;
         EXPECT_EQ(s.button->toolTip(), QLatin1String(s.tip));
         EXPECT_TRUE(s.button->isCheckable());
         EXPECT_FALSE(s.button->isChecked());
     }
-    EXPECT_EQ(w->shapeGroup->button(101), w->ellipseBtn);
-    EXPECT_EQ(w->clearBtn->toolTip(), QStringLiteral("Clear"));
-    EXPECT_EQ(w->shapeGroup->id(w->clearBtn), -1);
-    EXPECT_TRUE(w->pointerGroup->exclusive());
-    EXPECT_EQ(w->pointerGroup->checkedId(), 3);
-    ASSERT_NE(w->pointerGroup->button(1), nullptr);
-    EXPECT_FALSE(w->pointerGroup->button(1)->isChecked());
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->button(101), toolButton(w, "ellipseBtn"));
+    EXPECT_EQ(toolButton(w, "clearBtn")->toolTip(), QStringLiteral("Clear"));
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->id(toolButton(w, "clearBtn")), -1);
+    EXPECT_TRUE(namedChild<QButtonGroup>(w, "pointerGroup")->exclusive());
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "pointerGroup")->checkedId(), 3);
+    ASSERT_NE(namedChild<QButtonGroup>(w, "pointerGroup")->button(1), nullptr);
+    EXPECT_FALSE(namedChild<QButtonGroup>(w, "pointerGroup")->button(1)->isChecked());
 }
 
 TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
@@ -447,16 +454,18 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
             out << a->data().toInt();
         return out;
     };
-    EXPECT_EQ(texts(w->transparencyBtn->menu()), QStringList({"   5%", "  25%", "  45%", "  65%", "  85%", " 100%"}));
-    EXPECT_EQ(values(w->transparencyBtn->menu()), QList<int>({35, 70, 110, 140, 180, 255}));
-    EXPECT_EQ(texts(w->lineSizeBtn->menu()),
+    EXPECT_EQ(texts(toolButton(w, "transparencyBtn")->menu()),
+              QStringList({"   5%", "  25%", "  45%", "  65%", "  85%", " 100%"}));
+    EXPECT_EQ(values(toolButton(w, "transparencyBtn")->menu()), QList<int>({35, 70, 110, 140, 180, 255}));
+    EXPECT_EQ(texts(toolButton(w, "lineSizeBtn")->menu()),
               QStringList({"1 pound", "3 pound", "5 pound", "10 pound", "20 pound", "30 pound"}));
-    EXPECT_EQ(values(w->lineSizeBtn->menu()), QList<int>({2, 5, 10, 20, 30, 40}));
-    EXPECT_EQ(texts(w->eraseSizeBtn->menu()), QStringList({"1", "3", "5", "10", "20", "30"}));
-    EXPECT_EQ(values(w->eraseSizeBtn->menu()), QList<int>({10, 25, 40, 60, 80, 100}));
-    EXPECT_EQ(texts(w->textColorBtn->menu()), QStringList({"black", "white", "red", "blue", "yellow"}));
-    EXPECT_EQ(texts(w->fillColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
-    EXPECT_EQ(texts(w->lineColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
+    EXPECT_EQ(values(toolButton(w, "lineSizeBtn")->menu()), QList<int>({2, 5, 10, 20, 30, 40}));
+    EXPECT_EQ(texts(toolButton(w, "eraseSizeBtn")->menu()), QStringList({"1", "3", "5", "10", "20", "30"}));
+    EXPECT_EQ(values(toolButton(w, "eraseSizeBtn")->menu()), QList<int>({10, 25, 40, 60, 80, 100}));
+    EXPECT_EQ(texts(toolButton(w, "textColorBtn")->menu()), QStringList({"black", "white", "red", "blue", "yellow"}));
+    const QStringList colours = {"transparent", "black", "white", "red", "blue", "yellow"};
+    EXPECT_EQ(texts(toolButton(w, "fillColorBtn")->menu()), colours);
+    EXPECT_EQ(texts(toolButton(w, "lineColorBtn")->menu()), colours);
 
     // Current entries equal the settings (defaults: 255, 10, 100, blue, transparent, red).
     EXPECT_EQ(w->transparencyAct->data().toInt(), 255);
@@ -465,8 +474,8 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
     EXPECT_EQ(w->textColorAct->data().value<QColor>(), QColor(Qt::blue));
     EXPECT_EQ(w->fillColorAct->data().value<QColor>(), QColor(Qt::transparent));
     EXPECT_EQ(w->lineColorAct->data().value<QColor>(), QColor(Qt::red));
-    for (QToolButton *b : {w->textColorBtn, w->fillColorBtn, w->lineColorBtn, w->transparencyBtn, w->lineSizeBtn,
-                           w->eraseSizeBtn}) {
+    for (QToolButton *b : {toolButton(w, "textColorBtn"), toolButton(w, "fillColorBtn"), toolButton(w, "lineColorBtn"),
+                           toolButton(w, "transparencyBtn"), toolButton(w, "lineSizeBtn"), toolButton(w, "eraseSizeBtn")}) {
         EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
         int checked = 0;
         for (QAction *a : b->menu()->actions())
@@ -474,25 +483,25 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
         EXPECT_EQ(checked, 1) << b->objectName().toStdString();
         EXPECT_TRUE(b->menu()->defaultAction()->isChecked());
     }
-    EXPECT_EQ(w->textColorBtn->toolTip(), QStringLiteral("Text Color"));
-    EXPECT_EQ(w->fillColorBtn->toolTip(), QStringLiteral("Fill Color"));
-    EXPECT_EQ(w->lineColorBtn->toolTip(), QStringLiteral("Line Color"));
-    EXPECT_EQ(w->transparencyBtn->toolTip(), QStringLiteral("Transparent"));
-    EXPECT_EQ(w->lineSizeBtn->toolTip(), QStringLiteral("Line Size"));
-    EXPECT_EQ(w->eraseSizeBtn->toolTip(), QStringLiteral("Erase Size"));
+    EXPECT_EQ(toolButton(w, "textColorBtn")->toolTip(), QStringLiteral("Text Color"));
+    EXPECT_EQ(toolButton(w, "fillColorBtn")->toolTip(), QStringLiteral("Fill Color"));
+    EXPECT_EQ(toolButton(w, "lineColorBtn")->toolTip(), QStringLiteral("Line Color"));
+    EXPECT_EQ(toolButton(w, "transparencyBtn")->toolTip(), QStringLiteral("Transparent"));
+    EXPECT_EQ(toolButton(w, "lineSizeBtn")->toolTip(), QStringLiteral("Line Size"));
+    EXPECT_EQ(toolButton(w, "eraseSizeBtn")->toolTip(), QStringLiteral("Erase Size"));
 }
 
 TEST_F(MainWindowTest, ChoosingAnEntryMakesItCurrentAndStoresTheValue)
 {
     MainWindow *w = build();
-    QAction *thirty = w->lineSizeBtn->menu()->actions().at(5);
+    QAction *thirty = toolButton(w, "lineSizeBtn")->menu()->actions().at(5);
     thirty->trigger();
     EXPECT_EQ(w->lineSizeAct, thirty);
-    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), thirty);
-    EXPECT_FALSE(w->lineSizeBtn->menu()->actions().at(2)->isChecked());
+    EXPECT_EQ(toolButton(w, "lineSizeBtn")->menu()->defaultAction(), thirty);
+    EXPECT_FALSE(toolButton(w, "lineSizeBtn")->menu()->actions().at(2)->isChecked());
     EXPECT_EQ(w->config.Info26, 40);
 
-    QAction *yellow = w->textColorBtn->menu()->actions().at(4);
+    QAction *yellow = toolButton(w, "textColorBtn")->menu()->actions().at(4);
     yellow->trigger();
     EXPECT_EQ(w->textColorAct, yellow);
     EXPECT_EQ(w->config.textColor, QColor(Qt::yellow));
@@ -511,13 +520,13 @@ TEST_F(MainWindowTest, AStoredValueOutsideTheMenuLeavesNoEntryAndApplyDoesNothin
     MainWindow *w = build();
     EXPECT_EQ(w->lineSizeAct, nullptr);
     EXPECT_EQ(w->eraseSizeAct, nullptr);
-    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), nullptr);
+    EXPECT_EQ(toolButton(w, "lineSizeBtn")->menu()->defaultAction(), nullptr);
     w->lineSizeTriggered();
     w->eraseSizeTriggered();
     EXPECT_EQ(w->config.Info26, 0);
     EXPECT_EQ(w->config.Info33, 33);
     // The next choice works as usual.
-    w->lineSizeBtn->menu()->actions().at(0)->trigger();
+    toolButton(w, "lineSizeBtn")->menu()->actions().at(0)->trigger();
     EXPECT_EQ(w->config.Info26, 2);
 }
 
@@ -568,11 +577,11 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
     EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->toolTip().isEmpty());
     EXPECT_TRUE(namedChild<QLabel>(w, "brightnessIcon")->text().isEmpty());
     EXPECT_FALSE(namedChild<QLabel>(w, "brightnessIcon")->pixmap(Qt::ReturnByValue).isNull());
-    EXPECT_TRUE(namedChild<QToolButton>(w, "defaultBtn")->styleSheet().contains(QLatin1String("default_pressed.png")));
-    EXPECT_FALSE(namedChild<QToolButton>(w, "defaultBtn")->styleSheet().contains(QLatin1String(":checked")));
-    EXPECT_FALSE(namedChild<QToolButton>(w, "focusBtn")->isCheckable());
-    EXPECT_EQ(namedChild<QToolButton>(w, "defaultBtn")->toolTip(), QStringLiteral("Default"));
-    EXPECT_EQ(namedChild<QToolButton>(w, "focusBtn")->toolTip(), QStringLiteral("Focus"));
+    EXPECT_TRUE(toolButton(w, "defaultBtn")->styleSheet().contains(QLatin1String("default_pressed.png")));
+    EXPECT_FALSE(toolButton(w, "defaultBtn")->styleSheet().contains(QLatin1String(":checked")));
+    EXPECT_FALSE(toolButton(w, "focusBtn")->isCheckable());
+    EXPECT_EQ(toolButton(w, "defaultBtn")->toolTip(), QStringLiteral("Default"));
+    EXPECT_EQ(toolButton(w, "focusBtn")->toolTip(), QStringLiteral("Focus"));
     EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
 }
 

@@ -376,13 +376,13 @@ TEST_F(ViewCommands, ModifiedMarkOnlyForAnEditedPicture)
 TEST_F(ViewCommands, SelectAreaFollowsTheButton)
 {
     buildEditPane(quarters(200, 100));
-    window->rectBtn->setChecked(true);
+    namedChild<QToolButton>(window, "rectBtn")->setChecked(true);
     window->selectAreaBtn->setChecked(true);
     window->moveToolAct->setChecked(true);
     window->act_SeletArea();
     EXPECT_EQ(editView->dragMode(), QGraphicsView::NoDrag);
     EXPECT_FALSE(window->moveToolAct->isChecked());
-    EXPECT_FALSE(window->rectBtn->isChecked());
+    EXPECT_FALSE(namedChild<QToolButton>(window, "rectBtn")->isChecked());
     EXPECT_EQ(window->currentView->cursor().shape(), Qt::CrossCursor);
 
     window->selectAreaBtn->setChecked(false);
