@@ -197,8 +197,6 @@ public:
                 *projectionModeBtn = nullptr;
     QAction *scanModeBarAct = nullptr, *manageModeBarAct = nullptr, *editModeBarAct = nullptr,
             *projectionModeBarAct = nullptr;
-    QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
-            *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
     QAction *fontComboBarAct = nullptr, *fontSizeBarAct = nullptr, *textColorBarAct = nullptr,
             *boldBarAct = nullptr, *italicBarAct = nullptr, *underlineBarAct = nullptr,
             *lineColorBarAct = nullptr, *fillColorBarAct = nullptr, *lineSizeBarAct = nullptr,
@@ -727,6 +725,10 @@ private:
                 *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
     QButtonGroup *shapeGroup = nullptr;
     QButtonGroup *pointerGroup = nullptr;
+    // The style menus' current entries, each its menu's checked default
+    // action (null while the stored value is none of the entries).
+    QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
+            *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
     std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
 
     // --- OCR (ocr/): the dialog, the state of the runs, the rename requests ---

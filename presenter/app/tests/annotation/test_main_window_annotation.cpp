@@ -427,8 +427,10 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
     EXPECT_EQ(w->config.Info32, 70);
     EXPECT_EQ(w->config.Info33, 25);
     EXPECT_EQ(w->config.lineColor, QColor(Qt::blue));
-    EXPECT_EQ(toolButton(w, "lineSizeBtn")->menu()->defaultAction(), w->lineSizeAct);
-    EXPECT_TRUE(w->lineSizeAct->isChecked());
+    QAction *lineSize = toolButton(w, "lineSizeBtn")->menu()->defaultAction();
+    ASSERT_NE(lineSize, nullptr);
+    EXPECT_EQ(lineSize->data().toInt(), 30);
+    EXPECT_TRUE(lineSize->isChecked());
 
     // With the eraser chosen, a new size renews the view's cursor.
     toolButton(w, "eraserBtn")->click();

@@ -40,6 +40,13 @@ QToolButton *toolButton(MainWindow *window, const char *name)
     return namedChild<QToolButton>(window, name);
 }
 
+// The current entry of a style menu button: its menu's default action.
+QAction *currentEntry(MainWindow *window, const char *button)
+{
+    QToolButton *b = toolButton(window, button);
+    return b && b->menu() ? b->menu()->defaultAction() : nullptr;
+}
+
 class MainWindowTest : public WindowTest {
 protected:
     long cameraValue(presenter::CameraSource::Family family, long prop)
@@ -468,12 +475,12 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
     EXPECT_EQ(texts(toolButton(w, "lineColorBtn")->menu()), colours);
 
     // Current entries equal the settings (defaults: 255, 10, 100, blue, transparent, red).
-    EXPECT_EQ(w->transparencyAct->data().toInt(), 255);
-    EXPECT_EQ(w->lineSizeAct->data().toInt(), 10);
-    EXPECT_EQ(w->eraseSizeAct->data().toInt(), 100);
-    EXPECT_EQ(w->textColorAct->data().value<QColor>(), QColor(Qt::blue));
-    EXPECT_EQ(w->fillColorAct->data().value<QColor>(), QColor(Qt::transparent));
-    EXPECT_EQ(w->lineColorAct->data().value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(currentEntry(w, "transparencyBtn")->data().toInt(), 255);
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn")->data().toInt(), 10);
+    EXPECT_EQ(currentEntry(w, "eraseSizeBtn")->data().toInt(), 100);
+    EXPECT_EQ(currentEntry(w, "textColorBtn")->data().value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(currentEntry(w, "fillColorBtn")->data().value<QColor>(), QColor(Qt::transparent));
+    EXPECT_EQ(currentEntry(w, "lineColorBtn")->data().value<QColor>(), QColor(Qt::red));
     for (QToolButton *b : {toolButton(w, "textColorBtn"), toolButton(w, "fillColorBtn"), toolButton(w, "lineColorBtn"),
                            toolButton(w, "transparencyBtn"), toolButton(w, "lineSizeBtn"), toolButton(w, "eraseSizeBtn")}) {
         EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
@@ -496,14 +503,13 @@ TEST_F(MainWindowTest, ChoosingAnEntryMakesItCurrentAndStoresTheValue)
     MainWindow *w = build();
     QAction *thirty = toolButton(w, "lineSizeBtn")->menu()->actions().at(5);
     thirty->trigger();
-    EXPECT_EQ(w->lineSizeAct, thirty);
-    EXPECT_EQ(toolButton(w, "lineSizeBtn")->menu()->defaultAction(), thirty);
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn"), thirty);
     EXPECT_FALSE(toolButton(w, "lineSizeBtn")->menu()->actions().at(2)->isChecked());
     EXPECT_EQ(w->config.Info26, 40);
 
     QAction *yellow = toolButton(w, "textColorBtn")->menu()->actions().at(4);
     yellow->trigger();
-    EXPECT_EQ(w->textColorAct, yellow);
+    EXPECT_EQ(currentEntry(w, "textColorBtn"), yellow);
     EXPECT_EQ(w->config.textColor, QColor(Qt::yellow));
 }
 
@@ -518,9 +524,8 @@ TEST_F(MainWindowTest, AStoredValueOutsideTheMenuLeavesNoEntryAndApplyDoesNothin
     }
     services = std::make_unique<FakeServices>();
     MainWindow *w = build();
-    EXPECT_EQ(w->lineSizeAct, nullptr);
-    EXPECT_EQ(w->eraseSizeAct, nullptr);
-    EXPECT_EQ(toolButton(w, "lineSizeBtn")->menu()->defaultAction(), nullptr);
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn"), nullptr);
+    EXPECT_EQ(currentEntry(w, "eraseSizeBtn"), nullptr);
     w->lineSizeTriggered();
     w->eraseSizeTriggered();
     EXPECT_EQ(w->config.Info26, 0);
