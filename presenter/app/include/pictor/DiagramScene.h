@@ -10,7 +10,7 @@
 #include "pictor/QSecCameraDialog.h"
 #include "presenter/WorkModes.h"
 
-#include "presenter/AnnotatingScene.h"
+#include "pictor/PageAreaScene.h"
 #include "presenter/DiagramItem.h"
 
 #include <QImage>
@@ -45,7 +45,7 @@ class QFileDialog;
 // Process-wide camera link mode: 1 (a USB camera) for the whole run.
 extern int g_iWifiMode;
 
-class DiagramScene : public AnnotatingScene {
+class DiagramScene : public pictor::PageAreaScene {
     Q_OBJECT
 
 public:
@@ -128,7 +128,6 @@ public:
     void setExtraRenderer(liveplay::GraphicsItemRenderer *renderer);
 
     int sceneMode() const { return m_sceneMode; }
-    QRect videoArea() const { return m_videoArea; }
     QPixmap storedPicture() const { return m_picture; }
     // The picture the view and edit commands change (then fitSceneToPicture).
     void setStoredPicture(const QPixmap &pixmap) { m_picture = pixmap; }
@@ -159,10 +158,6 @@ signals:
 
 public slots:
     void ChangeVideoSize(int index);
-    void ChangeVideoArea();
-    void ReCalVideoArea();
-    void SavePagesize() override;
-    void FSExit() override;
     void SelectedImage();
     void ShowSelection();
     void CompareSelectImage();
@@ -208,7 +203,6 @@ private:
     QString m_mainUrl, m_secondUrl;
     QString m_mainNode, m_mainName;
     QStringList m_cameraNames;
-    int camera1_w = 2592, camera1_h = 1944;
     int camera2_w = 1600, camera2_h = 1200;
     int m_savedSecond_w = 0, m_savedSecond_h = 0;
     presenter::FormatLists m_mainFormats;
@@ -234,7 +228,6 @@ private:
 
     int m_sceneMode = presenter::WhiteboardMode;
     QPixmap m_picture;
-    QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
     bool m_twoSided = false;
     QImage m_page1;
     std::function<int()> m_secondsClock;

@@ -10,7 +10,7 @@
 
 #include "pictor/QSecCameraDialog.h"
 
-#include "presenter/AnnotatingScene.h"
+#include "pictor/PageAreaScene.h"
 #include "presenter/WorkModes.h"
 
 #include "capture/CaptureManager.h"
@@ -30,7 +30,7 @@ namespace pictor {
 class EditSceneHost;
 }
 
-class DiagramScene2 : public AnnotatingScene {
+class DiagramScene2 : public pictor::PageAreaScene {
     Q_OBJECT
 
 public:
@@ -77,7 +77,6 @@ public:
     // Adopts an item as the page-area rectangle (the scene owns it).
     void setAreaItem(DiagramItem *item) { areaRect_ = item; }
     QImage frameImage() const { return m_frame; }
-    QRect videoArea() const { return m_videoArea; }
     bool isTwoSided() const { return m_twoSided; }
     QImage page1Image() const { return m_page1; }
     QVector<QSize> sizeList() const { return m_sizeList; }
@@ -98,10 +97,6 @@ signals:
 
 public slots:
     void ChangeVideoSize(int index);
-    void ChangeVideoArea();
-    void ReCalVideoArea();
-    void SavePagesize() override;
-    void FSExit() override;
     void OCR_to_filename();
     void BCR_to_filename();
     void readFarme();
@@ -139,7 +134,6 @@ private:
 
     int m_mainIndex = -1;
     int m_secondIndex = -1;
-    int camera1_w = 1280, camera1_h = 960;
     int camera2_w = 640, camera2_h = 480;
     QVector<QSize> m_sizeList;
     int m_sizeIndex = 0;
@@ -160,7 +154,6 @@ private:
     QPixmap m_picture;
     QImage m_frame;
     QImage m_page1;
-    QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
     bool m_twoSided = false;
 
     std::function<qint64()> m_clock;

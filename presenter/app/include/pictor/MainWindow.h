@@ -135,7 +135,6 @@ public:
     int orgCamera_h = 0;
     bool bNeedScaled = false;
     bool resetCameraSettings = false;
-    double viewRotation = 0.0;
     QRect screenRect = QRect(0, 0, -1, -1);
     QString workFolder;
     QString saveFolder;
@@ -198,16 +197,6 @@ public:
                 *projectionModeBtn = nullptr;
     QAction *scanModeBarAct = nullptr, *manageModeBarAct = nullptr, *editModeBarAct = nullptr,
             *projectionModeBarAct = nullptr;
-    QFontComboBox *fontCombo = nullptr;
-    QComboBox *fontSizeCombo = nullptr;
-    QToolButton *textColorBtn = nullptr, *fillColorBtn = nullptr, *lineColorBtn = nullptr,
-                *transparencyBtn = nullptr, *lineSizeBtn = nullptr, *eraseSizeBtn = nullptr;
-    QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
-            *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
-    QToolButton *ellipseBtn = nullptr, *rectBtn = nullptr, *triangleBtn = nullptr, *freeHandBtn = nullptr,
-                *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
-    QButtonGroup *shapeGroup = nullptr;
-    QButtonGroup *pointerGroup = nullptr;
     QAction *fontComboBarAct = nullptr, *fontSizeBarAct = nullptr, *textColorBarAct = nullptr,
             *boldBarAct = nullptr, *italicBarAct = nullptr, *underlineBarAct = nullptr,
             *lineColorBarAct = nullptr, *fillColorBarAct = nullptr, *lineSizeBarAct = nullptr,
@@ -224,14 +213,6 @@ public:
     QToolButton *videoSetBtn = nullptr, *pipBtn = nullptr, *switchCameraBtn = nullptr;
     QWidget *spacerWidgetA = nullptr, *spacerWidgetB = nullptr;
     QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
-    QSlider *brightnessSlider = nullptr, *contrastSlider = nullptr, *saturationSlider = nullptr,
-            *sharpnessSlider = nullptr, *gainSlider = nullptr, *exposureSlider = nullptr;
-    QCheckBox *autoExposureCheck = nullptr;
-    QLabel *exposureLabel = nullptr, *autoLabel = nullptr, *exposureValueLabel = nullptr;
-    QLabel *brightnessIcon = nullptr, *contrastIcon = nullptr, *saturationIcon = nullptr,
-           *sharpnessIcon = nullptr, *gainIcon = nullptr;
-    QToolButton *defaultBtn = nullptr, *focusBtn = nullptr;
-    pictor::VideoSettingDialog *videoSettingPanel = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
     // Folder dock and options dialog (buildFolderDock, buildOptionsDialog).
@@ -248,11 +229,6 @@ public:
     pictor::QMyView *currentView = nullptr;
     // The cameras the scenes choose from, listed once.
     presenter::CameraInventory cameraInventory;
-    bool areaSelection = false;
-    bool ocrAsFileName = false;
-    bool barcodeAsFileName = false;
-    // A live-picture deskew waits for the next captured frame.
-    bool liveDeskewPending = false;
     // Capture (MainWindowCapture.cpp): colour mode 0 colour, 1 grey, 2 black
     // and white, 3 inverted; the timed series; the flag of a picture from the
     // second camera; the grab waiting for a frame.
@@ -264,10 +240,6 @@ public:
     QTimer captureRetryTimer;
     int captureTriesLeft = 0;
     presenter::QShutterWin *shutterWin = nullptr;
-    // OCR (MainWindowOcr.cpp): the dialog and the state of the runs.
-    presenter::OcrDlg *ocrDialog = nullptr;
-    MainWindowOcr *ocr = nullptr;
-    void buildOcr();
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
     // The picture the file, print, mail, OCR and after-capture commands and
@@ -278,11 +250,28 @@ public:
     void replaceCommandPicture(const QPixmap &picture);
 
     // --- Camera panel (camera/) ---------------------------------------------
-    // The per-model lists of the picture settings (tests replace them).
-    presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
+    // A test's own per-model lists of the picture settings.
+    void useCameraModels(const presenter::CameraSettingModels &models) { cameraModels = models; }
     // --- Annotation tools (annotation/) ---------------------------------------
-    // The keyboard started while a text is selected.
-    std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
+    // The keyboard started while a text is selected: a test hands one that
+    // starts nothing real.
+    void useOnScreenKeyboard(std::unique_ptr<pictor::OnScreenKeyboard> keyboard);
+    const pictor::OnScreenKeyboard *onScreenKeyboard() const { return keyboard.get(); }
+    // --- OCR (ocr/) -----------------------------------------------------------
+    // True while a rename of the current picture after its recognised text or
+    // barcode waits for the recognition.
+    bool renamingAfterPicture() const { return ocrAsFileName || barcodeAsFileName; }
+    // Renames the current picture after its recognised text, or its barcode.
+    void renameAfterPicture(bool barcode);
+    // --- After-capture commands (aftercapture/) --------------------------------
+    // The next captured frame is measured and the live view turned by the
+    // page's angle (the live deskew when no frame is there yet).
+    void deskewNextFrame() { liveDeskewPending = true; }
+    bool deskewingNextFrame() const { return liveDeskewPending; }
+    // --- View commands (viewcommands/) ------------------------------------------
+    // The shown picture's turn in degrees, as the quarter turns and the
+    // rotation slider left it.
+    double viewTurnDegrees() const { return viewRotation; }
     // Screen recording (MainWindowScreenRecord.cpp): the area and files of the
     // recording, and its own flag (the scene recorder keeps another).
     QRect recordRect;
@@ -704,4 +693,57 @@ private:
     bool noCamera = false;
     bool afterCaptureBusy = false;
     std::unique_ptr<ImageListHost> imageListHost;
+
+    // The scene host is the window's own adapter: it reads and sets the
+    // view commands' state below.
+    friend class MainWindowSceneHost;
+    // The views' host reads the eraser tool's state.
+    friend class MainWindowViewHost;
+
+    // --- Camera panel (camera/) ---------------------------------------------
+    // The picture settings' panel (buildStatusBar, buildToolBars); tests find
+    // its controls by their object names.
+    QSlider *brightnessSlider = nullptr, *contrastSlider = nullptr, *saturationSlider = nullptr,
+            *sharpnessSlider = nullptr, *gainSlider = nullptr, *exposureSlider = nullptr;
+    QCheckBox *autoExposureCheck = nullptr;
+    QLabel *exposureLabel = nullptr, *autoLabel = nullptr, *exposureValueLabel = nullptr;
+    QLabel *brightnessIcon = nullptr, *contrastIcon = nullptr, *saturationIcon = nullptr,
+           *sharpnessIcon = nullptr, *gainIcon = nullptr;
+    QToolButton *defaultBtn = nullptr, *focusBtn = nullptr;
+    pictor::VideoSettingDialog *videoSettingPanel = nullptr;
+    // The per-model lists of the picture settings.
+    presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
+
+    // --- Annotation tools (annotation/) ---------------------------------------
+    // The drawing tools' controls (buildToolBars); tests find them by their
+    // object names.
+    QFontComboBox *fontCombo = nullptr;
+    QComboBox *fontSizeCombo = nullptr;
+    QToolButton *textColorBtn = nullptr, *fillColorBtn = nullptr, *lineColorBtn = nullptr,
+                *transparencyBtn = nullptr, *lineSizeBtn = nullptr, *eraseSizeBtn = nullptr;
+    QToolButton *ellipseBtn = nullptr, *rectBtn = nullptr, *triangleBtn = nullptr, *freeHandBtn = nullptr,
+                *textBtn = nullptr, *eraserBtn = nullptr, *clearBtn = nullptr;
+    QButtonGroup *shapeGroup = nullptr;
+    QButtonGroup *pointerGroup = nullptr;
+    // The style menus' current entries, each its menu's checked default
+    // action (null while the stored value is none of the entries).
+    QAction *textColorAct = nullptr, *fillColorAct = nullptr, *lineColorAct = nullptr, *transparencyAct = nullptr,
+            *lineSizeAct = nullptr, *eraseSizeAct = nullptr;
+    std::unique_ptr<pictor::OnScreenKeyboard> keyboard;
+
+    // --- OCR (ocr/): the dialog, the state of the runs, the rename requests ---
+    void buildOcr();
+    presenter::OcrDlg *ocrDialog = nullptr;
+    MainWindowOcr *ocr = nullptr;
+    bool ocrAsFileName = false;
+    bool barcodeAsFileName = false;
+
+    // --- After-capture commands (aftercapture/) --------------------------------
+    // A live-picture deskew waits for the next captured frame.
+    bool liveDeskewPending = false;
+
+    // --- View commands (viewcommands/) ------------------------------------------
+    double viewRotation = 0.0;
+    // A page area is being redefined (the select-area command).
+    bool areaSelection = false;
 };

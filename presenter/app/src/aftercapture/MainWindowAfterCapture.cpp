@@ -105,9 +105,9 @@ void MainWindow::act_Auto_proc() { AutoProcess(aftercapture::AutoProcessAll); }
 
 void MainWindow::DeskewVideo()
 {
-    if (workMode != presenter::CameraMode || liveDeskewPending)
+    if (workMode != presenter::CameraMode || deskewingNextFrame())
         return;
-    liveDeskewPending = true;
+    deskewNextFrame();
     DiagramScene *live = paneScenes[0];
     if (!live || !live->rendererItem())
         return;

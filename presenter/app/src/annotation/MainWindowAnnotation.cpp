@@ -167,6 +167,11 @@ void MainWindow::buildAnnotationTools()
     keyboard = std::make_unique<pictor::OnScreenKeyboard>(program);
 }
 
+void MainWindow::useOnScreenKeyboard(std::unique_ptr<pictor::OnScreenKeyboard> replacement)
+{
+    keyboard = std::move(replacement);
+}
+
 // --- tools ---------------------------------------------------------------
 
 void MainWindow::buttonGroupClicked(int id)

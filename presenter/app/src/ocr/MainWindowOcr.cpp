@@ -51,6 +51,7 @@ void MainWindow::buildOcr()
 {
     ocr = new MainWindowOcr(*this);
     ocrDialog = new presenter::OcrDlg(*ocr, presenter::OcrDlg::pictorLanguages(), this);
+    ocrDialog->setObjectName(QStringLiteral("ocrDialog"));
     connect(this, &MainWindow::OCR_Finish, this, &MainWindow::OCR_Finished, Qt::QueuedConnection);
     connect(&ocr->runner, &presenter::OcrRunner::finished, this, [this] {
         const presenter::OcrEngine::Result result = ocr->runner.lastResult();
@@ -95,6 +96,12 @@ void MainWindow::act_Ocr()
 {
     if (ocrDialog)
         ocrDialog->exec();
+}
+
+void MainWindow::renameAfterPicture(bool barcode)
+{
+    (barcode ? barcodeAsFileName : ocrAsFileName) = true;
+    DoOCR();
 }
 
 void MainWindow::StartOCR_Thread()

@@ -37,7 +37,7 @@ LiveSceneHost::~LiveSceneHost() = default;
 
 DiagramScene::DiagramScene(QMenu *itemMenu, QObject *parent, pictor::LiveSceneHost *host,
                            const presenter::CameraInventory &inventory)
-    : AnnotatingScene(itemMenu, host, parent), m_host(host), m_itemMenu(itemMenu)
+    : PageAreaScene(itemMenu, host, parent, QSize(2592, 1944)), m_host(host), m_itemMenu(itemMenu)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         g_desktopWidth = screen->geometry().width();

@@ -17,7 +17,7 @@ EditSceneHost::~EditSceneHost() = default;
 }
 
 DiagramScene2::DiagramScene2(QMenu *itemMenu, QObject *parent, pictor::EditSceneHost *host)
-    : AnnotatingScene(itemMenu, host, parent),
+    : PageAreaScene(itemMenu, host, parent, QSize(1280, 960)),
       m_host(host),
       m_secondWindow(host ? host->sceneWindow() : nullptr)
 {

@@ -2,7 +2,6 @@
 // text and painting.
 #include "pictor/DiagramScene2.h"
 #include "pictor/ScenePlaceholder.h"
-#include "presenter/ScenePageArea.h"
 #include "presenter/WorkModes.h"
 
 #include "pictor/EditSceneHost.h"
@@ -140,29 +139,6 @@ void DiagramScene2::ChangeVideoSize(int index)
         openCamara0();
         m_host->FitToView();
     }
-}
-
-void DiagramScene2::ReCalVideoArea()
-{
-    if (!m_host)
-        return;
-    m_videoArea = presenter::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
-}
-
-void DiagramScene2::ChangeVideoArea()
-{
-    presenter::changePageArea(*this, m_host);
-}
-
-void DiagramScene2::SavePagesize()
-{
-    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
-}
-
-void DiagramScene2::FSExit()
-{
-    if (m_host)
-        presenter::endPageAreaRedefinition(*m_host, areaRect());
 }
 
 void DiagramScene2::OCR_to_filename()

@@ -3,7 +3,6 @@
 #include "pictor/DiagramScene.h"
 #include "presenter/PictorLog.h"
 #include "pictor/ScenePlaceholder.h"
-#include "presenter/ScenePageArea.h"
 #include "presenter/WorkModes.h"
 
 #include "pictor/LiveSceneHost.h"
@@ -198,29 +197,6 @@ void DiagramScene::SelectedImage()
         return;
     m_host->makeCurrentScene(this);
     m_host->FitToView();
-}
-
-void DiagramScene::ReCalVideoArea()
-{
-    if (!m_host)
-        return;
-    m_videoArea = presenter::recalcVideoArea(*this, *m_host, camera1_w, camera1_h, m_videoArea);
-}
-
-void DiagramScene::ChangeVideoArea()
-{
-    presenter::changePageArea(*this, m_host);
-}
-
-void DiagramScene::SavePagesize()
-{
-    presenter::savePageArea(*this, m_host, areaRect(), camera1_w, camera1_h);
-}
-
-void DiagramScene::FSExit()
-{
-    if (m_host)
-        presenter::endPageAreaRedefinition(*m_host, areaRect());
 }
 
 void DiagramScene::startTwoSidedScan()

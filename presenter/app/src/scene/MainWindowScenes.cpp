@@ -38,6 +38,10 @@ void uncheck(QAbstractButton *button)
         button->setChecked(false);
 }
 
+}  // namespace
+
+// What the scenes ask of the window (a friend of the window: it reads and
+// sets the view commands' state).
 class MainWindowSceneHost : public pictor::EditSceneHost {
 public:
     explicit MainWindowSceneHost(MainWindow &window) : w(window) {}
@@ -165,8 +169,7 @@ public:
     }
     void nameByText(bool barcode) override
     {
-        (barcode ? w.barcodeAsFileName : w.ocrAsFileName) = true;
-        w.DoOCR();
+        w.renameAfterPicture(barcode);
     }
     void endAreaRedefinition() override { w.act_SeletArea(); }
 
@@ -194,6 +197,8 @@ private:
     MainWindow &w;
 };
 
+// What the views ask of the window (a friend of the window: it reads the
+// eraser tool's state).
 class MainWindowViewHost : public pictor::ViewHost {
 public:
     explicit MainWindowViewHost(MainWindow &window) : w(window) {}
@@ -240,8 +245,6 @@ public:
 private:
     MainWindow &w;
 };
-
-}  // namespace
 
 void MainWindow::buildScenes()
 {

@@ -3,6 +3,8 @@
 set(scene_dir ${CMAKE_CURRENT_LIST_DIR})
 set(scene_include ${CMAKE_CURRENT_LIST_DIR}/../../include/pictor)
 list(APPEND PRESENTER_APP_SOURCES
+  ${scene_include}/PageAreaScene.h
+  ${scene_dir}/PageAreaScene.cpp
   ${scene_include}/DiagramScene.h
   ${scene_include}/LiveSceneHost.h
   ${scene_include}/ScenePlaceholder.h

@@ -99,12 +99,11 @@ TEST_F(WindowAfterCaptureTest, LiveDeskewOnlyInTheCameraModeAndOncePending)
 {
     window->workMode = presenter::EditMode;
     window->DeskewVideo();
-    EXPECT_FALSE(window->liveDeskewPending);
+    EXPECT_FALSE(window->deskewingNextFrame());
 
     window->workMode = presenter::CameraMode;
-    window->liveDeskewPending = false;
     window->DeskewVideo();  // no frame arrives here: the request stays pending
-    EXPECT_TRUE(window->liveDeskewPending);
+    EXPECT_TRUE(window->deskewingNextFrame());
 }
 
 TEST_F(WindowAfterCaptureTest, WithoutPictureTheScenePictureIsProcessedAndSaveEnabled)

@@ -31,7 +31,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
     ASSERT_EQ(live.camera.documentCameraIndex(), 0);
     {
         MainWindow w(live.services());
-        w.keyboard = std::make_unique<pictor::OnScreenKeyboard>(QString());  // none on the test display
+        w.useOnScreenKeyboard(std::make_unique<pictor::OnScreenKeyboard>(QString()));  // none on the test display
         w.setWindowState(Qt::WindowNoState);
         w.setGeometry(40, 40, 1000, 700);
         w.show();
@@ -60,7 +60,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
 
         EXPECT_EQ(w.fontBarDock.pos(), QPoint(500, 360));
         EXPECT_TRUE(w.boldBtn->isChecked());
-        EXPECT_EQ(w.fontSizeCombo->currentText(), QStringLiteral("28"));
+        EXPECT_EQ(namedChild<QComboBox>(&w, "fontSizeCombo")->currentText(), QStringLiteral("28"));
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_FALSE(saveGrab(screen, QStringLiteral("annotation_font_bar")).isEmpty());
         // The dock's bar shows on the screen where the dock is: not the

@@ -48,6 +48,12 @@ public slots:
 
 namespace {
 
+// The window's tool button with this object name.
+QToolButton *toolButton(MainWindow *window, const char *name)
+{
+    return namedChild<QToolButton>(window, name);
+}
+
 DiagramTextItem *addText(QGraphicsScene *scene, const QString &text, QPointF pos = {}, double z = 0)
 {
     auto *item = new DiagramTextItem(nullptr);
@@ -80,14 +86,14 @@ protected:
     {
         WindowTestOf::build();
         starts = 0;
-        window->keyboard = std::make_unique<pictor::OnScreenKeyboard>(
+        window->useOnScreenKeyboard(std::make_unique<pictor::OnScreenKeyboard>(
             QStringLiteral("keyboard"),
             [this](const QString &, qint64 *pid) {
                 *pid = 4242;
                 ++starts;
                 return true;
             },
-            [this](qint64) { return keyboardRuns; });
+            [this](qint64) { return keyboardRuns; }));
         return window.get();
     }
     // The edit scene and its view, as the work modes make them.
@@ -108,13 +114,13 @@ protected:
 TEST_F(MainWindowAnnotationTest, ClickingTheCheckedToolAgainKeepsIt)
 {
     RecordingWindow *w = build();
-    w->rectBtn->click();
-    w->ellipseBtn->click();
-    EXPECT_FALSE(w->rectBtn->isChecked());
-    w->ellipseBtn->click();  // unchecks it, the slot checks it again
-    EXPECT_TRUE(w->ellipseBtn->isChecked());
+    toolButton(w, "rectBtn")->click();
+    toolButton(w, "ellipseBtn")->click();
+    EXPECT_FALSE(toolButton(w, "rectBtn")->isChecked());
+    toolButton(w, "ellipseBtn")->click();  // unchecks it, the slot checks it again
+    EXPECT_TRUE(toolButton(w, "ellipseBtn")->isChecked());
     int checked = 0;
-    for (QAbstractButton *b : w->shapeGroup->buttons())
+    for (QAbstractButton *b : namedChild<QButtonGroup>(w, "shapeGroup")->buttons())
         checked += b->isChecked();
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::ShapeMode);
@@ -128,22 +134,22 @@ TEST_F(MainWindowAnnotationTest, ToolsSetModeTypeAndCursor)
 {
     RecordingWindow *w = build();
     w->config.Info33 = 40;
-    w->textBtn->click();
+    toolButton(w, "textBtn")->click();
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::TextMode);
     EXPECT_EQ(w->currentView->cursor().shape(), Qt::IBeamCursor);
-    w->eraserBtn->click();
+    toolButton(w, "eraserBtn")->click();
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::EraseMode);
     EXPECT_EQ(w->currentView->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(w->currentView->cursor().pixmap().size(), QSize(40, 40));
-    w->freeHandBtn->click();
+    toolButton(w, "freeHandBtn")->click();
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::ShapeMode);
     EXPECT_EQ(w->currentScene->itemType(), DiagramItem::FreeHand);
     const QPixmap pen(QStringLiteral(":/images/pen4.png"));
     ASSERT_FALSE(pen.isNull());
     EXPECT_EQ(w->currentView->cursor().hotSpot(), QPoint(0, pen.height() - 1));
-    w->triangleBtn->click();
+    toolButton(w, "triangleBtn")->click();
     EXPECT_EQ(w->currentScene->itemType(), DiagramItem::Triangle);
-    EXPECT_FALSE(w->eraserBtn->isChecked());
+    EXPECT_FALSE(toolButton(w, "eraserBtn")->isChecked());
 }
 
 TEST_F(MainWindowAnnotationTest, DrawingLayerOpensOutsideScanAndEditModes)
@@ -156,7 +162,7 @@ TEST_F(MainWindowAnnotationTest, DrawingLayerOpensOutsideScanAndEditModes)
     for (const Case &c : {Case{0, false}, Case{2, false}, Case{6, true}, Case{7, true}, Case{10, true}}) {
         w->shown.clear();
         w->workMode = c.mode;
-        w->rectBtn->click();
+        toolButton(w, "rectBtn")->click();
         EXPECT_EQ(w->shown, c.opens ? QList<bool>{true} : QList<bool>{}) << c.mode;
     }
     // "Move" opens it in scan mode too, not in edit mode.
@@ -174,10 +180,10 @@ TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
     RecordingWindow *w = build();
     w->workMode = presenter::CameraMode;
     w->selectAreaBtn->setChecked(true);
-    w->ellipseBtn->click();
+    toolButton(w, "ellipseBtn")->click();
     w->moveToolAct->trigger();
     EXPECT_TRUE(w->moveToolAct->isChecked());
-    EXPECT_FALSE(w->ellipseBtn->isChecked());
+    EXPECT_FALSE(toolButton(w, "ellipseBtn")->isChecked());
     EXPECT_FALSE(w->selectAreaBtn->isChecked());
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::MoveMode);
     EXPECT_EQ(w->currentView->cursor().shape(), Qt::ArrowCursor);
@@ -210,16 +216,16 @@ TEST_F(MainWindowAnnotationTest, BackCannotBeUncheckedAndPassesTheMouseThrough)
 TEST_F(MainWindowAnnotationTest, PointerGroupAndTextInsertion)
 {
     RecordingWindow *w = build();
-    w->pointerGroup->button(1)->click();
+    namedChild<QButtonGroup>(w, "pointerGroup")->button(1)->click();
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::LineMode);
-    w->textBtn->click();
-    ASSERT_TRUE(w->textBtn->isChecked());
+    toolButton(w, "textBtn")->click();
+    ASSERT_TRUE(toolButton(w, "textBtn")->isChecked());
     auto *text = addText(w->currentScene, QStringLiteral("x"));
     emit w->currentScene->textInserted(text);
-    EXPECT_FALSE(w->textBtn->isChecked());
+    EXPECT_FALSE(toolButton(w, "textBtn")->isChecked());
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::LineMode);  // back to the line pointer
     w->currentView->setDragMode(QGraphicsView::ScrollHandDrag);
-    w->pointerGroup->button(3)->click();
+    namedChild<QButtonGroup>(w, "pointerGroup")->button(3)->click();
     EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::MoveMode);
     EXPECT_EQ(w->currentView->dragMode(), QGraphicsView::NoDrag);
 }
@@ -342,7 +348,7 @@ TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)
     auto *pane = w->currentScene;
     auto *paneText = addText(pane, QStringLiteral("pane"));
     edit->setBackgroundPixmap(QPixmap(10, 10));
-    w->clearBtn->click();
+    toolButton(w, "clearBtn")->click();
     EXPECT_EQ(w->shown, QList<bool>{false});
     EXPECT_EQ(edit->items().size(), 1 + area->childItems().size());
     EXPECT_TRUE(edit->items().contains(area));
@@ -396,12 +402,12 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
     }
     const DiagramItem reference(DiagramItem::Rect, nullptr);
 
-    entryWith(w->lineSizeBtn, 30)->trigger();
-    entryWith(w->lineColorBtn, QColor(Qt::blue))->trigger();
-    entryWith(w->fillColorBtn, QColor(Qt::yellow))->trigger();
-    entryWith(w->transparencyBtn, 70)->trigger();
-    entryWith(w->textColorBtn, QColor(Qt::red))->trigger();
-    entryWith(w->eraseSizeBtn, 25)->trigger();
+    entryWith(toolButton(w, "lineSizeBtn"), 30)->trigger();
+    entryWith(toolButton(w, "lineColorBtn"), QColor(Qt::blue))->trigger();
+    entryWith(toolButton(w, "fillColorBtn"), QColor(Qt::yellow))->trigger();
+    entryWith(toolButton(w, "transparencyBtn"), 70)->trigger();
+    entryWith(toolButton(w, "textColorBtn"), QColor(Qt::red))->trigger();
+    entryWith(toolButton(w, "eraseSizeBtn"), 25)->trigger();
     for (int i = 0; i < pairs.size(); ++i) {
         const bool reached = i < 3;
         SCOPED_TRACE(i);
@@ -421,12 +427,14 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
     EXPECT_EQ(w->config.Info32, 70);
     EXPECT_EQ(w->config.Info33, 25);
     EXPECT_EQ(w->config.lineColor, QColor(Qt::blue));
-    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), w->lineSizeAct);
-    EXPECT_TRUE(w->lineSizeAct->isChecked());
+    QAction *lineSize = toolButton(w, "lineSizeBtn")->menu()->defaultAction();
+    ASSERT_NE(lineSize, nullptr);
+    EXPECT_EQ(lineSize->data().toInt(), 30);
+    EXPECT_TRUE(lineSize->isChecked());
 
     // With the eraser chosen, a new size renews the view's cursor.
-    w->eraserBtn->click();
-    entryWith(w->eraseSizeBtn, 60)->trigger();
+    toolButton(w, "eraserBtn")->click();
+    entryWith(toolButton(w, "eraseSizeBtn"), 60)->trigger();
     EXPECT_EQ(w->currentView->cursor().pixmap().size(), QSize(60, 60));
 }
 
@@ -439,19 +447,19 @@ TEST_F(MainWindowAnnotationTest, FontBarBuildsTheTextFont)
     const QFont before = other->font();
     w->boldBtn->setChecked(true);
     w->underlineBtn->setChecked(true);
-    w->fontSizeCombo->setEditText(QStringLiteral("30"));
+    namedChild<QComboBox>(w, "fontSizeCombo")->setEditText(QStringLiteral("30"));
     w->handleFontChange();
     EXPECT_EQ(text->font().pointSize(), 30);
     EXPECT_EQ(text->font().weight(), 75);
     EXPECT_TRUE(text->font().underline());
     EXPECT_FALSE(text->font().italic());
-    EXPECT_EQ(text->font().family(), w->fontCombo->currentFont().family());
+    EXPECT_EQ(text->font().family(), namedChild<QFontComboBox>(w, "fontCombo")->currentFont().family());
     EXPECT_EQ(other->font(), before);
     EXPECT_EQ(w->config.textPointSize, 30);
-    w->fontSizeCombo->setEditText(QStringLiteral("x"));
+    namedChild<QComboBox>(w, "fontSizeCombo")->setEditText(QStringLiteral("x"));
     w->boldBtn->setChecked(false);
     w->handleFontChange();
-    EXPECT_EQ(text->font().pointSize(), w->fontCombo->currentFont().pointSize());
+    EXPECT_EQ(text->font().pointSize(), namedChild<QFontComboBox>(w, "fontCombo")->currentFont().pointSize());
     EXPECT_EQ(text->font().weight(), 50);
 }
 
@@ -471,7 +479,7 @@ TEST_F(MainWindowAnnotationTest, SelectingATextShowsItsFontBarsAndOneKeyboard)
     EXPECT_TRUE(w->boldBtn->isChecked());
     EXPECT_TRUE(w->italicBtn->isChecked());
     EXPECT_FALSE(w->underlineBtn->isChecked());
-    EXPECT_EQ(w->fontSizeCombo->currentText(), QStringLiteral("22"));
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->currentText(), QStringLiteral("22"));
     EXPECT_TRUE(w->fontBarDock.isVisible());
     EXPECT_TRUE(w->pointerBarDock.isVisible());
     EXPECT_EQ(starts, 1);
@@ -543,14 +551,14 @@ TEST_F(MainWindowAnnotationTest, KeyboardProgramComesFromTheUsersSettings)
 {
     {
         MainWindow plain(services->services());
-        ASSERT_TRUE(plain.keyboard);
-        EXPECT_EQ(plain.keyboard->program(), QStringLiteral("onboard"));
+        ASSERT_TRUE(plain.onScreenKeyboard());
+        EXPECT_EQ(plain.onScreenKeyboard()->program(), QStringLiteral("onboard"));
     }
     services->registry->setValue(platform::Hive::CurrentUser, QStringLiteral("Software\\Pictor"),
                                  QStringLiteral("OnScreenKeyboard"), QStringLiteral("/opt/kb/keys"));
     MainWindow w(services->services());
-    ASSERT_TRUE(w.keyboard);
-    EXPECT_EQ(w.keyboard->program(), QStringLiteral("/opt/kb/keys"));
+    ASSERT_TRUE(w.onScreenKeyboard());
+    EXPECT_EQ(w.onScreenKeyboard()->program(), QStringLiteral("/opt/kb/keys"));
 }
 
 #include "test_main_window_annotation.moc"

@@ -102,13 +102,13 @@ protected:
 TEST_F(MainWindowCameraTest, AutoOffWritesTheStoredExposureManually)
 {
     MainWindow *w = build();
-    ASSERT_TRUE(w->autoExposureCheck->isChecked());
-    ASSERT_FALSE(w->exposureSlider->isEnabled());
+    ASSERT_TRUE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
+    ASSERT_FALSE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
     w->config.Info25 = -5;
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     EXPECT_EQ(writes(), (std::vector<Write>{{kCam, 4, -5, 2}}));
     EXPECT_FALSE(w->config.Info24);
-    EXPECT_TRUE(w->exposureSlider->isEnabled());
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
 }
 
 TEST_F(MainWindowCameraTest, AutoOnWritesAManualStepFirstOnlyForTheListedModels)
@@ -125,14 +125,16 @@ TEST_F(MainWindowCameraTest, AutoOnWritesAManualStepFirstOnlyForTheListedModels)
     services->camera.product = 0x1a2b;
     MainWindow *w = build();
     for (const Case &c : cases) {
-        w->cameraModels.manualBeforeAuto = c.manualBeforeAuto;
-        w->autoExposureCheck->setChecked(false);
+        presenter::CameraSettingModels models = presenter::defaultCameraSettingModels();
+        models.manualBeforeAuto = c.manualBeforeAuto;
+        w->useCameraModels(models);
+        namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
         w->config.Info25 = -7;
         services->camera.sets.clear();
-        w->autoExposureCheck->setChecked(true);
+        namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(true);
         EXPECT_EQ(writes(), c.expected) << c.manualBeforeAuto.join(',').toStdString();
         EXPECT_TRUE(w->config.Info24);
-        EXPECT_FALSE(w->exposureSlider->isEnabled());
+        EXPECT_FALSE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
     }
 }
 
@@ -140,18 +142,18 @@ TEST_F(MainWindowCameraTest, ExposureSliderWhileAutoChangesNothing)
 {
     MainWindow *w = build();
     ASSERT_TRUE(w->config.Info24);
-    const QString label = w->exposureValueLabel->text();
+    const QString label = namedChild<QLabel>(w, "exposureValueLabel")->text();
     const int stored = w->config.Info25;
-    w->exposureSlider->setValue(stored == -3 ? -4 : -3);
+    namedChild<QSlider>(w, "exposureSlider")->setValue(stored == -3 ? -4 : -3);
     EXPECT_TRUE(writes().empty());
-    EXPECT_EQ(w->exposureValueLabel->text(), label);
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), label);
     EXPECT_EQ(w->config.Info25, stored);
     // Manual: the slider writes, stores and shows its value.
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     services->camera.sets.clear();
-    w->exposureSlider->setValue(-9);
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-9);
     EXPECT_EQ(writes(), (std::vector<Write>{{kCam, 4, -9, 2}}));
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-9"));
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-9"));
     EXPECT_EQ(w->config.Info25, -9);
 }
 
@@ -164,10 +166,10 @@ TEST_F(MainWindowCameraTest, PictureSlidersWriteTheValueOnlyAndFeedTheRenderer)
         int value;
         int *stored;
     };
-    const Case cases[] = {{w->brightnessSlider, 0, 7, &w->config.Info27},
-                          {w->contrastSlider, 1, 40, &w->config.Info28},
-                          {w->saturationSlider, 3, 60, &w->config.Info29},
-                          {w->sharpnessSlider, 4, 5, &w->config.Info35}};
+    const Case cases[] = {{namedChild<QSlider>(w, "brightnessSlider"), 0, 7, &w->config.Info27},
+                          {namedChild<QSlider>(w, "contrastSlider"), 1, 40, &w->config.Info28},
+                          {namedChild<QSlider>(w, "saturationSlider"), 3, 60, &w->config.Info29},
+                          {namedChild<QSlider>(w, "sharpnessSlider"), 4, 5, &w->config.Info35}};
     for (const Case &c : cases) {
         services->camera.sets.clear();
         c.slider->setValue(c.value);
@@ -182,7 +184,7 @@ TEST_F(MainWindowCameraTest, PictureSlidersWriteTheValueOnlyAndFeedTheRenderer)
 TEST_F(MainWindowCameraTest, FocusButtonFocusesOnce)
 {
     MainWindow *w = build();
-    w->focusBtn->click();
+    namedChild<QToolButton>(w, "focusBtn")->click();
     EXPECT_EQ(writes(), (std::vector<Write>{{kCam, 6, 0, 2}, {kCam, 6, 0, 1}}));
 }
 
@@ -193,22 +195,24 @@ TEST_F(MainWindowCameraTest, DefaultWritesEverySettingInOrder)
     MainWindow *w = build();
     // Construction already reset (first run): the sliders show the defaults,
     // yet "Default" writes every value again.
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     services->camera.sets.clear();
-    w->defaultBtn->click();
+    namedChild<QToolButton>(w, "defaultBtn")->click();
     EXPECT_EQ(writes(), (std::vector<Write>{{kAmp, 4, 50, 0},
                                             {kAmp, 9, 10, 2},
                                             {kAmp, 0, 0, 0},
                                             {kAmp, 1, 32, 0},
                                             {kAmp, 3, 55, 0},
                                             {kCam, 4, -6, 1}}));
-    EXPECT_TRUE(w->autoExposureCheck->isChecked());
-    EXPECT_FALSE(w->exposureSlider->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
+    EXPECT_FALSE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
 
     // Both lists: sharpness 35, and a manual exposure before the automatic one.
-    w->cameraModels.fixedSharpness = QStringList{QStringLiteral("0777")};
-    w->cameraModels.manualBeforeAuto = QStringList{QStringLiteral("0777")};
-    w->brightnessSlider->setValue(20);
+    presenter::CameraSettingModels models = presenter::defaultCameraSettingModels();
+    models.fixedSharpness = QStringList{QStringLiteral("0777")};
+    models.manualBeforeAuto = QStringList{QStringLiteral("0777")};
+    w->useCameraModels(models);
+    namedChild<QSlider>(w, "brightnessSlider")->setValue(20);
     services->camera.sets.clear();
     w->ResetVideoParam();
     EXPECT_EQ(writes(), (std::vector<Write>{{kAmp, 4, 35, 0},
@@ -218,11 +222,11 @@ TEST_F(MainWindowCameraTest, DefaultWritesEverySettingInOrder)
                                             {kAmp, 3, 55, 0},
                                             {kCam, 4, -6, 2},
                                             {kCam, 4, -6, 1}}));
-    EXPECT_EQ(w->sharpnessSlider->value(), 35);
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->value(), 35);
     EXPECT_EQ(w->config.Info35, 35);
-    EXPECT_EQ(w->brightnessSlider->value(), 0);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->value(), 0);
     EXPECT_EQ(w->config.Info27, 0);
-    EXPECT_EQ(w->exposureSlider->value(), -6);
+    EXPECT_EQ(namedChild<QSlider>(w, "exposureSlider")->value(), -6);
     EXPECT_EQ(w->config.Info25, -6);
     EXPECT_TRUE(w->config.Info24);
 }
@@ -297,7 +301,7 @@ TEST_F(MainWindowCameraTest, TheDrawingLayerIgnoresResolutionAndPanelButtons)
         }
     }
     w->SwitchVideoSetting();
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
     EXPECT_TRUE(services->prompter.messages().isEmpty());
 }
 
@@ -479,51 +483,51 @@ TEST_F(MainWindowCameraTest, CommandsReachTheVirtualCameraControls)
         return value;
     };
     // First run: "Default" put the table's defaults on the camera and the sliders.
-    EXPECT_EQ(w->brightnessSlider->value(), 0);
-    EXPECT_EQ(w->contrastSlider->value(), 32);
-    EXPECT_EQ(w->saturationSlider->value(), 64);
-    EXPECT_EQ(w->sharpnessSlider->value(), 50);
-    EXPECT_EQ(w->gainSlider->value(), 0);
-    EXPECT_EQ(w->brightnessSlider->minimum(), -64);
-    EXPECT_EQ(w->brightnessSlider->maximum(), 64);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->value(), 0);
+    EXPECT_EQ(namedChild<QSlider>(w, "contrastSlider")->value(), 32);
+    EXPECT_EQ(namedChild<QSlider>(w, "saturationSlider")->value(), 64);
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->value(), 50);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->value(), 0);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->minimum(), -64);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->maximum(), 64);
 
     struct Case {
         QSlider *slider;
         uint32_t id;
         int value;
     };
-    const Case cases[] = {{w->brightnessSlider, V4L2_CID_BRIGHTNESS, -20},
-                          {w->contrastSlider, V4L2_CID_CONTRAST, 50},
-                          {w->saturationSlider, V4L2_CID_SATURATION, 100},
-                          {w->sharpnessSlider, V4L2_CID_SHARPNESS, 70},
-                          {w->gainSlider, V4L2_CID_GAIN, 33}};
+    const Case cases[] = {{namedChild<QSlider>(w, "brightnessSlider"), V4L2_CID_BRIGHTNESS, -20},
+                          {namedChild<QSlider>(w, "contrastSlider"), V4L2_CID_CONTRAST, 50},
+                          {namedChild<QSlider>(w, "saturationSlider"), V4L2_CID_SATURATION, 100},
+                          {namedChild<QSlider>(w, "sharpnessSlider"), V4L2_CID_SHARPNESS, 70},
+                          {namedChild<QSlider>(w, "gainSlider"), V4L2_CID_GAIN, 33}};
     for (const Case &c : cases) {
         c.slider->setValue(c.value);
         EXPECT_EQ(control(c.id), c.value) << c.id;
         EXPECT_EQ(c.slider->value(), c.value);
     }
 
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     EXPECT_EQ(control(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
-    w->exposureSlider->setValue(-7);
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-7);
     EXPECT_EQ(control(V4L2_CID_EXPOSURE_ABSOLUTE), capture::CameraControls::exposureFromLog2Seconds(-7));
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-7"));
-    w->autoExposureCheck->setChecked(true);
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-7"));
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(true);
     EXPECT_NE(control(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
 
-    w->focusBtn->click();
+    namedChild<QToolButton>(w, "focusBtn")->click();
     EXPECT_EQ(control(V4L2_CID_FOCUS_AUTO), 1);
 
-    w->defaultBtn->click();
+    namedChild<QToolButton>(w, "defaultBtn")->click();
     EXPECT_EQ(control(V4L2_CID_BRIGHTNESS), 0);
     EXPECT_EQ(control(V4L2_CID_CONTRAST), 32);
     EXPECT_EQ(control(V4L2_CID_SATURATION), 64);
     EXPECT_EQ(control(V4L2_CID_SHARPNESS), 50);
     EXPECT_EQ(control(V4L2_CID_GAIN), 0);
-    EXPECT_EQ(w->brightnessSlider->value(), 0);
-    EXPECT_EQ(w->saturationSlider->value(), 64);
-    EXPECT_EQ(w->gainSlider->value(), 0);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->value(), 0);
+    EXPECT_EQ(namedChild<QSlider>(w, "saturationSlider")->value(), 64);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->value(), 0);
     EXPECT_NE(control(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_MANUAL);
-    EXPECT_TRUE(w->autoExposureCheck->isChecked());
+    EXPECT_TRUE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
     window.reset();  // before the camera source it uses
 }

@@ -490,9 +490,9 @@ TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
     p.rotate(10);
     p.fillRect(QRectF(-400, -280, 800, 560), Qt::white);
     p.end();
-    window->liveDeskewPending = true;
+    window->deskewNextFrame();
     window->OnImageCaptured(desk);
-    EXPECT_FALSE(window->liveDeskewPending);
+    EXPECT_FALSE(window->deskewingNextFrame());
     EXPECT_NEAR(video->rotation(), -10.0, 0.6);
     EXPECT_TRUE(files().isEmpty());
 
@@ -502,7 +502,7 @@ TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
     q.fillRect(QRect(200, 170, 800, 560), Qt::white);
     q.end();
     video->setRotation(0.3);
-    window->liveDeskewPending = true;
+    window->deskewNextFrame();
     window->OnImageCaptured(straight);
     EXPECT_DOUBLE_EQ(video->rotation(), 0.3);
     EXPECT_TRUE(files().isEmpty());

@@ -28,30 +28,33 @@ class MainWindowOcrTest : public WindowTest {};
 TEST_F(MainWindowOcrTest, DialogBelongsToTheWindowAndFollowsTheLanguageIndex)
 {
     MainWindow *w = build();
-    ASSERT_NE(w->ocrDialog, nullptr);
-    EXPECT_EQ(w->ocrDialog->parent(), w);
+    presenter::OcrDlg *dialog = namedChild<presenter::OcrDlg>(w, "ocrDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parent(), w);
     EXPECT_FALSE(w->unconnectedSlots().contains("act_Ocr()"));
-    EXPECT_EQ(w->ocrDialog->languageList->currentIndex().row(), w->config.Info21);
-    w->ocrDialog->languageList->setCurrentIndex(w->ocrDialog->languageList->model()->index(4, 0));
-    w->ocrDialog->ItemClicked(w->ocrDialog->languageList->currentIndex());
+    EXPECT_EQ(dialog->languageList->currentIndex().row(), w->config.Info21);
+    dialog->languageList->setCurrentIndex(dialog->languageList->model()->index(4, 0));
+    dialog->ItemClicked(dialog->languageList->currentIndex());
     EXPECT_EQ(w->config.Info21, 4);
 }
 
 TEST_F(MainWindowOcrTest, MissingEnginesGiveTheirInstallWarnings)
 {
     MainWindow *w = build();
+    presenter::OcrDlg *dialog = namedChild<presenter::OcrDlg>(w, "ocrDialog");
+    ASSERT_NE(dialog, nullptr);
     struct Case { QRadioButton *choice; const char *text; };
     const Case cases[] = {
-        {w->ocrDialog->officeChoice, "Please install 'Microsoft Office 2003' fully first!"},
-        {w->ocrDialog->abbyyChoice, "Please install 'ABBYY FineReader' first!"},
-        {w->ocrDialog->omniPageChoice, "Please install 'Nuaunce OmniPage 18' first!"},
+        {dialog->officeChoice, "Please install 'Microsoft Office 2003' fully first!"},
+        {dialog->abbyyChoice, "Please install 'ABBYY FineReader' first!"},
+        {dialog->omniPageChoice, "Please install 'Nuaunce OmniPage 18' first!"},
     };
     int n = 0;
     for (const Case &c : cases) {
         c.choice->click();
-        w->ocrDialog->show();
-        w->ocrDialog->DoOCR();
-        EXPECT_FALSE(w->ocrDialog->isVisible());
+        dialog->show();
+        dialog->DoOCR();
+        EXPECT_FALSE(dialog->isVisible());
         const auto messages = services->prompter.messages();
         ASSERT_EQ(messages.size(), ++n) << c.text;
         EXPECT_EQ(messages.last().title, "Warnning");

@@ -115,12 +115,14 @@ TEST_F(ProjectionTest, BottomBarShowsTheCameraPanelInPlaceOfTheInfoLabel)
     window->ShowProjectionBottomBar(true);
     EXPECT_FALSE(window->statusBar->isHidden());
     EXPECT_TRUE(window->statusInfoLabel->isHidden());
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             window->exposureSlider, window->autoExposureCheck, window->exposureValueLabel, window->exposureLabel,
-             window->autoLabel, window->brightnessSlider, window->contrastSlider, window->saturationSlider,
-             window->sharpnessSlider, window->gainSlider, window->brightnessIcon, window->contrastIcon,
-             window->saturationIcon, window->sharpnessIcon, window->gainIcon, window->defaultBtn, window->focusBtn})
-        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    for (const char *name :
+         {"exposureSlider", "autoExposureCheck", "exposureValueLabel", "exposureLabel", "autoLabel", "brightnessSlider",
+          "contrastSlider", "saturationSlider", "sharpnessSlider", "gainSlider", "brightnessIcon", "contrastIcon",
+          "saturationIcon", "sharpnessIcon", "gainIcon", "defaultBtn", "focusBtn"}) {
+        QWidget *w = namedChild<QWidget>(window, name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->isHidden()) << name;
+    }
 }
 
 TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
@@ -220,7 +222,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_FALSE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
 
     // Taking input.
-    window->ellipseBtn->setChecked(true);
+    namedChild<QToolButton>(window, "ellipseBtn")->setChecked(true);
     window->ShowViewForDrawing(true);
     EXPECT_TRUE(window->layerDock.isVisible());
     EXPECT_EQ(window->layerDock.widget(), window->layerView);
@@ -230,7 +232,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(window->layerScene->inputBlocked());
     EXPECT_FALSE(window->mouseToolAct->isChecked());
-    EXPECT_TRUE(window->ellipseBtn->isChecked());
+    EXPECT_TRUE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     EXPECT_FALSE(window->compareCameraBtn->isEnabled());
     EXPECT_FALSE(window->compareImageBtn->isEnabled());
     EXPECT_FALSE(window->compareCaptureBtn->isEnabled());
@@ -254,7 +256,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
         EXPECT_FALSE(item->isEnabled());
         EXPECT_TRUE(window->layerScene->inputBlocked());
         EXPECT_TRUE(window->mouseToolAct->isChecked());
-        EXPECT_FALSE(window->ellipseBtn->isChecked());
+        EXPECT_FALSE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     }
 
     // Taking input again: the style from before the first click-through.

@@ -299,14 +299,16 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
 
     // 6. Export -> "OCR": the default engine in English.
     const QString rtf = captured + QStringLiteral(".rtf");
+    presenter::OcrDlg *ocrDialog = namedChild<presenter::OcrDlg>(&w, "ocrDialog");
+    ASSERT_NE(ocrDialog, nullptr);
     {
         // Recognition takes minutes on a busy machine.
         road::Script script(600000);
         script.onFailure = [&] {
             saveGrab(screenShot(), QStringLiteral("road_ocr_failure_") + tag);
             QWidget *modal = QApplication::activeModalWidget();
-            ADD_FAILURE() << "at failure: dialog visible=" << w.ocrDialog->isVisible()
-                          << " close enabled=" << w.ocrDialog->closeButton->isEnabled() << " modal="
+            ADD_FAILURE() << "at failure: dialog visible=" << ocrDialog->isVisible()
+                          << " close enabled=" << ocrDialog->closeButton->isEnabled() << " modal="
                           << (modal ? modal->metaObject()->className() : "none");
         };
         script.add(
@@ -336,15 +338,15 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
             });
         // The dialog closes itself when the text is written.
         script.add(
-            "recognised", [&] { return QFile::exists(rtf) && !w.ocrDialog->isVisible(); }, [] { return true; });
+            "recognised", [&] { return QFile::exists(rtf) && !ocrDialog->isVisible(); }, [] { return true; });
         script.start();
         ASSERT_TRUE(road::click(road::barButton(w.topBar, w.exportAct)));
         ASSERT_TRUE(waitFor([&] { return script.finished(); }, 660000));
         QStringList said;
         QWidget *modal = QApplication::activeModalWidget();
         said << QStringLiteral("dialog visible=%1 close enabled=%2 modal=%3")
-                    .arg(w.ocrDialog->isVisible())
-                    .arg(w.ocrDialog->closeButton->isEnabled())
+                    .arg(ocrDialog->isVisible())
+                    .arg(ocrDialog->closeButton->isEnabled())
                     .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"));
         for (const auto &m : live.fakes.prompter.messages())
             said << m.title + QStringLiteral(": ") + m.text;

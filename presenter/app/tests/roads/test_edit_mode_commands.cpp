@@ -327,7 +327,7 @@ TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
     QFile::remove(window->tempFolder + "/tmp.tif");
     rename->actions().at(1)->trigger();
     EXPECT_TRUE(samePixels(QImage(window->tempFolder + "/tmp.tif"), edited));
-    EXPECT_FALSE(window->barcodeAsFileName);
+    EXPECT_FALSE(window->renamingAfterPicture());
     EXPECT_TRUE(QFile::exists(file));
     // "Cancel" does nothing.
     rename->actions().at(2)->trigger();

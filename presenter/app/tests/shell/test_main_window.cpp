@@ -34,6 +34,19 @@ using namespace pictor_test;
 
 namespace {
 
+// The window's tool button with this object name.
+QToolButton *toolButton(MainWindow *window, const char *name)
+{
+    return namedChild<QToolButton>(window, name);
+}
+
+// The current entry of a style menu button: its menu's default action.
+QAction *currentEntry(MainWindow *window, const char *button)
+{
+    QToolButton *b = toolButton(window, button);
+    return b && b->menu() ? b->menu()->defaultAction() : nullptr;
+}
+
 class MainWindowTest : public WindowTest {
 protected:
     long cameraValue(presenter::CameraSource::Family family, long prop)
@@ -399,37 +412,38 @@ TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
 TEST_F(MainWindowTest, TextControlsAndDrawingGroups)
 {
     MainWindow *w = build();
-    EXPECT_EQ(w->fontCombo->iconSize(), QSize(32, 32));
-    EXPECT_TRUE(w->fontSizeCombo->isEditable());
-    ASSERT_EQ(w->fontSizeCombo->count(), 28);
-    EXPECT_EQ(w->fontSizeCombo->itemText(0), QStringLiteral("8"));
-    EXPECT_EQ(w->fontSizeCombo->itemText(27), QStringLiteral("62"));
-    EXPECT_EQ(w->fontSizeCombo->currentText(), QStringLiteral("28"));
-    auto *validator = qobject_cast<const QIntValidator *>(w->fontSizeCombo->validator());
+    EXPECT_EQ(namedChild<QFontComboBox>(w, "fontCombo")->iconSize(), QSize(32, 32));
+    EXPECT_TRUE(namedChild<QComboBox>(w, "fontSizeCombo")->isEditable());
+    ASSERT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->count(), 28);
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->itemText(27), QStringLiteral("62"));
+    EXPECT_EQ(namedChild<QComboBox>(w, "fontSizeCombo")->currentText(), QStringLiteral("28"));
+    auto *validator = qobject_cast<const QIntValidator *>(namedChild<QComboBox>(w, "fontSizeCombo")->validator());
     ASSERT_NE(validator, nullptr);
     EXPECT_EQ(validator->bottom(), 2);
     EXPECT_EQ(validator->top(), 64);
 
-    EXPECT_FALSE(w->shapeGroup->exclusive());
+    EXPECT_FALSE(namedChild<QButtonGroup>(w, "shapeGroup")->exclusive());
     const struct {
         QToolButton *button;
         int id;
         const char *tip;
-    } shapes[] = {{w->ellipseBtn, 101, "Ellipse"}, {w->rectBtn, 100, "Rect"}, {w->triangleBtn, 102, "Triangle"},
-                  {w->freeHandBtn, 105, "Line"},   {w->textBtn, 0, "Text"},   {w->eraserBtn, 1, "Eraser"}};
+    } shapes[] = {{toolButton(w, "ellipseBtn"), 101, "Ellipse"}, {toolButton(w, "rectBtn"), 100, "Rect"},
+                  {toolButton(w, "triangleBtn"), 102, "Triangle"},  {toolButton(w, "freeHandBtn"), 105, "Line"},
+                  {toolButton(w, "textBtn"), 0, "Text"},            {toolButton(w, "eraserBtn"), 1, "Eraser"}};
     for (const auto &s : shapes) {
-        EXPECT_EQ(w->shapeGroup->id(s.button), s.id) << s.tip;
+        EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->id(s.button), s.id) << s.tip;
         EXPECT_EQ(s.button->toolTip(), QLatin1String(s.tip));
         EXPECT_TRUE(s.button->isCheckable());
         EXPECT_FALSE(s.button->isChecked());
     }
-    EXPECT_EQ(w->shapeGroup->button(101), w->ellipseBtn);
-    EXPECT_EQ(w->clearBtn->toolTip(), QStringLiteral("Clear"));
-    EXPECT_EQ(w->shapeGroup->id(w->clearBtn), -1);
-    EXPECT_TRUE(w->pointerGroup->exclusive());
-    EXPECT_EQ(w->pointerGroup->checkedId(), 3);
-    ASSERT_NE(w->pointerGroup->button(1), nullptr);
-    EXPECT_FALSE(w->pointerGroup->button(1)->isChecked());
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->button(101), toolButton(w, "ellipseBtn"));
+    EXPECT_EQ(toolButton(w, "clearBtn")->toolTip(), QStringLiteral("Clear"));
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "shapeGroup")->id(toolButton(w, "clearBtn")), -1);
+    EXPECT_TRUE(namedChild<QButtonGroup>(w, "pointerGroup")->exclusive());
+    EXPECT_EQ(namedChild<QButtonGroup>(w, "pointerGroup")->checkedId(), 3);
+    ASSERT_NE(namedChild<QButtonGroup>(w, "pointerGroup")->button(1), nullptr);
+    EXPECT_FALSE(namedChild<QButtonGroup>(w, "pointerGroup")->button(1)->isChecked());
 }
 
 TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
@@ -447,26 +461,28 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
             out << a->data().toInt();
         return out;
     };
-    EXPECT_EQ(texts(w->transparencyBtn->menu()), QStringList({"   5%", "  25%", "  45%", "  65%", "  85%", " 100%"}));
-    EXPECT_EQ(values(w->transparencyBtn->menu()), QList<int>({35, 70, 110, 140, 180, 255}));
-    EXPECT_EQ(texts(w->lineSizeBtn->menu()),
+    EXPECT_EQ(texts(toolButton(w, "transparencyBtn")->menu()),
+              QStringList({"   5%", "  25%", "  45%", "  65%", "  85%", " 100%"}));
+    EXPECT_EQ(values(toolButton(w, "transparencyBtn")->menu()), QList<int>({35, 70, 110, 140, 180, 255}));
+    EXPECT_EQ(texts(toolButton(w, "lineSizeBtn")->menu()),
               QStringList({"1 pound", "3 pound", "5 pound", "10 pound", "20 pound", "30 pound"}));
-    EXPECT_EQ(values(w->lineSizeBtn->menu()), QList<int>({2, 5, 10, 20, 30, 40}));
-    EXPECT_EQ(texts(w->eraseSizeBtn->menu()), QStringList({"1", "3", "5", "10", "20", "30"}));
-    EXPECT_EQ(values(w->eraseSizeBtn->menu()), QList<int>({10, 25, 40, 60, 80, 100}));
-    EXPECT_EQ(texts(w->textColorBtn->menu()), QStringList({"black", "white", "red", "blue", "yellow"}));
-    EXPECT_EQ(texts(w->fillColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
-    EXPECT_EQ(texts(w->lineColorBtn->menu()), QStringList({"transparent", "black", "white", "red", "blue", "yellow"}));
+    EXPECT_EQ(values(toolButton(w, "lineSizeBtn")->menu()), QList<int>({2, 5, 10, 20, 30, 40}));
+    EXPECT_EQ(texts(toolButton(w, "eraseSizeBtn")->menu()), QStringList({"1", "3", "5", "10", "20", "30"}));
+    EXPECT_EQ(values(toolButton(w, "eraseSizeBtn")->menu()), QList<int>({10, 25, 40, 60, 80, 100}));
+    EXPECT_EQ(texts(toolButton(w, "textColorBtn")->menu()), QStringList({"black", "white", "red", "blue", "yellow"}));
+    const QStringList colours = {"transparent", "black", "white", "red", "blue", "yellow"};
+    EXPECT_EQ(texts(toolButton(w, "fillColorBtn")->menu()), colours);
+    EXPECT_EQ(texts(toolButton(w, "lineColorBtn")->menu()), colours);
 
     // Current entries equal the settings (defaults: 255, 10, 100, blue, transparent, red).
-    EXPECT_EQ(w->transparencyAct->data().toInt(), 255);
-    EXPECT_EQ(w->lineSizeAct->data().toInt(), 10);
-    EXPECT_EQ(w->eraseSizeAct->data().toInt(), 100);
-    EXPECT_EQ(w->textColorAct->data().value<QColor>(), QColor(Qt::blue));
-    EXPECT_EQ(w->fillColorAct->data().value<QColor>(), QColor(Qt::transparent));
-    EXPECT_EQ(w->lineColorAct->data().value<QColor>(), QColor(Qt::red));
-    for (QToolButton *b : {w->textColorBtn, w->fillColorBtn, w->lineColorBtn, w->transparencyBtn, w->lineSizeBtn,
-                           w->eraseSizeBtn}) {
+    EXPECT_EQ(currentEntry(w, "transparencyBtn")->data().toInt(), 255);
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn")->data().toInt(), 10);
+    EXPECT_EQ(currentEntry(w, "eraseSizeBtn")->data().toInt(), 100);
+    EXPECT_EQ(currentEntry(w, "textColorBtn")->data().value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(currentEntry(w, "fillColorBtn")->data().value<QColor>(), QColor(Qt::transparent));
+    EXPECT_EQ(currentEntry(w, "lineColorBtn")->data().value<QColor>(), QColor(Qt::red));
+    for (QToolButton *b : {toolButton(w, "textColorBtn"), toolButton(w, "fillColorBtn"), toolButton(w, "lineColorBtn"),
+                           toolButton(w, "transparencyBtn"), toolButton(w, "lineSizeBtn"), toolButton(w, "eraseSizeBtn")}) {
         EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
         int checked = 0;
         for (QAction *a : b->menu()->actions())
@@ -474,27 +490,26 @@ TEST_F(MainWindowTest, ValueMenusAndTheirCurrentEntries)
         EXPECT_EQ(checked, 1) << b->objectName().toStdString();
         EXPECT_TRUE(b->menu()->defaultAction()->isChecked());
     }
-    EXPECT_EQ(w->textColorBtn->toolTip(), QStringLiteral("Text Color"));
-    EXPECT_EQ(w->fillColorBtn->toolTip(), QStringLiteral("Fill Color"));
-    EXPECT_EQ(w->lineColorBtn->toolTip(), QStringLiteral("Line Color"));
-    EXPECT_EQ(w->transparencyBtn->toolTip(), QStringLiteral("Transparent"));
-    EXPECT_EQ(w->lineSizeBtn->toolTip(), QStringLiteral("Line Size"));
-    EXPECT_EQ(w->eraseSizeBtn->toolTip(), QStringLiteral("Erase Size"));
+    EXPECT_EQ(toolButton(w, "textColorBtn")->toolTip(), QStringLiteral("Text Color"));
+    EXPECT_EQ(toolButton(w, "fillColorBtn")->toolTip(), QStringLiteral("Fill Color"));
+    EXPECT_EQ(toolButton(w, "lineColorBtn")->toolTip(), QStringLiteral("Line Color"));
+    EXPECT_EQ(toolButton(w, "transparencyBtn")->toolTip(), QStringLiteral("Transparent"));
+    EXPECT_EQ(toolButton(w, "lineSizeBtn")->toolTip(), QStringLiteral("Line Size"));
+    EXPECT_EQ(toolButton(w, "eraseSizeBtn")->toolTip(), QStringLiteral("Erase Size"));
 }
 
 TEST_F(MainWindowTest, ChoosingAnEntryMakesItCurrentAndStoresTheValue)
 {
     MainWindow *w = build();
-    QAction *thirty = w->lineSizeBtn->menu()->actions().at(5);
+    QAction *thirty = toolButton(w, "lineSizeBtn")->menu()->actions().at(5);
     thirty->trigger();
-    EXPECT_EQ(w->lineSizeAct, thirty);
-    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), thirty);
-    EXPECT_FALSE(w->lineSizeBtn->menu()->actions().at(2)->isChecked());
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn"), thirty);
+    EXPECT_FALSE(toolButton(w, "lineSizeBtn")->menu()->actions().at(2)->isChecked());
     EXPECT_EQ(w->config.Info26, 40);
 
-    QAction *yellow = w->textColorBtn->menu()->actions().at(4);
+    QAction *yellow = toolButton(w, "textColorBtn")->menu()->actions().at(4);
     yellow->trigger();
-    EXPECT_EQ(w->textColorAct, yellow);
+    EXPECT_EQ(currentEntry(w, "textColorBtn"), yellow);
     EXPECT_EQ(w->config.textColor, QColor(Qt::yellow));
 }
 
@@ -509,15 +524,14 @@ TEST_F(MainWindowTest, AStoredValueOutsideTheMenuLeavesNoEntryAndApplyDoesNothin
     }
     services = std::make_unique<FakeServices>();
     MainWindow *w = build();
-    EXPECT_EQ(w->lineSizeAct, nullptr);
-    EXPECT_EQ(w->eraseSizeAct, nullptr);
-    EXPECT_EQ(w->lineSizeBtn->menu()->defaultAction(), nullptr);
+    EXPECT_EQ(currentEntry(w, "lineSizeBtn"), nullptr);
+    EXPECT_EQ(currentEntry(w, "eraseSizeBtn"), nullptr);
     w->lineSizeTriggered();
     w->eraseSizeTriggered();
     EXPECT_EQ(w->config.Info26, 0);
     EXPECT_EQ(w->config.Info33, 33);
     // The next choice works as usual.
-    w->lineSizeBtn->menu()->actions().at(0)->trigger();
+    toolButton(w, "lineSizeBtn")->menu()->actions().at(0)->trigger();
     EXPECT_EQ(w->config.Info26, 2);
 }
 
@@ -558,40 +572,43 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
     EXPECT_EQ(w->spacerWidgetA->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 
     // Default settings: automatic exposure, so the slider starts disabled.
-    EXPECT_TRUE(w->autoExposureCheck->isChecked());
-    EXPECT_FALSE(w->exposureSlider->isEnabled());
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-10"));
-    EXPECT_EQ(w->exposureLabel->text(), QStringLiteral("Exposure"));
-    EXPECT_EQ(w->autoLabel->text(), QStringLiteral("Auto"));
-    EXPECT_EQ(w->brightnessSlider->toolTip(), QStringLiteral("Brightness"));
-    EXPECT_EQ(w->gainSlider->toolTip(), QStringLiteral("Gain"));
-    EXPECT_TRUE(w->exposureSlider->toolTip().isEmpty());
-    EXPECT_TRUE(w->brightnessIcon->text().isEmpty());
-    EXPECT_FALSE(w->brightnessIcon->pixmap(Qt::ReturnByValue).isNull());
-    EXPECT_TRUE(w->defaultBtn->styleSheet().contains(QLatin1String("default_pressed.png")));
-    EXPECT_FALSE(w->defaultBtn->styleSheet().contains(QLatin1String(":checked")));
-    EXPECT_FALSE(w->focusBtn->isCheckable());
-    EXPECT_EQ(w->defaultBtn->toolTip(), QStringLiteral("Default"));
-    EXPECT_EQ(w->focusBtn->toolTip(), QStringLiteral("Focus"));
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    EXPECT_TRUE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
+    EXPECT_FALSE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-10"));
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureLabel")->text(), QStringLiteral("Exposure"));
+    EXPECT_EQ(namedChild<QLabel>(w, "autoLabel")->text(), QStringLiteral("Auto"));
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->toolTip(), QStringLiteral("Brightness"));
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->toolTip(), QStringLiteral("Gain"));
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->toolTip().isEmpty());
+    EXPECT_TRUE(namedChild<QLabel>(w, "brightnessIcon")->text().isEmpty());
+    EXPECT_FALSE(namedChild<QLabel>(w, "brightnessIcon")->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(toolButton(w, "defaultBtn")->styleSheet().contains(QLatin1String("default_pressed.png")));
+    EXPECT_FALSE(toolButton(w, "defaultBtn")->styleSheet().contains(QLatin1String(":checked")));
+    EXPECT_FALSE(toolButton(w, "focusBtn")->isCheckable());
+    EXPECT_EQ(toolButton(w, "defaultBtn")->toolTip(), QStringLiteral("Default"));
+    EXPECT_EQ(toolButton(w, "focusBtn")->toolTip(), QStringLiteral("Focus"));
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
 }
 
 TEST_F(MainWindowTest, CameraPanelRowsInOrder)
 {
     MainWindow *w = build();
-    auto *panel = w->videoSettingPanel;
+    auto *panel = namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel");
     EXPECT_EQ(panel->size(), QSize(200, 200));
     EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(panel->styleSheet().isEmpty());
     auto *rows = qobject_cast<QVBoxLayout *>(panel->layout());
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->count(), 7);
+    const auto c = [w](const char *name) { return namedChild<QWidget>(w, name); };
     const QList<QList<QWidget *>> expected = {
-        {w->brightnessIcon, w->brightnessSlider}, {w->contrastIcon, w->contrastSlider},
-        {w->saturationIcon, w->saturationSlider}, {w->sharpnessIcon, w->sharpnessSlider},
-        {w->gainIcon, w->gainSlider},
-        {w->exposureLabel, nullptr, w->autoExposureCheck, w->autoLabel, nullptr, w->defaultBtn, w->focusBtn},
-        {w->exposureSlider, w->exposureValueLabel}};
+        {c("brightnessIcon"), c("brightnessSlider")},
+        {c("contrastIcon"), c("contrastSlider")},
+        {c("saturationIcon"), c("saturationSlider")},
+        {c("sharpnessIcon"), c("sharpnessSlider")},
+        {c("gainIcon"), c("gainSlider")},
+        {c("exposureLabel"), nullptr, c("autoExposureCheck"), c("autoLabel"), nullptr, c("defaultBtn"), c("focusBtn")},
+        {c("exposureSlider"), c("exposureValueLabel")}};
     for (int r = 0; r < 7; ++r) {
         QLayout *row = rows->itemAt(r)->layout();
         ASSERT_NE(row, nullptr);
@@ -616,17 +633,17 @@ TEST_F(MainWindowTest, SlidersTakeTheCameraRangesAndTheStoredValues)
     EXPECT_EQ(w->config.Info29, 55);
     EXPECT_EQ(w->config.Info36, 10);
     EXPECT_EQ(w->config.Info25, -6);
-    EXPECT_EQ(w->brightnessSlider->minimum(), -64);
-    EXPECT_EQ(w->brightnessSlider->maximum(), 64);
-    EXPECT_EQ(w->contrastSlider->value(), 32);
-    EXPECT_EQ(w->gainSlider->maximum(), 100);
-    EXPECT_EQ(w->gainSlider->value(), 10);
-    EXPECT_EQ(w->sharpnessSlider->minimum(), -9999);  // not reported
-    EXPECT_EQ(w->sharpnessSlider->maximum(), 9999);
-    EXPECT_EQ(w->exposureSlider->minimum(), -13);
-    EXPECT_EQ(w->exposureSlider->value(), -6);
-    EXPECT_EQ(w->brightnessSlider->singleStep(), 1);
-    EXPECT_EQ(w->brightnessSlider->pageStep(), 1);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->minimum(), -64);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->maximum(), 64);
+    EXPECT_EQ(namedChild<QSlider>(w, "contrastSlider")->value(), 32);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->maximum(), 100);
+    EXPECT_EQ(namedChild<QSlider>(w, "gainSlider")->value(), 10);
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->minimum(), -9999);  // not reported
+    EXPECT_EQ(namedChild<QSlider>(w, "sharpnessSlider")->maximum(), 9999);
+    EXPECT_EQ(namedChild<QSlider>(w, "exposureSlider")->minimum(), -13);
+    EXPECT_EQ(namedChild<QSlider>(w, "exposureSlider")->value(), -6);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->singleStep(), 1);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->pageStep(), 1);
     // Exposure written with the automatic flag while Info24 is on.
     bool exposureAuto = false;
     for (const auto &s : services->camera.sets)
@@ -648,20 +665,20 @@ TEST_F(MainWindowTest, StoredPictureSettingsAreWrittenToTheCamera)
     }
     services = std::make_unique<FakeServices>();
     MainWindow *w = build();
-    EXPECT_EQ(w->brightnessSlider->value(), 12);
+    EXPECT_EQ(namedChild<QSlider>(w, "brightnessSlider")->value(), 12);
     EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 0), 12);
     EXPECT_EQ(cameraValue(presenter::CameraSource::VideoProcAmp, 1), 40);
     EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -9);
     EXPECT_EQ(cameraFlags(presenter::CameraSource::CameraControl, 4), 2);
-    EXPECT_TRUE(w->exposureSlider->isEnabled());
-    EXPECT_FALSE(w->autoExposureCheck->isChecked());
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(w, "autoExposureCheck")->isChecked());
 }
 
 TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
 {
     MainWindow *w = build();
     services->camera.sets.clear();
-    w->gainSlider->setValue(42);
+    namedChild<QSlider>(w, "gainSlider")->setValue(42);
     ASSERT_EQ(services->camera.sets.size(), 1u);
     EXPECT_EQ(services->camera.sets[0].family, int(presenter::CameraSource::VideoProcAmp));
     EXPECT_EQ(services->camera.sets[0].prop, 9);
@@ -673,14 +690,14 @@ TEST_F(MainWindowTest, GainSliderSetsTheCameraAndStoresTheGain)
 TEST_F(MainWindowTest, ExposureSliderFollowsTheAutoBox)
 {
     MainWindow *w = build();
-    w->exposureSlider->setValue(-3);  // ignored while automatic
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-3);  // ignored while automatic
     EXPECT_EQ(w->config.Info25, -6);
-    w->autoExposureCheck->setChecked(false);
+    namedChild<QCheckBox>(w, "autoExposureCheck")->setChecked(false);
     EXPECT_FALSE(w->config.Info24);
-    EXPECT_TRUE(w->exposureSlider->isEnabled());
-    w->exposureSlider->setValue(-4);
+    EXPECT_TRUE(namedChild<QSlider>(w, "exposureSlider")->isEnabled());
+    namedChild<QSlider>(w, "exposureSlider")->setValue(-4);
     EXPECT_EQ(w->config.Info25, -4);
-    EXPECT_EQ(w->exposureValueLabel->text(), QStringLiteral("-4"));
+    EXPECT_EQ(namedChild<QLabel>(w, "exposureValueLabel")->text(), QStringLiteral("-4"));
     EXPECT_EQ(cameraValue(presenter::CameraSource::CameraControl, 4), -4);
 }
 
@@ -692,17 +709,17 @@ TEST_F(MainWindowTest, VideoSetButtonTogglesAndPlacesThePanel)
     w->videoSetBtn->show();
     QCoreApplication::processEvents();
     w->SwitchVideoSetting();
-    ASSERT_TRUE(w->videoSettingPanel->isVisible());
+    ASSERT_TRUE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
     const QPoint button = w->videoSetBtn->mapToGlobal(QPoint(0, 0));
     const QPoint bar = w->statusBar->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(w->videoSettingPanel->frameGeometry().left(), button.x());
-    EXPECT_EQ(w->videoSettingPanel->geometry().bottom() + 1, bar.y());
+    EXPECT_EQ(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->frameGeometry().left(), button.x());
+    EXPECT_EQ(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->geometry().bottom() + 1, bar.y());
     w->SwitchVideoSetting();
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
     w->SwitchVideoSetting();
     QEvent deactivate(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(w->videoSettingPanel, &deactivate);
-    EXPECT_FALSE(w->videoSettingPanel->isVisible());
+    QCoreApplication::sendEvent(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel"), &deactivate);
+    EXPECT_FALSE(namedChild<pictor::VideoSettingDialog>(w, "videoSettingPanel")->isVisible());
 }
 
 TEST_F(MainWindowTest, SlidersReportOnlyTheUsersDrag)

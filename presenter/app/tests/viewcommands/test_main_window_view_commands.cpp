@@ -140,7 +140,7 @@ TEST_F(ViewCommands, QuarterTurnsOfTheShownPicture)
         else
             window->turnRight();
         EXPECT_DOUBLE_EQ(item->rotation(), c.to) << c.from;
-        EXPECT_DOUBLE_EQ(window->viewRotation, c.to) << c.from;
+        EXPECT_DOUBLE_EQ(window->viewTurnDegrees(), c.to) << c.from;
         const int whole = int(std::trunc(c.to));
         EXPECT_EQ(window->rotateSlider->value(), whole) << c.from;
         EXPECT_EQ(tipText(), QString::number(whole) + QChar(0x00B0)) << c.from;
@@ -376,13 +376,13 @@ TEST_F(ViewCommands, ModifiedMarkOnlyForAnEditedPicture)
 TEST_F(ViewCommands, SelectAreaFollowsTheButton)
 {
     buildEditPane(quarters(200, 100));
-    window->rectBtn->setChecked(true);
+    namedChild<QToolButton>(window, "rectBtn")->setChecked(true);
     window->selectAreaBtn->setChecked(true);
     window->moveToolAct->setChecked(true);
     window->act_SeletArea();
     EXPECT_EQ(editView->dragMode(), QGraphicsView::NoDrag);
     EXPECT_FALSE(window->moveToolAct->isChecked());
-    EXPECT_FALSE(window->rectBtn->isChecked());
+    EXPECT_FALSE(namedChild<QToolButton>(window, "rectBtn")->isChecked());
     EXPECT_EQ(window->currentView->cursor().shape(), Qt::CrossCursor);
 
     window->selectAreaBtn->setChecked(false);

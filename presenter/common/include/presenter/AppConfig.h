@@ -5,6 +5,7 @@
 // directly; the record is saved when it is destroyed.
 
 #include "presenter/SharedSettings.h"
+#include "presenter/StoredRecord.h"
 
 #include <QString>
 
@@ -15,35 +16,16 @@ QString GetImageFormatName(unsigned index);
 // Info21 default of Pictor for an interface language: 1 gives 4, 2 gives 5, else 12.
 int pictorOcrLanguage(int uiLanguageIndex);
 
-class AppConfig : public settings::SharedRecord {
+// Pictor's keys; the file, loading and saving are settings::StoredRecord's.
+class PictorKeys : public settings::SharedRecord {
 public:
     static const char kFileName[];  // "temkas899577630493"
     static const char kProgramFolder[];  // default save root name below home
 
-    // Defaults, then loaded from the per-user file.
-    AppConfig();
-    // Defaults, then loaded from `filePath` (tests, other locations).
-    explicit AppConfig(const QString &filePath);
-    // Saves.
-    ~AppConfig();
-    AppConfig(const AppConfig &) = delete;
-    AppConfig &operator=(const AppConfig &) = delete;
-
-    void SetDefaults();
-    // Reads the file; a missing file is first written with the defaults. A
-    // missing key gives its default.
-    void Load();
-    // Writes every key (through a temporary file) and makes the file private.
-    // False when the file could not be written.
-    bool Save();
     // Info21 from uiLanguage: 1 gives 4, 2 gives 5, anything else 12.
     void SetOcrLangByUiLang();
-
-    // The after-capture switches, copied on the GUI thread for a worker.
-    AfterCaptureSettings afterCaptureSnapshot() const;
-
-    QString filePath() const { return path_; }
-    static QString defaultFilePath();
+    // Nothing to fix after a load beyond the shared keys' fixes.
+    void fixLoaded() {}
 
     // Picture formats by T2 (GetImageFormatName).
     enum Format : int {
@@ -73,13 +55,15 @@ public:
     // Every persistent key: v(key, field, default, flags).
     template <class Visitor>
     void visitKeys(Visitor &v);
+};
 
-private:
-    QString path_;
+class AppConfig final : public settings::StoredRecord<PictorKeys> {
+public:
+    using StoredRecord::StoredRecord;
 };
 
 template <class Visitor>
-void AppConfig::visitKeys(Visitor &v)
+void PictorKeys::visitKeys(Visitor &v)
 {
     v("T1", T1, 0);
     visitSharedKeys(v, kProgramFolder);

@@ -3,6 +3,7 @@
 // config folder (mode 0600), its own format index, keys and defaults.
 
 #include "presenter/SharedSettings.h"
+#include "presenter/StoredRecord.h"
 
 #include <QString>
 
@@ -15,29 +16,17 @@ QString GetImageFormatName(unsigned index);
 // Info21 default of the scanner: 1 gives 1, 2 gives 2, else 0.
 int scannerOcrLanguage(int uiLanguageIndex);
 
-class AppConfig : public settings::SharedRecord {
+// The scanner's keys; the file, loading and saving are settings::StoredRecord's.
+class ScannerKeys : public settings::SharedRecord {
 public:
     static const char kFileName[];  // "ijkver300890585253"
     static const char kProgramFolder[];
 
-    AppConfig();
-    explicit AppConfig(const QString &filePath);
-    // Saves (the main window and the options dialog may save earlier too).
-    ~AppConfig();
-    AppConfig(const AppConfig &) = delete;
-    AppConfig &operator=(const AppConfig &) = delete;
-
-    void SetDefaults();
-    // A missing file is first written with the defaults; a missing key gives
-    // its default; Info19 is on and Info22, Info39 off after every load.
-    void Load();
-    bool Save();
     // Info21 from uiLanguage: 1 gives 1, 2 gives 2, anything else 0.
     void SetOcrLangByUiLang();
-    AfterCaptureSettings afterCaptureSnapshot() const;
-
-    QString filePath() const { return path_; }
-    static QString defaultFilePath();
+    // After every load: a format index that names no format gives jpg, Info19
+    // is on and Info39 off.
+    void fixLoaded();
 
     // Picture formats by T2 (GetImageFormatName).
     enum Format : int {
@@ -63,9 +52,11 @@ public:
 
     template <class Visitor>
     void visitKeys(Visitor &v);
+};
 
-private:
-    QString path_;
+class AppConfig final : public settings::StoredRecord<ScannerKeys> {
+public:
+    using StoredRecord::StoredRecord;
 };
 
 }  // namespace scanner
@@ -73,7 +64,7 @@ private:
 namespace scanner {
 
 template <class Visitor>
-void AppConfig::visitKeys(Visitor &v)
+void ScannerKeys::visitKeys(Visitor &v)
 {
     v("T1", T1, 1);
     visitSharedKeys(v, kProgramFolder);

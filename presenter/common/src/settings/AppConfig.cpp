@@ -1,11 +1,7 @@
 #include "presenter/AppConfig.h"
 
-#include "RecordIo.h"
-
-#include "platform/UserFolders.h"
-
-const char AppConfig::kFileName[] = "temkas899577630493";
-const char AppConfig::kProgramFolder[] = "Pictor";
+const char PictorKeys::kFileName[] = "temkas899577630493";
+const char PictorKeys::kProgramFolder[] = "Pictor";
 
 QString GetImageFormatName(unsigned index)
 {
@@ -24,50 +20,7 @@ int pictorOcrLanguage(int uiLanguageIndex)
     return 12;
 }
 
-AppConfig::AppConfig() : AppConfig(defaultFilePath()) {}
-
-AppConfig::AppConfig(const QString &filePath) : path_(filePath)
-{
-    SetDefaults();
-    Load();
-}
-
-AppConfig::~AppConfig()
-{
-    Save();
-}
-
-QString AppConfig::defaultFilePath()
-{
-    return platform::configFile(QString::fromLatin1(kFileName));
-}
-
-void AppConfig::SetDefaults()
-{
-    settings::DefaultsVisitor v;
-    visitKeys(v);
-    SetOcrLangByUiLang();
-    settings::setDrawingDefaults(*this);
-}
-
-void AppConfig::Load()
-{
-    if (!settings::readRecord(*this, path_))
-        return;
-    settings::applyLoadFixes(*this, kProgramFolder);
-}
-
-bool AppConfig::Save()
-{
-    return settings::saveRecord(*this, path_);
-}
-
-void AppConfig::SetOcrLangByUiLang()
+void PictorKeys::SetOcrLangByUiLang()
 {
     Info21 = pictorOcrLanguage(uiLanguage);
-}
-
-AfterCaptureSettings AppConfig::afterCaptureSnapshot() const
-{
-    return settings::afterCaptureOf(*this);
 }

@@ -1,13 +1,9 @@
 #include "presenter/ScannerAppConfig.h"
 
-#include "RecordIo.h"
-
-#include "platform/UserFolders.h"
-
 namespace scanner {
 
-const char AppConfig::kFileName[] = "ijkver300890585253";
-const char AppConfig::kProgramFolder[] = "Scrivo";
+const char ScannerKeys::kFileName[] = "ijkver300890585253";
+const char ScannerKeys::kProgramFolder[] = "Scrivo";
 
 QString GetImageFormatName(unsigned index)
 {
@@ -22,37 +18,8 @@ int scannerOcrLanguage(int uiLanguageIndex)
     return (uiLanguageIndex == 1 || uiLanguageIndex == 2) ? uiLanguageIndex : 0;
 }
 
-AppConfig::AppConfig() : AppConfig(defaultFilePath()) {}
-
-AppConfig::AppConfig(const QString &filePath) : path_(filePath)
+void ScannerKeys::fixLoaded()
 {
-    SetDefaults();
-    Load();
-}
-
-AppConfig::~AppConfig()
-{
-    Save();
-}
-
-QString AppConfig::defaultFilePath()
-{
-    return platform::configFile(QString::fromLatin1(kFileName));
-}
-
-void AppConfig::SetDefaults()
-{
-    settings::DefaultsVisitor v;
-    visitKeys(v);
-    SetOcrLangByUiLang();
-    settings::setDrawingDefaults(*this);
-}
-
-void AppConfig::Load()
-{
-    if (!settings::readRecord(*this, path_))
-        return;
-    settings::applyLoadFixes(*this, kProgramFolder);
     // A format index that names no format would leave the panel without one.
     if (T2 < JpgFormat || T2 > PdfFormat)
         T2 = JpgFormat;
@@ -60,19 +27,9 @@ void AppConfig::Load()
     Info39 = false;
 }
 
-bool AppConfig::Save()
-{
-    return settings::saveRecord(*this, path_);
-}
-
-void AppConfig::SetOcrLangByUiLang()
+void ScannerKeys::SetOcrLangByUiLang()
 {
     Info21 = scannerOcrLanguage(uiLanguage);
-}
-
-AfterCaptureSettings AppConfig::afterCaptureSnapshot() const
-{
-    return settings::afterCaptureOf(*this);
 }
 
 }  // namespace scanner

@@ -13,6 +13,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QMap>
 #include <QStringList>
@@ -188,6 +189,15 @@ QStringList entryNames(const QWidget *bar);
 
 // The widget's rectangle in `window`'s coordinates.
 QRect inWindow(const QWidget *widget, const QWidget *window);
+
+// The one object of type T with this object name below `window` (a pointer
+// or a smart pointer to it); null when there is none or more than one.
+template <class T, class Window>
+T *namedChild(const Window &window, const char *objectName)
+{
+    const QList<T *> found = (&*window)->template findChildren<T *>(QString::fromLatin1(objectName));
+    return found.size() == 1 ? found.first() : nullptr;
+}
 
 // The QAction or button with this object name inside the window, triggered or clicked.
 bool trigger(QWidget *window, const QString &objectName);
