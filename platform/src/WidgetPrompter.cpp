@@ -1,7 +1,12 @@
 #include "platform/WidgetPrompter.h"
 
+#include "platform/MessagePlacement.h"
+
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace platform {
 
@@ -18,21 +23,69 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
+// Room for a window manager's frame around a box not framed yet.
+const QMargins kFrameAllowance(8, 32, 8, 8);
+// Free space kept between the box and what it stays clear of.
+const int kClearGap = 16;
 
-QMessageBox::StandardButton WidgetPrompter::ask(const MessageRequest &request)
+void setUp(QMessageBox &box, const MessageRequest &request)
 {
-    // As QMessageBox's static functions do.
-    QMessageBox box(boxIcon(request.icon), request.title, request.text, request.buttons, request.parent);
     for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it)
         if (QAbstractButton *button = box.button(it.key()))
             button->setText(it.value());
     if (request.defaultButton != QMessageBox::NoButton)
         if (QPushButton *button = qobject_cast<QPushButton *>(box.button(request.defaultButton)))
             box.setDefaultButton(button);
+}
+
+// A box with a part of the screen to keep clear of goes to the middle of
+// its parent's screen, else out of the way of that part. Called once it
+// shows: a message box takes its size as it shows.
+void place(QMessageBox &box, const MessageRequest &request)
+{
+    if (request.keepClear.isNull())
+        return;
+    const QWidget *parent = request.parent ? request.parent->window() : nullptr;
+    QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize framed = box.size().grownBy(kFrameAllowance);
+    box.move(clearPlace(framed, room, request.keepClear, room.center(), kClearGap));
+}
+
+}  // namespace
+
+QMessageBox::StandardButton WidgetPrompter::ask(const MessageRequest &request)
+{
+    // As QMessageBox's static functions do.
+    QMessageBox box(boxIcon(request.icon), request.title, request.text, request.buttons, request.parent);
+    setUp(box, request);
+    if (!request.keepClear.isNull())
+        QTimer::singleShot(0, &box, [&box, request] { place(box, request); });
     if (box.exec() == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
+}
+
+void WidgetPrompter::notify(const MessageRequest &request, MessageAnswered answered)
+{
+    auto *box = new QMessageBox(boxIcon(request.icon), request.title, request.text, request.buttons, request.parent);
+    box->setObjectName(QStringLiteral("notifiedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown beside windows that stay on top, and not modal: the program
+    // goes on taking input while it shows.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setWindowModality(Qt::NonModal);
+    setUp(*box, request);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered](int) {
+        if (!answered)
+            return;
+        QAbstractButton *clicked = box->clickedButton();
+        answered(clicked ? box->standardButton(clicked) : QMessageBox::Cancel);
+    });
+    box->show();
+    place(*box, request);
 }
 
 FileAnswer WidgetPrompter::askFiles(const FileRequest &request)
