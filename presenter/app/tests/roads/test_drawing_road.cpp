@@ -18,6 +18,7 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
 
+#include "capture/VirtualCamera.h"
 #include "platform/X11DesktopWindows.h"
 #include "player/GraphicsItemRenderer.h"
 
@@ -222,15 +223,27 @@ void drawStroke(MainWindow &w, double height, QRect *band)
     *band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
 }
 
+// The virtual camera's desk colour in the tests on its own scene.
+const QColor kDesk(0x00, 0xC8, 0x00);
+
 struct Pictor {
-    explicit Pictor(bool composited) : composited(composited) {}
+    // With `deskScene` the camera shows its own page on a desk of kDesk,
+    // with the frame number in a corner; else it shows a grey page.
+    explicit Pictor(bool composited, bool deskScene = false) : composited(composited), deskScene(deskScene) {}
 
     // The window on the virtual camera, its live view running.
     void start()
     {
-        page = writePage(out.path());
-        ASSERT_FALSE(page.isEmpty());
-        pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
+        if (deskScene) {
+            pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_SCENE",
+                                                   QByteArray("desk_colour=") + kDesk.name().toLatin1());
+        } else {
+            page = writePage(out.path());
+            ASSERT_FALSE(page.isEmpty());
+            pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
+        }
+        // The camera reads its settings again (the process's first test set them).
+        capture::VirtualCamera::resetToDefault();
         ASSERT_TRUE(wm.start());
         if (composited) {
             ASSERT_TRUE(compositor.start()) << "xcompmgr is missing";
@@ -262,6 +275,7 @@ struct Pictor {
     }
 
     bool composited;
+    bool deskScene;
     TempUserFolders folders;
     QTemporaryDir out;
     QString page;
@@ -489,6 +503,61 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
                         10000))
         << road::under(w.currentView->viewport());
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_ppt_back_") + tag).isEmpty());
+}
+
+// The screen over a widget, as the X server shows it.
+QImage shownOver(QWidget *widget)
+{
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return screenShot().copy(area);
+}
+
+// A pen chosen on the live view: the drawing layer covers the picture, and
+// the picture goes on moving under it (the camera's frame counter changes on
+// the screen), before and after a stroke.
+TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
+{
+    Pictor pictor(GetParam(), true);
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    const QString tag = screenTag(GetParam());
+    ASSERT_EQ(w.workMode, pictor::CameraMode);
+    QWidget *live = w.paneViews[0]->viewport();
+    QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
+    ASSERT_TRUE(realClick(pen)) << road::under(pen);
+    ASSERT_TRUE(waitFor([&] { return w.layerDock.isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
+    QWidget *layer = w.layerView->viewport();
+    // The layer is what shows over the picture.
+    ASSERT_TRUE(road::waitShown(layer, layer->mapFromGlobal(live->mapToGlobal(live->rect().center()))))
+        << road::under(live);
+
+    const auto keepsMoving = [&](const char *when) {
+        const QImage first = shownOver(live);
+        QImage later;
+        const bool moved = waitFor([&] {
+            later = shownOver(live);
+            return later != first;
+        }, 20000);
+        EXPECT_TRUE(moved) << when << ": the picture stands still on the screen";
+        // Still the camera's picture: its desk shows.
+        int desk = 0;
+        for (int y = 0; y < later.height(); y += 4)
+            for (int x = 0; x < later.width(); x += 4) {
+                const QColor c = later.pixelColor(x, y);
+                desk += qAbs(c.red() - kDesk.red()) < 40 && qAbs(c.green() - kDesk.green()) < 40
+                        && qAbs(c.blue() - kDesk.blue()) < 40;
+            }
+        EXPECT_GT(desk, (later.width() / 4) * (later.height() / 4) / 20) << when;
+    };
+    keepsMoving("pen chosen");
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_layer_") + tag).isEmpty());
+
+    const int itemsBefore = itemCount(w.layerScene);
+    ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 2),
+                         QPoint(layer->width() * 2 / 3, layer->height() / 2)));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.layerScene) > itemsBefore; }));
+    keepsMoving("after a stroke");
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_stroke_") + tag).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DrawingRoad, ::testing::Values(false, true),
