@@ -1,9 +1,11 @@
 #include "platform/WidgetPrompter.h"
 
+#include "platform/DesktopPanel.h"
 #include "platform/MessagePlacement.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -54,6 +56,34 @@ void place(QMessageBox &box, const MessageRequest &request)
     box.move(clearPlace(framed, room, request.keepClear, room.center(), kClearGap));
 }
 
+// Keeps a box above its owner window: a change of window flags gives the
+// owner a new native window, and the box's window manager hint would still
+// name the old one (a full-screen owner would then cover the box).
+class OwnerFollower : public QObject {
+public:
+    OwnerFollower(QWidget *box, QWidget *owner) : QObject(box), box_(box), owner_(owner)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == owner_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+            QTimer::singleShot(0, this, [this] {
+                if (owner_ && box_ && box_->isVisible() && owner_->internalWinId()) {
+                    keepAbove(box_, owner_);
+                    box_->raise();
+                }
+            });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> box_;
+    QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
 QMessageBox::StandardButton WidgetPrompter::ask(const MessageRequest &request)
@@ -84,6 +114,8 @@ void WidgetPrompter::notify(const MessageRequest &request, MessageAnswered answe
         QAbstractButton *clicked = box->clickedButton();
         answered(clicked ? box->standardButton(clicked) : QMessageBox::Cancel);
     });
+    if (request.parent)
+        new OwnerFollower(box, request.parent->window());
     box->show();
     place(*box, request);
 }
