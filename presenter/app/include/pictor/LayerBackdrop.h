@@ -38,7 +38,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QGraphicsView> layer_;
     QList<QMetaObject::Connection> connections_;
-    QTimer pending_;  // one paint for all the changes of one turn of the event loop
+    QTimer pending_;  // one paint for the changes of one frame time
     int refreshes_ = 0;
 };
 

@@ -10,8 +10,11 @@ namespace pictor {
 
 LayerBackdrop::LayerBackdrop(QObject *parent) : QObject(parent)
 {
+    // One paint for all the changes within a frame time of 25 a second:
+    // rendering the window costs the GUI thread, and the camera may deliver
+    // faster than that.
     pending_.setSingleShot(true);
-    pending_.setInterval(0);
+    pending_.setInterval(40);
     connect(&pending_, &QTimer::timeout, this, &LayerBackdrop::refresh);
 }
 

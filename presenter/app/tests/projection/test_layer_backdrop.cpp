@@ -85,9 +85,14 @@ TEST(LayerBackdrop, ShowsTheWindowBeneathAndFollowsItsScenes)
     EXPECT_FALSE(backdrop.isFollowing());
     const int painted = backdrop.refreshes();
     square->setBrush(Qt::blue);
-    // The scene's change signal and a paint it would queue both come in these turns.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // A refresh it would have made comes within a frame time: a later change
+    // on a scene that is still followed shows that time has passed.
+    QGraphicsScene other;
+    pictor::LayerBackdrop witness;
+    QGraphicsView otherLayer(&other);
+    ASSERT_TRUE(witness.follow(&stage.window, &otherLayer, {&stage.scene}));
+    square->setBrush(Qt::green);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return witness.refreshes() > 1; }, 10000));
     EXPECT_EQ(backdrop.refreshes(), painted);
     EXPECT_EQ(backgroundAt(stage.layer, QPoint(150, 70)), QColor(Qt::red));
 }
