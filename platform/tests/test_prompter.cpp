@@ -311,3 +311,26 @@ TEST(Prompter, NotifiedMessageShowsWithoutBlockingAndClearOfTheKeptPart)
         EXPECT_TRUE(QTest::qWaitFor([&] { return got == MB::Ok; }, 10000));
     }
 }
+
+TEST(Prompter, AskedMessageStaysClearOfTheKeptPartToo)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const QRect panel(room.left() + room.width() * 2 / 3 - 40, room.top(), 80, room.height());
+    MessageRequest request;
+    request.icon = MessageIcon::Warning;
+    request.title = "Warning";
+    request.text = "The presentation program x did not open within 30 seconds.";
+    request.keepClear = panel;
+    bool clear = false;
+    whenModal([&](QWidget *modal) {
+        // Placed once it shows, from the dialog's own event loop.
+        clear = QTest::qWaitFor([&] { return !modal->frameGeometry().intersects(panel); }, 10000)
+                && room.contains(modal->frameGeometry());
+        qobject_cast<QMessageBox *>(modal)->button(MB::Ok)->click();
+    });
+    WidgetPrompter widgets;
+    EXPECT_EQ(widgets.ask(request), MB::Ok);
+    EXPECT_TRUE(clear);
+}
