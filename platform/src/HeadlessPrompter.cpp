@@ -1,5 +1,8 @@
 #include "platform/HeadlessPrompter.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <cstdio>
 
 namespace platform {
@@ -89,6 +92,18 @@ QMessageBox::StandardButton HeadlessPrompter::ask(const MessageRequest &request)
     report(QStringLiteral("%1 \"%2\": %3 -> %4")
                .arg(QLatin1String(iconName(request.icon)), request.title, request.text, buttonName(answer)));
     return answer;
+}
+
+void HeadlessPrompter::notify(const MessageRequest &request, MessageAnswered answered)
+{
+    const QMessageBox::StandardButton answer = ask(request);
+    if (!answered)
+        return;
+    // As a shown box answers: after the call returned.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
+    else
+        answered(answer);
 }
 
 FileAnswer HeadlessPrompter::askFiles(const FileRequest &request)

@@ -57,6 +57,18 @@ QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &t
     return message(MessageIcon::Question, parent, title, text, buttons, defaultButton);
 }
 
+void Prompter::notifyWarning(QWidget *parent, const QString &title, const QString &text, const QRect &keepClear,
+                             MessageAnswered answered)
+{
+    MessageRequest request;
+    request.icon = MessageIcon::Warning;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.keepClear = keepClear;
+    notify(request, std::move(answered));
+}
+
 QString Prompter::oneFile(FileDialogKind kind, QWidget *parent, const QString &caption, const QString &dir,
                           const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {

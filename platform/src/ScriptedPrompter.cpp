@@ -2,6 +2,9 @@
 
 #include "platform/HeadlessPrompter.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 namespace platform {
 
 void ScriptedPrompter::answerFiles(const QStringList &paths, const QString &selectedFilter)
@@ -28,6 +31,23 @@ QMessageBox::StandardButton ScriptedPrompter::ask(const MessageRequest &request)
         return defaultAnswer(request);
     }
     return messageAnswers_.dequeue();
+}
+
+void ScriptedPrompter::notify(const MessageRequest &request, MessageAnswered answered)
+{
+    notices_.append(request);
+    if (showNotices_) {
+        messages_.append(request);
+        widgets_.notify(request, std::move(answered));
+        return;
+    }
+    const QMessageBox::StandardButton answer = ask(request);
+    if (!answered)
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
+    else
+        answered(answer);
 }
 
 FileAnswer ScriptedPrompter::askFiles(const FileRequest &request)

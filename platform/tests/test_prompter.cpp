@@ -1,4 +1,5 @@
 #include "platform/HeadlessPrompter.h"
+#include "platform/MessagePlacement.h"
 #include "platform/Prompter.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/WidgetPrompter.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -212,4 +215,122 @@ TEST(Prompter, WidgetPrompterShowsRealDialogs)
     whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     EXPECT_EQ(widgets.getInt(nullptr, "n", "", 3, 0, 9, 1, &ok), 3);
     EXPECT_FALSE(ok);
+}
+
+TEST(Prompter, ClearPlaceKeepsTheBoxInsideTheScreenAndOffTheKeptPart)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QRect panel(960, 0, 64, 720);  // a panel along the right edge
+    struct Case {
+        const char *what;
+        QSize box;
+        QRect keepClear;
+        QPoint centre;
+        QPoint expected;
+    } cases[] = {
+        {"centred, nothing to keep clear of", {300, 100}, {}, {512, 384}, {362, 334}},
+        {"centred, clear of the panel already", {300, 100}, panel, {512, 384}, {362, 334}},
+        {"over the panel: beside it", {300, 100}, panel, {980, 384}, {960 - 16 - 300, 334}},
+        {"past the screen's corner: inside", {300, 100}, {}, {1020, 760}, {724, 668}},
+        {"too wide to go beside: below", {1000, 100}, QRect(0, 0, 1024, 200), {512, 100}, {12, 216}},
+        {"larger than the screen: its corner", {1200, 900}, panel, {512, 384}, {0, 0}},
+        {"no room anywhere: inside the screen", {1000, 700}, QRect(10, 10, 1000, 700), {512, 384}, {12, 34}},
+    };
+    for (const Case &c : cases) {
+        const QPoint place = clearPlace(c.box, screen, c.keepClear, c.centre, 16);
+        EXPECT_EQ(place, c.expected) << c.what;
+        // Independent of the expected corner: inside the screen whenever it fits,
+        // clear of the kept part whenever there is room.
+        const QRect rect(place, c.box);
+        if (c.box.width() <= screen.width() && c.box.height() <= screen.height())
+            EXPECT_TRUE(screen.contains(rect)) << c.what;
+        if (QString(c.what).startsWith("over") || QString(c.what).startsWith("too wide"))
+            EXPECT_FALSE(rect.intersects(c.keepClear.adjusted(-16, -16, 16, 16))) << c.what;
+    }
+}
+
+TEST(Prompter, NotifiedMessagesAreAnsweredAfterTheCallReturns)
+{
+    TestEnvironment env;
+    {
+        HeadlessPrompter headless;
+        StderrCapture capture(env.path("stderr.txt"));
+        MB::StandardButton got = MB::NoButton;
+        headless.notifyWarning(nullptr, "Warning", "The presentation program x did not open within 30 seconds.",
+                               QRect(), [&got](MB::StandardButton b) { got = b; });
+        EXPECT_EQ(got, MB::NoButton);  // not during the call
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got == MB::Ok; }, 10000));
+        EXPECT_TRUE(capture.finish().contains("warning \"Warning\": The presentation program x"));
+    }
+    ScriptedPrompter script;
+    script.answerMessage(MB::Ok);
+    MB::StandardButton got = MB::NoButton;
+    const QRect panel(900, 0, 64, 600);
+    script.notifyWarning(nullptr, "Warning", "late", panel, [&got](MB::StandardButton b) { got = b; });
+    EXPECT_EQ(got, MB::NoButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got == MB::Ok; }, 10000));
+    ASSERT_EQ(script.notices().size(), 1);
+    EXPECT_EQ(script.notices().first().keepClear, panel);
+    EXPECT_EQ(script.notices().first().icon, MessageIcon::Warning);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages().first().text, "late");
+    EXPECT_EQ(script.unanswered(), 0);
+}
+
+TEST(Prompter, NotifiedMessageShowsWithoutBlockingAndClearOfTheKeptPart)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    // A panel where the middle of the box would go, with room on its left.
+    const QRect panel(room.left() + room.width() * 2 / 3 - 40, room.top(), 80, room.height());
+    for (bool scripted : {false, true}) {
+        WidgetPrompter widgets;
+        ScriptedPrompter script;
+        script.showNotices(true);
+        Prompter &use = scripted ? static_cast<Prompter &>(script) : widgets;
+        MB::StandardButton got = MB::NoButton;
+        use.notifyWarning(nullptr, "Warning", "The presentation program x did not open within 30 seconds.", panel,
+                          [&got](MB::StandardButton b) { got = b; });
+        // Shown, and the call came back while it shows.
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    box = b;
+            return box != nullptr;
+        }, 10000));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        QAbstractButton *ok = box->button(MB::Ok);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_FALSE(box->frameGeometry().intersects(panel)) << scripted;
+        EXPECT_TRUE(room.contains(box->frameGeometry())) << scripted;
+        ok->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got == MB::Ok; }, 10000));
+    }
+}
+
+TEST(Prompter, AskedMessageStaysClearOfTheKeptPartToo)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const QRect panel(room.left() + room.width() * 2 / 3 - 40, room.top(), 80, room.height());
+    MessageRequest request;
+    request.icon = MessageIcon::Warning;
+    request.title = "Warning";
+    request.text = "The presentation program x did not open within 30 seconds.";
+    request.keepClear = panel;
+    bool clear = false;
+    whenModal([&](QWidget *modal) {
+        // Placed once it shows, from the dialog's own event loop.
+        clear = QTest::qWaitFor([&] { return !modal->frameGeometry().intersects(panel); }, 10000)
+                && room.contains(modal->frameGeometry());
+        qobject_cast<QMessageBox *>(modal)->button(MB::Ok)->click();
+    });
+    WidgetPrompter widgets;
+    EXPECT_EQ(widgets.ask(request), MB::Ok);
+    EXPECT_TRUE(clear);
 }

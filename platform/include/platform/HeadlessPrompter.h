@@ -2,6 +2,8 @@
 // Answers every question by itself and writes it to stderr, for runs where
 // nobody can click: a message box gets its default button (pressing Enter),
 // an input dialog accepts the proposed value, a file chooser is cancelled.
+// A message shown without waiting (notify) is answered the same way once
+// the event loop runs again.
 
 #include "platform/Prompter.h"
 
@@ -21,6 +23,7 @@ public:
     QMessageBox::StandardButton ask(const MessageRequest &request) override;
     FileAnswer askFiles(const FileRequest &request) override;
     InputAnswer askInput(const InputRequest &request) override;
+    void notify(const MessageRequest &request, MessageAnswered answered = {}) override;
 };
 
 }  // namespace platform

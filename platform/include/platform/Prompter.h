@@ -9,7 +9,10 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QRect>
 #include <QVariant>
+
+#include <functional>
 
 namespace platform {
 
@@ -24,7 +27,13 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     // Texts shown on some of the buttons instead of the standard ones.
     QMap<QMessageBox::StandardButton, QString> buttonTexts;
+    // A part of the screen, in global coordinates, the box stays clear of
+    // (a panel that stays on top of it); null for none.
+    QRect keepClear;
 };
+
+// Gets the button that closed a message shown with Prompter::notify.
+using MessageAnswered = std::function<void(QMessageBox::StandardButton)>;
 
 enum class FileDialogKind { OpenFile, OpenFiles, SaveFile, Directory };
 
@@ -74,6 +83,14 @@ public:
     virtual QMessageBox::StandardButton ask(const MessageRequest &request) = 0;
     virtual FileAnswer askFiles(const FileRequest &request) = 0;
     virtual InputAnswer askInput(const InputRequest &request) = 0;
+    // Shows a message without waiting for it: the program goes on running
+    // and taking input while it shows. `answered` (may be empty) gets the
+    // button once the message is closed.
+    virtual void notify(const MessageRequest &request, MessageAnswered answered = {}) = 0;
+
+    // A warning with an OK button through notify().
+    void notifyWarning(QWidget *parent, const QString &title, const QString &text,
+                       const QRect &keepClear = QRect(), MessageAnswered answered = {});
 
     // Shaped like Qt's static functions, so call sites read as before.
     QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,

@@ -1,9 +1,12 @@
 #pragma once
 // Prompter for tests: answers from queues filled beforehand and records every
 // request. A request with no answer queued gets the headless default and is
-// counted in unanswered().
+// counted in unanswered(). A message shown without waiting (notify) is
+// recorded among the messages and answered the same way once the event loop
+// runs again, or, with showNotices(true), shown for real (WidgetPrompter).
 
 #include "platform/Prompter.h"
+#include "platform/WidgetPrompter.h"
 
 #include <QList>
 #include <QQueue>
@@ -22,14 +25,21 @@ public:
     QList<FileRequest> fileRequests() const { return fileRequests_; }
     QList<InputRequest> inputRequests() const { return inputRequests_; }
     int unanswered() const { return unanswered_; }
+    // The messages that came through notify, in order (among messages() too).
+    QList<MessageRequest> notices() const { return notices_; }
+    void showNotices(bool on) { showNotices_ = on; }
     // Queued answers not used yet.
     int pending() const { return messageAnswers_.size() + fileAnswers_.size() + inputAnswers_.size(); }
 
     QMessageBox::StandardButton ask(const MessageRequest &request) override;
     FileAnswer askFiles(const FileRequest &request) override;
     InputAnswer askInput(const InputRequest &request) override;
+    void notify(const MessageRequest &request, MessageAnswered answered = {}) override;
 
 private:
+    WidgetPrompter widgets_;
+    bool showNotices_ = false;
+    QList<MessageRequest> notices_;
     QQueue<QMessageBox::StandardButton> messageAnswers_;
     QQueue<FileAnswer> fileAnswers_;
     QQueue<InputAnswer> inputAnswers_;

@@ -1,5 +1,8 @@
 #pragma once
-// Prompter that shows Qt's own modal dialogs (GUI thread only).
+// Prompter that shows Qt's own dialogs (GUI thread only): modal ones that
+// wait for the answer, and message boxes that do not (notify). A message
+// with a part of the screen to keep clear of shows in the middle of the
+// screen, or beside that part when the middle is taken.
 
 #include "platform/Prompter.h"
 
@@ -10,6 +13,7 @@ public:
     QMessageBox::StandardButton ask(const MessageRequest &request) override;
     FileAnswer askFiles(const FileRequest &request) override;
     InputAnswer askInput(const InputRequest &request) override;
+    void notify(const MessageRequest &request, MessageAnswered answered = {}) override;
 };
 
 }  // namespace platform

@@ -24,6 +24,7 @@
 //   navigation/MainWindowNavigation.cpp  the navigation panel
 
 #include "presenter/CameraSettingsRules.h"
+#include "pictor/LayerBackdrop.h"
 #include "pictor/LiveSceneHost.h"
 #include "pictor/EditSceneHost.h"
 #include "presenter/LiveSceneRules.h"
@@ -518,6 +519,8 @@ public:
     int layerSavedExStyle = 0;
     // The unfolded geometry of pointerBarDock while it is folded.
     QRect savedRightBarRect;
+    // Without a compositor, the live window beneath the layer as its background.
+    pictor::LayerBackdrop layerBackdrop;
 public slots:
     void ShowProjectionRightBar(bool show);
     void ShowProjectionLeftBar(bool show);

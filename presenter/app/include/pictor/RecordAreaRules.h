@@ -33,6 +33,13 @@ QRect recordAreaFor(const QRect &dialog, const QRect &screen);
 // not wider and taller than two bands.
 QRegion recordFrameBand(const QSize &size, int width);
 
+// What of the area chooser (a `size` window whose button row is
+// `buttonHeight` high) shows and takes the mouse: a band of grip width along
+// the top and the sides, and along the bottom the lower grips and the button
+// row. The middle is left out, so the screen shows through it, compositor or
+// not. The whole window when it is too small for a middle.
+QRegion recordChooserShape(const QSize &size, int buttonHeight);
+
 // Drag mode of a press at `pos` (dialog coordinates) in a dialog of `size`
 // whose button row is `buttonHeight` high: the four grips, else move.
 int recordDragModeAt(const QPoint &pos, const QSize &size, int buttonHeight);

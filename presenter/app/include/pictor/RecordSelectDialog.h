@@ -1,6 +1,7 @@
 #pragma once
-// The recording-area chooser: a dark translucent rectangle over the desktop,
-// dragged by its body and resized by its four corner grips, with presets, the
+// The recording-area chooser: a dark frame over the desktop that the screen
+// shows through, dragged by its edges and resized by its four corner grips,
+// with presets, the
 // "Rec Audio" switch and the "Record" and "Close" buttons along its bottom.
 // "Record" hands its geometry (kept inside the screen, even-sized) to the main
 // window's start_Record(QRect).
@@ -73,8 +74,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Cuts the window to its edges and button row.
+    void applyShape();
     void applyPreset(int width, int height);
     void applyWindowFlags();
     QWidget *mainWindow() const;

@@ -222,10 +222,16 @@ void NavigationDialog::checkPresentation()
     if (presentationClock_.elapsed() < presentationWaitMs_)
         return;
     presentationWatch_.stop();
-    host_->prompter().warning(this, tr("Warning"),
-                              tr("The presentation program %1 did not open within %2 seconds.")
-                                  .arg(QFileInfo(presentationProgram_).fileName())
-                                  .arg(presentationWaitMs_ / 1000.0));
+    // Not waited for: the live view and the panel keep working while it
+    // shows, and it stays clear of the panel, which stays on top. Owned by
+    // the main window, as the panel is: it stays above the window as the
+    // panel does.
+    QWidget *owner = host_->mainWindow() ? host_->mainWindow() : this;
+    host_->prompter().notifyWarning(owner, tr("Warning"),
+                                    tr("The presentation program %1 did not open within %2 seconds.")
+                                        .arg(QFileInfo(presentationProgram_).fileName())
+                                        .arg(presentationWaitMs_ / 1000.0),
+                                    frameGeometry());
 }
 
 QString NavigationDialog::FindInterfaceIndex(const QString &prefix)

@@ -410,15 +410,19 @@ void MainWindow::ShowViewForDrawing(bool on)
             layerShapedToItems = false;
         }
         layerScene->setMode(AnnotatingScene::MoveMode);
+        layerBackdrop.stop();
         handMouseBackFromLayer();
         keepAboveLayer({navigationPanel, &pointerBarDock, &toolsBarDock, &fontBarDock}, nullptr, &layerDock);
         return;
     }
 
-    // Without a compositor the layer cannot be see-through: what lies beneath
-    // it is grabbed (with the layer out of the way) while the layer is hidden
-    // or cut to its items, and painted as its background.
-    const bool grabBeneath = !compositing() && (layerDock.isHidden() || layerShapedToItems);
+    // Without a compositor the layer cannot be see-through. Over Pictor's own
+    // window it shows that window, painted anew as the live picture moves;
+    // over the desktop, what lies beneath it is grabbed (with the layer out
+    // of the way) while the layer is hidden or cut to its items.
+    const bool overOwnWindow = !pictor::bars::overDesktop(workMode);
+    const bool grabBeneath = !compositing() && !overOwnWindow && (layerDock.isHidden() || layerShapedToItems);
+    layerBackdrop.stop();
     QBrush beneath = layerView ? layerView->backgroundBrush() : QBrush();
 
     // A new view each time; the items live in the scene.
@@ -434,7 +438,7 @@ void MainWindow::ShowViewForDrawing(bool on)
     const int statusHeight = statusBar ? statusBar->height() : 0;
     const QRect layerRect = pictor::bars::layerGeometry(workMode, screenGeometry(), availableScreenGeometry(),
                                                         QRect(pos(), size()), statusHeight);
-    if (compositing())
+    if (compositing() || overOwnWindow)
         layerView->setBackgroundBrush(Qt::NoBrush);
     else if (grabBeneath)
         grabBeneathLayer(layerRect);
@@ -447,6 +451,8 @@ void MainWindow::ShowViewForDrawing(bool on)
     layerDock.setGeometry(layerRect);
     layerDock.show();
     layerScene->setSceneRect(0, 0, layerView->width(), layerView->height());
+    if (!compositing() && overOwnWindow)
+        layerBackdrop.follow(this, layerView, {paneScenes.begin(), paneScenes.end()});
 
     const auto found = std::find(paneScenes.begin(), paneScenes.end(), currentScene);
     currentPane = found == paneScenes.end() ? 0 : int(found - paneScenes.begin()) + 1;

@@ -90,4 +90,15 @@ QRegion recordFrameBand(const QSize &size, int width)
     return QRegion(outer).subtracted(QRegion(outer.adjusted(width, width, -width, -width)));
 }
 
+QRegion recordChooserShape(const QSize &size, int buttonHeight)
+{
+    const int g = kRecordGripSize;
+    const QRect outer(QPoint(0, 0), size);
+    // The lower grips start at height - buttonHeight - g - 1 (as painted).
+    const QRect middle(QPoint(g, g), QPoint(size.width() - g - 1, size.height() - buttonHeight - g - 2));
+    if (size.isEmpty() || middle.isEmpty())
+        return QRegion(outer);
+    return QRegion(outer).subtracted(QRegion(middle));
+}
+
 }  // namespace pictor

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -79,11 +80,10 @@ RecordSelectDialog::RecordSelectDialog(QWidget *parent) : QDialog(parent), ui(ne
     applyWindowFlags();
     setAttribute(Qt::WA_TranslucentBackground);
     ui->widget->setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QLabel{margin: 0px; border: 0px; background:rgba(0, 66, 0, 0);}"));
-    // Light text on the dark fill.
-    QPalette light = ui->checkBoxRecAudio->palette();
-    light.setColor(QPalette::WindowText, Qt::white);
-    ui->checkBoxRecAudio->setPalette(light);
+    // Light text on the dark fill: the program's style sheet gives every
+    // widget dark text, which this one overrides.
+    setStyleSheet(QStringLiteral("QLabel{margin: 0px; border: 0px; background:rgba(0, 66, 0, 0);}"
+                                 "QCheckBox#checkBoxRecAudio{color: white;}"));
     dragMode = pictor::DragNone;
     QMetaObject::connectSlotsByName(this);
     on_pushButton_5_clicked();
@@ -238,4 +238,21 @@ void RecordSelectDialog::resizeEvent(QResizeEvent *event)
     // The button row stays along the bottom edge, just below the lower grips.
     ui->widget->setGeometry(QRect(20, 20, std::max(0, width() - 34), std::max(0, height() - 22)));
     QDialog::resizeEvent(event);
+    applyShape();
+}
+
+void RecordSelectDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    applyShape();
+}
+
+void RecordSelectDialog::applyShape()
+{
+    // A bounding shape (XShape on X11): the middle neither shows nor takes
+    // clicks, so the screen shows through it without a compositor, as the
+    // recording frame does. The button row's height is known once laid out.
+    if (QLayout *layout = ui->widget->layout())
+        layout->activate();
+    setMask(pictor::recordChooserShape(size(), buttonHeight()));
 }

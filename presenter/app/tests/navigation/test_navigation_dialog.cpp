@@ -505,6 +505,9 @@ TEST_F(PanelTest, AStartedPresentationProgramThatShowsNoWindowIsReported)
     EXPECT_TRUE(host.scripted.messages().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->waitingForPresentation(); }, 10000));
     ASSERT_EQ(host.scripted.messages().size(), 1);
+    // Shown without waiting for it, clear of the panel.
+    ASSERT_EQ(host.scripted.notices().size(), 1);
+    EXPECT_EQ(host.scripted.notices().first().keepClear, panel->frameGeometry());
     EXPECT_EQ(host.scripted.messages().first().title, QStringLiteral("Warning"));
     EXPECT_EQ(host.scripted.messages().first().text,
               QStringLiteral("The presentation program powerpnt.exe did not open within 0.5 seconds."));

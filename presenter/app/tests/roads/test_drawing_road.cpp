@@ -19,10 +19,12 @@
 #include "pictor_testsupport/Screens.h"
 #include "pictor_testsupport/UrlCatcher.h"
 
+#include "capture/VirtualCamera.h"
 #include "platform/X11DesktopWindows.h"
 #include "player/GraphicsItemRenderer.h"
 
 #include "ClickRoad.h"
+#include "LivePictor.h"
 
 #include <QToolButton>
 #include <QToolBar>
@@ -50,6 +52,7 @@
 #include <memory>
 
 using namespace pictor_test;
+using namespace road::live;
 
 namespace {
 
@@ -83,63 +86,6 @@ QString pdfPage(const QString &pdf, int dpi)
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                      QStringLiteral("-singlefile"), pdf, stem});
     return QFile::exists(stem + QStringLiteral(".png")) ? stem + QStringLiteral(".png") : QString();
-}
-
-// A grey page with dark lines: no red anywhere.
-QString writePage(const QString &folder)
-{
-    QImage page(1600, 1200, QImage::Format_RGB32);
-    page.fill(QColor(226, 228, 230));
-    QPainter p(&page);
-    p.setPen(QPen(QColor(40, 40, 60), 10));
-    for (int y = 150; y < 1200; y += 150)
-        p.drawLine(100, y, 1500, y);
-    p.end();
-    const QString path = folder + QStringLiteral("/page.png");
-    return page.save(path) ? path : QString();
-}
-
-QImage screenShot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QString screenTag(bool composited)
-{
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return QStringLiteral("%1x%2_%3")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
-}
-
-// A click through the X server on what shows at `local` of `widget`:
-// refused when something else shows there.
-bool realClick(QWidget *widget, const QPoint &local)
-{
-    if (!road::waitShown(widget, local))
-        return false;
-    return clickOnScreen(widget->mapToGlobal(local));
-}
-
-bool realClick(QWidget *widget)
-{
-    return widget && realClick(widget, widget->rect().center());
-}
-
-// A drag with the left button through the X server, paced as a hand moves.
-bool realDrag(QWidget *widget, const QPoint &from, const QPoint &to)
-{
-    if (!road::waitShown(widget, from) || !road::waitShown(widget, to))
-        return false;
-    if (!pressOnScreen(widget->mapToGlobal(from)))
-        return false;
-    for (int i = 1; i <= 12; ++i) {
-        QTest::qWait(15);
-        movePointerOnScreen(widget->mapToGlobal(from + (to - from) * i / 12));
-    }
-    QTest::qWait(15);
-    return releaseOnScreen(widget->mapToGlobal(to));
 }
 
 int itemCount(QGraphicsScene *scene)
@@ -210,56 +156,6 @@ void drawStroke(MainWindow &w, double height, QRect *band)
     ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > itemsBefore; }));
     *band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
 }
-
-struct Pictor {
-    explicit Pictor(bool composited) : composited(composited) {}
-
-    // The window on the virtual camera, its live view running.
-    void start()
-    {
-        page = writePage(out.path());
-        ASSERT_FALSE(page.isEmpty());
-        pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
-        ASSERT_TRUE(wm.start());
-        if (composited) {
-            ASSERT_TRUE(compositor.start()) << "xcompmgr is missing";
-        }
-        live.usePrimaryScreen();
-        live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
-        window = std::make_unique<MainWindow>(live.services());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
-        ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
-        liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
-        ASSERT_NE(renderer, nullptr);
-        ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
-        ASSERT_TRUE(waitFor([&] { return window->navigationPanel && window->navigationPanel->isVisible(); }, 10000));
-    }
-
-    ~Pictor()
-    {
-        if (window) {
-            // Whatever the test left, nothing asks any more.
-            window->saveAct->setEnabled(false);
-            window->close();
-            window.reset();
-        }
-        clearQuitRequest();
-        compositor.stop();
-        wm.stop();
-    }
-
-    bool composited;
-    TempUserFolders folders;
-    QTemporaryDir out;
-    QString page;
-    std::unique_ptr<ScopedEnv> pictures;
-    WindowManager wm;
-    CompositingManager compositor;
-    VirtualCameraServices live;
-    std::unique_ptr<MainWindow> window;
-};
 
 class DrawingRoad : public ::testing::TestWithParam<bool> {};
 
@@ -478,6 +374,61 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
                         10000))
         << road::under(w.currentView->viewport());
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_ppt_back_") + tag).isEmpty());
+}
+
+// The screen over a widget, as the X server shows it.
+QImage shownOver(QWidget *widget)
+{
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return screenShot().copy(area);
+}
+
+// A pen chosen on the live view: the drawing layer covers the picture, and
+// the picture goes on moving under it (the camera's frame counter changes on
+// the screen), before and after a stroke.
+TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
+{
+    Pictor pictor(GetParam(), true);
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    const QString tag = screenTag(GetParam());
+    ASSERT_EQ(w.workMode, pictor::CameraMode);
+    QWidget *live = w.paneViews[0]->viewport();
+    QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
+    ASSERT_TRUE(realClick(pen)) << road::under(pen);
+    ASSERT_TRUE(waitFor([&] { return w.layerDock.isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
+    QWidget *layer = w.layerView->viewport();
+    // The layer is what shows over the picture.
+    ASSERT_TRUE(road::waitShown(layer, layer->mapFromGlobal(live->mapToGlobal(live->rect().center()))))
+        << road::under(live);
+
+    const auto keepsMoving = [&](const char *when) {
+        const QImage first = shownOver(live);
+        QImage later;
+        const bool moved = waitFor([&] {
+            later = shownOver(live);
+            return later != first;
+        }, 20000);
+        EXPECT_TRUE(moved) << when << ": the picture stands still on the screen";
+        // Still the camera's picture: its desk shows.
+        int desk = 0;
+        for (int y = 0; y < later.height(); y += 4)
+            for (int x = 0; x < later.width(); x += 4) {
+                const QColor c = later.pixelColor(x, y);
+                desk += qAbs(c.red() - kDesk.red()) < 40 && qAbs(c.green() - kDesk.green()) < 40
+                        && qAbs(c.blue() - kDesk.blue()) < 40;
+            }
+        EXPECT_GT(desk, (later.width() / 4) * (later.height() / 4) / 20) << when;
+    };
+    keepsMoving("pen chosen");
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_layer_") + tag).isEmpty());
+
+    const int itemsBefore = itemCount(w.layerScene);
+    ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 2),
+                         QPoint(layer->width() * 2 / 3, layer->height() / 2)));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.layerScene) > itemsBefore; }));
+    keepsMoving("after a stroke");
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_stroke_") + tag).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DrawingRoad, ::testing::Values(false, true),

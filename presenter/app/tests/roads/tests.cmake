@@ -20,3 +20,9 @@ suite_add_gtest(presenter_drawing_road_tests QT_APP XVFB SCREENS 1024x768 1920x1
   SOURCES ${app_roads_tests}/test_drawing_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources
        Qt5::PrintSupport Qt5::Test)
+
+# Windows the panel opens over the live view (the record-area chooser, the
+# presentation program's late warning): real clicks at both screen sizes.
+suite_add_gtest(presenter_panel_windows_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 900
+  SOURCES ${app_roads_tests}/test_panel_windows_road.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)

@@ -203,9 +203,10 @@ TEST_F(RecordSelectDialogTest, GripAndBodyDrags)
     EXPECT_EQ(dialog.currentDragMode(), -1);
     EXPECT_EQ(dialog.geometry(), QRect(700, 600, 160, 120));
 
-    // The body dragged far right stops at screen width - W.
+    // The top edge dragged far right stops at screen width - W.
     dialog.setGeometry(QRect(100, 100, 400, 300));
-    const QPoint inside(200, 100);
+    const QPoint inside(200, 10);
+    ASSERT_TRUE(dialog.mask().contains(inside));
     ASSERT_EQ(pictor::recordDragModeAt(inside, dialog.size(), b), pictor::DragMove);
     QTest::mousePress(&dialog, Qt::LeftButton, {}, inside);
     EXPECT_EQ(dialog.currentDragMode(), pictor::DragMove);
@@ -213,6 +214,51 @@ TEST_F(RecordSelectDialogTest, GripAndBodyDrags)
                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &far);
     EXPECT_EQ(dialog.pos(), QPoint(1920 - 400, 110));
+}
+
+TEST(RecordAreaRules, ChooserShapeLeavesTheMiddleOut)
+{
+    // 400 x 300 with a 30 high button row: grips of 25, the lower grips from
+    // y 300 - 30 - 25 - 1 = 244.
+    const QRegion shape = pictor::recordChooserShape(QSize(400, 300), 30);
+    struct Case {
+        QPoint point;
+        bool shown;
+    } cases[] = {
+        {{0, 0}, true},      {{24, 24}, true},    {{200, 24}, true},   {{399, 150}, true},
+        {{24, 150}, true},   {{200, 244}, true},  {{200, 290}, true},  {{375, 260}, true},
+        {{25, 25}, false},   {{200, 150}, false}, {{374, 243}, false}, {{200, 243}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shape.contains(c.point), c.shown) << c.point.x() << "," << c.point.y();
+    // Too small for a middle: all of it.
+    EXPECT_EQ(pictor::recordChooserShape(QSize(50, 300), 30), QRegion(0, 0, 50, 300));
+    EXPECT_EQ(pictor::recordChooserShape(QSize(400, 80), 30), QRegion(0, 0, 400, 80));
+}
+
+TEST_F(RecordSelectDialogTest, ShapedToItsEdgesGripsAndButtons)
+{
+    dialog.show();
+    dialog.form()->pushButton_3->click();
+    ASSERT_EQ(dialog.size(), QSize(640, 480));
+    const auto shows = [&](QWidget *w) {
+        return dialog.mask().contains(w->mapTo(&dialog, w->rect().center()));
+    };
+    Ui_RecordSelectDialog *ui = dialog.form();
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->pushButton, ui->pushButton_2, ui->pushButton_3,
+                                                       ui->pushButton_4, ui->pushButton_5, ui->pushButton_6,
+                                                       ui->checkBoxRecAudio})
+        EXPECT_TRUE(shows(w)) << w->objectName().toStdString();
+    const int b = ui->pushButton->height();
+    EXPECT_EQ(dialog.mask(), pictor::recordChooserShape(dialog.size(), b));
+    EXPECT_FALSE(dialog.mask().contains(QPoint(320, 200)));
+    // The grips take the mouse.
+    EXPECT_TRUE(dialog.mask().contains(QPoint(640 - 5, 480 - b - 10)));
+    // Full Screen: the shape follows.
+    ui->pushButton_6->click();
+    EXPECT_EQ(dialog.mask(), pictor::recordChooserShape(kScreen.size(), ui->pushButton->height()));
+    EXPECT_FALSE(dialog.mask().contains(QPoint(960, 540)));
+    EXPECT_TRUE(shows(ui->pushButton));
 }
 
 TEST(RecordAreaRules, FrameBandIsTheEdgesOnly)

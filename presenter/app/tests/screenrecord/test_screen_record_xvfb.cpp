@@ -147,15 +147,19 @@ TEST_F(ScreenRecordXvfb, ChooserScreenshot)
     RecordSelectDialog dialog(w);
     dialog.setRecAudio(true);
     dialog.form()->pushButton_3->click();
+    const QRect g = dialog.geometry();
+    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QTest::qWait(200);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Its top edge: the dark fill, once painted.
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return shot.pixelColor(g.center().x(), g.top() + 10).lightness() < 120;
+    }, 10000));
     EXPECT_FALSE(saveGrab(shot, "record_select_dialog").isEmpty());
-    const QRect g = dialog.geometry();
-    // Inside: the dark translucent fill; outside: the desktop as it was.
-    const QColor inside = shot.pixelColor(g.center().x(), g.top() + 60);
-    EXPECT_LT(inside.lightness(), 120);
+    // Its middle: the screen as it was beneath.
+    EXPECT_EQ(shot.pixel(g.center().x(), g.top() + 60), before.pixel(g.center().x(), g.top() + 60));
     EXPECT_TRUE(dialog.form()->pushButton->isVisible());
     const QRect record = inWindow(dialog.form()->pushButton, &dialog);
     // The button row lies along the bottom edge, below the lower grips.

@@ -89,6 +89,10 @@ public:
     {
         return platform::prompter().askInput(request);
     }
+    void notify(const platform::MessageRequest &request, platform::MessageAnswered answered) override
+    {
+        platform::prompter().notify(request, std::move(answered));
+    }
 };
 
 }  // namespace

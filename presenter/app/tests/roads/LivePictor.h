@@ -1,0 +1,157 @@
+#pragma once
+// Pictor on the virtual camera on the test's X display, for the road tests:
+// a window manager (and a compositing manager when asked), the live view
+// running, and real clicks and drags through the X server.
+
+#include "pictor/DiagramScene.h"
+#include "pictor/MainWindow.h"
+#include "pictor/NavigationDialog.h"
+
+#include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/Screens.h"
+
+#include "capture/VirtualCamera.h"
+#include "platform/X11DesktopWindows.h"
+#include "player/GraphicsItemRenderer.h"
+
+#include "ClickRoad.h"
+
+#include <QColor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace road {
+namespace live {
+
+using namespace pictor_test;
+
+// A grey page with dark lines: no red anywhere.
+inline QString writePage(const QString &folder)
+{
+    QImage page(1600, 1200, QImage::Format_RGB32);
+    page.fill(QColor(226, 228, 230));
+    QPainter p(&page);
+    p.setPen(QPen(QColor(40, 40, 60), 10));
+    for (int y = 150; y < 1200; y += 150)
+        p.drawLine(100, y, 1500, y);
+    p.end();
+    const QString path = folder + QStringLiteral("/page.png");
+    return page.save(path) ? path : QString();
+}
+
+inline QImage screenShot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QString screenTag(bool composited)
+{
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    return QStringLiteral("%1x%2_%3")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
+}
+
+// A click through the X server on what shows at `local` of `widget`:
+// refused when something else shows there.
+inline bool realClick(QWidget *widget, const QPoint &local)
+{
+    if (!road::waitShown(widget, local))
+        return false;
+    return clickOnScreen(widget->mapToGlobal(local));
+}
+
+inline bool realClick(QWidget *widget)
+{
+    return widget && realClick(widget, widget->rect().center());
+}
+
+// A drag with the left button through the X server, paced as a hand moves.
+inline bool realDrag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    if (!road::waitShown(widget, from) || !road::waitShown(widget, to))
+        return false;
+    if (!pressOnScreen(widget->mapToGlobal(from)))
+        return false;
+    for (int i = 1; i <= 12; ++i) {
+        QTest::qWait(15);
+        movePointerOnScreen(widget->mapToGlobal(from + (to - from) * i / 12));
+    }
+    QTest::qWait(15);
+    return releaseOnScreen(widget->mapToGlobal(to));
+}
+
+// The virtual camera's desk colour in the tests on its own scene.
+inline const QColor kDesk(0x00, 0xC8, 0x00);
+
+struct Pictor {
+    // With `deskScene` the camera shows its own page on a desk of kDesk,
+    // with the frame number in a corner; else it shows a grey page.
+    explicit Pictor(bool composited, bool deskScene = false) : composited(composited), deskScene(deskScene) {}
+
+    // The window on the virtual camera, its live view running.
+    void start()
+    {
+        if (deskScene) {
+            pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_SCENE",
+                                                   QByteArray("desk_colour=") + kDesk.name().toLatin1());
+        } else {
+            page = writePage(out.path());
+            ASSERT_FALSE(page.isEmpty());
+            pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
+        }
+        // The camera reads its settings again (the process's first test set them).
+        capture::VirtualCamera::resetToDefault();
+        ASSERT_TRUE(wm.start());
+        if (composited) {
+            ASSERT_TRUE(compositor.start()) << "xcompmgr is missing";
+        }
+        live.usePrimaryScreen();
+        live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
+        window = std::make_unique<MainWindow>(live.services());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
+        liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return window->navigationPanel && window->navigationPanel->isVisible(); }, 10000));
+    }
+
+    ~Pictor()
+    {
+        if (window) {
+            // Whatever the test left, nothing asks any more.
+            window->saveAct->setEnabled(false);
+            window->close();
+            window.reset();
+        }
+        clearQuitRequest();
+        compositor.stop();
+        wm.stop();
+    }
+
+    bool composited;
+    bool deskScene;
+    TempUserFolders folders;
+    QTemporaryDir out;
+    QString page;
+    std::unique_ptr<ScopedEnv> pictures;
+    WindowManager wm;
+    CompositingManager compositor;
+    VirtualCameraServices live;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace live
+}  // namespace road
