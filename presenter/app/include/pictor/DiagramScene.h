@@ -184,6 +184,8 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    // Shows `still` in the pane instead of the camera or the empty pane's bar.
+    void showStill(const QPixmap &still);
     void buildPaneToolBar();
     QWidget *window() const;
     // Stops, unloads and deletes a player; the pointer is cleared.
@@ -203,6 +205,8 @@ private:
     int m_secondIndex = -1;
     int m_currentIndex = -1;
     int m_savedIndex = -1;
+    // The pane showed the live camera before the window took it.
+    bool m_liveBeforeWindow = false;
     QString m_mainVendorId, m_mainProductId, m_secondVendorId, m_secondProductId;
     QString m_mainDeviceName, m_secondDeviceName, m_savedSecondDeviceName;
     QString m_mainUrl, m_secondUrl;
