@@ -197,6 +197,28 @@ QStringList checkedPanelButtons(NavigationDialog *panel)
     return checked;
 }
 
+// The panel's buttons that show the mode marker (the orange stripe at
+// their left edge) on the screen, as a user sees them.
+QStringList markedOnScreen(NavigationDialog *panel)
+{
+    const QImage screen = screenShot();
+    QStringList marked;
+    for (QPushButton *button : panel->getUi()->buttons()) {
+        if (!button->isVisible())
+            continue;
+        const QRect r(button->mapToGlobal(QPoint(0, 0)), button->size());
+        int orange = 0;
+        for (int y = r.top() + r.height() / 4; y < r.bottom() - r.height() / 4; ++y)
+            for (int x = r.left(); x < r.left() + 8; ++x) {
+                const QRgb p = screen.pixel(qBound(0, x, screen.width() - 1), qBound(0, y, screen.height() - 1));
+                orange += qRed(p) > 200 && qGreen(p) > 60 && qGreen(p) < 170 && qBlue(p) < 80;
+            }
+        if (orange > 10)
+            marked << button->objectName();
+    }
+    return marked;
+}
+
 // Notes, at each question or warning, which panel buttons are checked; with
 // `real`, questions and warnings are Qt's own boxes, answered by clicks.
 class PanelWatchingPrompter : public platform::ScriptedPrompter {
@@ -331,17 +353,43 @@ class ControlsRoad : public ::testing::TestWithParam<bool> {};
 
 }  // namespace
 
-// Edit mode, a drawing, Save: the side bar keeps every tool in reach, and
-// the pen still draws.
-TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
+// Edit mode (from the picture list, or by the mode bar from the scan mode),
+// a drawing, Save: the side bar keeps every tool in reach, and the pen still
+// draws.
+void editSaveKeepsSideBar(bool composited, bool throughScanMode)
 {
-    Pictor pictor(GetParam());
+    Pictor pictor(composited);
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
-    const QString tag = screenTag(GetParam());
+    const QString tag = screenTag(composited) + (throughScanMode ? QStringLiteral("_via_scan") : QString());
     QString captured;
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
-    EXPECT_EQ(unreachableSideTools(w), QStringList());
+    if (throughScanMode) {
+        ASSERT_TRUE(realClick(w.scanModeBtn)) << road::under(w.scanModeBtn);
+        ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::ScanMode; }, 10000));
+        // The scan mode's tips box, closed as a user closes it.
+        if (waitFor([&] { return w.tipDialog.isVisible(); }, 3000)) {
+            QPushButton *close = nullptr;
+            for (QPushButton *b : w.tipDialog.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Close"))
+                    close = b;
+            ASSERT_TRUE(realClick(close)) << road::under(close);
+            ASSERT_TRUE(waitFor([&] { return !w.tipDialog.isVisible(); }));
+        }
+        ASSERT_TRUE(realClick(w.editModeBtn)) << road::under(w.editModeBtn);
+        ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(w.currentFilePath); })) << w.currentFilePath.toStdString();
+        captured = w.currentFilePath;
+    }
+    {
+        QStringList lost;
+        const bool whole = waitFor([&] {
+            lost = unreachableSideTools(w);
+            return lost.isEmpty();
+        }, 5000);
+        EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_") + tag).isEmpty());
+        EXPECT_TRUE(whole) << lost.join(' ').toStdString();
+    }
 
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
     ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
@@ -394,6 +442,16 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() * 3 / 4),
                          QPoint(canvas->width() * 7 / 10, canvas->height() * 3 / 4)));
     EXPECT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+}
+
+TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
+{
+    editSaveKeepsSideBar(GetParam(), false);
+}
+
+TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSaveThroughScanMode)
+{
+    editSaveKeepsSideBar(GetParam(), true);
 }
 
 // Scan mode: the four scan buttons take a picture of the camera's page in
@@ -547,6 +605,12 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 30000));
     EXPECT_TRUE(first->paneToolBar()->isHidden());
     EXPECT_EQ(checkedPanelButtons(w.navigationPanel), QStringList{QStringLiteral("btnCompare")});
+    QStringList marked;
+    EXPECT_TRUE(waitFor([&] {
+        marked = markedOnScreen(w.navigationPanel);
+        return marked == QStringList{QStringLiteral("btnCompare")};
+    }, 5000)) << "markers on the screen: " << marked.join(' ').toStdString()
+               << saveGrab(w.navigationPanel->grab().toImage(), QStringLiteral("controls_road_panel_itself_") + tag).toStdString();
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_compare_closed_") + tag).isEmpty());
 }
 
