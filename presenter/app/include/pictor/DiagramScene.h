@@ -86,6 +86,9 @@ public:
     void showPicture(const QString &path);
     void showComparePicture(const QString &path);
     void ShowImage(const QImage &image);
+    // Shows a picture taken from the floating camera window in this pane; the
+    // window and its camera stay as they are.
+    void showCapture(const QImage &image);
     void fitSceneToPicture();
 
     // --- state the window and the commands read -----------------------------

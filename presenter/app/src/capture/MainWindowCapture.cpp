@@ -366,12 +366,10 @@ void MainWindow::OnImageCaptured(QImage frame)
             const QImage picture = scene->currentImage;
             const Qt::DropAction taken = dragSecondCameraPicture(picture);
             // A click lets the picture go on the window itself: it goes into
-            // the focused pane, as a drop there would put it.
+            // the focused pane, and the window stays for the next picture.
             if (taken == Qt::IgnoreAction && window.isVisible() && window.frameGeometry().contains(QCursor::pos())
-                && currentScene && currentScene != layerScene) {
-                currentScene->ShowImage(picture);
-                FitToView();
-            }
+                && currentScene && currentScene != layerScene)
+                currentScene->showCapture(picture);
         } else if (kind == 2) {
             QPixmap cursor = QPixmap::fromImage(
                 scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));

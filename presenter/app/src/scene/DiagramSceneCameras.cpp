@@ -351,6 +351,15 @@ void DiagramScene::closeCurrentCamera()
     }
 }
 
+void DiagramScene::showCapture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    // A picture put here stays: the live camera does not take its place again.
+    m_liveBeforeWindow = false;
+    showStill(QPixmap::fromImage(image));
+}
+
 void DiagramScene::showStill(const QPixmap &still)
 {
     m_picture = still;

@@ -266,6 +266,10 @@ struct Pictor {
         }
         live.usePrimaryScreen();
         live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
+        // The program's own style sheet, as its start applies it.
+        QFile style(QStringLiteral(":main.qss"));
+        ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
         presenter::Services services = live.services();
         services.prompter = &prompter;
         window = std::make_unique<MainWindow>(services);
@@ -290,6 +294,7 @@ struct Pictor {
             window.reset();
         }
         clearQuitRequest();
+        qApp->setStyleSheet(QString());
         compositor.stop();
         wm.stop();
     }
@@ -356,12 +361,13 @@ class ControlsRoad : public ::testing::TestWithParam<bool> {};
 // Edit mode (from the picture list, or by the mode bar from the scan mode),
 // a drawing, Save: the side bar keeps every tool in reach, and the pen still
 // draws.
-void editSaveKeepsSideBar(bool composited, bool throughScanMode)
+void editSaveKeepsSideBar(bool composited, bool throughScanMode, bool saveAsFirst = false)
 {
     Pictor pictor(composited);
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
-    const QString tag = screenTag(composited) + (throughScanMode ? QStringLiteral("_via_scan") : QString());
+    const QString tag = screenTag(composited) + (throughScanMode ? QStringLiteral("_via_scan") : QString())
+                        + (saveAsFirst ? QStringLiteral("_after_save_as") : QString());
     QString captured;
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
     if (throughScanMode) {
@@ -399,6 +405,22 @@ void editSaveKeepsSideBar(bool composited, bool throughScanMode)
                          QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
     ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
     ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
+    if (saveAsFirst) {
+        // Save As a PNG first (the file dialog answered), then a second stroke.
+        const QString png = pictor.out.filePath(QStringLiteral("drawn.png"));
+        pictor.prompter.answerFiles({png}, QStringLiteral("png  files(*.png)"));
+        ASSERT_TRUE(realClick(road::barButton(w.topBar, w.saveAsAct)));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(png); }));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(w.currentFilePath); }));
+        captured = w.currentFilePath;
+        ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
+        ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
+        before = itemCount(w.editScene);
+        ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 3),
+                             QPoint(canvas->width() * 7 / 10, canvas->height() / 3)));
+        ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+        ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
+    }
 
     // "Image was modified!" in Qt's own box: its Save button.
     pictor.prompter.real = true;
@@ -452,6 +474,11 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
 TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSaveThroughScanMode)
 {
     editSaveKeepsSideBar(GetParam(), true);
+}
+
+TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSaveAsThenSave)
+{
+    editSaveKeepsSideBar(GetParam(), false, true);
 }
 
 // Scan mode: the four scan buttons take a picture of the camera's page in
@@ -588,15 +615,13 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     }
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_compare_clicked_") + tag).isEmpty());
 
-    // Close (the floating window may have gone with the click): pane 1 is
-    // live again.
-    if (floating.isVisible()) {
-        ASSERT_TRUE(road::waitShown(video, video->rect().center()));
-        movePointerOnScreen(video->mapToGlobal(video->rect().center()));
-        QPushButton *close = floating.closeButton();
-        ASSERT_TRUE(waitFor([&] { return close->isVisible(); }));
-        ASSERT_TRUE(realClick(close)) << road::under(close);
-    }
+    // The window stays for the next picture; its Close: pane 1 is live again.
+    ASSERT_TRUE(floating.isVisible());
+    ASSERT_TRUE(road::waitShown(video, video->rect().center()));
+    movePointerOnScreen(video->mapToGlobal(video->rect().center()));
+    QPushButton *close = floating.closeButton();
+    ASSERT_TRUE(waitFor([&] { return close->isVisible(); }));
+    ASSERT_TRUE(realClick(close)) << road::under(close);
     EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return first->isCamera0Open() && first->rendererItem()->isVisible(); }, 20000))
         << "pane 1's picture did not come back";
