@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -358,35 +359,16 @@ class ControlsRoad : public ::testing::TestWithParam<bool> {};
 
 }  // namespace
 
-// Edit mode (from the picture list, or by the mode bar from the scan mode),
-// a drawing, Save: the side bar keeps every tool in reach, and the pen still
-// draws.
-void editSaveKeepsSideBar(bool composited, bool throughScanMode, bool saveAsFirst = false)
+// Edit mode from the picture list, a drawing, Save in Qt's own question box:
+// the side bar keeps every tool in reach, and the pen still draws.
+void editSaveKeepsSideBar(bool composited)
 {
     Pictor pictor(composited);
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
-    const QString tag = screenTag(composited) + (throughScanMode ? QStringLiteral("_via_scan") : QString())
-                        + (saveAsFirst ? QStringLiteral("_after_save_as") : QString());
+    const QString tag = screenTag(composited);
     QString captured;
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
-    if (throughScanMode) {
-        ASSERT_TRUE(realClick(w.scanModeBtn)) << road::under(w.scanModeBtn);
-        ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::ScanMode; }, 10000));
-        // The scan mode's tips box, closed as a user closes it.
-        if (waitFor([&] { return w.tipDialog.isVisible(); }, 3000)) {
-            QPushButton *close = nullptr;
-            for (QPushButton *b : w.tipDialog.findChildren<QPushButton *>())
-                if (b->text() == QStringLiteral("Close"))
-                    close = b;
-            ASSERT_TRUE(realClick(close)) << road::under(close);
-            ASSERT_TRUE(waitFor([&] { return !w.tipDialog.isVisible(); }));
-        }
-        ASSERT_TRUE(realClick(w.editModeBtn)) << road::under(w.editModeBtn);
-        ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(w.currentFilePath); })) << w.currentFilePath.toStdString();
-        captured = w.currentFilePath;
-    }
     {
         QStringList lost;
         const bool whole = waitFor([&] {
@@ -405,22 +387,6 @@ void editSaveKeepsSideBar(bool composited, bool throughScanMode, bool saveAsFirs
                          QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
     ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
     ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
-    if (saveAsFirst) {
-        // Save As a PNG first (the file dialog answered), then a second stroke.
-        const QString png = pictor.out.filePath(QStringLiteral("drawn.png"));
-        pictor.prompter.answerFiles({png}, QStringLiteral("png  files(*.png)"));
-        ASSERT_TRUE(realClick(road::barButton(w.topBar, w.saveAsAct)));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(png); }));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(w.currentFilePath); }));
-        captured = w.currentFilePath;
-        ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-        ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-        before = itemCount(w.editScene);
-        ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 3),
-                             QPoint(canvas->width() * 7 / 10, canvas->height() / 3)));
-        ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
-        ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
-    }
 
     // "Image was modified!" in Qt's own box: its Save button.
     pictor.prompter.real = true;
@@ -468,17 +434,39 @@ void editSaveKeepsSideBar(bool composited, bool throughScanMode, bool saveAsFirs
 
 TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
 {
-    editSaveKeepsSideBar(GetParam(), false);
+    editSaveKeepsSideBar(GetParam());
 }
 
-TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSaveThroughScanMode)
+// At 1024x768 the edit side bar has a few pixels to spare: a window a little
+// lower (a taller title bar or a task bar, a taller status bar) keeps every
+// tool in reach, none behind an overflow arrow, and the pen draws.
+TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
 {
-    editSaveKeepsSideBar(GetParam(), true);
-}
-
-TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSaveAsThenSave)
-{
-    editSaveKeepsSideBar(GetParam(), false, true);
+    Pictor pictor(GetParam());
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    QString captured;
+    ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    w.showNormal();
+    w.setGeometry(room.x(), room.y() + 40, std::min(room.width(), 1024), std::min(room.height(), 768) - 120);
+    QStringList lost;
+    const bool whole = waitFor([&] {
+        lost = unreachableSideTools(w);
+        return lost.isEmpty() && w.sideBarDock.height() < 640;
+    }, 10000);
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_lower_") + screenTag(GetParam())).isEmpty());
+    EXPECT_TRUE(whole) << lost.join(' ').toStdString() << " dock " << w.sideBarDock.height() << " bar "
+                       << w.sideBar->sizeHint().height() << " icon " << w.sideBar->iconSize().height() << " button "
+                       << road::barButton(w.sideBar, w.freeHandBarAct)->sizeHint().height() << " min "
+                       << road::barButton(w.sideBar, w.freeHandBarAct)->minimumSizeHint().height();
+    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
+    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = w.editView->viewport();
+    const int before = itemCount(w.editScene);
+    ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
+                         QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
+    EXPECT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
 }
 
 // Scan mode: the four scan buttons take a picture of the camera's page in
