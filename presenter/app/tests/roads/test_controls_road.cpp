@@ -455,7 +455,6 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
         lost = unreachableSideTools(w);
         return lost.isEmpty() && w.sideBarDock.height() < 640;
     }, 10000);
-    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_lower_") + screenTag(GetParam())).isEmpty());
     EXPECT_TRUE(whole) << lost.join(' ').toStdString() << " dock " << w.sideBarDock.height() << " bar "
                        << w.sideBar->sizeHint().height() << " icon " << w.sideBar->iconSize().height() << " button "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->sizeHint().height() << " min "
@@ -467,6 +466,17 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
                          QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
     EXPECT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+    // The window as shown once the side bar's last tool is painted there.
+    QWidget *last = road::barButton(w.sideBar, w.mirrorVAct);
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = screenShot().copy(QRect(last->mapToGlobal(QPoint(0, 0)), last->size()));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < 100)
+                    return true;  // the icon's dark strokes
+        return false;
+    })) << "the last tool is not painted";
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_lower_") + screenTag(GetParam())).isEmpty());
 }
 
 // Scan mode: the four scan buttons take a picture of the camera's page in
