@@ -86,6 +86,9 @@ public:
     void showPicture(const QString &path);
     void showComparePicture(const QString &path);
     void ShowImage(const QImage &image);
+    // Shows a picture taken from the floating camera window in this pane; the
+    // window and its camera stay as they are.
+    void showCapture(const QImage &image);
     void fitSceneToPicture();
 
     // --- state the window and the commands read -----------------------------
@@ -179,6 +182,8 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    // Shows `still` in the pane instead of the camera or the empty pane's bar.
+    void showStill(const QPixmap &still);
     void buildPaneToolBar();
     QWidget *window() const;
     // Stops, unloads and deletes a player; the pointer is cleared.
@@ -198,6 +203,8 @@ private:
     int m_secondIndex = -1;
     int m_currentIndex = -1;
     int m_savedIndex = -1;
+    // The pane showed the live camera before the window took it.
+    bool m_liveBeforeWindow = false;
     QString m_mainVendorId, m_mainProductId, m_secondVendorId, m_secondProductId;
     QString m_mainDeviceName, m_secondDeviceName, m_savedSecondDeviceName;
     QString m_mainUrl, m_secondUrl;

@@ -687,7 +687,11 @@ private:
     void showWriteFailure(const QString &path, const QString &why);
     void flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail);
     // A drag of `picture` at the second camera's video size (a compare capture).
-    void dragSecondCameraPicture(const QImage &picture);
+    // The drag's outcome: IgnoreAction when nothing took the picture.
+    Qt::DropAction dragSecondCameraPicture(const QImage &picture);
+    // Writes the current scene's picture as a second-camera picture; its
+    // path, empty when nothing was written.
+    QString saveSecondCameraPicture();
     // Where a capture's flight starts: the selected area on the screen, else `whole`.
     QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace pictor {
 
 enum WorkMode {
@@ -76,5 +78,10 @@ enum class StartTurn { Left, Right, None };
 // for an upright model, right for a listed one, left for any other.
 StartTurn startTurn(int productId, const QVector<int> &turnRightIds = turnRightProductIds(),
                     const QVector<int> &uprightIds = uprightProductIds());
+
+// The icon size of the side bar: the largest of 24, 20 and 16 pixels at
+// which its tools need no more than `room` pixels (`heightAt` gives the bar's
+// height for an icon size); 16 when none fits.
+int sideBarIconSize(const std::function<int(int)> &heightAt, int room);
 
 }  // namespace pictor

@@ -207,6 +207,8 @@ private:
     void leaveCurrentMode();
     void handOver(QPushButton *button, const QString &fileName);
     void backToCamera();
+    // Paints the whole panel again once the event loop runs.
+    void repaintMarkers();
     void showMainWindow();
     void watchPresentation(const QString &program);
     void checkPresentation();

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QDir>
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTransform>
 
 namespace {
@@ -361,7 +363,13 @@ void MainWindow::OnImageCaptured(QImage frame)
         pictor::QSecCameraDialog &window = first->secondCameraWindow();
         const QSize size = window.video() ? window.video()->size() : window.size();
         if (kind == 1) {
-            dragSecondCameraPicture(scene->currentImage);
+            const QImage picture = scene->currentImage;
+            const Qt::DropAction taken = dragSecondCameraPicture(picture);
+            // A click lets the picture go on the window itself: it goes into
+            // the focused pane, and the window stays for the next picture.
+            if (taken == Qt::IgnoreAction && window.isVisible() && window.frameGeometry().contains(QCursor::pos())
+                && currentScene && currentScene != layerScene)
+                currentScene->showCapture(picture);
         } else if (kind == 2) {
             QPixmap cursor = QPixmap::fromImage(
                 scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -370,6 +378,13 @@ void MainWindow::OnImageCaptured(QImage frame)
             painter.end();
             window.setCursor(QCursor(cursor, size.width() / 2, size.height() / 2));
             QApplication::clipboard()->setImage(scene->currentImage);
+            // The picture is kept as a file too, and the user is told where.
+            const QString saved = saveSecondCameraPicture();
+            if (!saved.isEmpty())
+                QToolTip::showText(window.mapToGlobal(window.rect().center()),
+                                   tr("The picture is saved as %1 and is on the clipboard.")
+                                       .arg(QDir::toNativeSeparators(saved)),
+                                   &window);
         } else if (kind == 0) {
             SaveSecCameraPic();
         }
@@ -405,18 +420,18 @@ void MainWindow::OnImageCaptured(QImage frame)
     UpdateStatusbar();
 }
 
-void MainWindow::dragSecondCameraPicture(const QImage &picture)
+Qt::DropAction MainWindow::dragSecondCameraPicture(const QImage &picture)
 {
     DiagramScene *first = paneScenes[0];
     if (!first)
-        return;
+        return Qt::IgnoreAction;
     pictor::QSecCameraDialog &window = first->secondCameraWindow();
     const QSize size = window.video() ? window.video()->size() : window.size();
     auto *drag = new QDrag(this);
     drag->setMimeData(new QMimeData);
     drag->setPixmap(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     drag->setHotSpot(QPoint(size.width() / 2, size.height() - 9));
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void MainWindow::OnImageCaptured2(QImage frame)
@@ -430,9 +445,14 @@ void MainWindow::OnImageCaptured2(QImage frame)
 
 void MainWindow::SaveSecCameraPic()
 {
+    saveSecondCameraPicture();
+}
+
+QString MainWindow::saveSecondCameraPicture()
+{
     DiagramScene *scene = currentScene;
     if (!scene || scene->currentImage.isNull())
-        return;
+        return QString();
     qCDebug(lcPictor) << "SEC_CAMERA_DIALOG";
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
@@ -440,7 +460,7 @@ void MainWindow::SaveSecCameraPic()
         captureFolder(), QStringLiteral("Sec") + now.toString(QStringLiteral("hhmmss")), extension);
     QImage picture = scene->currentImage;
     if (!writeCapture(name, picture, -1))
-        return;
+        return QString();
     ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &picture) : nullptr;
     DiagramScene *first = paneScenes[0];
     QRect start;
@@ -449,6 +469,7 @@ void MainWindow::SaveSecCameraPic()
     flyToThumbnail(picture, start, thumbnail);
     if (first)
         first->secondCameraWindow().activateWindow();
+    return name;
 }
 
 void MainWindow::saveDesktopToPicture()

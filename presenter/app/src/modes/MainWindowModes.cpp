@@ -16,6 +16,7 @@
 #include "player/GraphicsItemRenderer.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDebug>
 #include <QPushButton>
@@ -24,6 +25,38 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The scan buttons capture what the camera shows: they come on with the
+// first picture of the scan mode's camera (the mode's bars start them grey).
+void enableScanButtonsWithPicture(MainWindow &w)
+{
+    liveplay::GraphicsItemRenderer *renderer = w.currentScene ? w.currentScene->rendererItem() : nullptr;
+    if (!renderer)
+        return;
+    QPointer<MainWindow> window(&w);
+    const auto enable = [window] {
+        if (!window || window->workMode != pictor::ScanMode)
+            return;
+        for (QAction *action : {window->colorScanAct, window->grayScanAct, window->bwScanAct, window->negativeScanAct})
+            if (action)
+                action->setEnabled(true);
+    };
+    if (!renderer->GetCurrentFrame().isNull()) {
+        enable();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(renderer, &liveplay::GraphicsItemRenderer::frameUpdated, &w, [once, enable] {
+        QObject::disconnect(*once);
+        enable();
+    });
+}
+
+}  // namespace
 
 void MainWindow::placeCentralWidget(QWidget *widget)
 {
@@ -94,6 +127,7 @@ void MainWindow::EnterScanMode()
     }
     currentScene->switchMode(pictor::ScanMode);
     currentView->setBackgroundRole(QPalette::Midlight);
+    enableScanButtonsWithPicture(*this);
 
     if (config.Info5 && !tipDialog.knowCheck->isChecked()) {
         tipDialog.setWindowIcon(QIcon(QStringLiteral(":/images/") + QStringLiteral("logo_KELVARO_ICO.png")));

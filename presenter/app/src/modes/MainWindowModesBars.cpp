@@ -21,8 +21,64 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
 
 namespace {
+
+// The side bar's tools all show in the room its dock has: on a small screen
+// (1024x768 leaves a few pixels to spare) the buttons, then the icons, give
+// way a little rather than tools going behind an overflow arrow when the room
+// shrinks.
+void fitSideBarTools(QDockWidget &dock, QToolBar *bar)
+{
+    if (!bar)
+        return;
+    QWidget *title = dock.titleBarWidget();
+    const int room = dock.height() - (title ? title->height() : 0);
+    if (room <= 0)
+        return;
+    const auto heightAt = [bar](int icon) {
+        bar->setIconSize(QSize(icon, icon));
+        // The bar's layout keeps its buttons' old sizes until told.
+        if (QLayout *layout = bar->layout())
+            layout->invalidate();
+        return bar->sizeHint().height();
+    };
+    const auto setLook = [bar](const QString &look) {
+        if (bar->styleSheet() != look)
+            bar->setStyleSheet(look);
+    };
+    // The usual look while it fits; tighter buttons, then smaller icons.
+    setLook(QString());
+    if (heightAt(24) > room) {
+        setLook(QStringLiteral("QToolButton{padding:0px;margin:0px;}"));
+        const int icon = pictor::sideBarIconSize(heightAt, room);
+        bar->setIconSize(QSize(icon, icon));
+    } else {
+        bar->setIconSize(QSize(24, 24));
+    }
+    if (QLayout *layout = bar->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+class SideBarFitter : public QObject {
+public:
+    SideBarFitter(QDockWidget &dock, QToolBar *bar) : QObject(&dock), dock_(dock), bar_(bar) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &dock_ && event->type() == QEvent::Resize)
+            fitSideBarTools(dock_, bar_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDockWidget &dock_;
+    QPointer<QToolBar> bar_;
+};
 
 const char *const kNoBorderImage =
     "QToolButton,QToolButton:hover,QToolButton:pressed,QToolButton:checked {border-image: url();} ";
@@ -193,6 +249,12 @@ void MainWindow::applyModeBars(int mode)
             bar->clear();
         fillBar(topBar, modeEntries(bars->topBar));
         fillBar(sideBar, modeEntries(bars->sideBar));
+        if (!sideBarDock.findChild<QObject *>(QStringLiteral("sideBarFitter"), Qt::FindDirectChildrenOnly)) {
+            auto *fitter = new SideBarFitter(sideBarDock, sideBar);
+            fitter->setObjectName(QStringLiteral("sideBarFitter"));
+            sideBarDock.installEventFilter(fitter);
+        }
+        fitSideBarTools(sideBarDock, sideBar);
     }
 
     for (QObject *entry : modeEntries(bars->statusBar)) {

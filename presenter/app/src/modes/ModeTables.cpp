@@ -206,4 +206,14 @@ StartTurn startTurn(int productId, const QVector<int> &turnRightIds, const QVect
     return startTurnsRight(productId, turnRightIds) ? StartTurn::Right : StartTurn::Left;
 }
 
+int sideBarIconSize(const std::function<int(int)> &heightAt, int room)
+{
+    if (!heightAt)
+        return 24;
+    for (int size : {24, 20})
+        if (heightAt(size) <= room)
+            return size;
+    return 16;
+}
+
 }  // namespace pictor

@@ -221,6 +221,7 @@ void NavigationDialog::UncheckModeButtons()
                                 ui->btnRecordVideo, ui->btnScanner, ui->btnVisualizor, ui->btnWhiteBoard,
                                 ui->btnMarking, ui->btnResources})
         button->setChecked(false);
+    repaintMarkers();
 }
 
 void NavigationDialog::HideWifiButton()
@@ -249,6 +250,18 @@ void NavigationDialog::showMainWindow()
     if (QWidget *window = host_->mainWindow())
         window->show();
     host_->setPointerBarShown(true);
+    repaintMarkers();
+}
+
+void NavigationDialog::repaintMarkers()
+{
+    // The panel may have been taken off the screen with the main window while
+    // its mode buttons changed: once the window is back the whole panel is
+    // painted again, so no marker of the mode left stays on the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            repaint();
+    });
 }
 
 void NavigationDialog::on_btnVisualizor_clicked()

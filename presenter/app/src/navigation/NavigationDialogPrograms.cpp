@@ -157,6 +157,9 @@ QString NavigationDialog::ReadMachineRegString(const QString &subKey, const QStr
 
 void NavigationDialog::on_btnPPT_clicked()
 {
+    // The click checked the button: its marker waits until the mode is on,
+    // so the panel never shows two modes while the program is looked for.
+    ui->btnPPT->setChecked(false);
     HideWhiteBoardWin();
     Close3thApp();
 

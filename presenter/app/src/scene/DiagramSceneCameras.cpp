@@ -7,6 +7,7 @@
 #include "pictor/LiveSceneHost.h"
 
 #include "presenter/AppConfig.h"
+#include "presenter/WorkModes.h"
 
 #include "capture/CameraControls.h"
 #include "capture/CameraPropertyDialog.h"
@@ -23,6 +24,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsView>
 #include <QThread>
 #include <QTime>
 
@@ -336,15 +338,62 @@ void DiagramScene::closeCurrentCamera()
     const int state = m_secondWindow.cameraWindowState();
     if (state == 1 || state == 2)
         m_currentIndex = m_savedIndex;
+    // A compare pane whose live camera went into the window gets it back.
+    const bool giveBack = m_liveBeforeWindow && state == 1 && m_host && m_host->workMode() == presenter::CompareMode
+                          && m_currentIndex == m_mainIndex && !m_camera0Open;
+    m_liveBeforeWindow = false;
+    if (giveBack) {
+        openCamara0(false);
+        // The live picture keeps the fit it had before the still took its place.
+        for (QGraphicsView *view : views())
+            view->resetTransform();
+        m_host->FitToView();
+    }
+}
+
+void DiagramScene::showCapture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    // A picture put here stays: the live camera does not take its place again.
+    m_liveBeforeWindow = false;
+    showStill(QPixmap::fromImage(image));
+}
+
+void DiagramScene::showStill(const QPixmap &still)
+{
+    m_picture = still;
+    m_pictureItem->setPixmap(still);
+    m_pictureItem->setPos(0, 0);
+    m_pictureItem->setScale(1.0);
+    m_pictureItem->setRotation(0);
+    setSceneRect(0, 0, still.width(), still.height());
+    m_renderer->hide();
+    m_pictureItem->show();
+    m_shownItem = m_pictureItem;
+    m_paneDock->hide();
+    // The pane need not be the focused one: its own views fit the picture.
+    for (QGraphicsView *view : views())
+        view->fitInView(sceneRect(), Qt::KeepAspectRatio);
 }
 
 void DiagramScene::switchToOtherCamera()
 {
     if (DiagramScene *first = m_host ? m_host->firstPaneScene() : nullptr) {
+        // A compare pane that shows the live camera keeps its last picture
+        // while the camera plays in the window, and is live again after it.
+        const bool live = m_host->workMode() == presenter::CompareMode && first->m_camera0Open
+                          && first->m_currentIndex == first->m_mainIndex && first->m_shownItem == first->m_renderer;
+        const QPixmap still = live ? first->m_renderer->GetCurrentFrame() : QPixmap();
         if (first->m_currentIndex == first->m_mainIndex)
             first->closeCamara0();
         else
             first->closeCamara1();
+        if (live) {
+            first->m_liveBeforeWindow = true;
+            if (!still.isNull())
+                first->showStill(still);
+        }
     }
     if (m_camera1Open && m_currentIndex == m_mainIndex)
         closeCamara1();

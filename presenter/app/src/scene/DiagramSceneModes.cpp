@@ -172,8 +172,12 @@ void DiagramScene::CompareSelectImage()
 
 void DiagramScene::CompareCaptureImage()
 {
-    if (m_host)
-        m_host->compareCapture();
+    if (!m_host)
+        return;
+    // The pane whose button was pressed is the one the picture goes to.
+    if (QWidget *win = window())
+        m_host->FocusToView(win->mapFromGlobal(QCursor::pos()));
+    m_host->compareCapture();
 }
 
 void DiagramScene::CompareSelectCamera()

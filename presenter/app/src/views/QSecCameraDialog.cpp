@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace pictor {
 
@@ -142,8 +143,13 @@ void QSecCameraDialog::finishCapture(const QPixmap &frame)
 void QSecCameraDialog::paste()
 {
     platform::DesktopWindows *desktop = host_ ? host_->desktop() : nullptr;
-    if (desktop)
-        desktop->pasteIntoWindowUnderCursor();
+    if (desktop && desktop->pasteIntoWindowUnderCursor())
+        return;
+    // No window to paste into, or a desktop that takes no keys from Pictor.
+    const QString told = QToolTip::isVisible() ? QToolTip::text() + QLatin1Char(' ') : QString();
+    QToolTip::showText(mapToGlobal(rect().center()),
+                       told + tr("The picture is on the clipboard: paste it into the other program with Ctrl+V."),
+                       this);
 }
 
 void QSecCameraDialog::changeEvent(QEvent *event)

@@ -533,8 +533,9 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     EXPECT_TRUE(window->currentFilePath.isEmpty());
 }
 
-// A second-camera picture by the first pane's capture kind: 1 drag and 2
-// clipboard write nothing; 0 saves a "Sec" picture. None changes the current path.
+// A second-camera picture by the first pane's capture kind: 1 drag writes
+// nothing; 2 puts it on the clipboard and keeps it as a "Sec" picture too; 0
+// saves a "Sec" picture. None changes the current path.
 TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
 {
     DiagramScene *first = window->paneScenes[0];
@@ -555,14 +556,16 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     first->secondCameraWindow().setCameraWindowState(2);
     window->secondCameraPicture = true;
     window->OnImageCaptured(picture);
-    EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), picture.size());
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Sec092653.png")});
+    EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653.png")), QStringLiteral("PNG 64 48"));
+    EXPECT_EQ(window->currentFilePath, kept);
 
     first->secondCameraWindow().setCameraWindowState(0);
     window->secondCameraPicture = true;
     window->OnImageCaptured(picture);
-    EXPECT_EQ(files(), QStringList{QStringLiteral("Sec092653.png")});
-    EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653.png")), QStringLiteral("PNG 64 48"));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Sec092653.png"), QStringLiteral("Sec092653_1.png")}));
+    EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653_1.png")), QStringLiteral("PNG 64 48"));
     EXPECT_EQ(window->currentFilePath, kept);
 }
 

@@ -49,3 +49,19 @@ TEST(ModeTables, TwoSidedScanDisablesElevenControls)
     EXPECT_EQ(twoSidedControls().size(), 11);
     EXPECT_EQ(twoSidedControls().removeDuplicates(), 0);
 }
+
+// The side bar's icons give way only as far as the bar's room needs.
+TEST(ModeTables, SideBarIconsShrinkOnlyAsFarAsTheRoomNeeds)
+{
+    // 18 tools of (icon + 12) pixels and 8 more for the separator.
+    const auto height = [](int icon) { return 18 * (icon + 12) + 8; };
+    struct Case {
+        int room;
+        int icon;
+    };
+    for (const Case &c : {Case{700, 24}, Case{656, 24}, Case{655, 20}, Case{584, 20}, Case{583, 16}, Case{100, 16}}) {
+        SCOPED_TRACE(c.room);
+        EXPECT_EQ(pictor::sideBarIconSize(height, c.room), c.icon);
+    }
+    EXPECT_EQ(pictor::sideBarIconSize(nullptr, 10), 24);
+}

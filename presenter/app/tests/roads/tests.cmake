@@ -26,3 +26,10 @@ suite_add_gtest(presenter_drawing_road_tests QT_APP XVFB SCREENS 1024x768 1920x1
 suite_add_gtest(presenter_panel_windows_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 900
   SOURCES ${app_roads_tests}/test_panel_windows_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+
+# Controls that must do their job, by real clicks at both screen sizes: the
+# edit side bar after Save, the scan buttons, one panel marker at a time,
+# the compare mode's floating camera and the panel's Capture.
+suite_add_gtest(presenter_controls_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 1200
+  SOURCES ${app_roads_tests}/test_controls_road.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
