@@ -641,6 +641,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</translation>
     </message>
+    <message>
+        <source>The picture is saved as %1 and is on the clipboard.</source>
+        <translation>The picture is saved as %1 and is on the clipboard.</translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -873,6 +877,10 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>Can&apos;t switch on compare mode!</translation>
+    </message>
+    <message>
+        <source>The picture is on the clipboard: paste it into the other program with Ctrl+V.</source>
+        <translation>The picture is on the clipboard: paste it into the other program with Ctrl+V.</translation>
     </message>
 </context>
 <context>

@@ -641,6 +641,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>没有邮件程序接收这张图片。请在这台电脑上设置邮件程序，然后再点一次“电子邮件”。</translation>
     </message>
+    <message>
+        <source>The picture is saved as %1 and is on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -873,6 +877,10 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>无法进入对比模式！</translation>
+    </message>
+    <message>
+        <source>The picture is on the clipboard: paste it into the other program with Ctrl+V.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -641,6 +641,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>沒有郵件程式接收這張圖片。請在這部電腦上設定郵件程式，然後再按一次「電子郵件」。</translation>
     </message>
+    <message>
+        <source>The picture is saved as %1 and is on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NavigationDialog</name>
@@ -873,6 +877,10 @@
     <message>
         <source>Can&apos;t switch on compare mode!</source>
         <translation>無法進入對比模式！</translation>
+    </message>
+    <message>
+        <source>The picture is on the clipboard: paste it into the other program with Ctrl+V.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
