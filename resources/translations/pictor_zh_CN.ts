@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>The picture is saved as %1 and is on the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>图片已保存为 %1，并已复制到剪贴板。</translation>
     </message>
 </context>
 <context>
@@ -880,7 +880,7 @@
     </message>
     <message>
         <source>The picture is on the clipboard: paste it into the other program with Ctrl+V.</source>
-        <translation type="unfinished"></translation>
+        <translation>图片已在剪贴板上：请在其他程序中按 Ctrl+V 粘贴。</translation>
     </message>
 </context>
 <context>

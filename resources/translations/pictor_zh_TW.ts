@@ -643,7 +643,7 @@
     </message>
     <message>
         <source>The picture is saved as %1 and is on the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>圖片已儲存為 %1，並已複製到剪貼簿。</translation>
     </message>
 </context>
 <context>
@@ -880,7 +880,7 @@
     </message>
     <message>
         <source>The picture is on the clipboard: paste it into the other program with Ctrl+V.</source>
-        <translation type="unfinished"></translation>
+        <translation>圖片已在剪貼簿上：請在其他程式中按 Ctrl+V 貼上。</translation>
     </message>
 </context>
 <context>
