@@ -12,6 +12,15 @@ namespace platform {
 // (offscreen, Wayland).
 bool markAsDesktopPanel(QWidget *widget);
 
+// Tells the desktop which strip of the screen's edge the top-level `panel`
+// keeps for itself (see ScreenStrip.h), from now on whenever the panel shows,
+// moves or changes size, and clears it while the panel is hidden: the window
+// manager keeps maximised windows out of the strip, and the work area every
+// program reads (QScreen::availableGeometry) leaves it out. Full-screen
+// windows still lie under it. False for a null widget and where the desktop
+// has no such notion (offscreen, Wayland).
+bool reserveScreenStrip(QWidget *panel);
+
 }  // namespace platform
 
 namespace platform {

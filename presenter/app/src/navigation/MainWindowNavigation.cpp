@@ -155,6 +155,8 @@ void MainWindow::buildNavigationPanel()
     navigationPanel->setAttribute(Qt::WA_TranslucentBackground);
     // "Desktop" shows the desktop: the panel stays there to lead back.
     platform::markAsDesktopPanel(navigationPanel);
+    // Maximised windows, ours and the other programs', keep out of its strip.
+    platform::reserveScreenStrip(navigationPanel);
     navigationPanel->setVisible(true);
     navigationPanel->showNormal();
     navigationPanel->HideWifiButton();

@@ -1,0 +1,135 @@
+// The scanner maximised beside a desktop panel in the screen's bottom-right
+// corner (made as the presenter makes its navigation panel): the image list
+// and every bar stay clear of the panel, in the scan layout and in the
+// projection's floating bars, with and without a compositor.
+#include "WindowFixture.h"
+
+#include "scanner/DiagramScene.h"
+
+#include "suite_testsupport/OtherProgram.h"
+
+#include "platform/DesktopPanel.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using scanner_test::saveGrab;
+using scanner_test::waitFor;
+
+namespace {
+
+// A column of big buttons in the bottom-right corner of the work area that
+// stays on top and keeps its strip of the screen's edge.
+std::unique_ptr<QWidget> cornerPanel()
+{
+    auto panel = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->setObjectName(QStringLiteral("cornerPanel"));
+    auto *column = new QVBoxLayout(panel.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const char *text : {"Hide", "Settings", "Capture", "PPT", "Record", "Scanner", "Compare", "Presenter",
+                             "Desktop", "Exit", "Menu"})
+        column->addWidget(new QPushButton(QLatin1String(text)));
+    panel->setFixedSize(64, 330);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    panel->move(available.width() - panel->width(), available.height() - panel->height());
+    platform::markAsDesktopPanel(panel.get());
+    platform::reserveScreenStrip(panel.get());
+    panel->show();
+    return panel;
+}
+
+QString shotName(const char *step, bool composited)
+{
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("scanner_panel_clear_%1_%2x%3_%4")
+        .arg(QLatin1String(step))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
+}
+
+::testing::AssertionResult clearOfPanel(QWidget *panel, QWidget *shown, const char *what)
+{
+    QRect frame, place;
+    QStringList under;
+    const bool clear = waitFor(
+        [&] {
+            frame = suite_test::nativeWindowOnScreen(panel->internalWinId());
+            place = shown ? suite_test::widgetOnScreen(shown) : QRect();
+            under = suite_test::controlsOver(frame, panel);
+            return !frame.isEmpty() && (!shown || (!place.isEmpty() && !place.intersects(frame))) && under.isEmpty();
+        },
+        20000);
+    if (clear)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << what << ": panel at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+           << "; " << (shown ? shown->objectName().toStdString() : std::string()) << " at " << place.x() << ","
+           << place.y() << " " << place.width() << "x" << place.height() << "; controls under it: "
+           << under.join(QStringLiteral(", ")).toStdString();
+}
+
+void scannerStaysClearOfThePanel(bool composited)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    scanner_test::CompositingManager compositor;
+    if (composited)
+        ASSERT_TRUE(compositor.start());
+    std::unique_ptr<QWidget> panel = cornerPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+
+    // The scan layout: the image list down the right-hand side.
+    auto *imageList = w->findChild<QWidget *>(QStringLiteral("imageList"));
+    ASSERT_TRUE(imageList);
+    ASSERT_TRUE(waitFor([&] { return imageList->isVisible(); }, 10000));
+    EXPECT_TRUE(clearOfPanel(panel.get(), imageList, "scan layout"));
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("scan", composited))
+                     .isEmpty());
+
+    // The projection, by the user's click: a frameless window, its drawing
+    // bar floating at the right edge with "Scan Settings" and "Exit" at its
+    // foot.
+    ASSERT_TRUE(scanner_test::clickVisible(w->barWidget("projectionModeButton")));
+    auto *drawBar = w->findChild<QToolBar *>(QStringLiteral("drawToolBar"));
+    ASSERT_TRUE(drawBar);
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible() && w->cameraScene()->firstFrameShown; }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    for (const char *name : {"scanSettingsAct", "exitAct"}) {
+        QWidget *button = drawBar->widgetForAction(w->action(QLatin1String(name)));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(clearOfPanel(panel.get(), button, name));
+    }
+    EXPECT_TRUE(clearOfPanel(panel.get(), drawBar, "projection"));
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          shotName("projection", composited))
+                     .isEmpty());
+    w.reset();
+}
+
+}  // namespace
+
+TEST(ScannerPanelClear, ListAndBarsStayClearOfThePanel)
+{
+    scannerStaysClearOfThePanel(false);
+}
+
+TEST(ScannerPanelClear, ListAndBarsStayClearOfThePanelWithACompositor)
+{
+    scannerStaysClearOfThePanel(true);
+}
