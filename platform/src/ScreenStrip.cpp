@@ -1,5 +1,6 @@
 #include "platform/ScreenStrip.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -76,6 +77,20 @@ QRect areaWithoutOwnStrip(const QRect &available, const QRect &screen, const QRe
         break;
     }
     return area;
+}
+
+QRect placeWithin(const QRect &over, const QSize &size, const QMargins &frame, const QRect &available)
+{
+    if (available.isEmpty() || size.isEmpty())
+        return QRect(over.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    const QSize framed(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom());
+    const QSize outer = framed.boundedTo(available.size());
+    const QPoint centre = over.isEmpty() ? available.center() : over.center();
+    int x = centre.x() - (outer.width() - 1) / 2;
+    int y = centre.y() - (outer.height() - 1) / 2;
+    x = std::clamp(x, available.left(), available.right() - outer.width() + 1);
+    y = std::clamp(y, available.top(), available.bottom() - outer.height() + 1);
+    return QRect(x, y, outer.width(), outer.height()).marginsRemoved(frame);
 }
 
 }  // namespace platform

@@ -109,4 +109,38 @@ TEST(ScreenStrip, WorkAreaWithoutThePanelsOwnStrip)
         EXPECT_EQ(platform::areaWithoutOwnStrip(c.available, c.screen, c.panel), c.without) << c.name;
 }
 
+struct PlaceCase {
+    const char *name;
+    QRect over;
+    QSize size;
+    QMargins frame;
+    QRect available;
+    QRect place;
+};
+
+const PlaceCase kPlaceCases[] = {
+    // Fits: centred over the window beneath.
+    {"centred", {0, 0, 1856, 1080}, {972, 598}, {1, 22, 1, 1}, {0, 0, 1856, 1080}, {442, 251, 972, 598}},
+    // Wider than the work area left of the panel: as wide as it, inside it.
+    {"too wide", {0, 0, 960, 768}, {972, 598}, {1, 22, 1, 1}, {0, 0, 960, 768}, {1, 95, 958, 598}},
+    // Too tall too.
+    {"too big", {0, 0, 960, 768}, {972, 900}, {1, 22, 1, 1}, {0, 0, 960, 768}, {1, 22, 958, 745}},
+    // Over a window near the edge: pushed back inside.
+    {"pushed in", {800, 600, 200, 100}, {400, 300}, {}, {0, 0, 960, 768}, {560, 468, 400, 300}},
+    {"pushed in left", {-100, -50, 200, 100}, {400, 300}, {}, {0, 0, 960, 768}, {0, 0, 400, 300}},
+    // A work area that does not start at the origin.
+    {"offset area", {0, 0, 1024, 768}, {600, 400}, {}, {64, 30, 960, 738}, {212, 184, 600, 400}},
+    // Nothing beneath: the middle of the work area.
+    {"no window beneath", {}, {400, 300}, {}, {0, 0, 1000, 700}, {300, 200, 400, 300}},
+};
+
+TEST(ScreenStrip, PlaceWithinTheWorkArea)
+{
+    for (const PlaceCase &c : kPlaceCases) {
+        const QRect got = platform::placeWithin(c.over, c.size, c.frame, c.available);
+        EXPECT_EQ(got, c.place) << c.name;
+        EXPECT_TRUE(c.available.contains(got.marginsAdded(c.frame))) << c.name;
+    }
+}
+
 }  // namespace

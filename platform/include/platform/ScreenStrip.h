@@ -1,8 +1,10 @@
 #pragma once
 // Where a panel that stays on top of everything lies on the screen, and where
 // other controls may go around it: the strip of the screen's edge the panel
-// keeps for itself, and an area without the part the panel covers.
+// keeps for itself, an area without the part the panel covers, and a
+// window's place inside the work area that leaves the strip out.
 
+#include <QMargins>
 #include <QRect>
 
 namespace platform {
@@ -39,5 +41,10 @@ QRect areaClearOf(const QRect &area, const QRect &panel);
 // itself: `available` grows back to the screen's edge on the panel's side
 // when it ends exactly where the panel's strip begins there.
 QRect areaWithoutOwnStrip(const QRect &available, const QRect &screen, const QRect &panel);
+
+// A window's place: its inside of `size`, with the window manager's `frame`
+// around it, centred over `over`, made smaller where the framed window does
+// not fit `available` and moved inside it. The inside's geometry.
+QRect placeWithin(const QRect &over, const QSize &size, const QMargins &frame, const QRect &available);
 
 }  // namespace platform

@@ -6,16 +6,12 @@
 
 #include "scanner/DiagramScene.h"
 
-#include "suite_testsupport/OtherProgram.h"
-
-#include "platform/DesktopPanel.h"
+#include "suite_testsupport/CornerPanel.h"
 
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -24,27 +20,6 @@ using scanner_test::saveGrab;
 using scanner_test::waitFor;
 
 namespace {
-
-// A column of big buttons in the bottom-right corner of the work area that
-// stays on top and keeps its strip of the screen's edge.
-std::unique_ptr<QWidget> cornerPanel()
-{
-    auto panel = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    panel->setObjectName(QStringLiteral("cornerPanel"));
-    auto *column = new QVBoxLayout(panel.get());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const char *text : {"Hide", "Settings", "Capture", "PPT", "Record", "Scanner", "Compare", "Presenter",
-                             "Desktop", "Exit", "Menu"})
-        column->addWidget(new QPushButton(QLatin1String(text)));
-    panel->setFixedSize(64, 330);
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    panel->move(available.width() - panel->width(), available.height() - panel->height());
-    platform::markAsDesktopPanel(panel.get());
-    platform::reserveScreenStrip(panel.get());
-    panel->show();
-    return panel;
-}
 
 QString shotName(const char *step, bool composited)
 {
@@ -58,23 +33,10 @@ QString shotName(const char *step, bool composited)
 
 ::testing::AssertionResult clearOfPanel(QWidget *panel, QWidget *shown, const char *what)
 {
-    QRect frame, place;
-    QStringList under;
-    const bool clear = waitFor(
-        [&] {
-            frame = suite_test::nativeWindowOnScreen(panel->internalWinId());
-            place = shown ? suite_test::widgetOnScreen(shown) : QRect();
-            under = suite_test::controlsOver(frame, panel);
-            return !frame.isEmpty() && (!shown || (!place.isEmpty() && !place.intersects(frame))) && under.isEmpty();
-        },
-        20000);
-    if (clear)
+    QString why;
+    if (suite_test::clearOfPanel(panel, shown, &why))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << what << ": panel at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
-           << "; " << (shown ? shown->objectName().toStdString() : std::string()) << " at " << place.x() << ","
-           << place.y() << " " << place.width() << "x" << place.height() << "; controls under it: "
-           << under.join(QStringLiteral(", ")).toStdString();
+    return ::testing::AssertionFailure() << what << ": " << why.toStdString();
 }
 
 void scannerStaysClearOfThePanel(bool composited)
@@ -85,7 +47,7 @@ void scannerStaysClearOfThePanel(bool composited)
     scanner_test::CompositingManager compositor;
     if (composited)
         ASSERT_TRUE(compositor.start());
-    std::unique_ptr<QWidget> panel = cornerPanel();
+    std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
 
     WindowFixture fx;
