@@ -74,6 +74,13 @@ void writeStrip(WId id, const ScreenStrip &strip)
     XCloseDisplay(display);
 }
 
+// The strip this program's panel reserved last, in device pixels.
+ScreenStrip &lastReservedStrip()
+{
+    static ScreenStrip strip;
+    return strip;
+}
+
 // Follows the panel and keeps its strip up to date.
 class StripKeeper : public QObject {
 public:
@@ -104,6 +111,8 @@ public:
         if (written_ && strip == last_)
             return;
         writeStrip(panel_->internalWinId(), strip);
+        if (!strip.isNull())
+            lastReservedStrip() = strip;
         last_ = strip;
         written_ = true;
     }
@@ -145,6 +154,16 @@ bool reserveScreenStrip(QWidget *panel)
     auto *keeper = new StripKeeper(panel);
     keeper->update();
     return true;
+}
+
+QRect workAreaBesideOwnPanel(const QRect &available, const QRect &screen)
+{
+    // Strips are kept in device pixels; one ratio for the screen is enough.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const qreal ratio = primary ? primary->devicePixelRatio() : 1.0;
+    ScreenStrip strip = lastReservedStrip();
+    strip.thickness = qRound(strip.thickness / ratio);
+    return areaWithoutStrip(available, screen, strip);
 }
 
 bool markAsDesktopPanel(QWidget *widget)

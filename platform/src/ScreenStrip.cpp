@@ -54,7 +54,11 @@ QRect areaClearOf(const QRect &area, const QRect &panel)
 
 QRect areaWithoutOwnStrip(const QRect &available, const QRect &screen, const QRect &panel)
 {
-    const ScreenStrip strip = stripForPanel(screen, panel);
+    return areaWithoutStrip(available, screen, stripForPanel(screen, panel));
+}
+
+QRect areaWithoutStrip(const QRect &available, const QRect &screen, const ScreenStrip &strip)
+{
     QRect area = available;
     switch (strip.edge) {
     case ScreenEdge::Right:

@@ -3,6 +3,8 @@
 // desktop does: the window manager keeps it above normal windows and leaves
 // it shown when it shows the desktop (EWMH dock window type on X11).
 
+#include <QRect>
+
 class QWidget;
 
 namespace platform {
@@ -20,6 +22,12 @@ bool markAsDesktopPanel(QWidget *widget);
 // windows still lie under it. False for a null widget and where the desktop
 // has no such notion (offscreen, Wayland).
 bool reserveScreenStrip(QWidget *panel);
+
+// The work area `available` of `screen` without the strip this program's
+// panel reserved last, also one of a panel gone meanwhile (a program that
+// builds its panel again reads a work area the window manager has not yet
+// given back): for placing the panel itself.
+QRect workAreaBesideOwnPanel(const QRect &available, const QRect &screen);
 
 }  // namespace platform
 

@@ -41,6 +41,8 @@ QRect areaClearOf(const QRect &area, const QRect &panel);
 // itself: `available` grows back to the screen's edge on the panel's side
 // when it ends exactly where the panel's strip begins there.
 QRect areaWithoutOwnStrip(const QRect &available, const QRect &screen, const QRect &panel);
+// The same for a strip as reserved.
+QRect areaWithoutStrip(const QRect &available, const QRect &screen, const ScreenStrip &strip);
 
 // A window's place: its inside of `size`, with the window manager's `frame`
 // around it, centred over `over`, made smaller where the framed window does

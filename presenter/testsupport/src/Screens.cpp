@@ -25,7 +25,16 @@ bool WindowManager::start()
     process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(10000))
         return false;
-    QTest::qWait(500);
+    // Until it manages the display: a window mapped before would be taken
+    // over half-way.
+    platform::X11DesktopWindows desktop;
+    QElapsedTimer clock;
+    clock.start();
+    while (!desktop.hasWindowManager()) {
+        if (clock.elapsed() > 30000 || process_.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(20);
+    }
     return true;
 }
 

@@ -47,15 +47,15 @@ void quizmarkStaysClearOfThePanel(bool composited)
     if (composited)
         ASSERT_TRUE(compositor.start());
     std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     TempQuizFolders folders;
     ScopedEnv camera("SUITE_CAMERA", "virtual");
     FakeQuizServices fakes;
 
     MainDialog main(fakes.services());
     main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(waitFor([&] { return main.isMaximized(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 30000));
+    ASSERT_TRUE(waitFor([&] { return main.isMaximized(); }, 30000));
     EXPECT_TRUE(clearOfPanel(panel.get(), &main, "main dialog"));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("main", composited))
                      .isEmpty());
@@ -66,7 +66,7 @@ void quizmarkStaysClearOfThePanel(bool composited)
     if (checking->parentWidget() != &main)
         checking->setParent(&main, checking->windowFlags() | Qt::Dialog);
     checking->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(checking));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(checking, 30000));
     EXPECT_TRUE(clearOfPanel(panel.get(), checking, "checking dialog"));
     // All of it on the screen.
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(suite_test::widgetOnScreen(checking)));

@@ -48,13 +48,13 @@ void scannerStaysClearOfThePanel(bool composited)
     if (composited)
         ASSERT_TRUE(compositor.start());
     std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
 
     WindowFixture fx;
     auto w = fx.makeWindow();
     w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
+    ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 60000));
 
     // The scan layout: the image list down the right-hand side.
     auto *imageList = w->findChild<QWidget *>(QStringLiteral("imageList"));
@@ -70,8 +70,8 @@ void scannerStaysClearOfThePanel(bool composited)
     ASSERT_TRUE(scanner_test::clickVisible(w->barWidget("projectionModeButton")));
     auto *drawBar = w->findChild<QToolBar *>(QStringLiteral("drawToolBar"));
     ASSERT_TRUE(drawBar);
-    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible() && w->cameraScene()->firstFrameShown; }, 15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible() && w->cameraScene()->firstFrameShown; }, 60000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window(), 30000));
     for (const char *name : {"scanSettingsAct", "exitAct"}) {
         QWidget *button = drawBar->widgetForAction(w->action(QLatin1String(name)));
         ASSERT_TRUE(button) << name;

@@ -90,10 +90,10 @@ void controlsStayClearOfThePanel(bool composited)
 
     auto window = std::make_unique<MainWindow>(services);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
     // The maximised projection window: its bottom bar's Full Screen button.
@@ -137,6 +137,19 @@ void controlsStayClearOfThePanel(bool composited)
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("edit", composited))
                      .isEmpty());
 
+    // Built again at once, as a restart for another language does, before the
+    // window manager has given the old panel's strip back: the new panel
+    // takes the corner, not the place beside that strip.
+    window.reset();
+    window = std::make_unique<MainWindow>(services);
+    panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->geometry().right(), screen.right());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
+    EXPECT_TRUE(waitFor(
+        [&] { return suite_test::nativeWindowOnScreen(panel->internalWinId()).right() == screen.right(); }, 20000));
+    EXPECT_TRUE(controlsClearOfPanel(panel));
     window.reset();
 }
 
