@@ -71,6 +71,9 @@ QMargins windowFrameMargins(QWidget *window, int timeoutMs)
                             outside.right() - inside.right(), outside.bottom() - inside.bottom());
     }
     const Window id = Window(window->winId());
+    // The native window may still wait in the program's own connection: the
+    // window manager answers only for a window the server knows.
+    QGuiApplication::sync();
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return QMargins();
