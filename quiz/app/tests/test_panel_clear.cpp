@@ -47,7 +47,8 @@ void quizmarkStaysClearOfThePanel(bool composited)
     if (composited)
         ASSERT_TRUE(compositor.start());
     std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
+    // Mapped on the screen, as the X server says.
+    ASSERT_TRUE(waitFor([&] { return !suite_test::nativeWindowOnScreen(panel->internalWinId()).isEmpty(); }, 30000));
     TempQuizFolders folders;
     ScopedEnv camera("SUITE_CAMERA", "virtual");
     FakeQuizServices fakes;
@@ -77,12 +78,15 @@ void quizmarkStaysClearOfThePanel(bool composited)
 
 }  // namespace
 
-TEST(QuizPanelClear, MainAndCheckingDialogsStayClearOfThePanel)
-{
-    quizmarkStaysClearOfThePanel(false);
-}
-
+// One window manager session per process: the two run as two programs.
+#if PANEL_CLEAR_COMPOSITED
 TEST(QuizPanelClear, MainAndCheckingDialogsStayClearOfThePanelWithACompositor)
 {
     quizmarkStaysClearOfThePanel(true);
 }
+#else
+TEST(QuizPanelClear, MainAndCheckingDialogsStayClearOfThePanel)
+{
+    quizmarkStaysClearOfThePanel(false);
+}
+#endif

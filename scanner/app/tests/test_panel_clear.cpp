@@ -7,6 +7,7 @@
 #include "scanner/DiagramScene.h"
 
 #include "suite_testsupport/CornerPanel.h"
+#include "suite_testsupport/OtherProgram.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,7 +49,8 @@ void scannerStaysClearOfThePanel(bool composited)
     if (composited)
         ASSERT_TRUE(compositor.start());
     std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
+    // Mapped on the screen, as the X server says.
+    ASSERT_TRUE(waitFor([&] { return !suite_test::nativeWindowOnScreen(panel->internalWinId()).isEmpty(); }, 30000));
 
     WindowFixture fx;
     auto w = fx.makeWindow();
@@ -86,12 +88,15 @@ void scannerStaysClearOfThePanel(bool composited)
 
 }  // namespace
 
-TEST(ScannerPanelClear, ListAndBarsStayClearOfThePanel)
-{
-    scannerStaysClearOfThePanel(false);
-}
-
+// One window manager session per process: the two run as two programs.
+#if PANEL_CLEAR_COMPOSITED
 TEST(ScannerPanelClear, ListAndBarsStayClearOfThePanelWithACompositor)
 {
     scannerStaysClearOfThePanel(true);
 }
+#else
+TEST(ScannerPanelClear, ListAndBarsStayClearOfThePanel)
+{
+    scannerStaysClearOfThePanel(false);
+}
+#endif

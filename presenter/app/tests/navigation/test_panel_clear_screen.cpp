@@ -155,12 +155,15 @@ void controlsStayClearOfThePanel(bool composited)
 
 }  // namespace
 
-TEST(PanelClearScreen, PictorsControlsStayClearOfThePanel)
-{
-    controlsStayClearOfThePanel(false);
-}
-
+// One window manager session per process: the two run as two programs.
+#if PANEL_CLEAR_COMPOSITED
 TEST(PanelClearScreen, PictorsControlsStayClearOfThePanelWithACompositor)
 {
     controlsStayClearOfThePanel(true);
 }
+#else
+TEST(PanelClearScreen, PictorsControlsStayClearOfThePanel)
+{
+    controlsStayClearOfThePanel(false);
+}
+#endif
