@@ -103,3 +103,15 @@ long x11WmState(quint64 window)
         longs(c.get(), static_cast<Window>(window), "WM_STATE", XInternAtom(c.get(), "WM_STATE", False));
     return values.isEmpty() ? -1 : static_cast<long>(values.first());
 }
+
+QVector<long> x11Cardinals(quint64 window, const char *property)
+{
+    Connection c;
+    QVector<long> values;
+    if (!c.get())
+        return values;
+    const Window id = window ? Window(window) : DefaultRootWindow(c.get());
+    for (unsigned long value : longs(c.get(), id, property, XA_CARDINAL))
+        values << long(value);
+    return values;
+}

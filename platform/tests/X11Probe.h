@@ -3,6 +3,7 @@
 
 #include <QSize>
 #include <QStringList>
+#include <QVector>
 
 QSize x11WindowSize(quint64 window);  // invalid when the window is missing
 QSize x11ScreenSize();
@@ -12,3 +13,5 @@ QStringList x11AtomNames(quint64 window, const char *property);
 long x11RootCardinal(const char *property);
 // ICCCM WM_STATE of a window (1 normal, 3 iconic), -1 when absent.
 long x11WmState(quint64 window);
+// A CARDINAL-list property of a window (0: the root window); empty when absent.
+QVector<long> x11Cardinals(quint64 window, const char *property);

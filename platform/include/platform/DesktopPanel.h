@@ -3,6 +3,8 @@
 // desktop does: the window manager keeps it above normal windows and leaves
 // it shown when it shows the desktop (EWMH dock window type on X11).
 
+#include <QRect>
+
 class QWidget;
 
 namespace platform {
@@ -11,6 +13,21 @@ namespace platform {
 // needed. False for a null widget and where the desktop has no such type
 // (offscreen, Wayland).
 bool markAsDesktopPanel(QWidget *widget);
+
+// Tells the desktop which strip of the screen's edge the top-level `panel`
+// keeps for itself (see ScreenStrip.h), from now on whenever the panel shows,
+// moves or changes size, and clears it while the panel is hidden: the window
+// manager keeps maximised windows out of the strip, and the work area every
+// program reads (QScreen::availableGeometry) leaves it out. Full-screen
+// windows still lie under it. False for a null widget and where the desktop
+// has no such notion (offscreen, Wayland).
+bool reserveScreenStrip(QWidget *panel);
+
+// The work area `available` of `screen` without the strip this program's
+// panel reserved last, also one of a panel gone meanwhile (a program that
+// builds its panel again reads a work area the window manager has not yet
+// given back): for placing the panel itself.
+QRect workAreaBesideOwnPanel(const QRect &available, const QRect &screen);
 
 }  // namespace platform
 

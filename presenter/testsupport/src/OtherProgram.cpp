@@ -2,6 +2,10 @@
 
 #include "platform/DesktopWindows.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QWidget>
@@ -70,7 +74,47 @@ int shownWindows(const QString &title)
 
 QRect windowOnScreen(const QString &title)
 {
-    const platform::WindowId id = findShown(title);
+    return nativeWindowOnScreen(findShown(title));
+}
+
+QRect widgetOnScreen(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return QRect();
+    QWidget *top = widget->window();
+    const QRect window = nativeWindowOnScreen(top->internalWinId());
+    if (window.isEmpty())
+        return QRect();
+    return QRect(window.topLeft() + widget->mapTo(top, QPoint(0, 0)), widget->size());
+}
+
+QStringList controlsOver(const QRect &area, const QWidget *except)
+{
+    QStringList over;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == except || !window->isVisible())
+            continue;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const bool isControl = qobject_cast<QAbstractButton *>(control) || qobject_cast<QAbstractSlider *>(control)
+                                   || qobject_cast<QComboBox *>(control);
+            if (!isControl || !control->isVisible() || control->window() != window
+                || control->visibleRegion().isEmpty())
+                continue;
+            const QRect place = widgetOnScreen(control);
+            if (place.intersects(area))
+                over << QStringLiteral("%1 (%2,%3 %4x%5)")
+                            .arg(control->objectName())
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height());
+        }
+    }
+    return over;
+}
+
+QRect nativeWindowOnScreen(unsigned long id)
+{
     if (!id)
         return QRect();
     QRect rect;

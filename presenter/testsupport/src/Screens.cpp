@@ -25,7 +25,16 @@ bool WindowManager::start()
     process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(10000))
         return false;
-    QTest::qWait(500);
+    // Until it manages the display: a window mapped before would be taken
+    // over half-way.
+    platform::X11DesktopWindows desktop;
+    QElapsedTimer clock;
+    clock.start();
+    while (!desktop.hasWindowManager()) {
+        if (clock.elapsed() > 30000 || process_.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(20);
+    }
     return true;
 }
 
@@ -33,8 +42,18 @@ void WindowManager::stop()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
+    // Gone for sure: a manager still leaving would take the next one's place
+    // and the windows mapped meanwhile with it.
     process_.terminate();
-    process_.waitForFinished(5000);
+    if (!process_.waitForFinished(30000)) {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+    platform::X11DesktopWindows desktop;
+    QElapsedTimer clock;
+    clock.start();
+    while (desktop.hasWindowManager() && clock.elapsed() < 30000)
+        QTest::qWait(20);
 }
 
 CompositingManager::~CompositingManager()
@@ -63,7 +82,10 @@ void CompositingManager::stop()
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.terminate();
-    process_.waitForFinished(5000);
+    if (!process_.waitForFinished(30000)) {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
 }
 
 namespace {

@@ -63,6 +63,18 @@ suite_add_gtest(quiz_fit_screen_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIM
     $<TARGET_OBJECTS:quiz_resources>
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
 
+# Beside a desktop panel in the corner: the dialogs keep clear of it.
+foreach(variant plain composited)
+  suite_add_gtest(quiz_panel_clear_${variant}_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 300
+    SOURCES
+      ${quiz_app_tests}/test_panel_clear.cpp
+      $<TARGET_OBJECTS:quiz_resources>
+    LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
+endforeach()
+if(TARGET quiz_panel_clear_composited_tests)
+  target_compile_definitions(quiz_panel_clear_composited_tests PRIVATE PANEL_CLEAR_COMPOSITED=1)
+endif()
+
 # The same road when Quizmark is killed mid-test and started again.
 suite_add_gtest(quiz_pictor_crash_road_tests QT_APP XVFB TIMEOUT 1500
   SOURCES

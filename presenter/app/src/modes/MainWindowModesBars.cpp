@@ -9,6 +9,8 @@
 
 #include "presenter/ImageListWin.h"
 
+#include "platform/ScreenStrip.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -369,7 +371,10 @@ void MainWindow::placeNavigationPanel()
     QWidget *panel = navigationPanel;
     if (!panel || !services.screen)
         return;
-    const QRect available = services.screen->availableGeometry();
+    // The work area leaves out the panel's own strip: the panel's place is
+    // measured without it.
+    const QRect available = platform::areaWithoutOwnStrip(services.screen->availableGeometry(),
+                                                          services.screen->geometry(), panel->frameGeometry());
     panel->move(available.width() - panel->width(), available.height() - panel->height() - 30);
 }
 

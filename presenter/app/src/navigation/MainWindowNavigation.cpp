@@ -150,11 +150,16 @@ void MainWindow::buildNavigationPanel()
     ui->btnVisualizor->setChecked(true);
     navigationPanel->setWindowFlags(navigationPanel->windowFlags() | Qt::WindowStaysOnTopHint
                                     | Qt::FramelessWindowHint);
-    navigationPanel->move(
-        pictor::navigation::bottomRightPlace(navigationHost->availableGeometry().size(), navigationPanel->size()));
+    // Measured without the strip an earlier panel of this program kept: after
+    // a restart the work area may not have it back yet.
+    const QRect available =
+        platform::workAreaBesideOwnPanel(navigationHost->availableGeometry(), navigationHost->screenGeometry());
+    navigationPanel->move(pictor::navigation::bottomRightPlace(available.size(), navigationPanel->size()));
     navigationPanel->setAttribute(Qt::WA_TranslucentBackground);
     // "Desktop" shows the desktop: the panel stays there to lead back.
     platform::markAsDesktopPanel(navigationPanel);
+    // Maximised windows, ours and the other programs', keep out of its strip.
+    platform::reserveScreenStrip(navigationPanel);
     navigationPanel->setVisible(true);
     navigationPanel->showNormal();
     navigationPanel->HideWifiButton();

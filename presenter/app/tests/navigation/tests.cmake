@@ -23,3 +23,13 @@ suite_add_gtest(presenter_navigation_screen_tests QT_APP XVFB TIMEOUT 300
 target_compile_definitions(presenter_navigation_screen_tests PRIVATE
   NAVIGATION_DUMMY_PROGRAM="$<TARGET_FILE:navigation_dummy_program>")
 add_dependencies(presenter_navigation_screen_tests navigation_dummy_program)
+
+# No control of the window lies under the panel, on a small and a large screen.
+foreach(variant plain composited)
+  suite_add_gtest(presenter_panel_clear_${variant}_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 300
+    SOURCES ${navigation_tests}/test_panel_clear_screen.cpp
+    LIBS presenter_testsupport presenter_app pictor_resources suite_resources Qt5::Test)
+endforeach()
+if(TARGET presenter_panel_clear_composited_tests)
+  target_compile_definitions(presenter_panel_clear_composited_tests PRIVATE PANEL_CLEAR_COMPOSITED=1)
+endif()

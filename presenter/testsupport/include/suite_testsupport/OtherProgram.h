@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,15 @@ namespace suite_test {
 // The inside of the shown top-level window whose title is exactly `title`,
 // in screen coordinates; an empty rectangle when there is none.
 QRect windowOnScreen(const QString &title);
+// The same for a native window by its id (the X server's geometry, not the
+// program's idea of it), and for a shown widget of this process: its top
+// level's place on the screen plus the widget's place in it.
+QRect nativeWindowOnScreen(unsigned long id);
+QRect widgetOnScreen(QWidget *widget);
+// The shown controls (buttons, sliders, boxes) of this process's top-level
+// windows other than `except` that lie over `area` on the screen, by the X
+// server's geometry: "name (x,y wxh)" each.
+QStringList controlsOver(const QRect &area, const QWidget *except = nullptr);
 // True when the window titled `title` has the keyboard focus.
 bool hasKeyboardFocus(const QString &title);
 

@@ -2,6 +2,9 @@
 
 #include "quizapp/MyGraphicsScene.h"
 
+#include "platform/ScreenStrip.h"
+#include "platform/WindowFrame.h"
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -11,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -206,6 +211,14 @@ void CaptureAnswerCardDialog::resizeEvent(QResizeEvent *event)
 
 void CaptureAnswerCardDialog::showEvent(QShowEvent *event)
 {
+    // Before the window is mapped: over the main dialog, inside the work
+    // area, so that no desktop panel at the screen's edge covers its corner.
+    if (!event->spontaneous()) {
+        QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+        if (const QScreen *screen = over ? over->screen() : this->screen())
+            setGeometry(platform::placeWithin(over && over->isVisible() ? over->frameGeometry() : QRect(), size(),
+                                              platform::windowFrameMargins(this), screen->availableGeometry()));
+    }
     QDialog::showEvent(event);
     fitView();
 }
