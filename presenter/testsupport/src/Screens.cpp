@@ -2,7 +2,6 @@
 
 #include "platform/X11DesktopWindows.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -25,8 +24,12 @@ bool WindowManager::start()
     process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(10000))
         return false;
-    QTest::qWait(500);
-    return true;
+    // Started is not yet managing: wait until it has announced itself.
+    platform::X11DesktopWindows desktop;
+    if (!QTest::qWaitFor(
+            [&] { return desktop.hasWindowManager() || process_.state() == QProcess::NotRunning; }, 30000))
+        return false;
+    return desktop.hasWindowManager();
 }
 
 void WindowManager::stop()
@@ -48,14 +51,10 @@ bool CompositingManager::start()
     if (!process_.waitForStarted(10000))
         return false;
     platform::X11DesktopWindows desktop;
-    QElapsedTimer clock;
-    clock.start();
-    while (!desktop.hasCompositor()) {
-        if (clock.elapsed() > 30000 || process_.state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    if (!QTest::qWaitFor([&] { return desktop.hasCompositor() || process_.state() == QProcess::NotRunning; },
+                         30000))
+        return false;
+    return desktop.hasCompositor();
 }
 
 void CompositingManager::stop()
