@@ -11,16 +11,20 @@
 # Builds a GoogleTest executable registered as one CTest entry: a sanitizer
 # process start costs about a second, so one entry per test case would spend
 # CI's time on start-ups. DISCOVER makes every test case its own entry (for a
-# binary with a few slow cases). XVFB runs it under xvfb-run for tests that
-# need a real X display (SCREEN sets its size, 1280x1024x24 by default);
-# SCREENS runs it once per screen size given, as <target>_<WxH> with
-# SUITE_SCREEN_SIZE=<WxH> in its environment.
+# binary with a few slow cases). XVFB runs it on an Xvfb display of its own
+# (scripts/xvfb-test) for tests that need a real X display (SCREEN sets its
+# size, 1280x1024x24 by default); SCREENS runs it once per screen size given,
+# as <target>_<WxH> with SUITE_SCREEN_SIZE=<WxH> in its environment.
 # WHOLE is accepted and is the default.
 # GUI tests get QT_QPA_PLATFORM=offscreen unless XVFB is given.
 # Test programs are unity builds (cmake/SuiteUnity.cmake) unless SUITE_UNITY
 # is off. Each test's COST is its time in cmake/test-costs.txt, so ctest
 # starts the longest tests first (refresh the table with
 # scripts/update-test-costs after adding or slowing tests).
+
+# Starts a test program on its own Xvfb display; the server picks the number.
+set(suite_xvfb_test ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-test)
+cmake_path(NORMAL_PATH suite_xvfb_test)
 
 option(SUITE_TEST_O0 "Compile the QT_APP test programs' own sources without optimisation" ON)
 
@@ -100,7 +104,7 @@ function(suite_add_gtest target)
   if(T_XVFB AND T_SCREENS)
     foreach(size ${T_SCREENS})
       add_test(NAME ${target}_${size}
-               COMMAND xvfb-run -a -s "-screen 0 ${size}x24" $<TARGET_FILE:${target}>)
+               COMMAND ${suite_xvfb_test} ${size}x24 $<TARGET_FILE:${target}>)
       set_tests_properties(${target}_${size} PROPERTIES ENVIRONMENT "${env};SUITE_SCREEN_SIZE=${size}"
                            TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
       suite_test_cost(${target}_${size})
@@ -108,7 +112,7 @@ function(suite_add_gtest target)
   elseif(NOT T_DISCOVER OR T_XVFB)
     if(T_XVFB)
       add_test(NAME ${target}
-               COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${target}>)
+               COMMAND ${suite_xvfb_test} ${T_SCREEN} $<TARGET_FILE:${target}>)
     else()
       add_test(NAME ${target} COMMAND ${target})
     endif()

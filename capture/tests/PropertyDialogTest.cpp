@@ -120,8 +120,8 @@ TEST_F(DialogTest, DialogOutlivesTheSlotAndGreysOutWhenTheDeviceGoes)
     ASSERT_TRUE(VirtualCamera::controlValue(0, V4L2_CID_CONTRAST, v));
     EXPECT_EQ(v, 40);
     VirtualCamera::unplug(0, true);
-    QTest::qWait(1200);
-    EXPECT_FALSE(slider->isEnabled());
+    // The dialog notices on its next look at the device.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slider->isEnabled(); }, 30000));
 }
 
 TEST_F(DialogTest, PagesOfASlotThatIsNotOpenDoNothing)
@@ -232,7 +232,12 @@ TEST_F(DialogTest, InactiveRowsAreDisabledWithTheirLabelAndValue)
     EXPECT_TRUE(d->editorFor(V4L2_CID_EXPOSURE_ABSOLUTE)->isEnabled());
     // A gone device greys out every row.
     VirtualCamera::unplug(0, true);
-    QTest::qWait(1200);
+    const auto rowsGrey = [&] {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->buddy() && l->isEnabled()) return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(rowsGrey, 30000));
     for (QLabel* l : d->findChildren<QLabel*>())
         if (l->buddy()) EXPECT_FALSE(l->isEnabled()) << l->text().toStdString();
 }

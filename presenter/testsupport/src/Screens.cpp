@@ -2,7 +2,6 @@
 
 #include "platform/X11DesktopWindows.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -25,17 +24,12 @@ bool WindowManager::start()
     process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(10000))
         return false;
-    // Until it manages the display: a window mapped before would be taken
-    // over half-way.
+    // Started is not yet managing: wait until it has announced itself.
     platform::X11DesktopWindows desktop;
-    QElapsedTimer clock;
-    clock.start();
-    while (!desktop.hasWindowManager()) {
-        if (clock.elapsed() > 30000 || process_.state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    if (!QTest::qWaitFor(
+            [&] { return desktop.hasWindowManager() || process_.state() == QProcess::NotRunning; }, 30000))
+        return false;
+    return desktop.hasWindowManager();
 }
 
 void WindowManager::stop()
@@ -67,14 +61,10 @@ bool CompositingManager::start()
     if (!process_.waitForStarted(10000))
         return false;
     platform::X11DesktopWindows desktop;
-    QElapsedTimer clock;
-    clock.start();
-    while (!desktop.hasCompositor()) {
-        if (clock.elapsed() > 30000 || process_.state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    if (!QTest::qWaitFor([&] { return desktop.hasCompositor() || process_.state() == QProcess::NotRunning; },
+                         30000))
+        return false;
+    return desktop.hasCompositor();
 }
 
 void CompositingManager::stop()

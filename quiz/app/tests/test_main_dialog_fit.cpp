@@ -143,7 +143,8 @@ TEST(QuizMainDialogFit, EveryTextFitsMaximised)
         main.showMaximized();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         ASSERT_TRUE(waitFor([&] { return main.isMaximized() && main.width() > 1000; }, 10000));
-        QTest::qWait(300);
+        // Until the maximised layout has settled (a clipped text stays clipped).
+        waitFor([&] { return clippedTexts(main).isEmpty(); }, 10000);
         EXPECT_TRUE(main.subjects().contains(QStringLiteral("Environmental Science")));
         QStringList clipped = clippedTexts(main);
         EXPECT_TRUE(clipped.isEmpty()) << "start: " << clipped.join(QStringLiteral("; ")).toStdString();
@@ -161,7 +162,7 @@ TEST(QuizMainDialogFit, EveryTextFitsMaximised)
         ASSERT_TRUE(waitFor([&] { return day->isExpanded(); }, 10000));
         ASSERT_TRUE(clickOnScreen(main.treeWidget->viewport(), main.treeWidget->visualItemRect(unit).center()));
         ASSERT_TRUE(waitFor([&] { return main.tableScore->isVisible() && main.tableScore->rowCount() == 3; }, 10000));
-        QTest::qWait(300);
+        waitFor([&] { return clippedTexts(main).isEmpty(); }, 10000);
         clipped = clippedTexts(main);
         EXPECT_TRUE(clipped.isEmpty()) << "score table: " << clipped.join(QStringLiteral("; ")).toStdString();
         // Short texts keep the table's own widths.

@@ -85,18 +85,24 @@ TEST(PictorStartsQuizmark, TheMarkingButtonBringsUpTheMainDialog)
     const QString title = QStringLiteral("OMR(Optical Mark Reader) System");
     ASSERT_TRUE(waitFor([&] { return desktop->findContains(title) != 0; }, 120000));
     EXPECT_EQ(desktop->processId(desktop->findContains(title)), panel->handover().pid());
-    // Let it lay out its maximised window, then look at the screen.
-    QTest::qWait(2000);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The subject column's olive colour fills a good part of the left edge,
+    // once the program has laid out and painted its maximised window.
+    const auto oliveOnTheLeft = [](const QImage &screen) {
+        int olive = 0;
+        for (int y = 0; y < screen.height(); y += 4)
+            for (int x = 0; x < 200; x += 4) {
+                const QColor c = screen.pixelColor(x, y);
+                olive += qAbs(c.red() - 170) < 12 && qAbs(c.green() - 170) < 12 && qAbs(c.blue() - 127) < 12;
+            }
+        return olive;
+    };
+    QImage screen;
+    waitFor([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return oliveOnTheLeft(screen) > 500;
+    }, 60000);
     EXPECT_FALSE(saveGrab(screen, QStringLiteral("quiz_started_from_pictor")).isEmpty());
-    // The subject column's olive colour fills a good part of the left edge.
-    int olive = 0;
-    for (int y = 0; y < screen.height(); y += 4)
-        for (int x = 0; x < 200; x += 4) {
-            const QColor c = screen.pixelColor(x, y);
-            olive += qAbs(c.red() - 170) < 12 && qAbs(c.green() - 170) < 12 && qAbs(c.blue() - 127) < 12;
-        }
-    EXPECT_GT(olive, 500);
+    EXPECT_GT(oliveOnTheLeft(screen), 500);
 
     ASSERT_TRUE(clickOnScreen(panel->getUi()->btnVisualizor));
     EXPECT_TRUE(waitFor([&] { return desktop->findContains(title) == 0; }, 30000));

@@ -49,16 +49,25 @@ public:
     struct Step {
         QString name;
         std::function<bool()> run;
+        std::function<int()> progress;  // a count that grows while the step works, or empty
     };
-    void add(const QString &name, std::function<bool()> run) { steps_.push_back({name, std::move(run)}); }
+    void add(const QString &name, std::function<bool()> run) { steps_.push_back({name, std::move(run), {}}); }
+    // A long step whose own count shows it moving: its bound runs from the
+    // count's last change, so a slow, loaded machine gets there.
+    void add(const QString &name, std::function<bool()> run, std::function<int()> progress)
+    {
+        steps_.push_back({name, std::move(run), std::move(progress)});
+    }
     QString failed() const { return failed_; }
     bool done() const { return steps_.empty(); }
     QStringList log;
 
-    void start(int timeoutMs)
+    // A step without progress fails after a minute; one with progress after
+    // `stallMs` without a change of its count.
+    void start(int stallMs)
     {
         clock_.start();
-        timeout_ = timeoutMs;
+        timeout_ = stallMs;
         timer_.setInterval(100);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start();
@@ -79,7 +88,14 @@ private:
         if (steps_.empty())
             return;
         // Each step has its own time; the checking of the cards the longest.
-        if (clock_.elapsed() > (steps_.front().name == QLatin1String("check the cards") ? timeout_ : 60000)) {
+        if (steps_.front().progress) {
+            const int now = steps_.front().progress();
+            if (now != lastProgress_) {
+                lastProgress_ = now;
+                clock_.restart();
+            }
+        }
+        if (clock_.elapsed() > (steps_.front().progress ? timeout_ : 60000)) {
             QWidget *modal = QApplication::activeModalWidget();
             QWidget *popup = QApplication::activePopupWidget();
             failed_ = QStringLiteral("timed out at: ") + steps_.front().name + QStringLiteral(" (modal ") +
@@ -93,6 +109,7 @@ private:
             fprintf(stderr, "road: %s\n", qPrintable(steps_.front().name));
             log << steps_.front().name;
             steps_.pop_front();
+            lastProgress_ = -1;
             clock_.restart();
         }
     }
@@ -100,6 +117,7 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     int timeout_ = 0;
+    int lastProgress_ = -1;
     QString failed_;
 };
 
@@ -268,10 +286,13 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
         saveGrab(grab(d), QStringLiteral("quiz_road_test_dialog"));
         return clickLater(d->pushButton_3);
     });
-    road.add("check the cards", [&] {
-        auto *d = modal<CaptureAnswerCardDialog>();
-        return d && d->isVisible() && main.cardCheck().checkedCount() >= kStudents;
-    });
+    road.add(
+        "check the cards",
+        [&] {
+            auto *d = modal<CaptureAnswerCardDialog>();
+            return d && d->isVisible() && main.cardCheck().checkedCount() >= kStudents;
+        },
+        [&] { return main.cardCheck().checkedCount(); });
     road.add("Done", [&] {
         auto *d = modal<CaptureAnswerCardDialog>();
         saveGrab(grab(d), QStringLiteral("quiz_road_checking"));
@@ -324,8 +345,10 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
         saveGrab(grab(&main), QStringLiteral("quiz_road_card"));
         return true;
     });
-    road.start(900000);
-    ASSERT_TRUE(waitFor([&] { return road.done() || !road.failed().isEmpty(); }, 950000));
+    // Every step ends or fails within its bound; this one only keeps a fault
+    // of the road itself from hanging.
+    road.start(300000);
+    ASSERT_TRUE(waitFor([&] { return road.done() || !road.failed().isEmpty(); }, 3000000));
     road.stop();
     ASSERT_TRUE(road.failed().isEmpty()) << road.failed().toStdString() << " after " << road.log.join(", ").toStdString();
 

@@ -32,7 +32,7 @@ suite_add_gtest(quiz_startup_tests TIMEOUT 300
 target_compile_definitions(quiz_startup_tests PRIVATE QZMK_PROGRAM="$<TARGET_FILE:qzmkhost>")
 add_dependencies(quiz_startup_tests qzmkhost)
 
-suite_add_gtest(quiz_screen_tests QT_APP XVFB TIMEOUT 1200
+suite_add_gtest(quiz_screen_tests QT_APP XVFB TIMEOUT 3600
   SOURCES
     ${quiz_app_tests}/test_screen_road.cpp
     $<TARGET_OBJECTS:quiz_resources>

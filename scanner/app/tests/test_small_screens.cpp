@@ -134,7 +134,11 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     for (const char *mode : {"scanModeButton", "manageModeButton", "editModeButton"}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget(mode)); }, 5000));
-        QTest::qWait(300);
+        // Until the mode's layout has settled.
+        waitFor([&] {
+            return workArea.contains(w->frameGeometry()) && controlsOffScreen(w.get(), mainBar).isEmpty()
+                   && (!sideBar->isVisible() || controlsOffScreen(w.get(), sideBar).isEmpty());
+        }, 10000);
         // The maximised window stays on the screen.
         EXPECT_TRUE(workArea.contains(w->frameGeometry()))
             << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << workArea.width() << "x"
@@ -170,7 +174,16 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->view->mapFromScene(first->sceneBoundingRect().center()));
     ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == first->GetFilePath(); }, 10000));
-    QTest::qWait(300);
+    // Until the page's status text and controls have been laid out.
+    waitFor([&] {
+        const QRect bar = inWindow(w->statusBar(), w.get());
+        for (const QString &name : scanner::editStatusWidgets()) {
+            QWidget *widget = w->barWidget(name);
+            if (!widget || !widget->isVisible() || !bar.contains(inWindow(widget, w.get())))
+                return false;
+        }
+        return true;
+    }, 10000);
     const QRect status = inWindow(w->statusBar(), w.get());
     for (const QString &name : scanner::editStatusWidgets()) {
         QWidget *widget = w->barWidget(name);

@@ -514,7 +514,7 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
 {
     // The start's own steps (the camera opens on a timer) are over first.
     ASSERT_FALSE(waitForFrame().isEmpty());
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 30000));
     window->workMode = presenter::CompareMode;
     window->currentScene = window->paneScenes[1];  // a pane without a camera
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();

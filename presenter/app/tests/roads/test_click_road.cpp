@@ -21,6 +21,8 @@
 
 #include "player/GraphicsItemRenderer.h"
 
+#include "suite_testsupport/Screens.h"
+
 #include "ClickRoad.h"
 
 #include <QComboBox>
@@ -81,28 +83,9 @@ QString writePage(const QString &folder)
     return page.save(path) ? path : QString();
 }
 
-// A compositing manager on the test's display while it lives.
-class Compositor {
-public:
-    ~Compositor()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(5000);
-        }
-    }
-    bool start()
-    {
-        process_.start(QStringLiteral("xcompmgr"), QStringList());
-        if (!process_.waitForStarted(10000))
-            return false;
-        QTest::qWait(300);
-        return process_.state() == QProcess::Running;
-    }
-
-private:
-    QProcess process_;
-};
+// A compositing manager on the test's display while it lives; started once
+// it owns the compositing selection.
+using Compositor = suite_test::CompositingManager;
 
 QImage screenShot()
 {

@@ -23,6 +23,8 @@
 
 #include "player/GraphicsItemRenderer.h"
 
+#include "suite_testsupport/Screens.h"
+
 #include "ClickRoad.h"
 
 #include <QAbstractItemView>
@@ -52,27 +54,8 @@ using namespace pictor_test;
 
 namespace {
 
-class Compositor {
-public:
-    ~Compositor()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(5000);
-        }
-    }
-    bool start()
-    {
-        process_.start(QStringLiteral("xcompmgr"), QStringList());
-        if (!process_.waitForStarted(10000))
-            return false;
-        QTest::qWait(300);
-        return process_.state() == QProcess::Running;
-    }
-
-private:
-    QProcess process_;
-};
+// xcompmgr, started once it owns the compositing selection.
+using Compositor = suite_test::CompositingManager;
 
 QPushButton *panelButton(NavigationDialog *panel, const QString &text)
 {

@@ -22,8 +22,9 @@ public:
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
-    // Starts it and waits until it manages the display; false when it does
-    // not start or never takes the display.
+    // Starts it and waits until it manages the display (its
+    // _NET_SUPPORTING_WM_CHECK window is up); false when it does not start or
+    // never gets there.
     bool start();
     // Ends it and waits for it to go.
     void stop();
