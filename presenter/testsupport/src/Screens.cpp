@@ -2,6 +2,7 @@
 
 #include "platform/X11DesktopWindows.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
