@@ -214,11 +214,14 @@ TEST(CaptureAnswerCardDialog, TheTableGrowsWithTheWindow)
     Fixture f;
     CaptureAnswerCardDialog dialog;
     dialog.resetResultsTable(20);
-    dialog.resize(1900, 1000);
+    // Shown first: it opens inside the screen's work area, which is smaller here.
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(1900, 1000);
     QTableWidget *t = dialog.tableWidget;
     QHeaderView *header = t->horizontalHeader();
+    ASSERT_TRUE(suite_test::waitFor([&] { return dialog.width() == 1900 && t->width() > 600; }, 10000))
+        << dialog.width() << " " << t->width();
     const int shown = t->viewport()->width();
     EXPECT_GT(t->width(), 600);
     // Through question 4 at least.
