@@ -36,10 +36,6 @@
         <translation>Camera error!</translation>
     </message>
     <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</translation>
-    </message>
-    <message>
         <source>Can&apos;t edit !</source>
         <translation>Can&apos;t edit !</translation>
     </message>
@@ -65,10 +61,6 @@
     <message>
         <source>Can&apos;t find the second camera!</source>
         <translation>Can&apos;t find the second camera!</translation>
-    </message>
-    <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</translation>
     </message>
     <message>
         <source>Can&apos;t edit !</source>
@@ -854,6 +846,13 @@
     <message>
         <source>选择视频源</source>
         <translation>Select Video Source</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::PageAreaScene</name>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</translation>
     </message>
 </context>
 <context>

@@ -36,10 +36,6 @@
         <translation>摄像头出错！</translation>
     </message>
     <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>JPEG 图片(*.jpg);;BMP 图片(*.bmp);;PNG 图片(*.png);;TIFF 图片(*.tif)</translation>
-    </message>
-    <message>
         <source>Can&apos;t edit !</source>
         <translation>无法编辑！</translation>
     </message>
@@ -65,10 +61,6 @@
     <message>
         <source>Can&apos;t find the second camera!</source>
         <translation>找不到第二个摄像头！</translation>
-    </message>
-    <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>JPEG 图片(*.jpg);;BMP 图片(*.bmp);;PNG 图片(*.png);;TIFF 图片(*.tif)</translation>
     </message>
     <message>
         <source>Can&apos;t edit !</source>
@@ -854,6 +846,13 @@
     <message>
         <source>选择视频源</source>
         <translation>选择视频源</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::PageAreaScene</name>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 图片(*.jpg);;BMP 图片(*.bmp);;PNG 图片(*.png);;TIFF 图片(*.tif)</translation>
     </message>
 </context>
 <context>

@@ -36,10 +36,6 @@
         <translation>攝影機出錯！</translation>
     </message>
     <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>JPEG 圖片(*.jpg);;BMP 圖片(*.bmp);;PNG 圖片(*.png);;TIFF 圖片(*.tif)</translation>
-    </message>
-    <message>
         <source>Can&apos;t edit !</source>
         <translation>無法編輯！</translation>
     </message>
@@ -65,10 +61,6 @@
     <message>
         <source>Can&apos;t find the second camera!</source>
         <translation>找不到第二個攝影機！</translation>
-    </message>
-    <message>
-        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
-        <translation>JPEG 圖片(*.jpg);;BMP 圖片(*.bmp);;PNG 圖片(*.png);;TIFF 圖片(*.tif)</translation>
     </message>
     <message>
         <source>Can&apos;t edit !</source>
@@ -854,6 +846,13 @@
     <message>
         <source>选择视频源</source>
         <translation>選擇視訊來源</translation>
+    </message>
+</context>
+<context>
+    <name>pictor::PageAreaScene</name>
+    <message>
+        <source>jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)</source>
+        <translation>JPEG 圖片(*.jpg);;BMP 圖片(*.bmp);;PNG 圖片(*.png);;TIFF 圖片(*.tif)</translation>
     </message>
 </context>
 <context>

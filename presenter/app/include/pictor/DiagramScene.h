@@ -83,7 +83,7 @@ public:
 
     // --- modes and pictures ----------------------------------------------
     void switchMode(int workMode);
-    void showPicture(const QString &path);
+    void showPicture(const QString &path) override;
     void showComparePicture(const QString &path);
     void ShowImage(const QImage &image);
     // Shows a picture taken from the floating camera window in this pane; the
@@ -141,8 +141,6 @@ public:
             closeCamara0();
         releasePlayer(m_player);
     }
-    bool isTwoSided() const { return m_twoSided; }
-    QImage page1Image() const { return m_page1; }
     // Adopts an item as the page-area rectangle (the scene owns it).
     void setAreaItem(DiagramItem *item) { areaRect_ = item; }
     // The picture the capture handler stored last.
@@ -169,9 +167,6 @@ public slots:
     void OCR_to_filename();
     void BCR_to_filename();
     void readFarme();
-    void startTwoSidedScan();
-    void CapturePage1(const QImage &image);
-    void endTwoSidedScan();
     void UrlLoadFinish(bool ok);
     void UrloadTimeOut();
     void onAVPlayerError(const liveplay::AVError &error);
@@ -185,7 +180,6 @@ private:
     // Shows `still` in the pane instead of the camera or the empty pane's bar.
     void showStill(const QPixmap &still);
     void buildPaneToolBar();
-    QWidget *window() const;
     // Stops, unloads and deletes a player; the pointer is cleared.
     void releasePlayer(liveplay::AVPlayer *&player);
     void configurePlayer(liveplay::AVPlayer *player, const QVariantHash &options);
@@ -234,9 +228,6 @@ private:
     pictor::QSecCameraDialog m_secondWindow;
 
     int m_sceneMode = presenter::WhiteboardMode;
-    QPixmap m_picture;
-    bool m_twoSided = false;
-    QImage m_page1;
     std::function<int()> m_secondsClock;
     QFileDialog *m_fileDialog = nullptr;  // made on demand
 };

@@ -66,7 +66,7 @@ public:
 
     // --- modes and pictures ----------------------------------------------
     void switchMode(int workMode);
-    void showPicture(const QString &path);
+    void showPicture(const QString &path) override;
     void fitSceneToPicture();
     int sceneMode() const { return m_sceneMode; }
     QPixmap backgroundPixmap() const { return m_picture; }
@@ -77,8 +77,6 @@ public:
     // Adopts an item as the page-area rectangle (the scene owns it).
     void setAreaItem(DiagramItem *item) { areaRect_ = item; }
     QImage frameImage() const { return m_frame; }
-    bool isTwoSided() const { return m_twoSided; }
-    QImage page1Image() const { return m_page1; }
     QVector<QSize> sizeList() const { return m_sizeList; }
 
     // Clocks: milliseconds for the watchdog, the seconds of the time of day for
@@ -103,9 +101,6 @@ public slots:
     void RecordWriteToBuff();
     void stopRecord();
     void FinishRecording();
-    void startTwoSidedScan();
-    void CapturePage1(const QImage &image);
-    void endTwoSidedScan();
     void applySelectMode(bool on) override;
 
 protected:
@@ -120,7 +115,6 @@ protected:
     bool acceptsAllDrops() const override;
 
 private:
-    QWidget *window() const;
     bool viewDrawsArea() const;
     QPixmap placeholder(const QString &text) const;
     void paintGuidance(QPainter *painter);
@@ -151,10 +145,7 @@ private:
     qint64 m_rateStart = 0;
 
     int m_sceneMode = presenter::WhiteboardMode;
-    QPixmap m_picture;
     QImage m_frame;
-    QImage m_page1;
-    bool m_twoSided = false;
 
     std::function<qint64()> m_clock;
     std::function<int()> m_secondsClock;

@@ -5,10 +5,13 @@
 
 #include "presenter/AnnotatingScene.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 
 class QMenu;
+class QWidget;
 
 namespace pictor {
 
@@ -19,6 +22,9 @@ class PageAreaScene : public AnnotatingScene {
 
 public:
     QRect videoArea() const { return m_videoArea; }
+    bool isTwoSided() const { return m_twoSided; }
+    // The front of a two-sided scan: the left half of its capture.
+    QImage page1Image() const { return m_page1; }
 
 public slots:
     // A page size chosen again: the area follows; in scan mode the view fits it.
@@ -30,13 +36,29 @@ public slots:
     void SavePagesize() override;
     // Ends a redefinition and hides the area rectangle.
     void FSExit() override;
+    // A two-sided scan: started, its front kept, ended.
+    void startTwoSidedScan();
+    void CapturePage1(const QImage &image);
+    void endTwoSidedScan();
 
 protected:
     // `frame`: the document camera's frame size until the camera gives one.
     PageAreaScene(QMenu *itemMenu, LiveSceneHost *host, QObject *parent, QSize frame);
 
+    // The steps of entering `workMode` that both scenes take alike: the
+    // whiteboard's white page of `boardSize`, or the picture the user chooses.
+    void startBoardOrPicture(int workMode, QSize boardSize);
+    // Shows the picture file at `path` in the scene.
+    virtual void showPicture(const QString &path) = 0;
+    // The window the scene's view stands in, for dialogs; null without a host.
+    QWidget *window() const;
+
     int camera1_w, camera1_h;
     QRect m_videoArea = QRect(QPoint(0, 0), QPoint(-1, -1));
+    // The scene's still picture: the whiteboard's page, a shown picture.
+    QPixmap m_picture;
+    bool m_twoSided = false;
+    QImage m_page1;
 
 private:
     LiveSceneHost *m_pageHost;

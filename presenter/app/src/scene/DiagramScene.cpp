@@ -205,11 +205,6 @@ QFileDialog *DiagramScene::fileDialog()
     return m_fileDialog;
 }
 
-QWidget *DiagramScene::window() const
-{
-    return m_host ? m_host->sceneWindow() : nullptr;
-}
-
 void DiagramScene::readFarme() {}
 
 void DiagramScene::UrlLoadFinish(bool) {}

@@ -67,11 +67,6 @@ qint64 DiagramScene2::now() const
     return m_clock ? m_clock() : m_elapsed.elapsed();
 }
 
-QWidget *DiagramScene2::window() const
-{
-    return m_host ? m_host->sceneWindow() : nullptr;
-}
-
 bool DiagramScene2::startRecord()
 {
     // The edit pane never records.

@@ -57,24 +57,10 @@ void DiagramScene2::switchMode(int workMode)
     }
     if (workMode == presenter::SecondCameraMode || workMode == presenter::BothCamerasMode)
         openCamara1();
-    if (workMode == presenter::WhiteboardMode) {
-        QSize desktop(0, 0);
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            desktop = screen->geometry().size();
-        setSceneRect(0, 0, desktop.width(), desktop.height());
-        m_picture = QPixmap(desktop);
-        m_picture.fill(Qt::white);
-        update();
-    }
-    if (workMode == presenter::PictureMode && m_host) {
-        platform::FileRequest request;
-        request.kind = platform::FileDialogKind::OpenFile;
-        request.parent = window();
-        request.filter = tr("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
-        const platform::FileAnswer answer = m_host->scenePrompter().askFiles(request);
-        if (!answer.paths.isEmpty() && !answer.paths.first().isEmpty())
-            showPicture(answer.paths.first());
-    }
+    QSize desktop(0, 0);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        desktop = screen->geometry().size();
+    startBoardOrPicture(workMode, desktop);
     if (m_host) {
         m_host->FitToView();
         m_host->setSceneViewRotation(0);
@@ -151,22 +137,6 @@ void DiagramScene2::BCR_to_filename()
 {
     if (m_host)
         m_host->nameByText(true);
-}
-
-void DiagramScene2::startTwoSidedScan()
-{
-    m_twoSided = true;
-}
-
-void DiagramScene2::CapturePage1(const QImage &image)
-{
-    m_page1 = image.copy(QRect(QPoint(0, 0), QPoint(image.width() / 2 - 1, image.height() - 1)));
-}
-
-void DiagramScene2::endTwoSidedScan()
-{
-    m_twoSided = false;
-    m_page1 = QImage();
 }
 
 void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)

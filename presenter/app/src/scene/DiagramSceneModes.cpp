@@ -55,22 +55,7 @@ void DiagramScene::switchMode(int workMode)
     }
     if (workMode == presenter::SecondCameraMode || workMode == presenter::BothCamerasMode)
         openCamara1();
-    if (workMode == presenter::WhiteboardMode) {
-        const QSize desktop = desktopSize();
-        setSceneRect(0, 0, desktop.width(), desktop.height());
-        m_picture = QPixmap(desktop);
-        m_picture.fill(Qt::white);
-        update();
-    }
-    if (workMode == presenter::PictureMode && m_host) {
-        platform::FileRequest request;
-        request.kind = platform::FileDialogKind::OpenFile;
-        request.parent = window();
-        request.filter = tr("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
-        const platform::FileAnswer answer = m_host->scenePrompter().askFiles(request);
-        if (!answer.paths.isEmpty() && !answer.paths.first().isEmpty())
-            showPicture(answer.paths.first());
-    }
+    startBoardOrPicture(workMode, desktopSize());
     if (m_host) {
         m_host->startRefreshTimer(50);
         m_host->setSceneViewRotation(0);
@@ -201,22 +186,6 @@ void DiagramScene::SelectedImage()
         return;
     m_host->makeCurrentScene(this);
     m_host->FitToView();
-}
-
-void DiagramScene::startTwoSidedScan()
-{
-    m_twoSided = true;
-}
-
-void DiagramScene::CapturePage1(const QImage &image)
-{
-    m_page1 = image.copy(QRect(QPoint(0, 0), QPoint(image.width() / 2 - 1, image.height() - 1)));
-}
-
-void DiagramScene::endTwoSidedScan()
-{
-    m_twoSided = false;
-    m_page1 = QImage();
 }
 
 void DiagramScene::OCR_to_filename()

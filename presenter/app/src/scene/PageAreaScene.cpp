@@ -3,6 +3,9 @@
 #include "pictor/LiveSceneHost.h"
 #include "presenter/AppConfig.h"
 #include "presenter/ScenePageArea.h"
+#include "presenter/WorkModes.h"
+
+#include "platform/Prompter.h"
 
 namespace pictor {
 
@@ -32,6 +35,46 @@ void PageAreaScene::FSExit()
 {
     if (m_pageHost)
         presenter::endPageAreaRedefinition(*m_pageHost, areaRect());
+}
+
+void PageAreaScene::startTwoSidedScan()
+{
+    m_twoSided = true;
+}
+
+void PageAreaScene::CapturePage1(const QImage &image)
+{
+    m_page1 = image.copy(QRect(QPoint(0, 0), QPoint(image.width() / 2 - 1, image.height() - 1)));
+}
+
+void PageAreaScene::endTwoSidedScan()
+{
+    m_twoSided = false;
+    m_page1 = QImage();
+}
+
+QWidget *PageAreaScene::window() const
+{
+    return m_pageHost ? m_pageHost->sceneWindow() : nullptr;
+}
+
+void PageAreaScene::startBoardOrPicture(int workMode, QSize boardSize)
+{
+    if (workMode == presenter::WhiteboardMode) {
+        setSceneRect(0, 0, boardSize.width(), boardSize.height());
+        m_picture = QPixmap(boardSize);
+        m_picture.fill(Qt::white);
+        update();
+    }
+    if (workMode == presenter::PictureMode && m_pageHost) {
+        platform::FileRequest request;
+        request.kind = platform::FileDialogKind::OpenFile;
+        request.parent = window();
+        request.filter = tr("jpeg files(*.jpg);;bmp  files(*.bmp);;png  files(*.png);;tiff files(*.tif)");
+        const platform::FileAnswer answer = m_pageHost->scenePrompter().askFiles(request);
+        if (!answer.paths.isEmpty() && !answer.paths.first().isEmpty())
+            showPicture(answer.paths.first());
+    }
 }
 
 }  // namespace pictor
