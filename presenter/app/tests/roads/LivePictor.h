@@ -5,12 +5,14 @@
 
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
 
 #include "capture/VirtualCamera.h"
+#include "platform/Prompter.h"
 #include "platform/X11DesktopWindows.h"
 #include "player/GraphicsItemRenderer.h"
 
@@ -21,6 +23,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -98,6 +101,13 @@ struct Pictor {
     // with the frame number in a corner; else it shows a grey page.
     explicit Pictor(bool composited, bool deskScene = false) : composited(composited), deskScene(deskScene) {}
 
+    // Set before start(): the page the camera shows (else a grey page), the
+    // program's own style sheet as its start applies it, and who answers the
+    // program's questions (else the fakes).
+    QString (*pageWriter)(const QString &folder) = writePage;
+    bool programStyle = false;
+    platform::Prompter *answering = nullptr;
+
     // The window on the virtual camera, its live view running.
     void start()
     {
@@ -105,7 +115,7 @@ struct Pictor {
             pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_SCENE",
                                                    QByteArray("desk_colour=") + kDesk.name().toLatin1());
         } else {
-            page = writePage(out.path());
+            page = pageWriter(out.path());
             ASSERT_FALSE(page.isEmpty());
             pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
         }
@@ -117,7 +127,15 @@ struct Pictor {
         }
         live.usePrimaryScreen();
         live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
-        window = std::make_unique<MainWindow>(live.services());
+        if (programStyle) {
+            QFile style(QStringLiteral(":main.qss"));
+            ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        }
+        presenter::Services services = live.services();
+        if (answering)
+            services.prompter = answering;
+        window = std::make_unique<MainWindow>(services);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
@@ -137,6 +155,8 @@ struct Pictor {
             window.reset();
         }
         clearQuitRequest();
+        if (programStyle)
+            qApp->setStyleSheet(QString());
         compositor.stop();
         wm.stop();
     }
@@ -152,6 +172,17 @@ struct Pictor {
     VirtualCameraServices live;
     std::unique_ptr<MainWindow> window;
 };
+
+// "Presenter" on the panel: the live view is back and its frames come in.
+inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)
+{
+    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
+    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
+    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
+    const uint64_t frames = renderer->framesReceived();
+    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+}
 
 }  // namespace live
 }  // namespace road

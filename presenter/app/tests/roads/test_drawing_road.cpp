@@ -362,12 +362,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
     EXPECT_TRUE(barShows) << road::under(pen);
 
     // "Presenter": the live view is back.
-    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
-    const uint64_t frames = renderer->framesReceived();
-    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(presenterBringsLiveViewBack(w, presenter));
     EXPECT_TRUE(waitFor([&] { return road::showsAt(w.currentView->viewport(),
                                                     w.currentView->viewport()->mapToGlobal(
                                                         w.currentView->viewport()->rect().center())); },
