@@ -11,6 +11,10 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
 
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
+
 #include "capture/VirtualCamera.h"
 #include "platform/Prompter.h"
 #include "platform/X11DesktopWindows.h"
@@ -19,6 +23,8 @@
 #include "ClickRoad.h"
 
 #include <QColor>
+#include <QDir>
+#include <QGraphicsScene>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -172,6 +178,48 @@ struct Pictor {
     VirtualCameraServices live;
     std::unique_ptr<MainWindow> window;
 };
+
+// The scene's visible top-level items.
+inline int itemCount(QGraphicsScene *scene)
+{
+    int n = 0;
+    for (QGraphicsItem *item : scene->items())
+        if (!item->parentItem() && item->isVisible())
+            ++n;
+    return n;
+}
+
+// A capture from the status bar, then its thumbnail in the picture list
+// opens the edit mode.
+inline void captureIntoEditMode(MainWindow &w, QString *captured)
+{
+    const QString folder = w.workFolder;
+    const QStringList before = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString &name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                if (!before.contains(name))
+                    *captured = folder + QLatin1Char('/') + name;
+            return !captured->isEmpty();
+        },
+        20000));
+    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
+    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
+    ImageThumbnail *thumbnail = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
+            if (t->GetFilePath() == *captured && t->isVisible())
+                thumbnail = t;
+        return thumbnail != nullptr;
+    }));
+    QGraphicsView *list = w.projectionImageList->view;
+    list->ensureVisible(thumbnail);
+    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_EQ(w.currentFilePath, *captured);
+    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
+}
 
 // "Presenter" on the panel: the live view is back and its frames come in.
 inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)

@@ -50,6 +50,8 @@
 #include <memory>
 
 using namespace pictor_test;
+using road::live::captureIntoEditMode;
+using road::live::itemCount;
 using road::live::realClick;
 using road::live::realDrag;
 using road::live::screenShot;
@@ -140,14 +142,6 @@ bool clickPaneBarButton(QGraphicsView *view, QDockWidget *bar, const char *name)
     return road::paneBarButtonPoint(view, bar, name, &point) && realClick(view->viewport(), point);
 }
 
-int itemCount(QGraphicsScene *scene)
-{
-    int n = 0;
-    for (QGraphicsItem *item : scene->items())
-        if (!item->parentItem() && item->isVisible())
-            ++n;
-    return n;
-}
 
 QStringList checkedPanelButtons(NavigationDialog *panel)
 {
@@ -232,35 +226,6 @@ struct Pictor : WatchedQuestions, road::live::Pictor {
 
     QStringList files() const { return newFiles({window->workFolder, window->saveFolder}, {}); }
 };
-
-// A capture from the status bar, then its thumbnail opens the edit mode.
-void captureIntoEditMode(MainWindow &w, QString *captured)
-{
-    const QStringList before = newFiles({w.workFolder}, {});
-    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const QString &file : newFiles({w.workFolder}, before))
-                if (file.endsWith(QLatin1String(".jpg")))
-                    *captured = file;
-            return !captured->isEmpty();
-        },
-        20000));
-    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
-    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
-    ImageThumbnail *thumbnail = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
-            if (t->GetFilePath() == *captured && t->isVisible())
-                thumbnail = t;
-        return thumbnail != nullptr;
-    }));
-    QGraphicsView *list = w.projectionImageList->view;
-    list->ensureVisible(thumbnail);
-    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
-}
 
 // Every tool of the side bar shows whole where a click reaches it.
 QStringList unreachableSideTools(MainWindow &w)
