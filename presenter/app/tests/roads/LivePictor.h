@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -41,6 +42,17 @@ namespace road {
 namespace live {
 
 using namespace pictor_test;
+
+// The standard output of a tool (ImageMagick, pdftoppm), trimmed; empty when
+// it does not end in two minutes.
+inline QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 // A grey page with dark lines: no red anywhere.
 inline QString writePage(const QString &folder)

@@ -53,20 +53,12 @@ using namespace pictor_test;
 using road::live::captureIntoEditMode;
 using road::live::itemCount;
 using road::live::realClick;
+using road::live::run;
 using road::live::realDrag;
 using road::live::screenShot;
 using road::live::screenTag;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The mean colour of a share of a picture file (x, y, width, height as parts
 // of its size), as ImageMagick reads it.

@@ -56,15 +56,6 @@ using namespace road::live;
 
 namespace {
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 // The share of the pen's red among the pixels of `area` of a picture file,
 // as ImageMagick reads it.
 double redShare(const QString &file, const QRect &area)
