@@ -1,8 +1,5 @@
 #include "platform/HeadlessPrompter.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <cstdio>
 
 namespace platform {
@@ -97,13 +94,7 @@ QMessageBox::StandardButton HeadlessPrompter::ask(const MessageRequest &request)
 void HeadlessPrompter::notify(const MessageRequest &request, MessageAnswered answered)
 {
     const QMessageBox::StandardButton answer = ask(request);
-    if (!answered)
-        return;
-    // As a shown box answers: after the call returned.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
-    else
-        answered(answer);
+    answerLater(answered, answer);
 }
 
 FileAnswer HeadlessPrompter::askFiles(const FileRequest &request)

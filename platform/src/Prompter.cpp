@@ -4,6 +4,7 @@
 #include "platform/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QMetaObject>
 
 #include <atomic>
 
@@ -11,9 +12,33 @@ namespace platform {
 
 namespace {
 std::atomic<Prompter *> g_installed{nullptr};
+
+FileRequest fileRequest(FileDialogKind kind, QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter, const QString *selectedFilter, QFileDialog::Options options)
+{
+    FileRequest request;
+    request.kind = kind;
+    request.parent = parent;
+    request.caption = caption;
+    request.dir = dir;
+    request.filter = filter;
+    request.selectedFilter = selectedFilter ? *selectedFilter : QString();
+    request.options = options;
+    return request;
+}
 }  // namespace
 
 Prompter::~Prompter() = default;
+
+void Prompter::answerLater(const MessageAnswered &answered, QMessageBox::StandardButton answer)
+{
+    if (!answered)
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
+    else
+        answered(answer);
+}
 
 QMessageBox::StandardButton Prompter::message(MessageIcon icon, QWidget *parent, const QString &title,
                                               const QString &text, QMessageBox::StandardButtons buttons,
@@ -72,15 +97,7 @@ void Prompter::notifyWarning(QWidget *parent, const QString &title, const QStrin
 QString Prompter::oneFile(FileDialogKind kind, QWidget *parent, const QString &caption, const QString &dir,
                           const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
-    FileRequest request;
-    request.kind = kind;
-    request.parent = parent;
-    request.caption = caption;
-    request.dir = dir;
-    request.filter = filter;
-    request.selectedFilter = selectedFilter ? *selectedFilter : QString();
-    request.options = options;
-    const FileAnswer answer = askFiles(request);
+    const FileAnswer answer = askFiles(fileRequest(kind, parent, caption, dir, filter, selectedFilter, options));
     if (answer.paths.isEmpty())
         return QString();
     if (selectedFilter)
@@ -98,15 +115,7 @@ QStringList Prompter::getOpenFileNames(QWidget *parent, const QString &caption, 
                                        const QString &filter, QString *selectedFilter,
                                        QFileDialog::Options options)
 {
-    FileRequest request;
-    request.kind = FileDialogKind::OpenFiles;
-    request.parent = parent;
-    request.caption = caption;
-    request.dir = dir;
-    request.filter = filter;
-    request.selectedFilter = selectedFilter ? *selectedFilter : QString();
-    request.options = options;
-    const FileAnswer answer = askFiles(request);
+    const FileAnswer answer = askFiles(fileRequest(FileDialogKind::OpenFiles, parent, caption, dir, filter, selectedFilter, options));
     if (!answer.paths.isEmpty() && selectedFilter)
         *selectedFilter = answer.selectedFilter;
     return answer.paths;

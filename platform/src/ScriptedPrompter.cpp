@@ -2,9 +2,6 @@
 
 #include "platform/HeadlessPrompter.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 namespace platform {
 
 void ScriptedPrompter::answerFiles(const QStringList &paths, const QString &selectedFilter)
@@ -42,12 +39,7 @@ void ScriptedPrompter::notify(const MessageRequest &request, MessageAnswered ans
         return;
     }
     const QMessageBox::StandardButton answer = ask(request);
-    if (!answered)
-        return;
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
-    else
-        answered(answer);
+    answerLater(answered, answer);
 }
 
 FileAnswer ScriptedPrompter::askFiles(const FileRequest &request)

@@ -130,6 +130,11 @@ public:
                      double minimum = -2147483647, double maximum = 2147483647, int decimals = 1,
                      bool *ok = nullptr);
 
+protected:
+    // Gives `answered` (when set) the answer once the caller's call has
+    // returned, as a shown box answers.
+    static void answerLater(const MessageAnswered &answered, QMessageBox::StandardButton answer);
+
 private:
     QString oneFile(FileDialogKind kind, QWidget *parent, const QString &caption, const QString &dir,
                     const QString &filter, QString *selectedFilter, QFileDialog::Options options);

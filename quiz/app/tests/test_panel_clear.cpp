@@ -6,8 +6,7 @@
 #include "quizapp/MainDialog.h"
 
 #include "quiz_testsupport/QuizTestSupport.h"
-#include "suite_testsupport/CornerPanel.h"
-#include "suite_testsupport/OtherProgram.h"
+#include "suite_testsupport/PanelClear.h"
 #include "suite_testsupport/Screens.h"
 
 #include <QGuiApplication>
@@ -22,33 +21,14 @@ namespace {
 
 QString shotName(const char *step, bool composited)
 {
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("quiz_panel_clear_%1_%2x%3_%4")
-        .arg(QLatin1String(step))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
-}
-
-::testing::AssertionResult clearOfPanel(QWidget *panel, QWidget *shown, const char *what)
-{
-    QString why;
-    if (suite_test::clearOfPanel(panel, shown, &why))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << ": " << why.toStdString();
+    return suite_test::panelClearShotName("quiz", step, composited);
 }
 
 void quizmarkStaysClearOfThePanel(bool composited)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    suite_test::CompositingManager compositor;
-    if (composited)
-        ASSERT_TRUE(compositor.start());
-    std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    // Mapped on the screen, as the X server says.
-    ASSERT_TRUE(waitFor([&] { return !suite_test::nativeWindowOnScreen(panel->internalWinId()).isEmpty(); }, 30000));
+    suite_test::PanelDesk desk;
+    ASSERT_NO_FATAL_FAILURE(desk.start(composited));
+    QWidget *panel = desk.panel.get();
     TempQuizFolders folders;
     ScopedEnv camera("SUITE_CAMERA", "virtual");
     FakeQuizServices fakes;
@@ -57,7 +37,7 @@ void quizmarkStaysClearOfThePanel(bool composited)
     main.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 30000));
     ASSERT_TRUE(waitFor([&] { return main.isMaximized(); }, 30000));
-    EXPECT_TRUE(clearOfPanel(panel.get(), &main, "main dialog"));
+    EXPECT_TRUE(suite_test::keptClearOfPanel(panel, &main, "main dialog"));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("main", composited))
                      .isEmpty());
 
@@ -68,7 +48,7 @@ void quizmarkStaysClearOfThePanel(bool composited)
         checking->setParent(&main, checking->windowFlags() | Qt::Dialog);
     checking->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(checking, 30000));
-    EXPECT_TRUE(clearOfPanel(panel.get(), checking, "checking dialog"));
+    EXPECT_TRUE(suite_test::keptClearOfPanel(panel, checking, "checking dialog"));
     // All of it on the screen.
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(suite_test::widgetOnScreen(checking)));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("checking", composited))

@@ -6,8 +6,7 @@
 
 #include "scanner/DiagramScene.h"
 
-#include "suite_testsupport/CornerPanel.h"
-#include "suite_testsupport/OtherProgram.h"
+#include "suite_testsupport/PanelClear.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,33 +23,14 @@ namespace {
 
 QString shotName(const char *step, bool composited)
 {
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("scanner_panel_clear_%1_%2x%3_%4")
-        .arg(QLatin1String(step))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
-}
-
-::testing::AssertionResult clearOfPanel(QWidget *panel, QWidget *shown, const char *what)
-{
-    QString why;
-    if (suite_test::clearOfPanel(panel, shown, &why))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << ": " << why.toStdString();
+    return suite_test::panelClearShotName("scanner", step, composited);
 }
 
 void scannerStaysClearOfThePanel(bool composited)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    scanner_test::WindowManager wm;
-    ASSERT_TRUE(wm.start());
-    scanner_test::CompositingManager compositor;
-    if (composited)
-        ASSERT_TRUE(compositor.start());
-    std::unique_ptr<QWidget> panel = suite_test::showCornerPanel();
-    // Mapped on the screen, as the X server says.
-    ASSERT_TRUE(waitFor([&] { return !suite_test::nativeWindowOnScreen(panel->internalWinId()).isEmpty(); }, 30000));
+    suite_test::PanelDesk desk;
+    ASSERT_NO_FATAL_FAILURE(desk.start(composited));
+    QWidget *panel = desk.panel.get();
 
     WindowFixture fx;
     auto w = fx.makeWindow();
@@ -62,7 +42,7 @@ void scannerStaysClearOfThePanel(bool composited)
     auto *imageList = w->findChild<QWidget *>(QStringLiteral("imageList"));
     ASSERT_TRUE(imageList);
     ASSERT_TRUE(waitFor([&] { return imageList->isVisible(); }, 10000));
-    EXPECT_TRUE(clearOfPanel(panel.get(), imageList, "scan layout"));
+    EXPECT_TRUE(suite_test::keptClearOfPanel(panel, imageList, "scan layout"));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("scan", composited))
                      .isEmpty());
 
@@ -77,9 +57,9 @@ void scannerStaysClearOfThePanel(bool composited)
     for (const char *name : {"scanSettingsAct", "exitAct"}) {
         QWidget *button = drawBar->widgetForAction(w->action(QLatin1String(name)));
         ASSERT_TRUE(button) << name;
-        EXPECT_TRUE(clearOfPanel(panel.get(), button, name));
+        EXPECT_TRUE(suite_test::keptClearOfPanel(panel, button, name));
     }
-    EXPECT_TRUE(clearOfPanel(panel.get(), drawBar, "projection"));
+    EXPECT_TRUE(suite_test::keptClearOfPanel(panel, drawBar, "projection"));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                           shotName("projection", composited))
                      .isEmpty());

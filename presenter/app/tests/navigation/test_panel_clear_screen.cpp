@@ -8,6 +8,7 @@
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
 #include "suite_testsupport/OtherProgram.h"
+#include "suite_testsupport/PanelClear.h"
 
 #include "presenter/ImageListWin.h"
 
@@ -64,12 +65,7 @@ QString rectText(const QRect &r)
 
 QString shotName(const char *step, bool composited)
 {
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("pictor_panel_clear_%1_%2x%3_%4")
-        .arg(QLatin1String(step))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
+    return suite_test::panelClearShotName("pictor", step, composited);
 }
 
 void controlsStayClearOfThePanel(bool composited)

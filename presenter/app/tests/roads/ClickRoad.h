@@ -8,14 +8,17 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -157,6 +160,19 @@ inline bool clickMenuEntry(QMenu *menu, const QString &text)
 inline QPoint itemPoint(QGraphicsView *view, const QGraphicsItem *item)
 {
     return view->mapFromScene(item->sceneBoundingRect().center());
+}
+
+// Where the button `name` of a pane's own bar (a widget in the pane's scene)
+// shows in the pane's view's viewport, once the bar shows.
+inline bool paneBarButtonPoint(QGraphicsView *view, QDockWidget *bar, const char *name, QPoint *point)
+{
+    auto *button = bar ? bar->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+    QGraphicsProxyWidget *proxy = bar ? bar->graphicsProxyWidget() : nullptr;
+    if (!view || !button || !proxy || !QTest::qWaitFor([bar] { return bar->isVisible(); }, 30000))
+        return false;
+    const QPointF inBar = QPointF(button->mapTo(bar, button->rect().center()));
+    *point = view->mapFromScene(proxy->mapToScene(inBar));
+    return true;
 }
 
 // Steps that run in order from a timer, so that they go on inside the event

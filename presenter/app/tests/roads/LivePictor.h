@@ -5,22 +5,32 @@
 
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
 
+#include "presenter/ImageListWin.h"
+#include "presenter/ImageThumbnail.h"
+#include "presenter/WorkModes.h"
+
 #include "capture/VirtualCamera.h"
+#include "platform/Prompter.h"
 #include "platform/X11DesktopWindows.h"
 #include "player/GraphicsItemRenderer.h"
 
 #include "ClickRoad.h"
 
 #include <QColor>
+#include <QDir>
+#include <QGraphicsScene>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -32,6 +42,17 @@ namespace road {
 namespace live {
 
 using namespace pictor_test;
+
+// The standard output of a tool (ImageMagick, pdftoppm), trimmed; empty when
+// it does not end in two minutes.
+inline QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 // A grey page with dark lines: no red anywhere.
 inline QString writePage(const QString &folder)
@@ -98,6 +119,13 @@ struct Pictor {
     // with the frame number in a corner; else it shows a grey page.
     explicit Pictor(bool composited, bool deskScene = false) : composited(composited), deskScene(deskScene) {}
 
+    // Set before start(): the page the camera shows (else a grey page), the
+    // program's own style sheet as its start applies it, and who answers the
+    // program's questions (else the fakes).
+    QString (*pageWriter)(const QString &folder) = writePage;
+    bool programStyle = false;
+    platform::Prompter *answering = nullptr;
+
     // The window on the virtual camera, its live view running.
     void start()
     {
@@ -105,7 +133,7 @@ struct Pictor {
             pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_SCENE",
                                                    QByteArray("desk_colour=") + kDesk.name().toLatin1());
         } else {
-            page = writePage(out.path());
+            page = pageWriter(out.path());
             ASSERT_FALSE(page.isEmpty());
             pictures = std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page));
         }
@@ -117,7 +145,15 @@ struct Pictor {
         }
         live.usePrimaryScreen();
         live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
-        window = std::make_unique<MainWindow>(live.services());
+        if (programStyle) {
+            QFile style(QStringLiteral(":main.qss"));
+            ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        }
+        presenter::Services services = live.services();
+        if (answering)
+            services.prompter = answering;
+        window = std::make_unique<MainWindow>(services);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
@@ -137,6 +173,8 @@ struct Pictor {
             window.reset();
         }
         clearQuitRequest();
+        if (programStyle)
+            qApp->setStyleSheet(QString());
         compositor.stop();
         wm.stop();
     }
@@ -152,6 +190,59 @@ struct Pictor {
     VirtualCameraServices live;
     std::unique_ptr<MainWindow> window;
 };
+
+// The scene's visible top-level items.
+inline int itemCount(QGraphicsScene *scene)
+{
+    int n = 0;
+    for (QGraphicsItem *item : scene->items())
+        if (!item->parentItem() && item->isVisible())
+            ++n;
+    return n;
+}
+
+// A capture from the status bar, then its thumbnail in the picture list
+// opens the edit mode.
+inline void captureIntoEditMode(MainWindow &w, QString *captured)
+{
+    const QString folder = w.workFolder;
+    const QStringList before = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString &name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                if (!before.contains(name))
+                    *captured = folder + QLatin1Char('/') + name;
+            return !captured->isEmpty();
+        },
+        20000));
+    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
+    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
+    ImageThumbnail *thumbnail = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
+            if (t->GetFilePath() == *captured && t->isVisible())
+                thumbnail = t;
+        return thumbnail != nullptr;
+    }));
+    QGraphicsView *list = w.projectionImageList->view;
+    list->ensureVisible(thumbnail);
+    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
+    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_EQ(w.currentFilePath, *captured);
+    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
+}
+
+// "Presenter" on the panel: the live view is back and its frames come in.
+inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)
+{
+    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
+    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
+    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
+    const uint64_t frames = renderer->framesReceived();
+    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+}
 
 }  // namespace live
 }  // namespace road

@@ -25,6 +25,7 @@
 #include "player/WidgetRenderer.h"
 
 #include "ClickRoad.h"
+#include "LivePictor.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -49,17 +50,15 @@
 #include <memory>
 
 using namespace pictor_test;
+using road::live::captureIntoEditMode;
+using road::live::itemCount;
+using road::live::realClick;
+using road::live::run;
+using road::live::realDrag;
+using road::live::screenShot;
+using road::live::screenTag;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The mean colour of a share of a picture file (x, y, width, height as parts
 // of its size), as ImageMagick reads it.
@@ -88,7 +87,7 @@ QColor meanColour(const QString &file, const QRectF &share)
 
 // The camera's page: a red left half and a blue right half with dark lines
 // across, so that a picture of it tells colour, grey and its sides apart.
-QString writePage(const QString &folder)
+QString writeColourPage(const QString &folder)
 {
     QImage page(1600, 1200, QImage::Format_RGB32);
     page.fill(QColor(200, 50, 40));
@@ -128,66 +127,13 @@ bool greyish(const QColor &c)
                                          << right.name().toStdString();
 }
 
-QImage screenShot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QString screenTag(bool composited)
-{
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return QStringLiteral("%1x%2_%3")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(composited ? QStringLiteral("composited") : QStringLiteral("plain"));
-}
-
-bool realClick(QWidget *widget, const QPoint &local)
-{
-    if (!road::waitShown(widget, local))
-        return false;
-    return clickOnScreen(widget->mapToGlobal(local));
-}
-
-bool realClick(QWidget *widget)
-{
-    return widget && realClick(widget, widget->rect().center());
-}
-
-bool realDrag(QWidget *widget, const QPoint &from, const QPoint &to)
-{
-    if (!road::waitShown(widget, from) || !road::waitShown(widget, to))
-        return false;
-    if (!pressOnScreen(widget->mapToGlobal(from)))
-        return false;
-    for (int i = 1; i <= 12; ++i) {
-        QTest::qWait(15);
-        movePointerOnScreen(widget->mapToGlobal(from + (to - from) * i / 12));
-    }
-    QTest::qWait(15);
-    return releaseOnScreen(widget->mapToGlobal(to));
-}
-
 // A button of a pane's own bar, clicked where the pane's view shows it.
 bool clickPaneBarButton(QGraphicsView *view, QDockWidget *bar, const char *name)
 {
-    auto *button = bar ? bar->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
-    QGraphicsProxyWidget *proxy = bar ? bar->graphicsProxyWidget() : nullptr;
-    if (!button || !proxy || !waitFor([bar] { return bar->isVisible(); }))
-        return false;
-    const QPointF inBar = QPointF(button->mapTo(bar, button->rect().center()));
-    const QPoint point = view->mapFromScene(proxy->mapToScene(inBar));
-    return realClick(view->viewport(), point);
+    QPoint point;
+    return road::paneBarButtonPoint(view, bar, name, &point) && realClick(view->viewport(), point);
 }
 
-int itemCount(QGraphicsScene *scene)
-{
-    int n = 0;
-    for (QGraphicsItem *item : scene->items())
-        if (!item->parentItem() && item->isVisible())
-            ++n;
-    return n;
-}
 
 QStringList checkedPanelButtons(NavigationDialog *panel)
 {
@@ -249,97 +195,29 @@ QStringList newFiles(const QStringList &folders, const QStringList &before)
     return found;
 }
 
-struct Pictor {
-    // The camera takes its page when it is made, with `live`.
-    explicit Pictor(bool composited)
-        : composited(composited),
-          page(writePage(out.path())),
-          pictures(std::make_unique<ScopedEnv>("SUITE_CAMERA_PICTURES", QFile::encodeName(page)))
+// The prompter goes after the window that asks it.
+struct WatchedQuestions {
+    PanelWatchingPrompter prompter;
+};
+
+// The program on the red and blue page with its own style sheet; the panel's
+// state is noted at each question.
+struct Pictor : WatchedQuestions, road::live::Pictor {
+    explicit Pictor(bool composited) : road::live::Pictor(composited)
     {
+        pageWriter = writeColourPage;
+        programStyle = true;
+        answering = &prompter;
     }
 
     void start()
     {
-        ASSERT_FALSE(page.isEmpty());
-        ASSERT_TRUE(wm.start());
-        if (composited) {
-            ASSERT_TRUE(compositor.start()) << "xcompmgr is missing";
-        }
-        live.usePrimaryScreen();
-        live.fakes.desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());
-        // The program's own style sheet, as its start applies it.
-        QFile style(QStringLiteral(":main.qss"));
-        ASSERT_TRUE(style.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-        presenter::Services services = live.services();
-        services.prompter = &prompter;
-        window = std::make_unique<MainWindow>(services);
+        ASSERT_NO_FATAL_FAILURE(road::live::Pictor::start());
         prompter.panel = window->navigationPanel;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
-        ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
-        liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
-        ASSERT_NE(renderer, nullptr);
-        ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
-        ASSERT_TRUE(waitFor([&] { return window->navigationPanel && window->navigationPanel->isVisible(); }, 10000));
     }
 
     QStringList files() const { return newFiles({window->workFolder, window->saveFolder}, {}); }
-
-    ~Pictor()
-    {
-        if (window) {
-            window->saveAct->setEnabled(false);
-            window->close();
-            window.reset();
-        }
-        clearQuitRequest();
-        qApp->setStyleSheet(QString());
-        compositor.stop();
-        wm.stop();
-    }
-
-    bool composited;
-    TempUserFolders folders;
-    QTemporaryDir out;
-    QString page;
-    std::unique_ptr<ScopedEnv> pictures;
-    WindowManager wm;
-    CompositingManager compositor;
-    VirtualCameraServices live;
-    PanelWatchingPrompter prompter;
-    std::unique_ptr<MainWindow> window;
 };
-
-// A capture from the status bar, then its thumbnail opens the edit mode.
-void captureIntoEditMode(MainWindow &w, QString *captured)
-{
-    const QStringList before = newFiles({w.workFolder}, {});
-    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const QString &file : newFiles({w.workFolder}, before))
-                if (file.endsWith(QLatin1String(".jpg")))
-                    *captured = file;
-            return !captured->isEmpty();
-        },
-        20000));
-    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
-    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
-    ImageThumbnail *thumbnail = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
-            if (t->GetFilePath() == *captured && t->isVisible())
-                thumbnail = t;
-        return thumbnail != nullptr;
-    }));
-    QGraphicsView *list = w.projectionImageList->view;
-    list->ensureVisible(thumbnail);
-    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
-}
 
 // Every tool of the side bar shows whole where a click reaches it.
 QStringList unreachableSideTools(MainWindow &w)

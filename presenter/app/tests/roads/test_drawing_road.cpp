@@ -56,15 +56,6 @@ using namespace road::live;
 
 namespace {
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 // The share of the pen's red among the pixels of `area` of a picture file,
 // as ImageMagick reads it.
 double redShare(const QString &file, const QRect &area)
@@ -88,15 +79,6 @@ QString pdfPage(const QString &pdf, int dpi)
     return QFile::exists(stem + QStringLiteral(".png")) ? stem + QStringLiteral(".png") : QString();
 }
 
-int itemCount(QGraphicsScene *scene)
-{
-    int n = 0;
-    for (QGraphicsItem *item : scene->items())
-        if (!item->parentItem() && item->isVisible())
-            ++n;
-    return n;
-}
-
 // The picture's band around a stroke from `a` to `b` (picture points).
 QRect strokeBand(const QPointF &a, const QPointF &b)
 {
@@ -107,39 +89,6 @@ QRect strokeBand(const QPointF &a, const QPointF &b)
     return QRect(left + inset, y - 12, right - left - 2 * inset, 25);
 }
 
-// A capture from the status bar, then its thumbnail in the picture list
-// opens the edit mode.
-void captureIntoEditMode(MainWindow &w, QString *captured)
-{
-    // Capture, then the picture list's thumbnail into the edit mode.
-    const QString folder = w.workFolder;
-    const QStringList before = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
-    ASSERT_TRUE(realClick(w.captureBtn)) << road::under(w.captureBtn);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const QString &name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
-                if (!before.contains(name))
-                    *captured = folder + QLatin1Char('/') + name;
-            return !captured->isEmpty();
-        },
-        20000));
-    ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
-    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
-    ImageThumbnail *thumbnail = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
-            if (t->GetFilePath() == *captured && t->isVisible())
-                thumbnail = t;
-        return thumbnail != nullptr;
-    }));
-    QGraphicsView *list = w.projectionImageList->view;
-    list->ensureVisible(thumbnail);
-    ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
-    ASSERT_EQ(w.currentFilePath, *captured);
-    ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
-
-}
 
 // A stroke with the side bar's pen across the canvas at `height` (a share of
 // its height); the picture's band around it.
@@ -362,12 +311,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
     EXPECT_TRUE(barShows) << road::under(pen);
 
     // "Presenter": the live view is back.
-    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
-    const uint64_t frames = renderer->framesReceived();
-    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(presenterBringsLiveViewBack(w, presenter));
     EXPECT_TRUE(waitFor([&] { return road::showsAt(w.currentView->viewport(),
                                                     w.currentView->viewport()->mapToGlobal(
                                                         w.currentView->viewport()->rect().center())); },

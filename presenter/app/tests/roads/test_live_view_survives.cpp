@@ -100,13 +100,8 @@ bool chooseEntry(QComboBox *combo, const QString &text)
 // the pane's view shows it.
 bool clickPaneBarButton(QGraphicsView *view, QDockWidget *bar, const char *name)
 {
-    auto *button = bar ? bar->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
-    QGraphicsProxyWidget *proxy = bar ? bar->graphicsProxyWidget() : nullptr;
-    if (!button || !proxy || !waitFor([bar] { return bar->isVisible(); }))
-        return false;
-    const QPointF inBar = QPointF(button->mapTo(bar, button->rect().center()));
-    const QPoint point = view->mapFromScene(proxy->mapToScene(inBar));
-    return road::clickAt(view->viewport(), point);
+    QPoint point;
+    return road::paneBarButtonPoint(view, bar, name, &point) && road::clickAt(view->viewport(), point);
 }
 
 QPushButton *buttonOf(QWidget *window, const QString &text)

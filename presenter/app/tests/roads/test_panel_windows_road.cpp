@@ -248,12 +248,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     // While it shows, the panel takes clicks: "Presenter" brings the live
     // view back, and its picture moves on the screen.
     QPushButton *presenter = panel->getUi()->btnVisualizor;
-    ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
-    const uint64_t frames = renderer->framesReceived();
-    EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(presenterBringsLiveViewBack(w, presenter));
     QWidget *live = w.currentView->viewport();
     const QRect liveArea(live->mapToGlobal(QPoint(0, 0)), live->size());
     const QImage first = screenShot().copy(liveArea);
