@@ -66,7 +66,9 @@ QMargins windowFrameMargins(QWidget *window, int timeoutMs)
     if (window->isVisible()) {
         const QRect inside = window->geometry();
         const QRect outside = window->frameGeometry();
-        if (inside != outside)
+        // Just after showing, Qt's frame can still be a passing guess that
+        // does not hold the window: ask the window manager then.
+        if (inside != outside && outside.contains(inside))
             return QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
                             outside.right() - inside.right(), outside.bottom() - inside.bottom());
     }

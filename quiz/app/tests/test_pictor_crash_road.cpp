@@ -88,6 +88,7 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
     using namespace quiz_test;
     using namespace suite_test;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QDate started = QDate::currentDate();
     suite_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     TempQuizFolders folders;
@@ -122,9 +123,13 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
     setUpTest(*mainRuler, mainRect, QStringLiteral("Unit 1"), set, folders.root());
     if (HasFatalFailure())
         return;
-    const QString date = QDate::currentDate().toString(Qt::ISODate);
-    const QString unit1 = folders.dataRoot() + QStringLiteral("Chinese/") + date + QStringLiteral("/Unit 1/");
-    ASSERT_TRUE(waitFor([&] { return resultRows(unit1 + QStringLiteral("results.xls")).size() >= 5; }, 900000))
+    QString unit1;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            unit1 = folders.testFolder(QStringLiteral("Chinese"), QStringLiteral("Unit 1"), started);
+            return resultRows(unit1 + QStringLiteral("results.xls")).size() >= 5;
+        },
+        900000))
         << resultRows(unit1 + QStringLiteral("results.xls")).size() << " rows";
     saveGrab(screenGrab(), QStringLiteral("quiz_crash_road_checking"));
     const qint64 pid = panel->handover().pid();
@@ -233,8 +238,13 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
     setUpTest(*secondRuler, againRect, QStringLiteral("Unit 2"), set, folders.root());
     if (HasFatalFailure())
         return;
-    const QString unit2 = folders.dataRoot() + QStringLiteral("Chinese/") + date + QStringLiteral("/Unit 2/");
-    ASSERT_TRUE(waitFor([&] { return resultRows(unit2 + QStringLiteral("results.xls")).size() >= 5; }, 900000));
+    QString unit2;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            unit2 = folders.testFolder(QStringLiteral("Chinese"), QStringLiteral("Unit 2"), started);
+            return resultRows(unit2 + QStringLiteral("results.xls")).size() >= 5;
+        },
+        900000));
     const QString checkingTitle = QStringLiteral("Capture answer cards");
     const QRect checkingRect = settledWindow(checkingTitle);
     saveGrab(screenGrab(), QStringLiteral("quiz_crash_road_second_test"));

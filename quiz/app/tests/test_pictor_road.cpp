@@ -46,6 +46,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     using namespace quiz_test;
     using namespace suite_test;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QDate started = QDate::currentDate();
     suite_test::WindowManager wm;
     ASSERT_TRUE(wm.start());
     TempQuizFolders folders;
@@ -157,8 +158,7 @@ TEST(PictorQuizmarkRoad, ATeacherGoesFromPictorToMarkedCardsByClicksAndKeys)
     // are checked as the virtual camera shows them.
     const QString checkingTitle = QStringLiteral("Capture answer cards");
     ASSERT_TRUE(clickUntil(at(testRuler, testRuler->pushButton_3, testRect), [&] { return shown(checkingTitle); }));
-    const QString folder = folders.dataRoot() + QStringLiteral("Art/") + QDate::currentDate().toString(Qt::ISODate) +
-                           QStringLiteral("/Unit 1/");
+    const QString folder = folders.testFolder(QStringLiteral("Art"), QStringLiteral("Unit 1"), started);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("students.xls")).isFile());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("answers.xls")).isFile());
     auto cards = [&] { return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(); };

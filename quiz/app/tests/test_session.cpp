@@ -114,6 +114,7 @@ protected:
 TEST_F(CheckingSession, ThirtyCardsOnTheVirtualCamera)
 {
     constexpr int kStudents = 30;
+    const QDate started = QDate::currentDate();
     ASSERT_NO_FATAL_FAILURE(prepare(kStudents));
     MainDialog &main = *this->main;
     QElapsedTimer clock;
@@ -131,8 +132,7 @@ TEST_F(CheckingSession, ThirtyCardsOnTheVirtualCamera)
     EXPECT_TRUE(main.lastSaveOk());
     EXPECT_GE(fakes->sound.plays(), kStudents);
     const QString folder = main.testFolder();
-    EXPECT_EQ(folder, folders.dataRoot() + QStringLiteral("Chinese/") + QDate::currentDate().toString(Qt::ISODate) +
-                          QStringLiteral("/Unit 1/"));
+    EXPECT_EQ(folder, folders.testFolder(QStringLiteral("Chinese"), QStringLiteral("Unit 1"), started));
     // Every card picture, a JPEG of the upright card.
     for (int n = 1; n <= kStudents; ++n) {
         const QImage card(folder + QStringLiteral("Student %1.jpg").arg(n));

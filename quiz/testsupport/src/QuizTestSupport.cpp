@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
@@ -16,6 +17,19 @@
 namespace quiz_test {
 
 TempQuizFolders::TempQuizFolders() : dataRootEnv_("SUITE_QUIZ_ROOT", QFile::encodeName(dataRoot())) {}
+
+QString TempQuizFolders::testFolder(const QString &subject, const QString &unit, const QDate &since) const
+{
+    auto folderOf = [&](const QDate &day) {
+        return dataRoot() + subject + QLatin1Char('/') + day.toString(Qt::ISODate) + QLatin1Char('/') + unit +
+               QLatin1Char('/');
+    };
+    for (QDate day = since; day.isValid() && day <= QDate::currentDate(); day = day.addDays(1)) {
+        if (QFileInfo(folderOf(day)).isDir())
+            return folderOf(day);
+    }
+    return folderOf(since);
+}
 
 namespace {
 

@@ -146,7 +146,10 @@ TEST(ScannerPageCapture, CaptureNamesByTheRuleAndNeverOverwrites)
     w->action("captureAct")->trigger();
     const QString folder = w->currentFolderPath();
     EXPECT_EQ(folder, w->saveFolderPath());
-    EXPECT_TRUE(folder.endsWith(QDate::currentDate().toString("yyyy_MM_dd")));
+    // The day the folder was made: at most one midnight ago.
+    EXPECT_TRUE(folder.endsWith(QDate::currentDate().toString("yyyy_MM_dd")) ||
+                folder.endsWith(QDate::currentDate().addDays(-1).toString("yyyy_MM_dd")))
+        << folder.toStdString();
     EXPECT_EQ(pages(folder), QStringList({"Image00005.jpg"}));
     EXPECT_EQ(w->settingsRecord().Info36, 6);
     EXPECT_EQ(number->text(), "6");

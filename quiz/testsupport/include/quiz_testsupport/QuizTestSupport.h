@@ -9,6 +9,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/SoundPlayer.h"
 
+#include <QDate>
 #include <QImage>
 #include <QJsonArray>
 #include <QMap>
@@ -40,6 +41,9 @@ public:
     TempQuizFolders();
     QString root() const { return user_.root(); }
     QString dataRoot() const { return user_.root() + QStringLiteral("/Quizroot/"); }
+    // The folder of a test made on a day from `since` to today (a run may
+    // pass midnight): the one that exists, else the one of `since`. Ends in "/".
+    QString testFolder(const QString &subject, const QString &unit, const QDate &since) const;
 
 private:
     TempUserFolders user_;
