@@ -164,8 +164,6 @@ public slots:
     void CompareSelectImage();
     void CompareCaptureImage();
     void CompareSelectCamera();
-    void OCR_to_filename();
-    void BCR_to_filename();
     void readFarme();
     void UrlLoadFinish(bool ok);
     void UrloadTimeOut();

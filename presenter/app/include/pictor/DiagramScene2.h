@@ -95,8 +95,6 @@ signals:
 
 public slots:
     void ChangeVideoSize(int index);
-    void OCR_to_filename();
-    void BCR_to_filename();
     void readFarme();
     void RecordWriteToBuff();
     void stopRecord();

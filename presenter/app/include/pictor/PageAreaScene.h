@@ -40,6 +40,10 @@ public slots:
     void startTwoSidedScan();
     void CapturePage1(const QImage &image);
     void endTwoSidedScan();
+    // The hidden menu's "&Rename" entries: the current picture renamed after
+    // its recognised text, or its barcode.
+    void OCR_to_filename();
+    void BCR_to_filename();
 
 protected:
     // `frame`: the document camera's frame size until the camera gives one.

@@ -4,6 +4,7 @@
 // on-screen keyboard.
 #include "pictor/MainWindow.h"
 
+#include "presenter/AnnotationCommands.h"
 #include "presenter/AnnotationRules.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/DiagramScene2.h"
@@ -181,25 +182,12 @@ void MainWindow::buttonGroupClicked(int id)
     leaveSelectArea();
     if (moveToolAct)
         moveToolAct->setChecked(false);
-    QGraphicsView *view = workingView();
-    if (view)
-        view->setDragMode(QGraphicsView::NoDrag);
-    for (QAbstractButton *button : shapeGroup->buttons())
-        button->setChecked(shapeGroup->id(button) == id);
-
-    AnnotatingScene *scene = workingScene();
-    if (!scene)
-        return;
-    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
+    presenter::chooseDrawingButton(*shapeGroup, workingScene(), workingView(), id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)
 {
-    const int checked = pointerGroup->checkedId();
-    if (currentScene)
-        currentScene->setMode(AnnotatingScene::Mode(checked));
-    if (checked == 3 && currentView)
-        currentView->setDragMode(QGraphicsView::NoDrag);
+    presenter::choosePointerMode(currentScene, currentView, pointerGroup->checkedId(), QGraphicsView::NoDrag);
 }
 
 void MainWindow::setToMouse()
@@ -252,18 +240,12 @@ QCursor MainWindow::EraseCursor()
 
 void MainWindow::bringToFront()
 {
-    if (!currentScene || currentScene->selectedItems().isEmpty())
-        return;
-    QGraphicsItem *item = currentScene->selectedItems().first();
-    item->setZValue(pictor::bringToFrontZ(pictor::overlapsOf(item)));
+    pictor::bringSelectedToFront(currentScene);
 }
 
 void MainWindow::sendToBack()
 {
-    if (!currentScene || currentScene->selectedItems().isEmpty())
-        return;
-    QGraphicsItem *item = currentScene->selectedItems().first();
-    item->setZValue(pictor::sendToBackZ(pictor::overlapsOf(item)));
+    pictor::sendSelectedToBack(currentScene);
 }
 
 void MainWindow::deleteItem()
@@ -463,43 +445,15 @@ void MainWindow::itemSelected(QGraphicsItem *item)
     auto *text = qgraphicsitem_cast<DiagramTextItem *>(item);
     if (!text)
         return;
-    const QFont font = text->font();
-    if (boldBtn)
-        boldBtn->setChecked(font.weight() == QFont::Bold);
-    if (italicBtn)
-        italicBtn->setChecked(font.style() != QFont::StyleNormal);
-    if (underlineBtn)
-        underlineBtn->setChecked(font.underline());
-    fontSizeCombo->setEditText(QString::number(font.pointSize()));
-    fontCombo->setCurrentFont(font);
-
+    pictor::showTextFont(text->font(), {boldBtn, italicBtn, underlineBtn, fontSizeCombo, fontCombo});
     if (text->isSelected()) {
-        if (workMode != presenter::EditMode) {
-            fontBarDock.move(QCursor::pos() + QPoint(0, -40));
-            fontBarDock.show();
-            pointerBarDock.show();
-        }
+        showTextToolbar(true, QCursor::pos() + QPoint(0, -40));
         if (keyboard)
             keyboard->start();
         return;
     }
-    text->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (pictor::isBlankText(text->toPlainText())) {
-        // Not while the scene walks its selection: at the next turn.
-        QPointer<DiagramTextItem> doomed(text);
-        QMetaObject::invokeMethod(
-            this,
-            [doomed] {
-                if (!doomed || doomed->isSelected() || !pictor::isBlankText(doomed->toPlainText()))
-                    return;
-                if (doomed->scene())
-                    doomed->scene()->removeItem(doomed);
-                delete doomed.data();
-            },
-            Qt::QueuedConnection);
-    }
-    if (workMode != presenter::EditMode)
-        fontBarDock.hide();
+    pictor::dropTextWhenBlank(text, this);
+    showTextToolbar(false, QPoint());
 }
 
 void MainWindow::textInserted(QGraphicsTextItem *)
@@ -514,28 +468,18 @@ void MainWindow::itemInserted(DiagramItem *) {}
 
 void MainWindow::showTextToolbar(bool show, QPoint pos)
 {
+    // Edit mode keeps the text tools in its own bar.
     if (workMode == presenter::EditMode)
         return;
-    if (!show) {
-        fontBarDock.hide();
-        return;
-    }
-    fontBarDock.move(pos);
-    fontBarDock.show();
-    pointerBarDock.show();
+    pictor::showFloatingTextBar(fontBarDock, pointerBarDock, show, pos);
 }
 
 void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
 {
-    if (!button)
+    const QString picture = pictor::chooseBackgroundButton(button);
+    if (picture.isEmpty() || !currentScene)
         return;
-    if (QButtonGroup *group = button->group())
-        for (QAbstractButton *other : group->buttons())
-            if (other != button)
-                other->setChecked(false);
-    if (!currentScene)
-        return;
-    currentScene->setBackgroundBrush(QPixmap(pictor::backgroundPicture(button->text())));
+    currentScene->setBackgroundBrush(QPixmap(picture));
     currentScene->update();
     if (currentView)
         currentView->viewport()->update();

@@ -127,18 +127,6 @@ void DiagramScene2::ChangeVideoSize(int index)
     }
 }
 
-void DiagramScene2::OCR_to_filename()
-{
-    if (m_host)
-        m_host->nameByText(false);
-}
-
-void DiagramScene2::BCR_to_filename()
-{
-    if (m_host)
-        m_host->nameByText(true);
-}
-
 void DiagramScene2::drawBackground(QPainter *painter, const QRectF &)
 {
     if (paintingItemsOnly())

@@ -188,18 +188,6 @@ void DiagramScene::SelectedImage()
     m_host->FitToView();
 }
 
-void DiagramScene::OCR_to_filename()
-{
-    if (m_host)
-        m_host->nameByText(false);
-}
-
-void DiagramScene::BCR_to_filename()
-{
-    if (m_host)
-        m_host->nameByText(true);
-}
-
 void DiagramScene::drawBackground(QPainter *, const QRectF &)
 {
     if (!m_host || !(m_sceneMode == presenter::ScanMode || m_sceneMode == presenter::CameraMode

@@ -77,4 +77,16 @@ void PageAreaScene::startBoardOrPicture(int workMode, QSize boardSize)
     }
 }
 
+void PageAreaScene::OCR_to_filename()
+{
+    if (m_pageHost)
+        m_pageHost->nameByText(false);
+}
+
+void PageAreaScene::BCR_to_filename()
+{
+    if (m_pageHost)
+        m_pageHost->nameByText(true);
+}
+
 }  // namespace pictor

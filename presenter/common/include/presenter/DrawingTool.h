@@ -4,11 +4,12 @@
 // and the view it is drawn in.
 
 #include <QCursor>
+#include <QGraphicsView>
 
 #include <functional>
 
 class AnnotatingScene;
-class QGraphicsView;
+class QButtonGroup;
 
 namespace presenter {
 
@@ -20,5 +21,15 @@ enum DrawingToolId { TextTool = 0, EraserTool = 1 };
 // only the scene changes.
 void chooseDrawingTool(AnnotatingScene &scene, QGraphicsView *view, int toolId,
                        const std::function<QCursor()> &eraserCursor);
+
+// A click on the drawing tool button `toolId` of `group`: the view stops
+// dragging, that button is the only checked one of the group, and the tool is
+// chosen on the scene (nothing more without a scene).
+void chooseDrawingButton(QButtonGroup &group, AnnotatingScene *scene, QGraphicsView *view, int toolId,
+                         const std::function<QCursor()> &eraserCursor);
+
+// A pointer button's mode (an AnnotatingScene::Mode) put on the scene; in the
+// move mode the view drags as `moveDrag`. Either may be null.
+void choosePointerMode(AnnotatingScene *scene, QGraphicsView *view, int mode, QGraphicsView::DragMode moveDrag);
 
 }  // namespace presenter

@@ -9,6 +9,7 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${items_include}/Arrow.h
   ${items_include}/DiagramTextItem.h
   ${items_include}/AnnotationRules.h
+  ${items_include}/AnnotationCommands.h
   ${items_dir}/BitmapOps.h
   ${items_dir}/BitmapOps.cpp
   ${items_dir}/ItemGeometry.cpp
@@ -18,4 +19,5 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${items_dir}/DiagramItem.cpp
   ${items_dir}/Arrow.cpp
   ${items_dir}/DiagramTextItem.cpp
-  ${items_dir}/AnnotationRules.cpp)
+  ${items_dir}/AnnotationRules.cpp
+  ${items_dir}/AnnotationCommands.cpp)

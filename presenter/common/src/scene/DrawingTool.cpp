@@ -4,6 +4,8 @@
 #include "presenter/AnnotationRules.h"
 #include "presenter/DiagramItem.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QGraphicsView>
 #include <QPixmap>
 
@@ -37,6 +39,25 @@ void chooseDrawingTool(AnnotatingScene &scene, QGraphicsView *view, int toolId,
         }
         break;
     }
+}
+
+void chooseDrawingButton(QButtonGroup &group, AnnotatingScene *scene, QGraphicsView *view, int toolId,
+                         const std::function<QCursor()> &eraserCursor)
+{
+    if (view)
+        view->setDragMode(QGraphicsView::NoDrag);
+    for (QAbstractButton *button : group.buttons())
+        button->setChecked(group.id(button) == toolId);
+    if (scene)
+        chooseDrawingTool(*scene, view, toolId, eraserCursor);
+}
+
+void choosePointerMode(AnnotatingScene *scene, QGraphicsView *view, int mode, QGraphicsView::DragMode moveDrag)
+{
+    if (scene)
+        scene->setMode(AnnotatingScene::Mode(mode));
+    if (mode == AnnotatingScene::MoveMode && view)
+        view->setDragMode(moveDrag);
 }
 
 }  // namespace presenter

@@ -9,6 +9,7 @@ suite_add_gtest(presenter_items_tests QT_APP
     ${items_tests}/test_arrow.cpp
     ${items_tests}/test_text_item.cpp
     ${items_tests}/test_items_picture.cpp
+    ${items_tests}/test_annotation_commands.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
 # These define file-local names that other sources of the program define too.
 suite_unity_build(presenter_items_tests SKIP

@@ -10,6 +10,7 @@
 
 #include "scanner_core/PageCapture.h"
 
+#include "presenter/AnnotationCommands.h"
 #include "presenter/AnnotationRules.h"
 #include "presenter/Arrow.h"
 #include "presenter/DiagramItem.h"
@@ -163,40 +164,15 @@ void MainWindow::itemSelected(QGraphicsItem *item)
     auto *text = qgraphicsitem_cast<DiagramTextItem *>(item);
     if (!text)
         return;
-    const QFont font = text->font();
-    auto setChecked = [this](const char *name, bool on) {
-        if (auto *b = qobject_cast<QAbstractButton *>(barWidget(QLatin1String(name))))
-            b->setChecked(on);
-    };
-    setChecked("boldButton", font.weight() == QFont::Bold);
-    setChecked("italicButton", font.style() != QFont::StyleNormal);
-    setChecked("underlineButton", font.underline());
-    {
-        const QSignalBlocker blockSize(fontSizeCombo);
-        const QSignalBlocker blockFont(fontCombo);
-        fontSizeCombo->setEditText(QString::number(font.pointSize()));
-        fontCombo->setCurrentFont(font);
-    }
+    auto button = [this](const char *name) { return qobject_cast<QAbstractButton *>(barWidget(QLatin1String(name))); };
+    pictor::showTextFont(text->font(),
+                         {button("boldButton"), button("italicButton"), button("underlineButton"), fontSizeCombo, fontCombo});
     if (text->isSelected()) {
         showTextToolbar(true);
         return;
     }
-    text->setTextInteractionFlags(Qt::NoTextInteraction);
     showTextToolbar(false);
-    if (pictor::isBlankText(text->toPlainText())) {
-        // Not while the scene walks its selection: at the next turn.
-        QPointer<DiagramTextItem> doomed(text);
-        QMetaObject::invokeMethod(
-            this,
-            [doomed] {
-                if (!doomed || doomed->isSelected() || !pictor::isBlankText(doomed->toPlainText()))
-                    return;
-                if (QGraphicsScene *s = doomed->scene())
-                    s->removeItem(doomed);
-                doomed->deleteLater();
-            },
-            Qt::QueuedConnection);
-    }
+    pictor::dropTextWhenBlank(text, this);
 }
 
 void MainWindow::showTextToolbar(bool show, QPoint pos)
@@ -204,23 +180,7 @@ void MainWindow::showTextToolbar(bool show, QPoint pos)
     // Edit mode keeps the text tools in the status bar.
     if (workMode == scanner::EditMode)
         return;
-    if (!show) {
-        fontDock.hide();
-        return;
-    }
-    // As large as its bar, so no entry hides behind the overflow arrow.
-    if (QWidget *bar = fontDock.widget()) {
-        bar->ensurePolished();
-        if (bar->layout())
-            bar->layout()->activate();
-    }
-    if (fontDock.layout())
-        fontDock.layout()->activate();
-    fontDock.resize(fontDock.sizeHint().expandedTo(fontDock.minimumSizeHint()));
-    fontDock.move(pos);
-    fontDock.show();
-    fontDock.raise();
-    drawDock.show();
+    pictor::showFloatingTextBar(fontDock, drawDock, show, pos);
 }
 
 void MainWindow::showTextToolbar(bool show)
@@ -234,11 +194,7 @@ void MainWindow::backgroundButtonGroupClicked(QAbstractButton *button)
 {
     if (!button)
         return;
-    if (QButtonGroup *group = button->group())
-        for (QAbstractButton *other : group->buttons())
-            if (other != button)
-                other->setChecked(false);
-    whiteboardBackground = pictor::backgroundPicture(button->text());
+    whiteboardBackground = pictor::chooseBackgroundButton(button);
     if (!scene)
         return;
     scene->setBackgroundBrush(QPixmap(whiteboardBackground));
@@ -307,10 +263,7 @@ void MainWindow::buttonGroupClicked(int id)
         scene->applySelectMode(false);
     if (QAction *move = action(QStringLiteral("moveAct")))
         move->setChecked(false);
-    if (view)
-        view->setDragMode(QGraphicsView::NoDrag);
-    for (QAbstractButton *b : shapeGroup->buttons())
-        b->setChecked(shapeGroup->id(b) == id);
+    presenter::chooseDrawingButton(*shapeGroup, scene, view, id, [this] { return EraseCursor(); });
     // Outside edit mode the text tool brings its font bar beside its button.
     if (id == 0) {
         QAbstractButton *text = shapeGroup->button(0);
@@ -321,18 +274,11 @@ void MainWindow::buttonGroupClicked(int id)
     } else {
         showTextToolbar(false, QPoint());
     }
-    if (!scene || !view)
-        return;
-    presenter::chooseDrawingTool(*scene, view, id, [this] { return EraseCursor(); });
 }
 
 void MainWindow::pointerGroupClicked(int)
 {
-    const int id = pointerGroup->checkedId();
-    if (scene)
-        scene->setMode(AnnotatingScene::Mode(id));
-    if (id == AnnotatingScene::MoveMode && view)
-        view->setDragMode(QGraphicsView::ScrollHandDrag);
+    presenter::choosePointerMode(scene, view, pointerGroup->checkedId(), QGraphicsView::ScrollHandDrag);
 }
 
 void MainWindow::deleteAllItem()
@@ -463,18 +409,12 @@ void MainWindow::sceneScaleChanged(const QString &text)
 
 void MainWindow::bringToFront()
 {
-    if (!scene || scene->selectedItems().isEmpty())
-        return;
-    QGraphicsItem *item = scene->selectedItems().first();
-    item->setZValue(pictor::bringToFrontZ(pictor::overlapsOf(item)));
+    pictor::bringSelectedToFront(scene);
 }
 
 void MainWindow::sendToBack()
 {
-    if (!scene || scene->selectedItems().isEmpty())
-        return;
-    QGraphicsItem *item = scene->selectedItems().first();
-    item->setZValue(pictor::sendToBackZ(pictor::overlapsOf(item)));
+    pictor::sendSelectedToBack(scene);
 }
 
 void MainWindow::deleteItem()
