@@ -144,13 +144,10 @@ public:
     QString tempFolder;
     Qt::WindowFlags savedWindowFlags;
 
-    QTimer compareImageTimer;
-    QTimer compareCaptureTimer;
     QTimer refreshTimer;
     QTimer scanCallbackTimer;
     QTimer openCameraTimer;
     QTimer timedScanTimer;
-    QTimer projectBarTimer;
 
     // Actions (buildActions).
     QAction *whiteboardModeAct = nullptr, *pictureModeAct = nullptr, *videoModeAct = nullptr,
@@ -510,17 +507,9 @@ private:
 
     // --- projection (projection/MainWindowProjection.cpp) -------------------
 public:
-    // Holder of layerView, the drawing layer over the screen.
-    TransDockWidget layerDock;
-    // Floating thumbnail list of the projection modes (140 x 594).
-    ImageListWin *projectionImageList = nullptr;
-    // The drawing layer's own input style, saved before its first click-through.
-    bool layerStyleSaved = false;
-    int layerSavedExStyle = 0;
-    // The unfolded geometry of pointerBarDock while it is folded.
-    QRect savedRightBarRect;
-    // Without a compositor, the live window beneath the layer as its background.
-    pictor::LayerBackdrop layerBackdrop;
+    // The floating bars of a projection mode wait for the window to settle
+    // after the mode change (half a second); true until they come up.
+    bool projectionBarsDue() const { return projectBarTimer.isActive(); }
 public slots:
     void ShowProjectionRightBar(bool show);
     void ShowProjectionLeftBar(bool show);
@@ -566,6 +555,20 @@ private:
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();
+    // Holder of layerView, the drawing layer over the screen ("layerDock").
+    TransDockWidget layerDock;
+    // Floating thumbnail list of the projection modes (140 x 594,
+    // "projectionImageList").
+    ImageListWin *projectionImageList = nullptr;
+    // The drawing layer's own input style, saved before its first click-through.
+    bool layerStyleSaved = false;
+    int layerSavedExStyle = 0;
+    // The unfolded geometry of pointerBarDock while it is folded.
+    QRect savedRightBarRect;
+    // Without a compositor, the live window beneath the layer as its background.
+    pictor::LayerBackdrop layerBackdrop;
+    // Brings the floating bars up after a mode change.
+    QTimer projectBarTimer;
     // --- end of projection -------------------------------------------------
 
 protected:
@@ -748,6 +751,11 @@ private:
     // --- After-capture commands (aftercapture/) --------------------------------
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+
+    // --- Compare commands (compare/) ------------------------------------------
+    // The focused pane's picture request, started by a pane's "load" button
+    // through the scene host.
+    QTimer compareImageTimer;
 
     // --- View commands (viewcommands/) ------------------------------------------
     double viewRotation = 0.0;

@@ -52,7 +52,6 @@ void MainWindow::CompareSelectImage()
 
 void MainWindow::CompareCaptureImage()
 {
-    compareCaptureTimer.stop();
     DiagramScene *first = paneScenes[0];
     if (!first)
         return;

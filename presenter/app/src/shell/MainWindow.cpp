@@ -71,7 +71,6 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
     connect(&scanCallbackTimer, &QTimer::timeout, this, &MainWindow::CallbackScan);
     connect(&openCameraTimer, &QTimer::timeout, this, &MainWindow::DoubleOpenCam0);
     connect(&compareImageTimer, &QTimer::timeout, this, &MainWindow::CompareSelectImage);
-    connect(&compareCaptureTimer, &QTimer::timeout, this, &MainWindow::CompareCaptureImage);
     connect(&timedScanTimer, &QTimer::timeout, this, &MainWindow::TimerScan);
     connect(&projectBarTimer, &QTimer::timeout, this, &MainWindow::ShowProjectBar);
     connect(&refreshTimer, &QTimer::timeout, this, &MainWindow::DelayRefresh);

@@ -166,9 +166,8 @@ TEST_F(CompareCommands, CaptureWindowComesUpCentredOnce)
     comparePanes(2);
     focusPane(1);
 
-    window->compareCaptureTimer.start(10);
+    window->CompareCaptureImage();
     ASSERT_TRUE(waitFor([&] { return second.isVisible(); }));
-    EXPECT_FALSE(window->compareCaptureTimer.isActive());
     EXPECT_EQ(second.cameraWindowState(), 1);
     EXPECT_EQ(second.pos(), QPoint(640, 300));
     EXPECT_EQ(second.size(), QSize(640, 480));

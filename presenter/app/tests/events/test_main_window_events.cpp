@@ -383,10 +383,10 @@ TEST_F(EventsTest, ResizePlacesTheFloatingBarsAboveTheStatusBar)
         EXPECT_EQ(w->pointerBarDock.pos(), QPoint(0, w->height() - w->pointerBarDock.height() - sb));
         EXPECT_EQ(w->toolsBarDock.pos(),
                   QPoint(w->pointerBarDock.width(), w->height() - w->toolsBarDock.height() - sb));
-        ASSERT_NE(w->projectionImageList, nullptr);
-        EXPECT_EQ(w->projectionImageList->pos(),
-                  QPoint(w->pointerBarDock.width(), w->height() - w->projectionImageList->height() - sb));
-        EXPECT_EQ(w->layerDock.geometry(),
+        ASSERT_NE(namedChild<ImageListWin>(w, "projectionImageList"), nullptr);
+        EXPECT_EQ(namedChild<ImageListWin>(w, "projectionImageList")->pos(),
+                  QPoint(w->pointerBarDock.width(), w->height() - namedChild<ImageListWin>(w, "projectionImageList")->height() - sb));
+        EXPECT_EQ(namedChild<QDockWidget>(w, "layerDock")->geometry(),
                   QRect(w->pos(), QSize(w->width(), w->height() - w->statusBar->height())));
         EXPECT_TRUE(w->pointerBarDock.testAttribute(Qt::WA_TranslucentBackground));
     }

@@ -316,8 +316,10 @@ TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
             EXPECT_TRUE(w->saveToPictureAct->isEnabled());
         }
         if (c.mode == 4 || c.mode == 5 || c.mode == 6 || c.mode == 9) {
-            EXPECT_TRUE(w->projectBarTimer.isActive());
-            EXPECT_EQ(w->projectBarTimer.interval(), 500);
+            // The floating bars come up once the window settled.
+            EXPECT_TRUE(w->projectionBarsDue());
+            EXPECT_TRUE(waitFor([&] { return !w->projectionBarsDue(); }));
+            EXPECT_TRUE(w->pointerBarDock.isVisible());
         }
         window.reset();
     }

@@ -185,21 +185,21 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
 
     // The drawing layer takes the mouse, then lets it through: still shown.
     window.ShowViewForDrawing(true);
-    EXPECT_TRUE(waitFor([&] { return window.layerDock.isVisible(); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&window, "layerDock")->isVisible(); }, 30000));
     window.TransViewForDrawing(true);
     EXPECT_TRUE(waitFor(
         [&] {
-            return window.layerDock.isVisible()
-                && window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput);
+            return namedChild<QDockWidget>(&window, "layerDock")->isVisible()
+                && namedChild<QDockWidget>(&window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput);
         },
         30000));
-    EXPECT_TRUE(window.layerDock.isVisible());
-    EXPECT_TRUE(window.layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(namedChild<QDockWidget>(&window, "layerDock")->isVisible());
+    EXPECT_TRUE(namedChild<QDockWidget>(&window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput));
     // Nothing but the window, its bars and the layer is on the screen (no
     // control popped up as a window of its own).
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top->isVisible() && !top->graphicsProxyWidget()) {  // pane tool bars live in the scenes
-            EXPECT_TRUE(top == &window || top == &window.layerDock || top == &window.pointerBarDock
+            EXPECT_TRUE(top == &window || top == namedChild<QDockWidget>(&window, "layerDock") || top == &window.pointerBarDock
                         || top == &window.toolsBarDock || top == window.navigationPanel)
                 << top->objectName().toStdString();
         }

@@ -63,7 +63,7 @@ TEST_F(ProjectionTest, DesktopModeBarsStandOnTheTaskBar)
     EXPECT_TRUE(window->toolsBarDock.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Contraction"));
     EXPECT_EQ(iconImage(window->extensionAct->icon()), iconImage(QIcon(QStringLiteral(":/images/Contraction.png"))));
-    EXPECT_FALSE(window->projectionImageList->isVisible());
+    EXPECT_FALSE(namedChild<ImageListWin>(window, "projectionImageList")->isVisible());
     EXPECT_FALSE(window->imageListBtn->isChecked());
 }
 
@@ -160,7 +160,7 @@ TEST_F(ProjectionTest, ImageListToggles)
     window->ShowProjectionLeftBar(true);
     window->moveToolAct->setChecked(true);
     window->ShowProjectionImageList();
-    ImageListWin *list = window->projectionImageList;
+    ImageListWin *list = namedChild<ImageListWin>(window, "projectionImageList");
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->size(), QSize(140, 594));
     EXPECT_EQ(list->pos(), QPoint(window->pointerBarDock.width(), 800 - 594 - statusHeight()));
@@ -168,7 +168,7 @@ TEST_F(ProjectionTest, ImageListToggles)
     EXPECT_TRUE(list->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(window->toolsBarDock.isVisible());
     EXPECT_FALSE(window->moveToolAct->isChecked());
-    EXPECT_FALSE(window->layerDock.isVisible());
+    EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
 
     window->ShowProjectionImageList();
     EXPECT_FALSE(list->isVisible());
@@ -178,12 +178,12 @@ TEST_F(ProjectionTest, ImageListToggles)
 
 TEST_F(ProjectionTest, ProjectBarRunsOncePerStart)
 {
-    window->workMode = presenter::CameraMode;
+    window->Enter_Projection_whiteBoardMode();
     window->ShowProjectionRightBar(false);
-    window->projectBarTimer.start(500);
+    ASSERT_TRUE(window->projectionBarsDue());
     window->ShowProjectBar();
     EXPECT_TRUE(window->pointerBarDock.isVisible());
-    EXPECT_FALSE(window->projectBarTimer.isActive());
+    EXPECT_FALSE(window->projectionBarsDue());
 }
 
 TEST_F(ProjectionTest, ExitHidesTheFontBarAndClosesTheWindow)
@@ -212,20 +212,20 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
 {
     // Hidden.
     window->ShowViewForDrawing(false);
-    EXPECT_FALSE(window->layerDock.isVisible());
+    EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
     EXPECT_EQ(window->currentScene, window->paneScenes[0]);
     EXPECT_EQ(window->currentView, window->paneViews[0]);
     EXPECT_FALSE(item->isEnabled());
     EXPECT_TRUE(window->mouseToolAct->isChecked());
     EXPECT_EQ(window->layerScene->mode(), AnnotatingScene::MoveMode);
-    const int before = int(window->layerDock.windowFlags());
-    EXPECT_FALSE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    const int before = int(namedChild<QDockWidget>(window, "layerDock")->windowFlags());
+    EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput));
 
     // Taking input.
     namedChild<QToolButton>(window, "ellipseBtn")->setChecked(true);
     window->ShowViewForDrawing(true);
-    EXPECT_TRUE(window->layerDock.isVisible());
-    EXPECT_EQ(window->layerDock.widget(), window->layerView);
+    EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
+    EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->widget(), window->layerView);
     EXPECT_EQ(window->currentScene, window->layerScene);
     EXPECT_EQ(window->currentView, window->layerView);
     EXPECT_EQ(window->currentPane, 1);
@@ -236,7 +236,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_FALSE(window->compareCameraBtn->isEnabled());
     EXPECT_FALSE(window->compareImageBtn->isEnabled());
     EXPECT_FALSE(window->compareCaptureBtn->isEnabled());
-    EXPECT_EQ(window->layerDock.geometry(),
+    EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->geometry(),
               QRect(window->pos(), QSize(1280, 800 - window->statusBar->height())));
     EXPECT_EQ(window->layerScene->sceneRect(),
               QRectF(0, 0, window->layerView->width(), window->layerView->height()));
@@ -246,10 +246,8 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         window->TransViewForDrawing(true);
-        EXPECT_TRUE(window->layerDock.isVisible());
-        EXPECT_TRUE(window->layerDock.windowFlags().testFlag(Qt::WindowTransparentForInput));
-        EXPECT_TRUE(window->layerStyleSaved);
-        EXPECT_EQ(window->layerSavedExStyle, before);
+        EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
+        EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput));
         EXPECT_EQ(window->currentScene, window->paneScenes[0]);
         EXPECT_EQ(window->currentView, window->paneViews[0]);
         EXPECT_EQ(window->currentPane, 1);
@@ -261,15 +259,15 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
 
     // Taking input again: the style from before the first click-through.
     window->ShowViewForDrawing(true);
-    EXPECT_TRUE(window->layerDock.isVisible());
-    EXPECT_EQ(int(window->layerDock.windowFlags()), before);
+    EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
+    EXPECT_EQ(int(namedChild<QDockWidget>(window, "layerDock")->windowFlags()), before);
     EXPECT_EQ(window->currentScene, window->layerScene);
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(window->layerScene->inputBlocked());
     EXPECT_FALSE(window->mouseToolAct->isChecked());
 
     window->ShowViewForDrawing(false);
-    EXPECT_FALSE(window->layerDock.isVisible());
+    EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
     EXPECT_TRUE(window->compareCameraBtn->isEnabled());
     EXPECT_EQ(window->currentScene, window->paneScenes[0]);
 }
@@ -302,7 +300,7 @@ TEST_F(DrawingLayerTest, OverTheDesktopTheLayerCoversTheScreenAboveTheTaskBar)
 {
     window->workMode = presenter::DesktopMode;
     window->ShowViewForDrawing(true);
-    EXPECT_EQ(window->layerDock.geometry(), QRect(0, 0, 1920, 1040));
+    EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->geometry(), QRect(0, 0, 1920, 1040));
     window->ShowViewForDrawing(false);
 }
 

@@ -154,8 +154,8 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     ASSERT_TRUE(QTest::qWaitFor([] { return near(grabScreen().pixelColor(700, 500), kDesktop); }, 10000));
 
     w->ShowViewForDrawing(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w->layerDock));
-    const QRect layer = w->layerDock.geometry();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock")));
+    const QRect layer = namedChild<QDockWidget>(w, "layerDock")->geometry();
     EXPECT_EQ(layer.topLeft(), QPoint(0, 0));
     // A blue square drawn on the layer, away from the button beneath.
     auto *square = w->layerScene->addRect(QRectF(400, 600, 120, 120), QPen(Qt::NoPen), QBrush(Qt::blue));
@@ -193,7 +193,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
 
     // Through the layer again: a real click reaches the program beneath.
     w->TransViewForDrawing(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w->layerDock));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock")));
     // The X server takes the layer's new input shape in its own time on a
     // loaded machine: a click it still swallowed is given again.
     bool reached = false;

@@ -217,15 +217,15 @@ inline void captureIntoEditMode(MainWindow &w, QString *captured)
         },
         20000));
     ASSERT_TRUE(realClick(w.imageListBtn)) << road::under(w.imageListBtn);
-    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return namedChild<ImageListWin>(&w, "projectionImageList")->isVisible(); }));
     ImageThumbnail *thumbnail = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
+        for (ImageThumbnail *t : namedChild<ImageListWin>(&w, "projectionImageList")->thumbnails)
             if (t->GetFilePath() == *captured && t->isVisible())
                 thumbnail = t;
         return thumbnail != nullptr;
     }));
-    QGraphicsView *list = w.projectionImageList->view;
+    QGraphicsView *list = namedChild<ImageListWin>(&w, "projectionImageList")->view;
     list->ensureVisible(thumbnail);
     ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
     ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));

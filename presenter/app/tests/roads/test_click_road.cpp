@@ -174,15 +174,15 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     // 2. The status bar's image list shows the capture; its double click opens
     // the edit mode with it.
     ASSERT_TRUE(road::click(w.imageListBtn));
-    ASSERT_TRUE(waitFor([&] { return w.projectionImageList->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return namedChild<ImageListWin>(&w, "projectionImageList")->isVisible(); }));
     ImageThumbnail *thumbnail = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        for (ImageThumbnail *t : w.projectionImageList->thumbnails)
+        for (ImageThumbnail *t : namedChild<ImageListWin>(&w, "projectionImageList")->thumbnails)
             if (t->GetFilePath() == captured && t->isVisible())
                 thumbnail = t;
         return thumbnail != nullptr;
     }));
-    QGraphicsView *list = w.projectionImageList->view;
+    QGraphicsView *list = namedChild<ImageListWin>(&w, "projectionImageList")->view;
     list->ensureVisible(thumbnail);
     ASSERT_TRUE(waitFor([&] {
         return road::showsAt(list->viewport(), list->viewport()->mapToGlobal(road::itemPoint(list, thumbnail)));

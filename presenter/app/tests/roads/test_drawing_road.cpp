@@ -288,7 +288,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
     // The pen, one stroke on the drawing layer.
     ASSERT_TRUE(realClick(road::barButton(w.pointerBar, w.freeHandBarAct))) << road::under(
         road::barButton(w.pointerBar, w.freeHandBarAct));
-    ASSERT_TRUE(waitFor([&] { return w.layerDock.isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
     QWidget *layer = w.layerView->viewport();
     const int itemsBefore = itemCount(w.layerScene);
     ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 3),
@@ -340,7 +340,7 @@ TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
     QWidget *live = w.paneViews[0]->viewport();
     QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
     ASSERT_TRUE(realClick(pen)) << road::under(pen);
-    ASSERT_TRUE(waitFor([&] { return w.layerDock.isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
     QWidget *layer = w.layerView->viewport();
     // The layer is what shows over the picture.
     ASSERT_TRUE(road::waitShown(layer, layer->mapFromGlobal(live->mapToGlobal(live->rect().center()))))

@@ -103,7 +103,7 @@ struct EditModeCommands : WindowTest {
         // thumbnail, then a change (mirror) in the edit mode.
         ASSERT_TRUE(window->imageListBtn->isVisible());
         QTest::mouseClick(window->imageListBtn, Qt::LeftButton);
-        ImageListWin *list = window->projectionImageList;
+        ImageListWin *list = namedChild<ImageListWin>(window, "projectionImageList");
         ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
         ImageThumbnail *thumbnail = nullptr;
         for (ImageThumbnail *t : list->thumbnails)

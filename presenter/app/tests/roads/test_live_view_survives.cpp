@@ -287,7 +287,7 @@ TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
     // A drawing tool of the left bar turns the drawing layer on.
     ASSERT_TRUE(waitFor([&] { return w->pointerBarDock.isVisible(); }, 10000));
     ASSERT_TRUE(road::click(road::barButton(w->pointerBar, w->ellipseBarAct)));
-    EXPECT_TRUE(waitFor([&] { return w->layerDock.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return namedChild<QDockWidget>(w, "layerDock")->isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return !first->isCamera0Open() && !first->isCamera1Open(); }, 10000));
 }
 
@@ -295,7 +295,7 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
     ASSERT_TRUE(road::click(w->imageListBtn));
-    ImageListWin *list = w->projectionImageList;
+    ImageListWin *list = namedChild<ImageListWin>(w, "projectionImageList");
     ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
     // An area chosen on the live picture.
     ASSERT_TRUE(road::click(w->selectAreaBtn));
@@ -314,7 +314,7 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
     ASSERT_TRUE(road::click(w->captureBtn));
     ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000))
         << "files " << QDir(w->workFolder).entryList(QDir::Files).join(' ').toStdString() << " current scene "
-        << w->currentScene->objectName().toStdString() << " layer shown " << w->layerDock.isVisible()
+        << w->currentScene->objectName().toStdString() << " layer shown " << namedChild<QDockWidget>(w, "layerDock")->isVisible()
         << " list shown " << list->isVisible();
     // The flight starts on the area, not on the whole picture.
     const QRect start = flight.start;
