@@ -277,8 +277,6 @@ public:
     bool screenRecording = false;
     MainWindowScreenRecord *screenRecord = nullptr;
     void buildScreenRecord();
-    // The floating navigation panel ("navigationPanel"); null without a camera.
-    NavigationDialog *navigationPanel = nullptr;
 
 signals:
     void OCR_Finish();
@@ -751,6 +749,12 @@ private:
     // --- After-capture commands (aftercapture/) --------------------------------
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+
+    // --- Navigation panel (navigation/) ---------------------------------------
+    // The floating navigation panel (object name "navigationPanel"); null
+    // without a camera. The screen recording blinks its record button.
+    NavigationDialog *navigationPanel = nullptr;
+    friend class MainWindowScreenRecord;
 
     // --- Compare commands (compare/) ------------------------------------------
     // The focused pane's picture request, started by a pane's "load" button

@@ -200,7 +200,7 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top->isVisible() && !top->graphicsProxyWidget()) {  // pane tool bars live in the scenes
             EXPECT_TRUE(top == &window || top == namedChild<QDockWidget>(&window, "layerDock") || top == &window.pointerBarDock
-                        || top == &window.toolsBarDock || top == window.navigationPanel)
+                        || top == &window.toolsBarDock || top == namedChild<NavigationDialog>(&window, "navigationPanel"))
                 << top->objectName().toStdString();
         }
     const QImage layered = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);

@@ -251,7 +251,7 @@ TEST_P(ProjectionScreens, DesktopKeepsTheNavigationPanelReachable)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
-    NavigationDialog *panel = w->navigationPanel;
+    NavigationDialog *panel = namedChild<NavigationDialog>(w, "navigationPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     QPushButton *desktopButton = panel->getUi()->btnDesktop;

@@ -161,7 +161,7 @@ struct Pictor {
         liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
-        ASSERT_TRUE(waitFor([&] { return window->navigationPanel && window->navigationPanel->isVisible(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return namedChild<NavigationDialog>(window, "navigationPanel") && namedChild<NavigationDialog>(window, "navigationPanel")->isVisible(); }, 10000));
     }
 
     ~Pictor()

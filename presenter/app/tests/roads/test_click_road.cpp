@@ -364,7 +364,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     // 8. Back to the live view with the panel's "Presenter" (the edited
     // picture is discarded): the camera runs and its bar is whole.
     live.fakes.prompter.answerMessage(QMessageBox::Discard);
-    QPushButton *presenter = panelButton(w.navigationPanel, QStringLiteral("Presenter"));
+    QPushButton *presenter = panelButton(namedChild<NavigationDialog>(&w, "navigationPanel"), QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter));
     ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::CameraMode; }, 10000));

@@ -213,7 +213,7 @@ struct Pictor : WatchedQuestions, road::live::Pictor {
     void start()
     {
         ASSERT_NO_FATAL_FAILURE(road::live::Pictor::start());
-        prompter.panel = window->navigationPanel;
+        prompter.panel = namedChild<NavigationDialog>(window, "navigationPanel");
     }
 
     QStringList files() const { return newFiles({window->workFolder, window->saveFolder}, {}); }
@@ -412,7 +412,7 @@ TEST_P(ControlsRoad, PresentationProgramMissingLeavesOneModeMarker)
     Pictor pictor(GetParam());
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
-    NavigationDialog *panel = w.navigationPanel;
+    NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     ASSERT_EQ(checkedPanelButtons(panel), QStringList{QStringLiteral("btnVisualizor")});
     const qsizetype asked = pictor.prompter.checkedAtMessage.size();
     // No presentation program on the search path while the panel looks.
@@ -438,10 +438,10 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
-    ASSERT_TRUE(realClick(w.navigationPanel->getUi()->btnCompare));
+    ASSERT_TRUE(realClick(namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnCompare));
     ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::CompareMode && w.compare4Btn->isVisible(); }, 10000));
-    EXPECT_TRUE(waitFor([&] { return checkedPanelButtons(w.navigationPanel) == QStringList{QStringLiteral("btnCompare")}; }))
-        << checkedPanelButtons(w.navigationPanel).join(' ').toStdString();
+    EXPECT_TRUE(waitFor([&] { return checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")) == QStringList{QStringLiteral("btnCompare")}; }))
+        << checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")).join(' ').toStdString();
     ASSERT_TRUE(realClick(w.compare4Btn)) << road::under(w.compare4Btn);
     DiagramScene *first = w.paneScenes[0];
     DiagramScene *third = w.paneScenes[2];
@@ -505,13 +505,13 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     const uint64_t frames = renderer->framesReceived();
     EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 30000));
     EXPECT_TRUE(first->paneToolBar()->isHidden());
-    EXPECT_EQ(checkedPanelButtons(w.navigationPanel), QStringList{QStringLiteral("btnCompare")});
+    EXPECT_EQ(checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")), QStringList{QStringLiteral("btnCompare")});
     QStringList marked;
     EXPECT_TRUE(waitFor([&] {
-        marked = markedOnScreen(w.navigationPanel);
+        marked = markedOnScreen(namedChild<NavigationDialog>(&w, "navigationPanel"));
         return marked == QStringList{QStringLiteral("btnCompare")};
     }, 5000)) << "markers on the screen: " << marked.join(' ').toStdString()
-               << saveGrab(w.navigationPanel->grab().toImage(), QStringLiteral("controls_road_panel_itself_") + tag).toStdString();
+               << saveGrab(namedChild<NavigationDialog>(&w, "navigationPanel")->grab().toImage(), QStringLiteral("controls_road_panel_itself_") + tag).toStdString();
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_compare_closed_") + tag).isEmpty());
 }
 
@@ -524,7 +524,7 @@ TEST_P(ControlsRoad, PanelCaptureWritesTheCameraPicture)
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
     DiagramScene *first = w.paneScenes[0];
-    QPushButton *capture = w.navigationPanel->getUi()->btnCapturePicture;
+    QPushButton *capture = namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnCapturePicture;
     ASSERT_TRUE(realClick(capture)) << road::under(capture);
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 2; }, 20000));

@@ -267,7 +267,7 @@ TEST_P(DrawingRoad, ExitSavesTheDrawing)
     ASSERT_LT(redShare(captured, band), 0.01);
     ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
     pictor.live.fakes.prompter.answerMessage(QMessageBox::Save);
-    ASSERT_TRUE(realClick(w.navigationPanel->getUi()->btnExit)) << road::under(w.navigationPanel->getUi()->btnExit);
+    ASSERT_TRUE(realClick(namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnExit)) << road::under(namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnExit);
     ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }, 10000));
     EXPECT_GT(redShare(captured, band), 0.05);
 }
@@ -281,7 +281,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
     // The presentation program's window is there already.
     pictor.live.fakes.desktop.addWindow(QStringLiteral("lesson.pptx - PowerPoint"));
 
-    NavigationDialog *panel = w.navigationPanel;
+    NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);
     ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
 

@@ -219,7 +219,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
     // "Compare" on the panel, then the compare mode's bar.
     void enterCompare()
     {
-        QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+        QPushButton *compare = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Compare"));
         ASSERT_NE(compare, nullptr);
         ASSERT_TRUE(road::click(compare));
         ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode
@@ -347,7 +347,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
     DiagramScene *first = w->paneScenes[0];
-    QPushButton *compare = panelButton(w->navigationPanel, QStringLiteral("Compare"));
+    QPushButton *compare = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Compare"));
     ASSERT_NE(compare, nullptr);
     ASSERT_TRUE(road::click(compare));
     ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode && w->paneViews[0]->isVisible(); }, 10000));
@@ -359,7 +359,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     // "1 pane" of the compare bar, then the panel's "Presenter".
     ASSERT_TRUE(waitFor([&] { return w->compare1Btn->isVisible(); }));
     ASSERT_TRUE(road::click(w->compare1Btn)) << road::under(w->compare1Btn);
-    QPushButton *presenter = panelButton(w->navigationPanel, QStringLiteral("Presenter"));
+    QPushButton *presenter = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter)) << road::under(presenter);
     ASSERT_TRUE(waitFor([&] { return w->workMode == pictor::CameraMode; }, 10000));
@@ -382,7 +382,7 @@ TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
     DiagramScene *first = w->paneScenes[0];
-    QPushButton *capture = panelButton(w->navigationPanel, QStringLiteral("Capture"));
+    QPushButton *capture = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Capture"));
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(road::click(capture));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();

@@ -138,7 +138,7 @@ TEST_P(PanelWindowsRoad, RecordAreaChooserLetsTheLivePictureShowThrough)
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
-    NavigationDialog *panel = w.navigationPanel;
+    NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     auto *chooser = qobject_cast<RecordSelectDialog *>(panel->recordDialog());
     ASSERT_NE(chooser, nullptr);
     Ui_RecordSelectDialog *form = chooser->form();
@@ -220,7 +220,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
     pictor.live.fakes.prompter.showNotices(true);
-    NavigationDialog *panel = w.navigationPanel;
+    NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     panel->setPresentationWait(1500);
 
     ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);

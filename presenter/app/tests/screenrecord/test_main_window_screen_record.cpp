@@ -34,7 +34,7 @@ namespace {
 // button, whose caption blinks while the recording runs.
 struct PanelProbe {
     explicit PanelProbe(MainWindow *w)
-        : button(w->navigationPanel ? w->navigationPanel->getUi()->btnRecordVideo : nullptr)
+        : button(namedChild<NavigationDialog>(w, "navigationPanel") ? namedChild<NavigationDialog>(w, "navigationPanel")->getUi()->btnRecordVideo : nullptr)
     {
     }
     bool blinked() const { return button->text() != QStringLiteral("Record"); }
