@@ -213,9 +213,6 @@ public:
     QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
-    // Folder dock and options dialog (buildFolderDock, buildOptionsDialog).
-    QSettingDock *folderDock = nullptr;
-    OptionDlg *optionsDialog = nullptr;
     // Docked thumbnail list of the scan, manage and edit modes.
     ImageListWin *imageListDock = nullptr;
     // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
@@ -749,6 +746,12 @@ private:
     // --- After-capture commands (aftercapture/) --------------------------------
     // A live-picture deskew waits for the next captured frame.
     bool liveDeskewPending = false;
+
+    // --- Docks (docks/) ---------------------------------------------------------
+    // The folder dock and the options dialog (buildFolderDock,
+    // buildOptionsDialog; object names "folderDock", "optionsDialog").
+    QSettingDock *folderDock = nullptr;
+    OptionDlg *optionsDialog = nullptr;
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

@@ -50,44 +50,44 @@ protected:
 TEST_F(MainWindowDocksTest, FolderDockOnTheRightWithoutTitleBar)
 {
     MainWindow *w = build();
-    ASSERT_NE(w->folderDock, nullptr);
-    EXPECT_EQ(w->folderDock->parent(), w);
+    ASSERT_NE(namedChild<QSettingDock>(w, "folderDock"), nullptr);
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->parent(), w);
     // Built on the right; the start (projection camera) mode takes it out of
     // the window, and the manage mode puts it back there.
-    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::NoDockWidgetArea);
-    EXPECT_EQ(w->folderDock->allowedAreas(), Qt::RightDockWidgetArea);
-    EXPECT_EQ(w->folderDock->minimumWidth(), 200);
-    EXPECT_FALSE(w->folderDock->isFloating());
-    ASSERT_NE(w->folderDock->titleBarWidget(), nullptr);
-    EXPECT_TRUE(w->folderDock->isHidden());
+    EXPECT_EQ(w->dockWidgetArea(namedChild<QSettingDock>(w, "folderDock")), Qt::NoDockWidgetArea);
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->allowedAreas(), Qt::RightDockWidgetArea);
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->minimumWidth(), 200);
+    EXPECT_FALSE(namedChild<QSettingDock>(w, "folderDock")->isFloating());
+    ASSERT_NE(namedChild<QSettingDock>(w, "folderDock")->titleBarWidget(), nullptr);
+    EXPECT_TRUE(namedChild<QSettingDock>(w, "folderDock")->isHidden());
 
     // It positions on the window's working folder (today's dated folder).
     const QString today = w->workFolder;
     ASSERT_TRUE(QDir(today).exists());
-    w->folderDock->PostionToWorkDir();
-    EXPECT_EQ(w->folderDock->fileModel()->filePath(w->folderDock->folderTree()->currentIndex()), today);
+    namedChild<QSettingDock>(w, "folderDock")->PostionToWorkDir();
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->fileModel()->filePath(namedChild<QSettingDock>(w, "folderDock")->folderTree()->currentIndex()), today);
 
     // Choosing another folder makes it the working folder.
     const QString other = QDir::cleanPath(today + "/..");
-    w->folderDock->Set37(w->folderDock->fileModel()->index(other));
+    namedChild<QSettingDock>(w, "folderDock")->Set37(namedChild<QSettingDock>(w, "folderDock")->fileModel()->index(other));
     EXPECT_EQ(w->workFolder, other);
 }
 
 TEST_F(MainWindowDocksTest, OptionsDialogBelongsToTheWindow)
 {
     MainWindow *w = build();
-    ASSERT_NE(w->optionsDialog, nullptr);
-    EXPECT_EQ(w->optionsDialog->parent(), w);
-    EXPECT_EQ(w->optionsDialog->windowTitle(), "Settings");
-    SystemSetting *panel = w->optionsDialog->settingsPanel;
+    ASSERT_NE(namedChild<OptionDlg>(w, "optionsDialog"), nullptr);
+    EXPECT_EQ(namedChild<OptionDlg>(w, "optionsDialog")->parent(), w);
+    EXPECT_EQ(namedChild<OptionDlg>(w, "optionsDialog")->windowTitle(), "Settings");
+    SystemSetting *panel = namedChild<OptionDlg>(w, "optionsDialog")->settingsPanel;
     EXPECT_EQ(panel->savePathEdit->text(), w->config.Path1);
     EXPECT_FALSE(w->unconnectedSlots().contains("act_Settings()"));
     EXPECT_FALSE(w->unconnectedSlots().contains("about()"));
 
     // The settings button runs the dialog modally; Close ends it.
-    QTimer::singleShot(0, w, [w] { w->optionsDialog->closeButton->click(); });
+    QTimer::singleShot(0, w, [w] { namedChild<OptionDlg>(w, "optionsDialog")->closeButton->click(); });
     w->act_Settings();
-    EXPECT_FALSE(w->optionsDialog->isVisible());
+    EXPECT_FALSE(namedChild<OptionDlg>(w, "optionsDialog")->isVisible());
 }
 
 TEST_F(MainWindowDocksTest, NoOptionsDialogWithoutACamera)
@@ -95,7 +95,7 @@ TEST_F(MainWindowDocksTest, NoOptionsDialogWithoutACamera)
     services->camera.documentIndex = -1;
     MainWindow *w = build();
     EXPECT_TRUE(w->noCameraStop());
-    EXPECT_EQ(w->optionsDialog, nullptr);
+    EXPECT_EQ(namedChild<OptionDlg>(w, "optionsDialog"), nullptr);
     w->act_Settings();  // nothing to run
 }
 
@@ -105,13 +105,13 @@ TEST_F(MainWindowDocksTest, NewSaveFolderMakesItsDatedFolder)
     const QString root = folders.root() + "/lessons";
     ASSERT_TRUE(QDir().mkpath(root));
     services->prompter.answerFiles({root});
-    w->optionsDialog->settingsPanel->savePathButton->click();
+    namedChild<OptionDlg>(w, "optionsDialog")->settingsPanel->savePathButton->click();
     EXPECT_EQ(w->config.Path1, root);
     // The fake clock's day.
     EXPECT_EQ(w->saveFolder, root + "/2026_03_14");
     EXPECT_EQ(w->workFolder, w->saveFolder);
     EXPECT_TRUE(QDir(w->saveFolder).exists());
-    EXPECT_EQ(w->optionsDialog->settingsPanel->savePathEdit->text(), root);
+    EXPECT_EQ(namedChild<OptionDlg>(w, "optionsDialog")->settingsPanel->savePathEdit->text(), root);
 }
 
 TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
@@ -119,13 +119,13 @@ TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
     uiLanguage = 0;
     MainWindow *w = build();
     w->show();
-    w->optionsDialog->show();
-    w->optionsDialog->settingsPanel->languageCombo->setCurrentIndex(2);
+    namedChild<OptionDlg>(w, "optionsDialog")->show();
+    namedChild<OptionDlg>(w, "optionsDialog")->settingsPanel->languageCombo->setCurrentIndex(2);
     EXPECT_TRUE(restartRequested);
     EXPECT_EQ(uiLanguage, 2);
     EXPECT_EQ(w->config.Info21, 5);
     EXPECT_EQ(platform::readUiLanguage(*services->registry, platform::LanguageWriteBack::No), 2);
-    EXPECT_FALSE(w->optionsDialog->isVisible());
+    EXPECT_FALSE(namedChild<OptionDlg>(w, "optionsDialog")->isVisible());
     EXPECT_FALSE(w->isVisible());
 }
 

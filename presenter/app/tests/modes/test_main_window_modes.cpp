@@ -532,11 +532,11 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     EXPECT_EQ(w->imageListDock->maximumHeight(), 136);
     EXPECT_EQ(w->imageListDock->allowedAreas(), Qt::BottomDockWidgetArea);
     EXPECT_EQ(w->imageListDock->layoutMode, 1);
-    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(w->folderDock->minimumWidth(), 200);
-    EXPECT_EQ(w->folderDock->maximumWidth(), 200);
+    EXPECT_EQ(w->dockWidgetArea(namedChild<QSettingDock>(w, "folderDock")), Qt::RightDockWidgetArea);
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->minimumWidth(), 200);
+    EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->maximumWidth(), 200);
     EXPECT_FALSE(w->imageListDock->isHidden());
-    EXPECT_FALSE(w->folderDock->isHidden());
+    EXPECT_FALSE(namedChild<QSettingDock>(w, "folderDock")->isHidden());
     EXPECT_EQ(w->currentView->backgroundRole(), QPalette::Dark);
     EXPECT_TRUE(w->manageModeBtn->isChecked());
     // An empty list cleared the view.
@@ -548,7 +548,7 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     EXPECT_EQ(w->dockWidgetArea(w->imageListDock), Qt::RightDockWidgetArea);
     EXPECT_EQ(w->imageListDock->minimumWidth(), 200);
     EXPECT_EQ(w->imageListDock->maximumHeight(), 10000);
-    EXPECT_EQ(w->dockWidgetArea(w->folderDock), Qt::NoDockWidgetArea);
+    EXPECT_EQ(w->dockWidgetArea(namedChild<QSettingDock>(w, "folderDock")), Qt::NoDockWidgetArea);
     EXPECT_TRUE(w->isVisible());
 }
 
