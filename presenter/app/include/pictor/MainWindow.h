@@ -147,7 +147,6 @@ public:
     QTimer refreshTimer;
     QTimer scanCallbackTimer;
     QTimer openCameraTimer;
-    QTimer timedScanTimer;
 
     // Actions (buildActions).
     QAction *whiteboardModeAct = nullptr, *pictureModeAct = nullptr, *videoModeAct = nullptr,
@@ -224,17 +223,6 @@ public:
     pictor::QMyView *currentView = nullptr;
     // The cameras the scenes choose from, listed once.
     presenter::CameraInventory cameraInventory;
-    // Capture (MainWindowCapture.cpp): colour mode 0 colour, 1 grey, 2 black
-    // and white, 3 inverted; the timed series; the flag of a picture from the
-    // second camera; the grab waiting for a frame.
-    int colourMode = 0;
-    bool timedScanRunning = false;
-    int timedScanCount = 0;
-    bool secondCameraPicture = false;
-    bool captureBusy = false;
-    QTimer captureRetryTimer;
-    int captureTriesLeft = 0;
-    presenter::QShutterWin *shutterWin = nullptr;
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
     // The picture the file, print, mail, OCR and after-capture commands and
@@ -243,6 +231,37 @@ public:
     QPixmap commandPicture() const;
     // Puts a processed picture in that place and marks the picture edited.
     void replaceCommandPicture(const QPixmap &picture);
+
+    // --- Capture (capture/) ---------------------------------------------------
+    // The colour the scans are written in: 0 colour, 1 grey, 2 black and
+    // white, 3 inverted.
+    int scanColourMode() const { return colourMode; }
+    // A timed series of scans: running (paused too), waiting for its next
+    // picture, and that wait in milliseconds.
+    struct TimedScanState {
+        bool running;
+        bool waiting;
+        int intervalMs;
+    };
+    TimedScanState timedScan() const { return {timedScanRunning, timedScanTimer.isActive(), timedScanTimer.interval()}; }
+    // A capture waiting for the camera's first frame: the tries left (below
+    // 0 once it gave up) and their spacing in milliseconds.
+    struct FrameWaitState {
+        bool waiting;
+        int triesLeft;
+        int intervalMs;
+    };
+    FrameWaitState frameWait() const
+    {
+        return {captureRetryTimer.isActive(), captureTriesLeft, captureRetryTimer.interval()};
+    }
+    // The next captured frame is the second camera's picture (its window's
+    // capture button asks for that); the flag clears with that frame.
+    void takeNextFrameFromSecondCamera() { secondCameraPicture = true; }
+    bool nextFrameFromSecondCamera() const { return secondCameraPicture; }
+    // True while a capture runs (the "captureBusy" property, which the
+    // thumbnails read).
+    bool captureRunning() const { return captureBusy; }
 
     // --- Camera panel (camera/) ---------------------------------------------
     // A test's own per-model lists of the picture settings.
@@ -752,6 +771,20 @@ private:
     // buildOptionsDialog; object names "folderDock", "optionsDialog").
     QSettingDock *folderDock = nullptr;
     OptionDlg *optionsDialog = nullptr;
+
+    // --- Capture (capture/) ---------------------------------------------------
+    // The colour mode; the timed series (its timer, whether it runs, the
+    // pictures taken); the flag of a picture from the second camera; the grab
+    // waiting for a frame; the shutter's flight.
+    int colourMode = 0;
+    QTimer timedScanTimer;
+    bool timedScanRunning = false;
+    int timedScanCount = 0;
+    bool secondCameraPicture = false;
+    bool captureBusy = false;
+    QTimer captureRetryTimer;
+    int captureTriesLeft = 0;
+    presenter::QShutterWin *shutterWin = nullptr;
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

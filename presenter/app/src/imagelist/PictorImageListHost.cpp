@@ -71,7 +71,7 @@ void PictorImageListHost::act_SelectedToPDF()
 
 bool PictorImageListHost::captureBusy() const
 {
-    return window->captureBusy;
+    return window->captureRunning();
 }
 
 bool PictorImageListHost::recording() const

@@ -38,7 +38,7 @@ public:
         liveplay::AVPlayer *player = first ? first->secondPlayer() : nullptr;
         return player ? player->videoCapture() : nullptr;
     }
-    void setSecondCameraPictureFlag() override { w.secondCameraPicture = true; }
+    void setSecondCameraPictureFlag() override { w.takeNextFrameFromSecondCamera(); }
     bool shutterSoundOn() const override { return w.config.Info12; }
     void playSound(const QString &) override
     {

@@ -315,7 +315,7 @@ TEST_F(MainWindowCameraTest, TimedScanBarDoesNothingWithoutASeries)
     w->modeBar->hide();
     for (void (MainWindow::*slot)() : {&MainWindow::act_Pause, &MainWindow::act_Play, &MainWindow::act_Stop}) {
         (w->*slot)();
-        EXPECT_FALSE(w->timedScanTimer.isActive());
+        EXPECT_FALSE(w->timedScan().waiting);
         EXPECT_TRUE(w->pauseAct->isEnabled());
         EXPECT_TRUE(w->continueAct->isEnabled());
         EXPECT_FALSE(w->playBar->isHidden());
@@ -327,8 +327,12 @@ TEST_F(MainWindowCameraTest, TimedScanBarDoesNothingWithoutASeries)
 TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
 {
     MainWindow *w = build();
-    w->timedScanRunning = true;  // a series runs
-    w->timedScanTimer.start(3000);
+    w->workMode = presenter::ScanMode;
+    w->config.Info22 = true;  // a series of pictures 3 s apart runs
+    w->config.Info13 = 3;
+    w->snapToPic();
+    ASSERT_TRUE(w->timedScan().running);
+    ASSERT_TRUE(w->timedScan().waiting);
     w->playBar->show();
     w->topBar->hide();
     w->modeBar->hide();
@@ -336,27 +340,27 @@ TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
     w->pauseAct->setEnabled(true);
 
     w->act_Pause();
-    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_FALSE(w->timedScan().waiting);
     EXPECT_TRUE(w->continueAct->isEnabled());
     EXPECT_FALSE(w->pauseAct->isEnabled());
     w->act_Pause();  // paused already: no change
     EXPECT_TRUE(w->continueAct->isEnabled());
 
     w->act_Play();
-    EXPECT_TRUE(w->timedScanTimer.isActive());
-    EXPECT_EQ(w->timedScanTimer.interval(), 3000);
+    EXPECT_TRUE(w->timedScan().waiting);
+    EXPECT_EQ(w->timedScan().intervalMs, 3000);
     EXPECT_FALSE(w->continueAct->isEnabled());
     EXPECT_TRUE(w->pauseAct->isEnabled());
 
     w->act_Pause();
     w->act_Stop();  // also from the paused state
-    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_FALSE(w->timedScan().waiting);
     EXPECT_TRUE(w->playBar->isHidden());
     EXPECT_FALSE(w->topBar->isHidden());
     EXPECT_FALSE(w->modeBar->isHidden());
-    EXPECT_FALSE(w->timedScanRunning);
+    EXPECT_FALSE(w->timedScan().running);
     w->act_Play();  // ended: Continue does not restart it
-    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_FALSE(w->timedScan().waiting);
 }
 
 TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
@@ -366,17 +370,17 @@ TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
     w->config.Info22 = true;  // timed scanning
     w->config.Info13 = 60;
     w->snapToPic();           // the first press starts the series
-    ASSERT_TRUE(w->timedScanRunning);
-    ASSERT_TRUE(w->timedScanTimer.isActive());
+    ASSERT_TRUE(w->timedScan().running);
+    ASSERT_TRUE(w->timedScan().waiting);
     w->pauseAct->trigger();
-    EXPECT_FALSE(w->timedScanTimer.isActive());
-    EXPECT_TRUE(w->timedScanRunning);
+    EXPECT_FALSE(w->timedScan().waiting);
+    EXPECT_TRUE(w->timedScan().running);
     w->continueAct->trigger();
-    EXPECT_TRUE(w->timedScanTimer.isActive());
-    EXPECT_EQ(w->timedScanTimer.interval(), 60000);
+    EXPECT_TRUE(w->timedScan().waiting);
+    EXPECT_EQ(w->timedScan().intervalMs, 60000);
     w->stopAct->trigger();
-    EXPECT_FALSE(w->timedScanRunning);
-    EXPECT_FALSE(w->timedScanTimer.isActive());
+    EXPECT_FALSE(w->timedScan().running);
+    EXPECT_FALSE(w->timedScan().waiting);
     EXPECT_TRUE(w->playBar->isHidden());
 }
 

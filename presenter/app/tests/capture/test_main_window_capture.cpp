@@ -269,14 +269,14 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     const QImage inverted(folder + QStringLiteral("/Image092653_2.png"));
     ASSERT_FALSE(inverted.isNull());
     EXPECT_EQ(QColor(inverted.pixel(5, 40)), QColor(255 - 220, 255 - 30, 255 - 30));
-    EXPECT_EQ(window->colourMode, 3);
+    EXPECT_EQ(window->scanColourMode(), 3);
 
     scanModeWith(source);
     window->act_Color();
     const QImage colour(folder + QStringLiteral("/Image092653_3.png"));
     ASSERT_FALSE(colour.isNull());
     EXPECT_EQ(QColor(colour.pixel(70, 40)), QColor(30, 30, 220));
-    EXPECT_EQ(window->colourMode, 0);
+    EXPECT_EQ(window->scanColourMode(), 0);
 }
 
 // Work modes without capture write nothing and play nothing.
@@ -303,9 +303,9 @@ TEST_F(WindowCapture, TimedScanWritesExactlyTheSeries)
     window->config.Info13 = 60;  // the test drives the timer's slot itself
     window->snapToPic();
     EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(window->timedScanTimer.isActive());
-    EXPECT_EQ(window->timedScanTimer.interval(), 60000);
-    EXPECT_TRUE(window->timedScanRunning);
+    EXPECT_TRUE(window->timedScan().waiting);
+    EXPECT_EQ(window->timedScan().intervalMs, 60000);
+    EXPECT_TRUE(window->timedScan().running);
     ASSERT_NE(window->playBar, nullptr);
     EXPECT_FALSE(window->playBar->isHidden());
     EXPECT_TRUE(window->topBar->isHidden());
@@ -316,8 +316,8 @@ TEST_F(WindowCapture, TimedScanWritesExactlyTheSeries)
         window->TimerScan();
         EXPECT_EQ(files().size(), i);
     }
-    EXPECT_FALSE(window->timedScanTimer.isActive());
-    EXPECT_FALSE(window->timedScanRunning);
+    EXPECT_FALSE(window->timedScan().waiting);
+    EXPECT_FALSE(window->timedScan().running);
     EXPECT_TRUE(window->playBar->isHidden());
     EXPECT_FALSE(window->topBar->isHidden());
     EXPECT_EQ(files().size(), 3);
@@ -333,7 +333,7 @@ TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
     window->twoSidedAct->setEnabled(true);
     window->twoSidedAct->setChecked(true);
     window->snapToPic();
-    EXPECT_FALSE(window->timedScanTimer.isActive());
+    EXPECT_FALSE(window->timedScan().waiting);
     EXPECT_TRUE(files().isEmpty());
     EXPECT_FALSE(window->currentScene->page1Image().isNull());
 
@@ -520,14 +520,14 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
     ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());
     window->snapToPic();
-    EXPECT_TRUE(window->captureRetryTimer.isActive());
-    EXPECT_EQ(window->captureRetryTimer.interval(), 200);
-    EXPECT_EQ(window->captureTriesLeft, 9);
+    EXPECT_TRUE(window->frameWait().waiting);
+    EXPECT_EQ(window->frameWait().intervalMs, 200);
+    EXPECT_EQ(window->frameWait().triesLeft, 9);
     // A second press while waiting starts no second grab.
     window->snapToPic();
-    EXPECT_EQ(window->captureTriesLeft, 9);
-    ASSERT_TRUE(waitFor([&] { return !window->captureRetryTimer.isActive(); }, 60000));
-    EXPECT_LT(window->captureTriesLeft, 0);
+    EXPECT_EQ(window->frameWait().triesLeft, 9);
+    ASSERT_TRUE(waitFor([&] { return !window->frameWait().waiting; }, 60000));
+    EXPECT_LT(window->frameWait().triesLeft, 0);
     QTest::qWait(300);
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(window->currentFilePath.isEmpty());
@@ -547,14 +547,14 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     const QImage picture = markedPicture(64, 48);
 
     first->secondCameraWindow().setCameraWindowState(1);
-    window->secondCameraPicture = true;
+    window->takeNextFrameFromSecondCamera();
     window->OnImageCaptured(picture);
     EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(window->currentFilePath, kept);
-    EXPECT_FALSE(window->secondCameraPicture);
+    EXPECT_FALSE(window->nextFrameFromSecondCamera());
 
     first->secondCameraWindow().setCameraWindowState(2);
-    window->secondCameraPicture = true;
+    window->takeNextFrameFromSecondCamera();
     window->OnImageCaptured(picture);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), picture.size());
     EXPECT_EQ(files(), QStringList{QStringLiteral("Sec092653.png")});
@@ -562,7 +562,7 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     EXPECT_EQ(window->currentFilePath, kept);
 
     first->secondCameraWindow().setCameraWindowState(0);
-    window->secondCameraPicture = true;
+    window->takeNextFrameFromSecondCamera();
     window->OnImageCaptured(picture);
     EXPECT_EQ(files(), (QStringList{QStringLiteral("Sec092653.png"), QStringLiteral("Sec092653_1.png")}));
     EXPECT_EQ(identify(folder + QStringLiteral("/Sec092653_1.png")), QStringLiteral("PNG 64 48"));
@@ -594,8 +594,8 @@ TEST_F(WindowCapture, SecondHandlerDragsTheFrame)
 TEST_F(WindowCapture, TheThumbnailsSeeTheCaptureBusyFlag)
 {
     pictor::PictorImageListHost host(window.get());
-    window->captureBusy = true;
+    window->setProperty("captureBusy", true);
     EXPECT_TRUE(host.captureBusy());
-    window->captureBusy = false;
+    window->setProperty("captureBusy", false);
     EXPECT_FALSE(host.captureBusy());
 }
