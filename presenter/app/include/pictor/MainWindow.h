@@ -212,8 +212,6 @@ public:
     QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
-    // Docked thumbnail list of the scan, manage and edit modes.
-    ImageListWin *imageListDock = nullptr;
     // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
     std::array<DiagramScene *, 16> paneScenes{};
     std::array<pictor::QMyView *, 16> paneViews{};
@@ -785,6 +783,13 @@ private:
     QTimer captureRetryTimer;
     int captureTriesLeft = 0;
     presenter::QShutterWin *shutterWin = nullptr;
+
+    // --- Image list (imagelist/) ----------------------------------------------
+    // Docked thumbnail list of the scan, manage and edit modes (object name
+    // "imageListDock"). The docks' host (the window's own adapter) reloads it
+    // when the work folder changes.
+    ImageListWin *imageListDock = nullptr;
+    friend class pictor::MainWindowDockHost;
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

@@ -43,7 +43,7 @@ bool writePicture(const QString &path)
 
 TEST_F(WindowListTest, BuiltForTheBottomAndListingTheWorkFolder)
 {
-    ImageListWin *list = window->imageListDock;
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(window->findChild<ImageListWin *>("imageListDock"), list);
     // The start mode (projection camera) shows no docks.
@@ -65,7 +65,7 @@ TEST_F(WindowListTest, RenameAndDeleteGoThroughTheWindowsPrompter)
 {
     ASSERT_TRUE(writePicture(file("a.jpg")));
     ASSERT_TRUE(writePicture(file("b.jpg")));
-    ImageListWin *list = window->imageListDock;
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     list->LoadImages();  // b, a
     list->thumbnails[1]->SetCurrent();
     window->currentFilePath = file("a.jpg");
@@ -117,7 +117,7 @@ TEST_F(WindowListTest, HostReadsTheWindowState)
 TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
 {
     ASSERT_TRUE(writePicture(file("a.jpg")));
-    ImageListWin *list = window->imageListDock;
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     list->LoadImages();
     ASSERT_EQ(list->thumbnails.size(), 1);
     ImageThumbnail *thumb = list->thumbnails[0];

@@ -341,10 +341,10 @@ TEST_F(ModesTest, ModeSpecificLooks)
               QIcon(QStringLiteral(":/images/scan.png")).pixmap(24).toImage());
     EXPECT_EQ(w->negativeScanAct->icon().pixmap(24).toImage(),
               QIcon(QStringLiteral(":/images/scanInvert.png")).pixmap(24).toImage());
-    EXPECT_NE(w->imageListDock->titleBarWidget(), nullptr);
-    EXPECT_EQ(w->dockWidgetArea(w->imageListDock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(w->imageListDock->minimumWidth(), 200);
-    EXPECT_EQ(w->imageListDock->maximumWidth(), 200);
+    EXPECT_NE(namedChild<ImageListWin>(w, "imageListDock")->titleBarWidget(), nullptr);
+    EXPECT_EQ(w->dockWidgetArea(namedChild<ImageListWin>(w, "imageListDock")), Qt::RightDockWidgetArea);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->minimumWidth(), 200);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->maximumWidth(), 200);
     EXPECT_EQ(w->centralWidget(), w->currentView);
     EXPECT_EQ(w->currentView->backgroundRole(), QPalette::Midlight);
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -526,16 +526,16 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     // The frame comes back and the window goes to the task bar.
     EXPECT_EQ(w->windowFlags(), w->savedWindowFlags);
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
-    EXPECT_EQ(w->dockWidgetArea(w->imageListDock), Qt::BottomDockWidgetArea);
-    EXPECT_FALSE(w->imageListDock->isFloating());
-    EXPECT_EQ(w->imageListDock->minimumHeight(), 136);
-    EXPECT_EQ(w->imageListDock->maximumHeight(), 136);
-    EXPECT_EQ(w->imageListDock->allowedAreas(), Qt::BottomDockWidgetArea);
-    EXPECT_EQ(w->imageListDock->layoutMode, 1);
+    EXPECT_EQ(w->dockWidgetArea(namedChild<ImageListWin>(w, "imageListDock")), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(namedChild<ImageListWin>(w, "imageListDock")->isFloating());
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->minimumHeight(), 136);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->maximumHeight(), 136);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->allowedAreas(), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->layoutMode, 1);
     EXPECT_EQ(w->dockWidgetArea(namedChild<QSettingDock>(w, "folderDock")), Qt::RightDockWidgetArea);
     EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->minimumWidth(), 200);
     EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->maximumWidth(), 200);
-    EXPECT_FALSE(w->imageListDock->isHidden());
+    EXPECT_FALSE(namedChild<ImageListWin>(w, "imageListDock")->isHidden());
     EXPECT_FALSE(namedChild<QSettingDock>(w, "folderDock")->isHidden());
     EXPECT_EQ(w->currentView->backgroundRole(), QPalette::Dark);
     EXPECT_TRUE(w->manageModeBtn->isChecked());
@@ -545,9 +545,9 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     // The scan mode puts the list back on the right and keeps the window shown.
     w->showNormal();
     w->EnterScanMode();
-    EXPECT_EQ(w->dockWidgetArea(w->imageListDock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(w->imageListDock->minimumWidth(), 200);
-    EXPECT_EQ(w->imageListDock->maximumHeight(), 10000);
+    EXPECT_EQ(w->dockWidgetArea(namedChild<ImageListWin>(w, "imageListDock")), Qt::RightDockWidgetArea);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->minimumWidth(), 200);
+    EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->maximumHeight(), 10000);
     EXPECT_EQ(w->dockWidgetArea(namedChild<QSettingDock>(w, "folderDock")), Qt::NoDockWidgetArea);
     EXPECT_TRUE(w->isVisible());
 }

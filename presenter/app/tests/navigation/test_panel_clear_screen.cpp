@@ -126,9 +126,9 @@ void controlsStayClearOfThePanel(bool composited)
 
     // Edit mode: the image list.
     window->EnterEditMode();
-    ASSERT_TRUE(window->imageListDock);
-    ASSERT_TRUE(waitFor([&] { return window->imageListDock->isVisible(); }, 20000));
-    EXPECT_TRUE(shownClearOfPanel(window->imageListDock, panel, "image list"));
+    ASSERT_TRUE(namedChild<ImageListWin>(window, "imageListDock"));
+    ASSERT_TRUE(waitFor([&] { return namedChild<ImageListWin>(window, "imageListDock")->isVisible(); }, 20000));
+    EXPECT_TRUE(shownClearOfPanel(namedChild<ImageListWin>(window, "imageListDock"), panel, "image list"));
     EXPECT_TRUE(controlsClearOfPanel(panel));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shotName("edit", composited))
                      .isEmpty());

@@ -271,7 +271,7 @@ TEST_F(OutputWindowTest, ExportMenuListsTheOutputCommandsUnderItsButton)
 
 TEST_F(OutputWindowTest, SelectedToPdfTakesCameraJpegs)
 {
-    ImageListWin *list = window->imageListDock;
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     ASSERT_TRUE(writeJfifJpeg(saved("a_jfif.jpg"), testPicture(QSize(40, 30), Qt::red)));
     ASSERT_TRUE(writeExifFirstJpeg(saved("b_exif.jpg"), testPicture(QSize(50, 20), Qt::green)));
     ASSERT_TRUE(writeProgressiveJpeg(saved("c_progressive.jpg"), testPicture(QSize(24, 60), Qt::blue)));
@@ -307,7 +307,7 @@ TEST_F(OutputWindowTest, SelectedToPdfTakesCameraJpegs)
 
 TEST_F(OutputWindowTest, SelectedToPdfWithoutPagesWritesAndOpensNothing)
 {
-    ImageListWin *list = window->imageListDock;
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     ASSERT_TRUE(writeBytes(saved("a.pdf"), "%PDF-1.3\n%%EOF\n"));
     ASSERT_TRUE(writeBytes(saved("b.pdf"), "%PDF-1.3\n%%EOF\n"));
     list->LoadImages();
@@ -631,9 +631,9 @@ TEST_F(OutputWindowTest, RestoreShowsTheCurrentPictureAgainWithoutItems)
     window.reset(w);
     ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("a.png")));
     ASSERT_TRUE(testPicture(QSize(8, 8), Qt::red).save(saved("b.png")));
-    w->imageListDock->LoadImages();
-    ASSERT_EQ(w->imageListDock->thumbnails.size(), 2);
-    ImageThumbnail *current = w->imageListDock->thumbnails[1];
+    namedChild<ImageListWin>(w, "imageListDock")->LoadImages();
+    ASSERT_EQ(namedChild<ImageListWin>(w, "imageListDock")->thumbnails.size(), 2);
+    ImageThumbnail *current = namedChild<ImageListWin>(w, "imageListDock")->thumbnails[1];
     current->SetCurrent();
     w->calls.clear();
     w->act_Reset();

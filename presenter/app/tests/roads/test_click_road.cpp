@@ -200,7 +200,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_EQ(w.currentFilePath, captured);
     // The docked list of the edit mode shows the capture too.
     bool docked = false;
-    for (ImageThumbnail *t : w.imageListDock->thumbnails)
+    for (ImageThumbnail *t : namedChild<ImageListWin>(&w, "imageListDock")->thumbnails)
         docked = docked || (t->GetFilePath() == captured && t->isVisible());
     EXPECT_TRUE(docked);
     // Every entry of the edit mode's top bar shows.

@@ -296,7 +296,7 @@ void editSaveKeepsSideBar(bool composited)
     }, 5000);
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_saved_") + tag).isEmpty());
     EXPECT_TRUE(kept) << lost.join(' ').toStdString() << " side bar " << w.sideBar->height() << " dock "
-                      << w.sideBarDock.height() << " list " << w.imageListDock->height() << " status "
+                      << w.sideBarDock.height() << " list " << namedChild<ImageListWin>(&w, "imageListDock")->height() << " status "
                       << w.statusBar->height();
 
     // The pen of the side bar draws again after the save.

@@ -340,7 +340,7 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
         return false;
     };
     EXPECT_TRUE(waitFor([&] { return shown(list, true); }));
-    EXPECT_TRUE(waitFor([&] { return shown(w->imageListDock, false); }));
+    EXPECT_TRUE(waitFor([&] { return shown(namedChild<ImageListWin>(w, "imageListDock"), false); }));
 }
 
 TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
