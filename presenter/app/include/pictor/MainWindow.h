@@ -284,13 +284,10 @@ public:
     // The shown picture's turn in degrees, as the quarter turns and the
     // rotation slider left it.
     double viewTurnDegrees() const { return viewRotation; }
-    // Screen recording (MainWindowScreenRecord.cpp): the area and files of the
-    // recording, and its own flag (the scene recorder keeps another).
-    QRect recordRect;
-    QString recordFilePath, recordVideoTempPath, recordWavPath;
+    // Screen recording (MainWindowScreenRecord.cpp): its own flag (the scene
+    // recorder keeps another). Still public: the image list's test sets it,
+    // having no recorder stand-in to run a recording with.
     bool screenRecording = false;
-    MainWindowScreenRecord *screenRecord = nullptr;
-    void buildScreenRecord();
 
 signals:
     void OCR_Finish();
@@ -790,6 +787,12 @@ private:
     // when the work folder changes.
     ImageListWin *imageListDock = nullptr;
     friend class pictor::MainWindowDockHost;
+
+    // --- Screen recording (screenrecord/) --------------------------------------
+    // The recording's own object (object name "screenRecord"): its session,
+    // frame, and the last recording's area and files.
+    MainWindowScreenRecord *screenRecord = nullptr;
+    void buildScreenRecord();
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

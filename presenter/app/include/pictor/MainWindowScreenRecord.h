@@ -6,6 +6,8 @@
 #include "presenter/ScreenRecording.h"
 
 #include <QObject>
+#include <QRect>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -34,6 +36,13 @@ public:
     // setting given in the environment wins.
     QString soundInputName() const;
 
+    // The last recording's area and files: the recording, the video before
+    // the sound is joined to it, the sound.
+    QRect area() const { return area_; }
+    QString filePath() const { return filePath_; }
+    QString videoTempPath() const { return videoTempPath_; }
+    QString wavPath() const { return wavPath_; }
+
     void start(const QRect &area);
     void stop();
 
@@ -52,5 +61,7 @@ private:
     // Blinks the navigation panel's record button while recording.
     QTimer panelTimer_;
     QString extension_ = QStringLiteral(".avi");
+    QRect area_;
+    QString filePath_, videoTempPath_, wavPath_;
     bool soundWarningShown_ = false;
 };

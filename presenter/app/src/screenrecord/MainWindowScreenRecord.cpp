@@ -110,7 +110,7 @@ void MainWindowScreenRecord::start(const QRect &requested)
     // The null rectangle stands for the whole screen.
     const QRect screen = w.services.screen ? w.services.screen->geometry() : w.screenRect;
     const QRect area = requested.isValid() ? requested : pictor::recordAreaFor(screen, screen);
-    w.recordRect = area;
+    area_ = area;
     if (w.startRecordAct) {
         w.startRecordAct->setIcon(QIcon(QStringLiteral(":/images/end.png")));
         w.startRecordAct->setToolTip(MainWindow::tr("Stop Record"));
@@ -128,10 +128,10 @@ void MainWindowScreenRecord::start(const QRect &requested)
     extension_ = recording::recordExtensionFor(w.config.T1, extension_);
     const QDateTime now = w.services.clock ? w.services.clock->now() : QDateTime::currentDateTime();
     const QString folder = w.workFolder.isEmpty() ? w.saveFolder : w.workFolder;
-    w.recordFilePath = recording::recordFilePathFor(folder, now.toString(QStringLiteral("hhmmss")), extension_);
-    const recording::RecordFiles files = recording::recordFilesFor(w.recordFilePath, extension_);
-    w.recordVideoTempPath = files.videoTemp;
-    w.recordWavPath = files.wav;
+    filePath_ = recording::recordFilePathFor(folder, now.toString(QStringLiteral("hhmmss")), extension_);
+    const recording::RecordFiles files = recording::recordFilesFor(filePath_, extension_);
+    videoTempPath_ = files.videoTemp;
+    wavPath_ = files.wav;
 
     const QString device = soundInputName();
     if (device.isEmpty())
@@ -142,7 +142,7 @@ void MainWindowScreenRecord::start(const QRect &requested)
 
     // The flag is up before the recorder starts: a refusal takes it down again.
     w.screenRecording = true;
-    if (!session_->start({area, w.recordFilePath, extension_, w.config.Info37 && !device.isEmpty()}))
+    if (!session_->start({area, filePath_, extension_, w.config.Info37 && !device.isEmpty()}))
         return;
     if (QAbstractButton *button = panelRecordButton())
         button->setChecked(false);
@@ -233,7 +233,7 @@ void MainWindowScreenRecord::reportResult(const recording::ScreenRecordResult &r
         prompter.warning(&w, MainWindow::tr("Warning"), message);
         return;
     }
-    w.recordFilePath = result.file;
+    filePath_ = result.file;
     if (result.outcome == Result::SavedWithoutSound) {
         QString message = result.detail + QLatin1Char('\n') + MainWindow::tr("The video was saved without sound at ") + result.file;
         if (!result.keptSound.isEmpty() && QFileInfo::exists(result.keptSound))

@@ -71,25 +71,25 @@ TEST_F(MainWindowScreenRecordTest, ARecorderThatCannotStartLeavesNoRecordingStat
     ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
     ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
     MainWindow *w = build();
-    ASSERT_NE(w->screenRecord, nullptr);
+    ASSERT_NE(namedChild<MainWindowScreenRecord>(w, "screenRecord"), nullptr);
     // The recorders' logs go to this user's own folder, never the shared one.
-    EXPECT_TRUE(w->screenRecord->session().videoLogPath().startsWith(services->folders.workTempDir() + "/"));
-    EXPECT_TRUE(w->screenRecord->session().soundLogPath().startsWith(services->folders.workTempDir() + "/"));
+    EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().videoLogPath().startsWith(services->folders.workTempDir() + "/"));
+    EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().soundLogPath().startsWith(services->folders.workTempDir() + "/"));
     const QByteArray codec = QTextCodec::codecForLocale()->name();
     w->config.T1 = 3;
     w->start_Record(QRect(100, 50, 640, 480));
     EXPECT_EQ(QTextCodec::codecForLocale()->name(), codec);  // no process-wide codec change
 
     // The files are named for the start time with the extension as it is.
-    EXPECT_EQ(w->recordFilePath, w->workFolder + "/record092653.mp4");
-    EXPECT_EQ(w->recordVideoTempPath, w->workFolder + "/.record092653.mp4.video.mp4");
-    EXPECT_EQ(w->recordWavPath, w->workFolder + "/record092653.mp4.wav");
-    EXPECT_EQ(w->recordRect, QRect(100, 50, 640, 480));
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->filePath(), w->workFolder + "/record092653.mp4");
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->videoTempPath(), w->workFolder + "/.record092653.mp4.video.mp4");
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->wavPath(), w->workFolder + "/record092653.mp4.wav");
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->area(), QRect(100, 50, 640, 480));
 
     EXPECT_FALSE(w->screenRecording);
-    EXPECT_FALSE(w->screenRecord->session().isBusy());
-    EXPECT_FALSE(w->screenRecord->areaBox().isVisible());
-    EXPECT_FALSE(w->screenRecord->areaBox().isBlinking());
+    EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy());
+    EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
+    EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isBlinking());
     EXPECT_TRUE(unlocked(w));
     EXPECT_EQ(w->startRecordAct->text(), "Start Record");
     ASSERT_EQ(services->prompter.messages().size(), 1);
@@ -109,8 +109,8 @@ TEST_F(MainWindowScreenRecordTest, NoMicrophoneIsWarnedAndExtensionsFollowT1)
     for (const Case &c : cases) {
         w->config.T1 = c.t1;
         w->start_Record(QRect(0, 0, 320, 240));
-        EXPECT_EQ(w->screenRecord->extension(), c.extension) << c.t1;
-        EXPECT_TRUE(w->recordFilePath.endsWith("/record092653" + c.extension)) << c.t1;
+        EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->extension(), c.extension) << c.t1;
+        EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->filePath().endsWith("/record092653" + c.extension)) << c.t1;
     }
     const QList<platform::MessageRequest> messages = services->prompter.messages();
     ASSERT_GE(messages.size(), 1);
@@ -123,7 +123,7 @@ TEST_F(MainWindowScreenRecordTest, NullAreaWhenIdleRecordsTheWholeScreenInsideTh
     ScopedEnv program("SUITE_RECORDER_PROGRAM", "/nonexistent/recorder");
     MainWindow *w = build();
     w->start_Record(QRect(0, 0, -1, -1));
-    EXPECT_EQ(w->recordRect, QRect(QPoint(3, 3), QPoint(1916, 1076)));
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->area(), QRect(QPoint(3, 3), QPoint(1916, 1076)));
     EXPECT_FALSE(w->screenRecording);
 }
 
@@ -140,7 +140,7 @@ TEST_F(MainWindowScreenRecordTest, TheChooserHandsItsAreaToTheWindowAndItsSoundS
     EXPECT_FALSE(w->config.Info37);
     dialog.form()->pushButton_3->click();
     dialog.form()->pushButton->click();
-    EXPECT_EQ(w->recordRect, QRect(QPoint(640, 300), QPoint(1279, 779)));
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->area(), QRect(QPoint(640, 300), QPoint(1279, 779)));
 }
 
 namespace {
@@ -154,11 +154,11 @@ void recordWithStandIn(MainWindow *w, PanelProbe &panel)
     w->start_Record(QRect(100, 50, 640, 480));
     ASSERT_TRUE(w->screenRecording);
     EXPECT_FALSE(panel.button->isChecked());
-    ASSERT_TRUE(waitFor([&] { return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().state() == recording::ScreenRecording::State::Recording; }, 20000));
     ASSERT_TRUE(waitFor([&] { return panel.blinked(); }, 20000));  // the panel's button blinks
     w->start_Record(QRect(0, 0, -1, -1));
     EXPECT_FALSE(panel.button->isEnabled());  // no second stop while saving
-    ASSERT_TRUE(waitFor([&] { return !w->screenRecord->session().isBusy(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy(); }, 60000));
     EXPECT_TRUE(panel.button->isEnabled());
     EXPECT_EQ(panel.button->text(), "Record");
     EXPECT_FALSE(panel.button->isChecked());
@@ -243,7 +243,7 @@ TEST_F(MainWindowScreenRecordTest, TheFrameHandsWheelTurnsToTheWindow)
     MainWindow *w = build();
     WheelCatcher catcher;
     w->installEventFilter(&catcher);
-    RecordAreaBox &box = w->screenRecord->areaBox();
+    RecordAreaBox &box = namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox();
     QWheelEvent wheel(QPointF(5, 5), QPointF(105, 105), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&box, &wheel);

@@ -42,17 +42,17 @@ protected:
         services->prompter.answerMessage(QMessageBox::Cancel);  // "Record finished!"
         w->start_Record(area);
         ASSERT_TRUE(w->screenRecording);
-        EXPECT_TRUE(w->screenRecord->areaBox().isVisible());
-        EXPECT_EQ(w->screenRecord->areaBox().geometry(), area.adjusted(-3, -3, 3, 3));
-        EXPECT_TRUE(w->screenRecord->areaBox().isBlinking());
+        EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
+        EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().geometry(), area.adjusted(-3, -3, 3, 3));
+        EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isBlinking());
         EXPECT_FALSE(w->colorScanAct->isEnabled());
         EXPECT_FALSE(w->manageModeBtn->isEnabled());
         EXPECT_EQ(w->startRecordAct->text(), "Stop Record");
         ASSERT_TRUE(waitFor([&] {
-            return w->screenRecord->session().state() == recording::ScreenRecording::State::Recording;
+            return namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().state() == recording::ScreenRecording::State::Recording;
         }, 10000));
         // Counted from the moment the grab writes its file (its start-up varies with the machine's load).
-        const QString grabbed = w->recordVideoTempPath;
+        const QString grabbed = namedChild<MainWindowScreenRecord>(w, "screenRecord")->videoTempPath();
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(grabbed); }, 30000));
         QTest::qWait(2200);
         // The dashed frame around the area, as the desktop shows it.
@@ -75,17 +75,17 @@ protected:
         ticker.start(5);
         w->start_Record(QRect(0, 0, -1, -1));  // the navigation panel's stop
         EXPECT_FALSE(w->screenRecording);
-        EXPECT_TRUE(w->screenRecord->session().isBusy());  // still saving, the call returned
+        EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy());  // still saving, the call returned
         EXPECT_FALSE(w->paneViews[0]->zoomTip().isHidden());
         EXPECT_EQ(w->paneViews[0]->zoomTip().label()->text(), "Saving video file... Please wait! don't do any thing!");
         // A second press while saving starts nothing.
         w->start_Record(QRect(0, 0, 100, 100));
         EXPECT_FALSE(w->screenRecording);
-        ASSERT_TRUE(waitFor([&] { return !w->screenRecord->session().isBusy(); }, 120000));
+        ASSERT_TRUE(waitFor([&] { return !namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy(); }, 120000));
         ticker.stop();
         EXPECT_GT(turns, 0);  // the window kept running its event loop
         EXPECT_TRUE(w->paneViews[0]->zoomTip().isHidden());
-        EXPECT_FALSE(w->screenRecord->areaBox().isVisible());
+        EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
         EXPECT_TRUE(w->colorScanAct->isEnabled());
         EXPECT_TRUE(w->manageModeBtn->isEnabled());
         EXPECT_EQ(w->startRecordAct->text(), "Start Record");
@@ -102,7 +102,7 @@ TEST_F(ScreenRecordXvfb, ScreenAloneIntoTheSaveFolder)
     w->config.Info37 = false;
     recordThroughTheWindow(w, QRect(100, 50, 320, 240));
     const QString file = w->workFolder + "/record092653.mp4";
-    EXPECT_EQ(w->recordFilePath, file);
+    EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->filePath(), file);
     const rectest::ProbedStream video = rectest::streamOf(rectest::probe(file), "video");
     EXPECT_EQ(video.codecName, "h264");
     EXPECT_EQ(video.width, 320);
