@@ -11,6 +11,7 @@
 #include "presenter/Translators.h"
 
 #include "pictor_testsupport/WindowTest.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,10 +33,10 @@ protected:
     void showEverything()
     {
         buildShown(QSize(1280, 800));
-        if (window->navigationPanel)
-            window->navigationPanel->show();
-        if (window->optionsDialog)
-            window->optionsDialog->show();
+        if (auto *panel = suite_test::namedChild<NavigationDialog>(window, "navigationPanel"))
+            panel->show();
+        if (auto *options = suite_test::namedChild<OptionDlg>(window, "optionsDialog"))
+            options->show();
         QApplication::processEvents();
     }
     // Every work mode a user reaches from the bars, then back to projection.
@@ -71,7 +72,7 @@ TEST_F(PictorLanguages, NoVisibleTextStaysEnglishInChinese)
         LanguageTranslators translators(Program::Pictor);
         ASSERT_TRUE(translators.install(language.index));
         showEverything();
-        ASSERT_TRUE(window->navigationPanel && window->navigationPanel->isVisible());
+        ASSERT_TRUE(suite_test::namedChild<NavigationDialog>(window, "navigationPanel") && suite_test::namedChild<NavigationDialog>(window, "navigationPanel")->isVisible());
         saveGrab(language.name);
         const TextsSeen seen = lookThroughModes();
         EXPECT_TRUE(seen.english.isEmpty()) << seen.english.join(QLatin1Char('\n')).toStdString();
@@ -87,7 +88,7 @@ TEST_F(PictorLanguages, EnglishShowsTheSourceTexts)
     showEverything();
     // The same walk finds English when the window is English: the check can fail.
     EXPECT_GT(lookThroughModes().english.size(), 60);
-    EXPECT_EQ(window->navigationPanel->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
+    EXPECT_EQ(suite_test::namedChild<NavigationDialog>(window, "navigationPanel")->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
 }
 
 TEST_F(PictorLanguages, BrokenTranslationFallsBackToEnglish)
@@ -102,7 +103,7 @@ TEST_F(PictorLanguages, BrokenTranslationFallsBackToEnglish)
         EXPECT_FALSE(translators.install(1));
         EXPECT_FALSE(translators.installed());
         showEverything();
-        EXPECT_EQ(window->navigationPanel->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
+        EXPECT_EQ(suite_test::namedChild<NavigationDialog>(window, "navigationPanel")->findChild<QAbstractButton *>(QStringLiteral("btnScanner"))->text(), QStringLiteral("Scanner"));
         EXPECT_EQ(MainWindow::tr("KELVARO Visualizer"), QStringLiteral("KELVARO Visualizer"));
         // Qt's own texts stay English too.
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
