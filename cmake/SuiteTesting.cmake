@@ -27,7 +27,9 @@ set(suite_xvfb_test ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-test)
 cmake_path(NORMAL_PATH suite_xvfb_test)
 
 option(SUITE_TEST_O0 "Compile the QT_APP test programs' own sources without optimisation" ON)
-option(SUITE_TEST_PCH "Test programs load their common headers precompiled" ON)
+# Off by default: in cold two-core builds on a loaded machine, loading the
+# 160 MB header cost each unit about what it saved in parsing.
+option(SUITE_TEST_PCH "Test programs load their common headers precompiled" OFF)
 
 # Qt modules every test program is compiled against when the precompiled
 # header is on: a precompiled header only serves units whose Qt macros
