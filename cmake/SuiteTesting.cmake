@@ -27,6 +27,16 @@ set(suite_xvfb_test ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-test)
 cmake_path(NORMAL_PATH suite_xvfb_test)
 
 option(SUITE_TEST_O0 "Compile the QT_APP test programs' own sources without optimisation" ON)
+# Off by default: in cold two-core builds on a loaded machine, loading the
+# 160 MB header cost each unit about what it saved in parsing.
+option(SUITE_TEST_PCH "Test programs load their common headers precompiled" OFF)
+
+# Qt modules every test program is compiled against when the precompiled
+# header is on: a precompiled header only serves units whose Qt macros
+# (QT_WIDGETS_LIB, QT_NETWORK_LIB, ... which QtTest's headers test) and
+# position-independence flags match its own. --as-needed drops what a
+# program does not use.
+set(suite_test_pch_qt Qt5::Widgets Qt5::Test Qt5::Network)
 
 if(SUITE_TESTS)
   enable_testing()
@@ -35,6 +45,20 @@ if(SUITE_TESTS)
   # The entry of the QT_APP programs, compiled once for all of them.
   add_library(suite_qt_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/QtTestMain.cpp)
   target_link_libraries(suite_qt_test_main PUBLIC Qt5::Widgets GTest::gtest)
+  # The headers of cmake/testing/TestPch.h, precompiled once per build for
+  # each optimisation level the test programs use (-O0 for QT_APP programs,
+  # see SUITE_TEST_O0) and reused by every test program of that level:
+  # parsing Qt's and GoogleTest's headers was a third of each test unit.
+  if(SUITE_TEST_PCH)
+    foreach(pch suite_test_pch suite_test_pch_o0)
+      add_library(${pch} STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/TestPch.cpp)
+      target_link_libraries(${pch} PUBLIC ${suite_test_pch_qt} GTest::gtest GTest::gmock Threads::Threads)
+      target_precompile_headers(${pch} PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/testing/TestPch.h>)
+      set_target_properties(${pch} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endforeach()
+    target_compile_options(suite_test_pch_o0 PRIVATE -O0)
+  endif()
 endif()
 
 set(SUITE_TEST_ENV
@@ -64,6 +88,49 @@ function(suite_test_cost test)
   endif()
 endfunction()
 
+# Most test programs declare no QObject class and use no .ui form: those
+# skip moc and uic, whose step costs a compiler run per program. A program
+# keeps them when one of its sources, or a header beside a source with the
+# same name (the ones moc looks at), declares Q_OBJECT/Q_GADGET/Q_NAMESPACE
+# or includes a moc or ui file. (After the first Q_OBJECT in a program that
+# had none, re-run cmake.) The generated moc unit loads no precompiled
+# header: it only needs QtCore.
+function(suite_test_autogen target)
+  set(needs OFF)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\$<|\\.ui$")
+      set(needs ON)
+      break()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(files ${path})
+    if(path MATCHES "\\.(cpp|cc|cxx)$")
+      get_filename_component(dir ${path} DIRECTORY)
+      get_filename_component(stem ${path} NAME_WLE)
+      list(APPEND files ${dir}/${stem}.h ${dir}/${stem}.hpp ${dir}/${stem}.hxx)
+    endif()
+    foreach(file ${files})
+      if(EXISTS ${file})
+        file(STRINGS ${file} hits REGEX
+             "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include *[\"<](moc_|ui_)|\\.moc[\">]")
+        if(hits)
+          set(needs ON)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(needs)
+      break()
+    endif()
+  endforeach()
+  if(needs)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  else()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  endif()
+endfunction()
+
 function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
@@ -81,13 +148,22 @@ function(suite_add_gtest target)
     set(entry suite_qt_test_main GTest::gtest_main)
     list(APPEND T_LIBS Qt5::Widgets)
   endif()
+  if(SUITE_TEST_PCH)
+    list(APPEND T_LIBS ${suite_test_pch_qt})
+  endif()
   add_executable(${target} ${T_SOURCES})
   suite_unity_build(${target})
+  set(pch suite_test_pch)
   if(T_QT_APP AND SUITE_TEST_O0)
     # A widget test's own code is glue around the libraries (which keep the
     # build's optimisation): unoptimised it compiles in half the time.
     target_compile_options(${target} PRIVATE -O0)
+    set(pch suite_test_pch_o0)
   endif()
+  if(SUITE_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+  suite_test_autogen(${target} ${T_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${entry} ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${target} PRIVATE

@@ -1,0 +1,1 @@
+// Owner of the shared test header (TestPch.h); no code of its own.
