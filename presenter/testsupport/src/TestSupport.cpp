@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QWidgetAction>
 
 #include <sys/resource.h>
@@ -307,10 +308,17 @@ bool waitForRepaint(QWidget *widget, int timeoutMs)
     QWidget *window = widget->window();
     if (!window->isVisible())
         return false;
+    // A window that shows nothing (covered whole, or not mapped) is not painted.
+    const auto hidden = [window] { return window->windowHandle() && !window->windowHandle()->isExposed(); };
     PaintSeen watch(window);
     qApp->installEventFilter(&watch);
+    // Each widget asked itself: one in a native window of its own is not
+    // painted with its parent.
     window->update();
-    const bool painted = QTest::qWaitFor([&] { return watch.seen; }, timeoutMs);
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (child->isVisible())
+            child->update();
+    const bool painted = QTest::qWaitFor([&] { return watch.seen || hidden(); }, timeoutMs);
     qApp->removeEventFilter(&watch);
     return painted;
 }

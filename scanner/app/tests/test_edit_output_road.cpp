@@ -475,7 +475,7 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     // and the image list.
     auto *list = w->findChild<ImageListWin *>("imageList");
     const int listed = list->thumbnails.size();
-    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+    ASSERT_TRUE(scanner_test::waitForRepaint(view));
     ASSERT_TRUE(clickAction(pointerBar, w->action("saveToPictureAct")));
     QString saved;
     ASSERT_TRUE(waitFor([&] {

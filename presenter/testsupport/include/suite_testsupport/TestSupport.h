@@ -207,7 +207,8 @@ bool trigger(QWidget *window, const QString &objectName);
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
 // Asks `widget`'s window for a repaint and runs the event loop until the
 // window or a widget in it has painted: the layouts and updates asked for
-// before are on it then. False when the window is hidden or nothing paints
+// before are on it then. True at once when nothing of the window shows on
+// the screen (covered whole); false when it is hidden or nothing paints
 // within the bound.
 bool waitForRepaint(QWidget *widget, int timeoutMs = 30000);
 // Moves the pointer onto `pos` of `widget` (QTest::mouseMove) and runs the
