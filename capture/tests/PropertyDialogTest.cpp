@@ -196,7 +196,7 @@ TEST_F(DialogTest, RowsHaveReadableNamesAndSwitchesSitBesideTheirValues)
     }
     if (const char* out = std::getenv("SUITE_DIALOG_GRAB")) {
         d->show();
-        QTest::qWait(50);
+        QTest::qWaitForWindowExposed(d);
         d->grab().save(QString::fromLocal8Bit(out));
     }
 }

@@ -178,8 +178,16 @@ TEST_F(Playback, PauseKeepsTheLastFrame)
     EXPECT_TRUE(player.isPlaying());
     ASSERT_TRUE(waitUntil([&] { return pausedSpy.count() == 1; }));
     EXPECT_TRUE(pausedSpy.at(0).at(0).toBool());
-    QThread::msleep(60);   // a frame in flight may still land
-    QCoreApplication::processEvents();
+    // A frame in flight may still land: wait until none comes in a while.
+    quint64 landed = widget.framesReceived();
+    ASSERT_TRUE(waitUntil([&] {
+        QThread::msleep(60);
+        QCoreApplication::processEvents();
+        const quint64 now = widget.framesReceived();
+        const bool settled = now == landed;
+        landed = now;
+        return settled;
+    }));
     const quint64 received = widget.framesReceived();
     const QImage kept = widget.GetCurrentFrame().toImage();
     ASSERT_FALSE(kept.isNull());
@@ -359,8 +367,16 @@ TEST_F(Playback, RendererDestroyedWhilePlaying)
     const quint64 n = kept->framesReceived();
     ASSERT_TRUE(waitUntil([&] { return kept->framesReceived() > n + 5; }));
     player.clearVideoRenderers();
-    QThread::msleep(50);
-    QCoreApplication::processEvents();
+    // A frame in flight may still land: wait until none comes in a while.
+    quint64 landed = kept->framesReceived();
+    ASSERT_TRUE(waitUntil([&] {
+        QThread::msleep(60);
+        QCoreApplication::processEvents();
+        const quint64 now = kept->framesReceived();
+        const bool settled = now == landed;
+        landed = now;
+        return settled;
+    }));
     const quint64 m = kept->framesReceived();
     QThread::msleep(100);
     EXPECT_EQ(kept->framesReceived(), m);

@@ -9,6 +9,16 @@ foreach(var SUITE_SOURCE_DIR WORK_DIR)
   endif()
 endforeach()
 
+# Runs side by side in one build (several test runs at once) each work in a
+# folder of their own under WORK_DIR.
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND mktemp -d ${WORK_DIR}/run.XXXXXX
+                RESULT_VARIABLE made OUTPUT_VARIABLE run OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT made EQUAL 0 OR run STREQUAL "")
+  message(FATAL_ERROR "cannot make a work folder under ${WORK_DIR}")
+endif()
+set(WORK_DIR ${run})
+
 # case | file to add a line to ("" for none) | line | what the configure must say ("" passes)
 set(cases
   "clean||| "
@@ -70,3 +80,5 @@ if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "${text}")
 endif()
+# Kept only when something failed, to be looked at.
+file(REMOVE_RECURSE ${WORK_DIR})

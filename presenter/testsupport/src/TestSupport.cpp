@@ -8,10 +8,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSaveFile>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QWidgetAction>
 
 #include <sys/resource.h>
@@ -272,6 +278,99 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+namespace {
+
+// Notes a paint of a widget inside `window`.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget *window) : window_(window) {}
+    bool seen = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget == window_ || window_->isAncestorOf(widget))
+                seen = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
+}  // namespace
+
+bool waitForRepaint(QWidget *widget, int timeoutMs)
+{
+    if (!widget)
+        return false;
+    QWidget *window = widget->window();
+    if (!window->isVisible())
+        return false;
+    // A window that shows nothing (covered whole, or not mapped) is not painted.
+    const auto hidden = [window] { return window->windowHandle() && !window->windowHandle()->isExposed(); };
+    PaintSeen watch(window);
+    qApp->installEventFilter(&watch);
+    // Each widget asked itself: one in a native window of its own is not
+    // painted with its parent.
+    window->update();
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (child->isVisible())
+            child->update();
+    const bool painted = QTest::qWaitFor([&] { return watch.seen || hidden(); }, timeoutMs);
+    qApp->removeEventFilter(&watch);
+    return painted;
+}
+
+namespace {
+
+// Notes a move of the pointer over `widget` to `pos`.
+class MoveSeen : public QObject {
+public:
+    MoveSeen(QWidget *widget, const QPoint &pos) : widget_(widget), pos_(pos) {}
+    bool seen = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent *>(event)->pos() == pos_)
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget *widget_;
+    QPoint pos_;
+};
+
+}  // namespace
+
+bool moveMouseAndWait(QWidget *widget, const QPoint &pos, int timeoutMs)
+{
+    if (!widget)
+        return false;
+    // The pointer already there makes no move.
+    if (QCursor::pos() == widget->mapToGlobal(pos))
+        return true;
+    MoveSeen watch(widget, pos);
+    widget->installEventFilter(&watch);
+    QTest::mouseMove(widget, pos);
+    const bool moved = QTest::qWaitFor([&] { return watch.seen; }, timeoutMs);
+    widget->removeEventFilter(&watch);
+    return moved;
+}
+
+QImage screenWhen(const std::function<bool(const QImage &)> &shows, int timeoutMs)
+{
+    QImage shot;
+    QTest::qWaitFor([&] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        shot = screen ? screen->grabWindow(0).toImage() : QImage();
+        return !shot.isNull() && shows(shot);
+    }, timeoutMs);
+    return shot;
+}
+
 void clearQuitRequest()
 {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -289,7 +388,11 @@ QString saveGrab(const QImage &image, const QString &name)
     if (!QDir().mkpath(dir))
         return QString();
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    return image.save(path, "PNG") ? path : QString();
+    // Whole or not at all: runs side by side save the same names.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return QString();
+    return path;
 }
 
 }  // namespace suite_test

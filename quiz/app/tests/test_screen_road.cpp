@@ -317,7 +317,7 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
         auto *d = modal<ErrorAnalysisDialog>();
         if (!d || !QTest::qWaitForWindowExposed(d, 100))
             return false;
-        QTest::qWait(200);
+        suite_test::waitForRepaint(d);
         saveGrab(grab(d), QStringLiteral("quiz_road_chart"));
         EXPECT_EQ(d->chart()->barChart()->dataSize(), size_t(kStudents));
         QTest::keyClick(d, Qt::Key_Escape);
@@ -341,7 +341,7 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
     road.add("card view", [&] {
         if (main.imageView()->isHidden())
             return false;
-        QTest::qWait(200);
+        suite_test::waitForRepaint(&main);
         saveGrab(grab(&main), QStringLiteral("quiz_road_card"));
         return true;
     });

@@ -218,8 +218,7 @@ TEST(ScannerAutoProcess, ListReloadDuringAJobLosesNothing)
     // The thumbnails are rebuilt while the job works: it ends without them.
     list->LoadImages();
     ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
-    QTest::qWait(50);
-    EXPECT_FALSE(list->thumbnails.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000));
 }
 
 TEST(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)

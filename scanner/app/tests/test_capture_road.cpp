@@ -81,7 +81,7 @@ QString inSettingsDialog(MainWindow &w, const std::function<QString(scanner::Sys
             w.optionsDialog()->reject();
             return;
         }
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(w.optionsDialog());
         failed = steps(panel);
         if (failed.isEmpty())
             saveGrab(w.optionsDialog()->grab().toImage(), grabName);
@@ -156,7 +156,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     w->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     const QString folder = w->currentFolderPath();
     auto *imageList = w->findChild<QWidget *>("imageList");
@@ -178,7 +178,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     for (const QString &name : pages(folder))
         EXPECT_TRUE(QRegularExpression("^Image[0-9]{6}(_[0-9]+)?\\.jpg$").match(name).hasMatch()) << name.toStdString();
     ASSERT_TRUE(waitFor([&] { return w->action("colorScanAct")->isEnabled(); }, 20000));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_four_pages").isEmpty());
 
     // Two sided: the front is kept, the back makes one page of twice the height.
@@ -186,7 +186,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(clickWhenEnabled(bar, w->action("twoSidedAct")));
     EXPECT_TRUE(w->action("twoSidedAct")->isChecked());
     EXPECT_FALSE(w->action("grayScanAct")->isEnabled());
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_two_sided").isEmpty());
     const QStringList beforeTwoSided = pages(folder);
     ASSERT_TRUE(clickAction(bar, w->action("colorScanAct")));
@@ -225,7 +225,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     }, 10000));
     ASSERT_TRUE(clickAction(editBar, w->action("watermarkAct")));
     EXPECT_NE(w->cameraScene()->picture.toImage(), before);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_watermark").isEmpty());
     // Back to scan mode by its button; the watermarked page is not kept.
     fx.prompter.answerMessage(QMessageBox::Discard);
@@ -263,7 +263,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
     EXPECT_EQ(pages(folder).size(), 5);  // the press itself captures nothing
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_timed_run").isEmpty());
     ASSERT_TRUE(clickAction(runBar, w->action("pauseAct")));
     EXPECT_TRUE(w->action("continueAct")->isEnabled());
@@ -307,7 +307,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.pdf"}).size() == pdfs.size() + 1; }, 120000))
         << pages(folder).join(' ').toStdString();
     EXPECT_TRUE(pages(folder, {"*.pdf"}).contains("Image00013.pdf"));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_capture_automatic_run").isEmpty());
 
     EXPECT_EQ(fx.prompter.messages().size(), 1);  // no warning since the question

@@ -395,7 +395,7 @@ TEST(ScannerCaptureWiring, EditModeShowsTheLastPage)
     EXPECT_EQ(scene->sceneRect().size().toSize(), QImage(last).size());
     EXPECT_TRUE(scene->picture.toImage().isGrayscale());
     EXPECT_EQ(w->currentImageFile(), last);
-    QTest::qWait(50);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_window_edit_last_page").isEmpty());
 
     // Back to scan mode, a third page, and manage mode shows that one.

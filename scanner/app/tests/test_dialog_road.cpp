@@ -69,7 +69,8 @@ T *openDialog(int timeoutMs = 10000)
         timeoutMs);
     if (found && !QTest::qWaitForWindowExposed(found))
         return nullptr;
-    QTest::qWait(200);
+    if (found && !scanner_test::waitForRepaint(found))
+        return nullptr;
     return found;
 }
 
@@ -179,7 +180,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     w->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     const QString folder = w->currentFolderPath();
 
@@ -306,7 +307,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
             pdfSteps << "no menu";
             return;
         }
-        QTest::qWait(150);
+        scanner_test::waitForRepaint(menu);
         saveGrab(menu->grab().toImage(), "scanner_dialog_export_menu");
         QTimer::singleShot(0, [&] {
             QMultiPDF_Dialog *d = openDialog<QMultiPDF_Dialog>();

@@ -67,10 +67,9 @@ void dragOnView(QMyView *view, QPointF from, QPointF to)
     QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, a);
     for (int i = 1; i <= 8; ++i) {
         QTest::mouseMove(port, a + (b - a) * i / 8);
-        QTest::qWait(10);
+        scanner_test::moveMouseAndWait(port, a + (b - a) * i / 8);
     }
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, b);
-    QTest::qWait(50);
 }
 
 // Clicks `entry` in the pop-up menu once it is shown; `after` runs when the
@@ -85,7 +84,7 @@ void clickInPopupLater(QAction *entry, bool *done, const QString &shot = QString
         }, 5000);
         if (!menu)
             return;
-        QTest::qWait(100);
+        scanner_test::waitForRepaint(menu);
         if (!shot.isEmpty())
             saveGrab(menu->grab().toImage(), shot);
         const QRect r = menu->actionGeometry(entry);
@@ -94,7 +93,7 @@ void clickInPopupLater(QAction *entry, bool *done, const QString &shot = QString
             return;
         }
         QTest::mouseMove(menu, r.center());
-        QTest::qWait(50);
+        scanner_test::moveMouseAndWait(menu, r.center());
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, r.center());
         *done = true;
     });
@@ -148,7 +147,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
 {
     auto w = fx.makeWindow();
     ASSERT_TRUE(showMaximisedLive(w.get()));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     auto *side = w->findChild<QToolBar *>("sideToolBar");
     const QString folder = w->currentFolderPath();
@@ -175,7 +174,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == first->GetFilePath(); }, 10000));
     const QSize pageSize = scene->picture.size();
     ASSERT_GT(pageSize.width(), 1);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_page_shown").isEmpty());
 
     // The side bar: turn, mirror, zoom.
@@ -213,7 +212,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(clickVisible(w->barWidget("ellipseButton")));
     dragOnView(view, page.center() - QPointF(120, 100), page.center() + QPointF(150, 120));
     ASSERT_EQ(itemsOfType(scene, DiagramItem::Type), 2);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_drawn").isEmpty());
     ASSERT_TRUE(clickAction(side, w->action("moveAct")));
     EXPECT_EQ(scene->mode(), AnnotatingScene::MoveMode);
@@ -236,7 +235,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
                       view->mapFromScene(page.topLeft() + QPointF(60, 60)));
     ASSERT_TRUE(waitFor([&] { return itemsOfType(scene, DiagramTextItem::Type) == 1; }, 3000));
     QTest::keyClicks(view->viewport(), "Note");
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(view->viewport()));
     // The eraser tool and its cursor.
     ASSERT_TRUE(clickVisible(w->barWidget("eraserButton")));
     EXPECT_EQ(scene->mode(), AnnotatingScene::EraseMode);
@@ -250,7 +249,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(clickAction(bar, w->action("colorBoostAct")));
     ASSERT_TRUE(clickAction(bar, w->action("grayBoostAct")));
     EXPECT_TRUE(scene->picture.toImage().isGrayscale());
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_processed").isEmpty());
     ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
     ASSERT_TRUE(waitFor([&] { return scene->picture.size() == pageSize; }, 5000));
@@ -260,7 +259,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     ASSERT_TRUE(clickAction(bar, w->action("bwBoostAct")));
     EXPECT_TRUE(onlyBlackAndWhite(scene->picture.toImage()));
     EXPECT_TRUE(w->action("saveAct")->isEnabled());
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_bw_boost").isEmpty());
     ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
     ASSERT_TRUE(waitFor([&] { return !scene->picture.toImage().isGrayscale(); }, 5000));
@@ -269,7 +268,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     EXPECT_TRUE(scene->picture.toImage().isGrayscale());
     EXPECT_LE(scene->picture.width(), pageSize.width());
     EXPECT_TRUE(w->action("saveAct")->isEnabled());
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_auto_process").isEmpty());
     ASSERT_TRUE(clickAction(bar, w->action("restoreAct")));
     ASSERT_TRUE(waitFor([&] { return scene->picture.size() == pageSize; }, 5000));
@@ -280,7 +279,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
     EXPECT_TRUE(w->action("selectAct")->isChecked());
     dragOnView(view, page.topLeft() + QPointF(40, 30), page.center());
     ASSERT_TRUE(scene->cropRectItem() && scene->cropRectItem()->isVisible());
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_crop_area").isEmpty());
     ASSERT_TRUE(clickAction(bar, w->action("cropAct")));
     EXPECT_LT(scene->picture.width(), pageSize.width());
@@ -322,7 +321,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         }, 15000);
         if (!dialog)
             return;
-        QTest::qWait(500);
+        scanner_test::waitForRepaint(dialog);
         previewSeen = dialog->windowTitle().endsWith(QFileInfo(shownFile).fileName());
         saveGrab(dialog->grab().toImage(), "scanner_print_preview");
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -373,7 +372,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         ASSERT_TRUE(waitFor([&] { return clicked; }, 5000)) << e.action;
         EXPECT_TRUE(waitFor(e.done, 60000)) << e.action;
     }
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_after_output").isEmpty());
     // The save question and the multi-page PDF's "finished".
     EXPECT_EQ(fx.prompter.messages().size(), 2);
@@ -400,7 +399,7 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
 {
     auto w = fx.makeWindow();
     ASSERT_TRUE(showMaximisedLive(w.get()));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     const QString folder = w->currentFolderPath();
     DiagramScene *scene = w->cameraScene();
 
@@ -411,12 +410,12 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     ASSERT_TRUE(pointerBar && drawBar);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(drawBar));
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
     ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     const QPointF onBoard(16 * 20, 16 * 15);
     EXPECT_EQ(scene->picture.toImage().pixel(onBoard.toPoint()), qRgb(255, 255, 255));
 
@@ -436,7 +435,7 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     }
     for (const char *other : {"blueGridButton", "whiteGridButton", "grayGridButton"})
         EXPECT_FALSE(qobject_cast<QToolButton *>(w->barWidget(other))->isChecked()) << other;
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_whiteboard_dot_grid")
                      .isEmpty());
 
@@ -456,10 +455,10 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(textAt));
     ASSERT_TRUE(waitFor([&] { return itemsOfType(scene, DiagramTextItem::Type) == 1; }, 3000));
     QTest::keyClicks(view->viewport(), "Board");
-    QTest::qWait(300);
     // The whole font bar shows: no entry behind its overflow arrow.
     auto *fontBar = w->findChild<QToolBar *>("fontToolBar");
     ASSERT_TRUE(fontBar);
+    ASSERT_TRUE(scanner_test::waitForRepaint(fontBar));
     for (QAction *a : fontBar->actions())
         if (!a->isSeparator() && a->isVisible())
             EXPECT_TRUE(fontBar->widgetForAction(a) && fontBar->widgetForAction(a)->isVisible())
@@ -476,7 +475,7 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     // and the image list.
     auto *list = w->findChild<ImageListWin *>("imageList");
     const int listed = list->thumbnails.size();
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(view));
     ASSERT_TRUE(clickAction(pointerBar, w->action("saveToPictureAct")));
     QString saved;
     ASSERT_TRUE(waitFor([&] {
@@ -566,7 +565,7 @@ TEST_F(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
         EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
     for (const char *name : kProjectionCommands)
         EXPECT_TRUE(w->action(name)->isEnabled()) << name;
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                           "scanner_projection_after_empty_manage").isEmpty());
 
@@ -581,7 +580,7 @@ TEST_F(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
     DiagramScene *scene = w->cameraScene();
     dragOnView(w->cameraView(), QPointF(400, 300), QPointF(700, 500));
     EXPECT_EQ(itemsOfType(scene, DiagramItem::Type), 1);
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                           "scanner_whiteboard_after_empty_manage").isEmpty());
     ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
@@ -618,7 +617,7 @@ TEST_F(ScannerEditOutputRoad, PdfInEditModeIsShownButNotEdited)
     QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->view->mapFromScene(thumb->sceneBoundingRect().center()));
     ASSERT_TRUE(waitFor([&] { return w->currentImageFile() == pdf; }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_edit_pdf_placeholder").isEmpty());
 
     // Every editing command is off: the side bar's turn cannot be clicked.

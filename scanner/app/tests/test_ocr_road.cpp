@@ -175,7 +175,7 @@ void clickPopupEntry(const QString &objectName, const QString &shot, bool *click
         }
         for (QAction *a : menu->actions()) {
             if (a->objectName() == objectName) {
-                QTest::qWait(200);
+                scanner_test::waitForRepaint(menu);
                 saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shot);
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                 *clicked = true;
@@ -193,7 +193,7 @@ std::unique_ptr<MainWindow> startedWindow(WindowFixture &fx, const scanner::Vari
     w->showMaximized();
     if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
     if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000)) return nullptr;
-    QTest::qWait(300);
+    if (!scanner_test::waitForRepaint(w.get())) return nullptr;
     return w;
 }
 
@@ -250,7 +250,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     w->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
 
     QTemporaryDir dir;
     QFile layout(dir.filePath("layout.txt"));
@@ -281,8 +281,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     // Export > OCR opens the dialog; Excel, then OK.
     scanner::OcrDlg *dlg = ocr->dialog();
     bool shot = false;
-    QTimer::singleShot(300, dlg, [&] {
-        if (!dlg->isVisible()) return;
+    whenShown(dlg, [&] {
         saveGrab(dlg->grab().toImage(), "scanner_ocr_dialog_idle");
         QTest::mouseClick(dlg->excelButton, Qt::LeftButton, {}, QPoint(8, dlg->excelButton->height() / 2));
         QTest::mouseClick(dlg->startButton, Qt::LeftButton);
@@ -406,7 +405,7 @@ TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
     // "BCR as filename": the bar code's data, cleaned of separators and "..".
     if (BarcodePageCamera::hasBarcode()) {
         ASSERT_TRUE(drawCrop());
-        QTest::qWait(100);
+        ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
         saveGrab(w->grab().toImage(), "scanner_ocr_crop_rectangle");
         fx.prompter.answerInput(QStringLiteral("INV-7x"));
         bool clicked = false;
@@ -477,7 +476,7 @@ TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
     // First opening: ABBYY chosen, the default engine and its list offered
     // already; "Microsoft Office OCR" warns.
     openOcr([&] {
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(dlg);
         saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_first");
         EXPECT_TRUE(dlg->abbyyChoice->isChecked());
         EXPECT_TRUE(dlg->defaultChoice->isVisible());
@@ -514,7 +513,7 @@ TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
     // RTF document beside the picture, opened.
     bool running = false;
     openOcr([&] {
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(dlg);
         saveGrab(dlg->grab().toImage(), "scanner_xp_ocr_dialog_default");
         clickChoice(dlg->defaultChoice);
         QListView *list = dlg->languageList;

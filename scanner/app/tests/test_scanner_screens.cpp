@@ -111,7 +111,8 @@ std::unique_ptr<MainWindow> startWindow(WindowFixture &fx, const Variant &varian
         return nullptr;
     if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
         return nullptr;
-    QTest::qWait(300);
+    if (!scanner_test::waitForRepaint(w.get()))
+        return nullptr;
     return w;
 }
 
@@ -266,7 +267,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
     second.move(screenArea.bottomRight() - QPoint(second.width(), second.height()));
     ASSERT_TRUE(waitFor([&] { return !second.frameGeometry().intersects(scanBar->geometry().translated(scanBar->mapToGlobal(QPoint(0, 0)) - scanBar->pos())); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     ASSERT_TRUE(clickAction(scanBar, w->action("camera2Act")));
     EXPECT_FALSE(w->cameraScene()->cameraRunning[1]);
 
@@ -295,12 +296,12 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     // The modes.
     ASSERT_TRUE(clickVisible(w->barWidget("manageModeButton")));
     EXPECT_EQ(w->currentWorkMode(), ManageMode);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "manage").isEmpty());
     EXPECT_TRUE(w->findChild<QSettingDock *>("folderDock")->isVisible());
     ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
     EXPECT_EQ(w->currentWorkMode(), EditMode);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "edit").isEmpty());
     for (const QString &name : editStatusWidgets())
         EXPECT_TRUE(w->barWidget(name)->isVisible()) << name.toStdString();
@@ -335,7 +336,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_TRUE(w->action("pictureModeAct")->isChecked());
     EXPECT_FALSE(w->action("videoModeAct")->isChecked());
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "projection_picture")
                      .isEmpty());
     const int openedBefore = fx.opened.size();
@@ -357,7 +358,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(mainBar, w->action("fullScreenAct")));
     ASSERT_NE(w->fullScreenToolBar(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w->fullScreenToolBar()));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w->fullScreenToolBar()));
     EXPECT_FALSE(
         saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "full_screen").isEmpty());
     EXPECT_FALSE(mainBar->isVisible());
@@ -368,7 +369,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(waitFor([&] { return w->isMaximized() && !w->isFullScreen(); }, 10000))
         << "state " << int(w->windowState()) << " visible " << w->isVisible();
     EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "after_full_screen").isEmpty());
 
     // The scan settings: a choice, then Escape hides the dialog and writes
@@ -384,7 +385,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     QTimer::singleShot(0, [&] {
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
             return;
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(dialog);
         firstPlace = dialog->geometry().topLeft();
         escaped = clickVisible(dialog->panel()->autoScanCheck);
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -402,7 +403,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     QTimer::singleShot(0, [&] {
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
             return;
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(dialog);
         secondPlace = dialog->geometry().topLeft();
         clicked = clickVisible(dialog->panel()->timerScanCheck) && clickVisible(dialog->panel()->ruleButtons[1])
                   && clickVisible(dialog->closeButton());
@@ -492,7 +493,11 @@ TEST_P(ScannerScreens, EveryBarFitsFrom1024x768Up)
             SCOPED_TRACE(where);
             // The window manager settles the new size before the click lands.
             ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget(mode)); }, 5000));
-            QTest::qWait(200);
+            // The bars lay out again for the new size.
+            waitFor([&] {
+                return controlsOffScreen(w.get(), mainBar).isEmpty()
+                       && (!sideBar->isVisible() || controlsOffScreen(w.get(), sideBar).isEmpty());
+            }, 10000);
             EXPECT_EQ(controlsOffScreen(w.get(), mainBar), QStringList());
             if (sideBar->isVisible())
                 EXPECT_EQ(controlsOffScreen(w.get(), sideBar), QStringList());

@@ -59,7 +59,8 @@ std::unique_ptr<MainWindow> startWindow(WindowFixture &fx)
     auto w = fx.makeWindow();
     if (!scanner_test::showMaximisedLive(w.get()))
         return nullptr;
-    QTest::qWait(300);
+    if (!scanner_test::waitForRepaint(w.get()))
+        return nullptr;
     return w;
 }
 
@@ -202,7 +203,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_NEAR(crop->pos().x(), drawn.left(), 2);
     EXPECT_NEAR(crop->itemWidth, drawn.width(), 3);
     EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     QImage shot = w->grab().toImage();
     EXPECT_FALSE(saveGrab(shot, "scanner_scene_crop").isEmpty());
     const QPoint topEdge = inWindowOf(*w, QPoint((from.x() + to.x()) / 2, from.y()));
@@ -212,7 +213,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(crop->mapToScene(
                                                                       QPointF(crop->itemWidth / 2, 2))));
     ASSERT_TRUE(waitFor([&] { return crop->isSelected(); }, 2000));
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(viewport));
     const double widthBefore = crop->itemWidth;
     const double heightBefore = crop->itemHeight;
     const QPoint handle = view->mapFromScene(crop->mapToScene(QPointF(crop->itemWidth, crop->itemHeight)));
@@ -220,7 +221,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_GT(crop->itemWidth, widthBefore + 20);
     EXPECT_GT(crop->itemHeight, heightBefore + 10);
     EXPECT_EQ(scene->cropRectItem(), crop);
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_crop_resized").isEmpty());
 
     // The wheel over the picture: five notches in are 1.2^5, the crop pen
@@ -231,7 +232,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
         wheelOn(viewport, middle, true);
     EXPECT_NEAR(view->zoomFactor(), fitted * std::pow(1.2, 5), 1e-9);
     EXPECT_NEAR(crop->lineWidth, std::max(0.5, crop->baseLineWidth + 1.0 / view->zoomFactor()), 1e-9);
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_wheel_zoomed").isEmpty());
     for (int i = 0; i < 5; ++i)
         wheelOn(viewport, middle, false);
@@ -250,7 +251,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 10000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     second.activateWindow();
-    QTest::qWait(200);
+    waitFor([&] { return second.isActiveWindow(); }, 10000);
     const QPoint corner(second.width() - 5, second.height() - 5);
     ASSERT_TRUE(dragOn(&second, corner, corner - QPoint(1000, 1000)));
     ASSERT_TRUE(waitFor([&] { return second.size() == QSize(160, 120); }, 3000)) << second.width() << "x"
@@ -270,11 +271,13 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     ASSERT_TRUE(waitFor([&] { return second.pos() == placed + QPoint(200, 150); }, 3000))
         << second.x() << "," << second.y() << " from " << placed.x() << "," << placed.y();
     EXPECT_EQ(second.size(), QSize(160, 120));
-    // The whole screen: the second camera's window floats over the main one.
-    QTest::qWait(500);  // the uncovered part of the main window repaints
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    EXPECT_FALSE(saveGrab(screen, "scanner_scene_second_camera").isEmpty());
+    // The whole screen: the second camera's window floats over the main one
+    // (once the uncovered part of the main window has repainted).
     const QRect onScreen = second.frameGeometry();
+    const QImage screen = scanner_test::screenWhen([&](const QImage &shot) {
+        return countNear(shot, QRect(onScreen.topLeft(), QSize(16, 16)), QColor(Qt::blue), 60) > 10;
+    });
+    EXPECT_FALSE(saveGrab(screen, "scanner_scene_second_camera").isEmpty());
     EXPECT_GT(countNear(screen, QRect(onScreen.topLeft(), QSize(16, 16)), QColor(Qt::blue), 60), 10);
     w->activateWindow();
     ASSERT_TRUE(clickAction(mainBar, w->action("camera2Act")));
@@ -298,7 +301,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     bool number = false;
     EXPECT_GT(rate->text().section(' ', 0, 0).toDouble(&number), 0.0);
     EXPECT_TRUE(number) << rate->text().toStdString();
-    QTest::qWait(100);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_recording").isEmpty());
     QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
     const qint64 elapsed = clock.elapsed();
@@ -398,7 +401,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
             stuck = "the settings dialog";
             return;
         }
-        QTest::qWait(200);
+        scanner_test::waitForRepaint(dialog);
         QComboBox *size = dialog->panel()->pageSizeCombo;
         QWidget *popup = nullptr;
         if (!clickVisible(size) || !waitFor([&] {
@@ -431,7 +434,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     QMyView *view = w->cameraView();
     QWidget *viewport = view->viewport();
     ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     // The whole frame shows while the area is redefined; a drag draws it.
     EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
     EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
@@ -446,7 +449,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     QTimer::singleShot(0, [&] {
         if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
             return;
-        QTest::qWait(300);
+        scanner_test::waitForRepaint(QApplication::activePopupWidget());
         if (!clickMenuEntry("Cancel"))
             QApplication::activePopupWidget()->close();
     });
@@ -469,7 +472,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     EXPECT_EQ(w->settingsRecord().ps[1].w, kept.w);
     ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
     ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
 
     const QPoint from = view->mapFromScene(QPointF(scene->mainResolution.width() * 0.2,
@@ -488,7 +491,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     QTimer::singleShot(0, [&] {
         if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
             return;
-        QTest::qWait(300);
+        scanner_test::waitForRepaint(QApplication::activePopupWidget());
         saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_scene_save_area_menu");
         if (!clickMenuEntry("Save Area"))
             QApplication::activePopupWidget()->close();
@@ -518,7 +521,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     ASSERT_TRUE(waitFor([&] { return std::abs(scene->frameImage.width() - area.width()) <= 1; }, 10000))
         << scene->frameImage.width() << " " << area.width();
     EXPECT_LE(std::abs(scene->frameImage.height() - area.height()), 1);
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_scene_area_saved").isEmpty());
     w->close();
 }
@@ -551,7 +554,7 @@ TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
     }
     EXPECT_LT(pointerBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
     EXPECT_GT(drawBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_camera")
                      .isEmpty());
 
@@ -574,7 +577,7 @@ TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
     EXPECT_EQ(w->currentWorkMode(), presenter::WhiteboardMode);
     EXPECT_EQ(scene->sceneMode, presenter::WhiteboardMode);
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_whiteboard")
                      .isEmpty());
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));

@@ -116,7 +116,7 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     const scanner::Variant &variant = scanner::Variant::of(GetParam());
     auto w = fx.makeWindow(variant);
     ASSERT_TRUE(showMaximisedLive(w.get()));
-    QTest::qWait(300);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const QString size = variant.name().toLower() + QLatin1Char('_') + QString::number(screen.width())
                          + QLatin1Char('x') + QString::number(screen.height());
@@ -213,7 +213,7 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     for (const char *name : {"deskewAct", "autoCutAct", "grayBoostAct", "colorBoostAct", "bwBoostAct",
                              "autoProcessAct", "watermarkAct", "restoreAct", "selectAct", "selectAct"})
         EXPECT_TRUE(clickAction(mainBar, w->action(name))) << name;
-    QTest::qWait(200);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), QStringLiteral("scanner_maximised_") + size + "_edit_tools").isEmpty());
     // Leaving with the edits: discard them.
     fx.prompter.answerMessage(QMessageBox::Discard);

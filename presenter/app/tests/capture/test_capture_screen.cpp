@@ -3,6 +3,7 @@
 #include "presenter/CaptureCameraSource.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
+#include "presenter/QShutterWin.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QDir>
+#include "presenter/QShutterWin.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -64,7 +67,11 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     ASSERT_TRUE(waitFor([&] { return QFile::exists(folder + QStringLiteral("/ZArero092653.jpg")); }, 10000));
     EXPECT_TRUE(window.statusInfoLabel->text().startsWith(QStringLiteral("File Name: ZArero092653.jpg      File Size: ")))
         << window.statusInfoLabel->text().toStdString();
-    QTest::qWait(400);  // the shutter flight ends
+    // The shutter flight ends.
+    ASSERT_TRUE(waitFor([&] {
+        const auto *shutter = window.findChild<presenter::QShutterWin *>();
+        return !shutter || !shutter->flying();
+    }));
     const QImage shot = grab(&window);
     EXPECT_FALSE(saveGrab(shot, QStringLiteral("pictor_capture_status_bar")).isEmpty());
     window.close();

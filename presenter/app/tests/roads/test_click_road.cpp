@@ -142,7 +142,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     ASSERT_TRUE(waitFor([&] { return w.pointerBarDock.isVisible() && w.captureBtn->isVisible(); }, 10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForRepaint(&w));
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("road_start_") + tag).isEmpty());
 
     // Every control of the left drawing bar shows; "Extension" opens the
@@ -205,7 +205,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     EXPECT_TRUE(docked);
     // Every entry of the edit mode's top bar shows.
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
-    QTest::qWait(200);
+    waitFor([&] { return road::hiddenEntries(w.topBar).isEmpty(); }, 10000);
     EXPECT_EQ(road::hiddenEntries(w.topBar), QStringList());
     const QSize pictureSize = w.editScene->backgroundPixmap().size();
     ASSERT_FALSE(pictureSize.isEmpty());
@@ -217,7 +217,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_TRUE(road::dragOn(canvas, QPoint(canvas->width() / 3, canvas->height() / 3),
                              QPoint(canvas->width() * 2 / 3, canvas->height() * 2 / 3)));
     EXPECT_GT(itemCount(w.editScene), itemsBefore);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForRepaint(&w));
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("road_edit_drawing_") + tag).isEmpty());
 
     // 4. Save As with "road.png" typed while the jpeg filter is chosen: a PNG.

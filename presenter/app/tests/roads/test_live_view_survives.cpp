@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QGraphicsItem>
 #include <QGraphicsPixmapItem>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <QProcess>
@@ -424,15 +425,23 @@ TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
     ASSERT_TRUE(road::waitShown(video, video->rect().center()));
     QSize carried;
     bool looked = false;
-    QTimer::singleShot(300, [&] {
+    QTimer look;
+    look.setInterval(50);
+    QElapsedTimer sincePress;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         for (QDrag *drag : w->findChildren<QDrag *>())
             if (!drag->pixmap().isNull())
                 carried = drag->pixmap().size();
+        if (carried.isEmpty() && sincePress.elapsed() < 20000)
+            return;
+        look.stop();
         looked = true;
         QTest::mouseRelease(video, Qt::LeftButton, Qt::NoModifier, video->rect().center(), 100);
     });
+    sincePress.start();
+    look.start();
     QTest::mousePress(video, Qt::LeftButton, Qt::NoModifier, video->rect().center());
-    ASSERT_TRUE(waitFor([&] { return looked; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return looked; }, 30000));
     EXPECT_EQ(carried, video->size());
 
     QPushButton *close = buttonOf(&floating, QStringLiteral("Close"));
@@ -554,7 +563,7 @@ TEST_P(LiveView, CompareCaptureDroppedOnAPaneShowsThere)
         20000))
         << "drag events " << dragLog.lines.join(' ').toStdString();
     qApp->removeEventFilter(&dragLog);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForRepaint(pane));
     EXPECT_FALSE(saveGrab(pane->grab().toImage(), QStringLiteral("compare_capture_dropped_") +
                                                       QString::fromLatin1(GetParam() ? "composited" : "plain"))
                      .isEmpty());

@@ -69,7 +69,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     shape->setZValue(10);
     shape->renderShape(QRectF(1100, 850, 240, 150));
     window.FitToView();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForRepaint(&window));
 
     QGraphicsView *view = window.currentView;
     ASSERT_NE(view, nullptr);
@@ -79,7 +79,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     const uint64_t framesBefore = renderer->framesReceived();
     const QImage first = grab(&window).convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > framesBefore + 10; }, 120000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForRepaint(&window));
     const QImage second = grab(&window).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_camera_mode_1")).isEmpty());
     EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_camera_mode_2")).isEmpty());

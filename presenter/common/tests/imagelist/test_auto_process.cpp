@@ -178,14 +178,35 @@ TEST_F(WorkerFixture, ThumbnailDeletedRightAfterTheStart)
     EXPECT_EQ(filesIn(dir.path()), QStringList{"keep.jpg"});
 }
 
+namespace {
+
+// Swallows the queued call that would run a worker's step on the GUI thread.
+class StepHeldBack : public QObject {
+public:
+    bool seen = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        seen = true;
+        return true;
+    }
+};
+
+}  // namespace
+
 TEST_F(WorkerFixture, ARunningWorkerDeletedDirectlyStopsWithoutWaitingForTheGuiThread)
 {
     host.after.deskew = true;
     ImageThumbnail *t = capture("120000.jpg");
     const QByteArray before = bytesOf(file("120000.jpg"));
     AutoProcessThread *worker = t->autoProcess;
+    // It reaches its first step, which the GUI thread never runs: the call
+    // that would run it is held back.
+    StepHeldBack held;
+    worker->installEventFilter(&held);
     worker->start();
-    QThread::msleep(50);  // let it reach its first step, which the GUI thread never runs
+    ASSERT_TRUE(waitUntil([&] { return held.seen; }, 30000));
     delete worker;
     EXPECT_TRUE(t->autoProcess.isNull());
     waitUntil([] { return false; }, 50);

@@ -205,6 +205,20 @@ bool trigger(QWidget *window, const QString &objectName);
 // default bound is generous: the suite runs on loaded machines (four copies on
 // two cores), and a condition that holds ends the wait at once.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
+// Asks `widget`'s window for a repaint and runs the event loop until the
+// window or a widget in it has painted: the layouts and updates asked for
+// before are on it then. True at once when nothing of the window shows on
+// the screen (covered whole); false when it is hidden or nothing paints
+// within the bound.
+bool waitForRepaint(QWidget *widget, int timeoutMs = 30000);
+// Moves the pointer onto `pos` of `widget` (QTest::mouseMove) and runs the
+// event loop until the move has reached the widget; false when it does not
+// within the bound.
+bool moveMouseAndWait(QWidget *widget, const QPoint &pos, int timeoutMs = 10000);
+// Grabs the whole screen until `shows` holds for the grab (or the bound
+// passes) and hands back the last grab: what a window manager or a repaint
+// puts on the screen comes in its own time.
+QImage screenWhen(const std::function<bool(const QImage &)> &shows, int timeoutMs = 30000);
 
 // A program's window that closes asks the application to quit. A test has no
 // running main loop for that request to end: it would stay, and every later
