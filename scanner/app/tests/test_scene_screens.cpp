@@ -403,20 +403,32 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
         }
         scanner_test::waitForRepaint(dialog);
         QComboBox *size = dialog->panel()->pageSizeCombo;
-        QWidget *popup = nullptr;
-        if (!clickVisible(size) || !waitFor([&] {
-                popup = QApplication::activePopupWidget();
-                return popup && popup->windowHandle() && popup->windowHandle()->isExposed();
-            }, 10000)) {
+        // The list is opened and A5 clicked; on a loaded machine a click can
+        // land while the list still settles, so the two steps are tried again.
+        bool listShown = false;
+        for (int attempt = 0; attempt < 5 && size->currentIndex() != 2; ++attempt) {
+            QWidget *popup = nullptr;
+            if (!QApplication::activePopupWidget() && !clickVisible(size))
+                continue;
+            if (!waitFor([&] {
+                    popup = QApplication::activePopupWidget();
+                    return popup && popup->windowHandle() && popup->windowHandle()->isExposed();
+                }, 10000))
+                continue;
+            listShown = true;
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            auto *list = popup->findChild<QAbstractItemView *>();
+            if (!list)
+                continue;
+            const QRect a5 = list->visualRect(list->model()->index(2, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
+            waitFor([&] { return size->currentIndex() == 2 || !QApplication::activePopupWidget(); }, 5000);
+        }
+        if (!listShown) {
             stuck = "the paper size list";
             dialog->reject();
             return;
         }
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        auto *list = popup->findChild<QAbstractItemView *>();
-        const QRect a5 = list ? list->visualRect(list->model()->index(2, 0)) : QRect();
-        if (list)
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, a5.center());
         if (!waitFor([&] { return size->currentIndex() == 2 && !QApplication::activePopupWidget(); }, 10000)) {
             stuck = QStringLiteral("choosing A5 (index %1)").arg(size->currentIndex());
             dialog->reject();
