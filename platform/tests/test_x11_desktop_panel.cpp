@@ -113,9 +113,10 @@ TEST_F(X11PanelTest, AWindowsFrameIsKnownBeforeItShows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return platform::windowFrameMargins(&dialog) == before; }, 30000));
     const QRect inside = dialog.geometry();
     const QRect outside = dialog.frameGeometry();
-    if (outside != inside && outside.contains(inside))
+    if (outside != inside && outside.contains(inside)) {
         EXPECT_EQ(before, QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
                                    outside.right() - inside.right(), outside.bottom() - inside.bottom()));
+    }
 }
 
 }  // namespace
