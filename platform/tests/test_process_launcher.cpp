@@ -1,4 +1,5 @@
 #include "platform/ProcessLauncher.h"
+#include "platform/ProcessState.h"
 
 #include "platform/UserFolders.h"
 #include "TestEnvironment.h"
@@ -41,17 +42,6 @@ int niceOf(qint64 pid)
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 16 ? fields.at(16).toInt() : 1000;
-}
-
-// The process is gone, or a zombie waiting to be collected.
-bool processEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close < 0 || text.size() < close + 3 || text.at(close + 2) == 'Z' || text.at(close + 2) == 'X';
 }
 
 class ProcessLauncherTest : public ::testing::Test {
@@ -246,9 +236,9 @@ TEST_F(ProcessLauncherTest, WritingToAChildThatJustEndedFailsWithoutKillingUs)
     // The child ends while no event is processed: its handle still says running.
     QElapsedTimer waited;
     waited.start();
-    while (!processEnded(child->pid()) && waited.elapsed() < 60000)
+    while (platform::processRuns(child->pid()) && waited.elapsed() < 60000)
         QThread::msleep(20);
-    ASSERT_TRUE(processEnded(child->pid()));
+    ASSERT_FALSE(platform::processRuns(child->pid()));
     ASSERT_TRUE(child->isRunning());
     EXPECT_FALSE(child->writeInput(QByteArray(1 << 16, 'q')));
     EXPECT_TRUE(child->waitForFinished(20000));
@@ -324,7 +314,7 @@ TEST_F(ProcessLauncherTest, ChildrenEndWhenTheProgramIsKilled)
     ::kill(pid_t(program.processId()), SIGKILL);
     ASSERT_TRUE(program.waitForFinished(10000));
     // Gone, or a zombie waiting for whoever adopted it to collect it.
-    const auto ended = [child] { return processEnded(child); };
+    const auto ended = [child] { return !platform::processRuns(child); };
     QElapsedTimer waited;
     waited.start();
     while (!ended() && waited.elapsed() < 20000)

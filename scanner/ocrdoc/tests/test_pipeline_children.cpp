@@ -1,6 +1,8 @@
 // The OCR programs end with the scanner: a program running the pipeline is
 // killed outright (SIGKILL) while its page tool runs, and the page tool is
 // gone too.
+#include "platform/ProcessState.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,17 +17,6 @@
 #include <sys/types.h>
 
 namespace {
-
-// Gone, or a zombie waiting for whoever adopted it.
-bool ended(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close < 0 || text.size() < close + 3 || text.at(close + 2) == 'Z' || text.at(close + 2) == 'X';
-}
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -63,11 +54,11 @@ TEST(OcrPipelineChildren, PageToolEndsWhenTheProgramIsKilled)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const qint64 toolPid = f.readAll().trimmed().toLongLong();
     ASSERT_GT(toolPid, 0);
-    ASSERT_FALSE(ended(toolPid));
+    ASSERT_TRUE(platform::processRuns(toolPid));
 
     ::kill(pid_t(program.processId()), SIGKILL);
     ASSERT_TRUE(program.waitForFinished(30000));
-    const bool gone = waitUntil([&] { return ended(toolPid); }, 30000);
+    const bool gone = waitUntil([&] { return !platform::processRuns(toolPid); }, 30000);
     EXPECT_TRUE(gone) << "page tool " << toolPid << " outlived the killed program";
     if (!gone)
         ::kill(pid_t(toolPid), SIGKILL);
