@@ -13,6 +13,7 @@
 
 #include "platform/X11DesktopWindows.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QGuiApplication>
@@ -171,10 +172,22 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     // drawing.
     w->TransViewForDrawing(true);
     backdrop.setColour(kChanged);
+    // The desktop's repaint can reach a compositor before the layer's new
+    // shape does, and it then keeps the old picture there until the desktop
+    // paints again: the desktop repaints now and then, as a live one does.
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         shot = grabScreen();
-        return near(shot.pixelColor(700, 500), kChanged) && near(shot.pixelColor(460, 660), Qt::blue);
-    }, 10000));
+        if (near(shot.pixelColor(700, 500), kChanged) && near(shot.pixelColor(460, 660), Qt::blue))
+            return true;
+        if (sinceRepaint.elapsed() > 300) {
+            backdrop.setColour(kChanged);
+            sinceRepaint.restart();
+        }
+        return false;
+    }, 10000)) << "desktop " << shot.pixelColor(700, 500).name().toStdString() << ", drawing "
+               << shot.pixelColor(460, 660).name().toStdString();
     saveGrab(shot, QStringLiteral("drawing_layer_click_through") + suffix());
 
     // Drawing again: the layer shows the desktop as it is now and takes the
