@@ -147,7 +147,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // The start's camera reopening is over before the mode changes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterDesktopMode();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 10000));
     QTest::qWait(0);
@@ -213,7 +213,7 @@ TEST_P(ProjectionScreens, PresentationBarsStandOnTheScreenAndAreNotBlack)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // The start's camera reopening is over before the mode changes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterPPT();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->pointerBarDock.isVisible(); }, 10000));
     QImage shot;
@@ -250,7 +250,7 @@ TEST_P(ProjectionScreens, DesktopKeepsTheNavigationPanelReachable)
     MainWindow *w = window.get();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     NavigationDialog *panel = namedChild<NavigationDialog>(w, "navigationPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
