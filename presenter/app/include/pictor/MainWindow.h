@@ -127,7 +127,6 @@ public:
     QMenu *buildLineSizeMenu(EntrySlot slot, double current);
     QMenu *buildEraserSizeMenu(EntrySlot slot, double current);
 
-    HelpTipDlg tipDialog;
     AppConfig config;
     const presenter::Services services;
 
@@ -573,8 +572,6 @@ private:
     // drawn items, so the desktop shows live around them, compositor or not.
     void shapeLayerToItems();
     bool layerShapedToItems = false;
-    // The window state "Full Screen" gives back.
-    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();
@@ -613,6 +610,10 @@ public:
                                                         quint32 priorityClass);
 
 private:
+    // The window state a second "Full Screen" gives back (act_Fullscreen).
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
+    // --- end of window events ----------------------------------------------
+
     // --- Work modes (modes/) ----------------------------------------------
     // Makes `widget` the central widget without deleting the one before.
     void placeCentralWidget(QWidget *widget);
@@ -634,6 +635,8 @@ private:
     bool constructing = true;
     // The mode the window is in (presenter::WorkMode).
     int workMode = presenter::EditMode;
+    // The scan mode's tips (a window of its own, object name "tipDialog").
+    HelpTipDlg tipDialog;
     // The window's flags from before the frameless modes (the manage mode
     // gives them back).
     Qt::WindowFlags savedWindowFlags;
