@@ -53,7 +53,7 @@ struct Bench {
     {
         fakes.clock.time = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
         window = std::make_unique<MainWindow>(fakes.services());
-        window->workMode = 6;
+        window->setWorkModeOnly(6);
         window->config.Info12 = false;
         window->config.Info4 = 80;
         frame = frame1080();

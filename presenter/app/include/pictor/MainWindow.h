@@ -127,26 +127,17 @@ public:
     QMenu *buildLineSizeMenu(EntrySlot slot, double current);
     QMenu *buildEraserSizeMenu(EntrySlot slot, double current);
 
-    HelpTipDlg tipDialog;
     AppConfig config;
     const presenter::Services services;
 
-    int workMode = presenter::EditMode;
     int orgCamera_w = 0;
     int orgCamera_h = 0;
     bool bNeedScaled = false;
-    bool resetCameraSettings = false;
-    QRect screenRect = QRect(0, 0, -1, -1);
     QString workFolder;
     QString saveFolder;
     QString currentFilePath;
     QString currentFileName;
     QString tempFolder;
-    Qt::WindowFlags savedWindowFlags;
-
-    QTimer refreshTimer;
-    QTimer scanCallbackTimer;
-    QTimer openCameraTimer;
 
     // Actions (buildActions).
     QAction *whiteboardModeAct = nullptr, *pictureModeAct = nullptr, *videoModeAct = nullptr,
@@ -264,6 +255,9 @@ public:
     // --- Camera panel (camera/) ---------------------------------------------
     // A test's own per-model lists of the picture settings.
     void useCameraModels(const presenter::CameraSettingModels &models) { cameraModels = models; }
+    // The scan callback a listed camera model asks for once it opens: true
+    // until CallbackScan ran.
+    bool scanCallbackPending() const { return scanCallbackTimer.isActive(); }
     // --- Annotation tools (annotation/) ---------------------------------------
     // The keyboard started while a text is selected: a test hands one that
     // starts nothing real.
@@ -430,6 +424,25 @@ public slots:
     void CompareCaptureImage();
     void CompareSelectCamera();
     // --- Work modes (modes/) ----------------------------------------------
+public:
+    // The mode the window is in (presenter::WorkMode).
+    int currentWorkMode() const { return workMode; }
+    // Takes `mode` as the window's mode without entering it: bars, panes,
+    // docks and cameras stay as they are, and the commands that read the mode
+    // act as in it. For a caller that set those up itself (a test, a
+    // benchmark); the Enter... slots below switch modes.
+    void setWorkModeOnly(int mode) { workMode = mode; }
+    // The camera mode's start opens the document camera once more after a
+    // short wait (DoubleOpenCam0): pending until then, and that wait.
+    struct CameraReopening {
+        bool pending;
+        int intervalMs;
+    };
+    CameraReopening cameraReopening() const { return {openCameraTimer.isActive(), openCameraTimer.interval()}; }
+    // A fit of the current view after a scene's mode switch is due
+    // (DelayRefresh runs it).
+    bool refreshPending() const { return refreshTimer.isActive(); }
+public slots:
     void EnterScanMode();
     void EnterManageMode();
     void EnterEditMode();
@@ -559,8 +572,6 @@ private:
     // drawn items, so the desktop shows live around them, compositor or not.
     void shapeLayerToItems();
     bool layerShapedToItems = false;
-    // The window state "Full Screen" gives back.
-    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
     // The layer's items stop taking the mouse; the mouse tool is chosen and
     // the focus goes back to the pane.
     void handMouseBackFromLayer();
@@ -599,6 +610,10 @@ public:
                                                         quint32 priorityClass);
 
 private:
+    // The window state a second "Full Screen" gives back (act_Fullscreen).
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowMaximized;
+    // --- end of window events ----------------------------------------------
+
     // --- Work modes (modes/) ----------------------------------------------
     // Makes `widget` the central widget without deleting the one before.
     void placeCentralWidget(QWidget *widget);
@@ -618,6 +633,23 @@ private:
     QList<QObject *> modeEntries(const QStringList &names);
     // True until the constructor has finished: the window is not shown yet.
     bool constructing = true;
+    // The mode the window is in (presenter::WorkMode).
+    int workMode = presenter::EditMode;
+    // The scan mode's tips (a window of its own, object name "tipDialog").
+    HelpTipDlg tipDialog;
+    // The window's flags from before the frameless modes (the manage mode
+    // gives them back).
+    Qt::WindowFlags savedWindowFlags;
+    // The screen's geometry at the start (the tool icons' size; the screen
+    // recording's fallback screen).
+    QRect screenRect = QRect(0, 0, -1, -1);
+    // Another document camera than last time: its picture settings are reset
+    // (at the start, or on the next scan mode).
+    bool resetCameraSettings = false;
+    // The delayed second opening of the camera mode's camera (DoubleOpenCam0).
+    QTimer openCameraTimer;
+    // The delayed fit after a scene's mode switch (DelayRefresh).
+    QTimer refreshTimer;
 
     void buildScenes();
     void destroyScenes();
@@ -732,6 +764,8 @@ private:
     pictor::VideoSettingDialog *videoSettingPanel = nullptr;
     // The per-model lists of the picture settings.
     presenter::CameraSettingModels cameraModels = presenter::defaultCameraSettingModels();
+    // The scan callback of the listed camera models (CallbackScan).
+    QTimer scanCallbackTimer;
 
     // --- Annotation tools (annotation/) ---------------------------------------
     // The drawing tools' controls (buildToolBars); tests find them by their

@@ -19,7 +19,7 @@ QString PictorImageListHost::workFolder() const
 
 int PictorImageListHost::workMode() const
 {
-    return window->workMode;
+    return window->currentWorkMode();
 }
 
 QString PictorImageListHost::currentFilePath() const

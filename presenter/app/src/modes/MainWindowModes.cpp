@@ -39,7 +39,7 @@ void enableScanButtonsWithPicture(MainWindow &w)
         return;
     QPointer<MainWindow> window(&w);
     const auto enable = [window] {
-        if (!window || window->workMode != pictor::ScanMode)
+        if (!window || window->currentWorkMode() != pictor::ScanMode)
             return;
         for (QAction *action : {window->colorScanAct, window->grayScanAct, window->bwScanAct, window->negativeScanAct})
             if (action)

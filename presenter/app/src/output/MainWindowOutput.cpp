@@ -26,7 +26,7 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = presenter::saveAsFilters();
     const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.workMode == presenter::EditMode && w.editScene)
+    if (clearSelection && w.currentWorkMode() == presenter::EditMode && w.editScene)
         w.editScene->clearSelection();
     else if (clearSelection && w.currentScene)
         w.currentScene->clearSelection();

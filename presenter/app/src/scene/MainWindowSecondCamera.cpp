@@ -21,7 +21,7 @@ class MainWindowSecondCameraHost : public pictor::SecCameraHost {
 public:
     explicit MainWindowSecondCameraHost(MainWindow &window) : w(window) {}
 
-    int workMode() const override { return w.workMode; }
+    int workMode() const override { return w.currentWorkMode(); }
     int wifiMode() const override { return g_iWifiMode; }
     liveplay::VideoCapture *pressCaptureRelay() const override
     {

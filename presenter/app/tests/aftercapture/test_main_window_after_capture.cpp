@@ -97,11 +97,11 @@ TEST_F(WindowAfterCaptureTest, CommandsAreConnectedAndTinyPicturesStay)
 
 TEST_F(WindowAfterCaptureTest, LiveDeskewOnlyInTheCameraModeAndOncePending)
 {
-    window->workMode = presenter::EditMode;
+    window->setWorkModeOnly(presenter::EditMode);
     window->DeskewVideo();
     EXPECT_FALSE(window->deskewingNextFrame());
 
-    window->workMode = presenter::CameraMode;
+    window->setWorkModeOnly(presenter::CameraMode);
     window->DeskewVideo();  // no frame arrives here: the request stays pending
     EXPECT_TRUE(window->deskewingNextFrame());
 }

@@ -161,14 +161,14 @@ TEST_F(MainWindowAnnotationTest, DrawingLayerOpensOutsideScanAndEditModes)
     };
     for (const Case &c : {Case{0, false}, Case{2, false}, Case{6, true}, Case{7, true}, Case{10, true}}) {
         w->shown.clear();
-        w->workMode = c.mode;
+        w->setWorkModeOnly(c.mode);
         toolButton(w, "rectBtn")->click();
         EXPECT_EQ(w->shown, c.opens ? QList<bool>{true} : QList<bool>{}) << c.mode;
     }
     // "Move" opens it in scan mode too, not in edit mode.
     for (const Case &c : {Case{0, true}, Case{6, true}, Case{2, false}}) {
         w->shown.clear();
-        w->workMode = c.mode;
+        w->setWorkModeOnly(c.mode);
         w->moveToolAct->setChecked(false);
         w->moveToolAct->trigger();
         EXPECT_EQ(w->shown, c.opens ? QList<bool>{true} : QList<bool>{}) << c.mode;
@@ -178,7 +178,7 @@ TEST_F(MainWindowAnnotationTest, DrawingLayerOpensOutsideScanAndEditModes)
 TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
 {
     RecordingWindow *w = build();
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     w->selectAreaBtn->setChecked(true);
     toolButton(w, "ellipseBtn")->click();
     w->moveToolAct->trigger();
@@ -192,7 +192,7 @@ TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
 
     // Edit mode: the edit view scrolls by hand while moving.
     DiagramScene2 *edit = addEditScene();
-    w->workMode = presenter::EditMode;
+    w->setWorkModeOnly(presenter::EditMode);
     w->setMoveMode(true);
     EXPECT_EQ(editView->dragMode(), QGraphicsView::ScrollHandDrag);
     EXPECT_EQ(edit->mode(), AnnotatingScene::MoveMode);
@@ -237,11 +237,11 @@ TEST_F(MainWindowAnnotationTest, EraserCursorFollowsTheEditZoom)
     editView->zoom(2, 0, 1.5, QPointF(), 0);
     ASSERT_DOUBLE_EQ(editView->zoomFactor(), 1.5);
     w->config.Info33 = 20;
-    w->workMode = presenter::EditMode;
+    w->setWorkModeOnly(presenter::EditMode);
     QCursor cursor = w->EraseCursor();
     EXPECT_EQ(cursor.pixmap().size(), QSize(30, 30));
     EXPECT_EQ(cursor.hotSpot(), QPoint(15, 15));
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     cursor = w->EraseCursor();
     EXPECT_EQ(cursor.pixmap().size(), QSize(20, 20));
     EXPECT_EQ(cursor.hotSpot(), QPoint(10, 10));
@@ -305,7 +305,7 @@ TEST_F(MainWindowAnnotationTest, DeleteInEditModeDropsTheShapesArrowsEvenWhenSel
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = presenter::EditMode;
+    w->setWorkModeOnly(presenter::EditMode);
     // Selected shapes with selected arrows: the selection lists them in no
     // particular order, so with sixteen pairs some arrow comes after its shape.
     QList<DiagramItem *> shapes;
@@ -339,7 +339,7 @@ TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = presenter::EditMode;
+    w->setWorkModeOnly(presenter::EditMode);
     addText(edit, QStringLiteral("visible"));
     addText(edit, QStringLiteral("hidden"))->hide();
     addShape(edit);
@@ -368,7 +368,7 @@ TEST_F(MainWindowAnnotationTest, ClearOutsideEditModeEmptiesTheDrawingLayerOfUse
     auto *area = addShape(layer);
     layer->setAreaItem(area);
     auto *paneText = addText(w->currentScene, QStringLiteral("pane"));
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     w->deleteAllItem();
     EXPECT_EQ(w->shown, QList<bool>{false});
     EXPECT_EQ(layer->areaRect(), nullptr);
@@ -387,7 +387,7 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
 {
     RecordingWindow *w = build();
     DiagramScene2 *edit = addEditScene();
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     struct Pair {
         DiagramItem *selected, *unselected;
         DiagramTextItem *text;
@@ -466,7 +466,7 @@ TEST_F(MainWindowAnnotationTest, FontBarBuildsTheTextFont)
 TEST_F(MainWindowAnnotationTest, SelectingATextShowsItsFontBarsAndOneKeyboard)
 {
     RecordingWindow *w = build();
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     DiagramScene *scene = w->currentScene;
     auto *text = addText(scene, QStringLiteral("hello"));
     QFont font = text->font();
@@ -502,7 +502,7 @@ TEST_F(MainWindowAnnotationTest, DeselectingABlankTextDestroysIt)
 {
     RecordingWindow *w = build();
     for (int mode : {6, 2}) {
-        w->workMode = mode;
+        w->setWorkModeOnly(mode);
         QGraphicsScene *scene = w->currentScene;
         QPointer<DiagramTextItem> blank = addText(scene, QStringLiteral("   \n  \n "));
         QObject::connect(blank.data(), &DiagramTextItem::selectedChange, w->currentScene,
@@ -518,14 +518,14 @@ TEST_F(MainWindowAnnotationTest, DeselectingABlankTextDestroysIt)
 TEST_F(MainWindowAnnotationTest, TextToolbarAndBackgroundButtons)
 {
     RecordingWindow *w = build();
-    w->workMode = presenter::CameraMode;
+    w->setWorkModeOnly(presenter::CameraMode);
     w->showTextToolbar(true, QPoint(300, 200));
     EXPECT_TRUE(w->fontBarDock.isVisible());
     EXPECT_TRUE(w->pointerBarDock.isVisible());
     EXPECT_EQ(w->fontBarDock.pos(), QPoint(300, 200));
     w->showTextToolbar(false, QPoint());
     EXPECT_FALSE(w->fontBarDock.isVisible());
-    w->workMode = presenter::EditMode;
+    w->setWorkModeOnly(presenter::EditMode);
     w->showTextToolbar(true, QPoint(10, 10));
     EXPECT_FALSE(w->fontBarDock.isVisible());
 

@@ -327,7 +327,7 @@ TEST_F(MainWindowCameraTest, TimedScanBarDoesNothingWithoutASeries)
 TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
 {
     MainWindow *w = build();
-    w->workMode = presenter::ScanMode;
+    w->setWorkModeOnly(presenter::ScanMode);
     w->config.Info22 = true;  // a series of pictures 3 s apart runs
     w->config.Info13 = 3;
     w->snapToPic();
@@ -366,7 +366,7 @@ TEST_F(MainWindowCameraTest, TimedScanBarPausesContinuesAndStopsASeries)
 TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
 {
     MainWindow *w = build();
-    w->workMode = presenter::ScanMode;
+    w->setWorkModeOnly(presenter::ScanMode);
     w->config.Info22 = true;  // timed scanning
     w->config.Info13 = 60;
     w->snapToPic();           // the first press starts the series
@@ -384,12 +384,15 @@ TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
     EXPECT_TRUE(w->playBar->isHidden());
 }
 
-TEST_F(MainWindowCameraTest, CallbackScanStopsItsTimer)
+// The model table lists no camera that asks for the scan callback: opening
+// the camera leaves none pending, and CallbackScan leaves none behind.
+TEST_F(MainWindowCameraTest, NoScanCallbackIsPendingForAnUnlistedCamera)
 {
     MainWindow *w = build();
-    w->scanCallbackTimer.start(2000);
+    ASSERT_TRUE(w->paneScenes[0]->isCamera0Open() || w->cameraReopening().pending);
+    EXPECT_FALSE(w->scanCallbackPending());
     w->CallbackScan();
-    EXPECT_FALSE(w->scanCallbackTimer.isActive());
+    EXPECT_FALSE(w->scanCallbackPending());
 }
 
 TEST_F(MainWindowCameraTest, LockFreezesAndResumesTheLivePicture)

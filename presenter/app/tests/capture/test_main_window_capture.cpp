@@ -154,7 +154,7 @@ protected:
     // Scan mode with a stored picture to capture.
     void scanModeWith(const QImage &picture)
     {
-        window->workMode = presenter::ScanMode;
+        window->setWorkModeOnly(presenter::ScanMode);
         window->currentScene->currentImage = picture;
         if (QGraphicsItem *video = window->currentScene->shownItem())
             video->setRotation(0);
@@ -170,7 +170,7 @@ protected:
 // frame's size, turned by the view's rotation.
 TEST_F(WindowCapture, CameraModeWritesEveryFormat)
 {
-    ASSERT_EQ(window->workMode, presenter::CameraMode);
+    ASSERT_EQ(window->currentWorkMode(), presenter::CameraMode);
     const QSize frame = waitForFrame();
     ASSERT_FALSE(frame.isEmpty());
     const struct {
@@ -284,7 +284,7 @@ TEST_F(WindowCapture, OtherWorkModesWriteNothingAndPlayNoSound)
 {
     window->currentScene->currentImage = markedPicture(40, 30);
     for (const int mode : {1, 2, 4, 5, 10, 11}) {
-        window->workMode = mode;
+        window->setWorkModeOnly(mode);
         window->snapToPic();
         QTest::qWait(50);
         EXPECT_TRUE(files().isEmpty()) << mode;
@@ -514,8 +514,8 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
 {
     // The start's own steps (the camera opens on a timer) are over first.
     ASSERT_FALSE(waitForFrame().isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 30000));
-    window->workMode = presenter::CompareMode;
+    ASSERT_TRUE(waitFor([&] { return !window->cameraReopening().pending; }, 30000));
+    window->setWorkModeOnly(presenter::CompareMode);
     window->currentScene = window->paneScenes[1];  // a pane without a camera
     liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
     ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());

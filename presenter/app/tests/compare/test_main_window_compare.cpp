@@ -72,7 +72,7 @@ protected:
     // The compare mode's layout of `panes` panes.
     void comparePanes(int panes)
     {
-        window->workMode = presenter::CompareMode;
+        window->setWorkModeOnly(presenter::CompareMode);
         window->ShowViews(panes);
     }
     // Focuses pane index + 1 as its pane button does.

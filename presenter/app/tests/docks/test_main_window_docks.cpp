@@ -1,6 +1,7 @@
 // The main window's folder dock and options dialog over fake services.
 #include "pictor/MainWindow.h"
 #include "pictor/Startup.h"
+#include "presenter/HelpTipDlg.h"
 
 #include "presenter/OptionDlg.h"
 #include "presenter/QSettingDock.h"
@@ -11,6 +12,7 @@
 
 #include "platform/UiLanguage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +46,22 @@ protected:
     }
     int savedLanguage = 0;
 };
+
+// The scan mode's tips: a window of its own (no child of the main window),
+// found by its object name; null when there is none or more than one.
+HelpTipDlg *tipsWindow()
+{
+    HelpTipDlg *found = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *tips = qobject_cast<HelpTipDlg *>(widget);
+        if (!tips || tips->objectName() != QLatin1String("tipDialog"))
+            continue;
+        if (found)
+            return nullptr;
+        found = tips;
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -133,8 +151,9 @@ TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
 {
     MainWindow *w = build();
     ASSERT_TRUE(w->config.Info5);
-    EXPECT_FALSE(w->tipDialog.knowCheck->isChecked());
-    w->tipDialog.knowCheck->setChecked(true);
+    ASSERT_NE(tipsWindow(), nullptr);
+    EXPECT_FALSE(tipsWindow()->knowCheck->isChecked());
+    tipsWindow()->knowCheck->setChecked(true);
     const QString settings = w->config.filePath();
     window.reset();  // saves the settings
     {
@@ -143,9 +162,10 @@ TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
     }
 
     // The next window starts with the box checked, and unchecking it brings the tips back.
-    MainWindow *again = build();
-    EXPECT_TRUE(again->tipDialog.knowCheck->isChecked());
-    again->tipDialog.knowCheck->setChecked(false);
+    build();
+    ASSERT_NE(tipsWindow(), nullptr);
+    EXPECT_TRUE(tipsWindow()->knowCheck->isChecked());
+    tipsWindow()->knowCheck->setChecked(false);
     window.reset();
     AppConfig stored(settings);
     EXPECT_TRUE(stored.Info5);

@@ -189,7 +189,7 @@ TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
 
     services->prompter.answerMessage(QMessageBox::Save);
     w->EnterScanMode();
-    EXPECT_EQ(w->workMode, presenter::EditMode);  // the edits stay
+    EXPECT_EQ(w->currentWorkMode(), presenter::EditMode);  // the edits stay
     EXPECT_TRUE(w->saveAct->isEnabled());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -222,7 +222,7 @@ TEST_F(EventsTest, ClosingAsksAndQuitsOrRefuses)
     });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->workMode, presenter::EditMode);
+    EXPECT_EQ(w->currentWorkMode(), presenter::EditMode);
 
     // Discard: the loop ends.
     services->prompter.answerMessage(QMessageBox::Discard);

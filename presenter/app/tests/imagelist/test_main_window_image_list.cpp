@@ -85,7 +85,7 @@ TEST_F(WindowListTest, RenameAndDeleteGoThroughTheWindowsPrompter)
 TEST_F(WindowListTest, HostReadsTheWindowState)
 {
     pictor::PictorImageListHost host(window.get());
-    window->workMode = presenter::CompareMode;
+    window->setWorkModeOnly(presenter::CompareMode);
     EXPECT_EQ(host.workMode(), presenter::CompareMode);
     EXPECT_EQ(host.workFolder(), window->workFolder);
     EXPECT_EQ(host.sideBarDock(), &window->sideBarDock);
@@ -129,19 +129,19 @@ TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
         event.setButtons(Qt::LeftButton);
         list->scene->sendEvent(thumb, &event);
     };
-    const int mode = window->workMode;
+    const int mode = window->currentWorkMode();
     ASSERT_NE(mode, 2);
 
     pictor::PictorImageListHost host(window.get());
     window->screenRecording = true;
     EXPECT_TRUE(host.recording());
     doubleClick();
-    EXPECT_EQ(window->workMode, mode);
+    EXPECT_EQ(window->currentWorkMode(), mode);
     EXPECT_TRUE(window->currentFilePath.isEmpty());
 
     window->screenRecording = false;
     EXPECT_FALSE(host.recording());
     doubleClick();
-    EXPECT_EQ(window->workMode, presenter::EditMode);
+    EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
     EXPECT_EQ(window->currentFilePath, file("a.jpg"));
 }

@@ -257,7 +257,7 @@ TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
         if (c.from >= 0)
             enter(w, c.from);
         enter(w, c.mode);
-        EXPECT_EQ(w->workMode, c.mode);
+        EXPECT_EQ(w->currentWorkMode(), c.mode);
 
         EXPECT_EQ(entryNames(w->topBar), c.top);
         EXPECT_EQ(entryNames(w->sideBar), c.side);
@@ -379,7 +379,7 @@ TEST_F(ModesTest, ModeSpecificLooks)
 TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
 {
     MainWindow *w = build();
-    EXPECT_EQ(w->workMode, presenter::CameraMode);
+    EXPECT_EQ(w->currentWorkMode(), presenter::CameraMode);
     EXPECT_TRUE(w->videoModeAct->isChecked());
     EXPECT_EQ(w->currentPane, 1);
     EXPECT_TRUE(w->modeBar->isHidden());
@@ -388,8 +388,8 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(w->isVisible());  // main shows it
     EXPECT_TRUE(w->sideBarDock.isHidden());
-    EXPECT_TRUE(w->openCameraTimer.isActive());
-    EXPECT_EQ(w->openCameraTimer.interval(), 100);
+    EXPECT_TRUE(w->cameraReopening().pending);
+    EXPECT_EQ(w->cameraReopening().intervalMs, 100);
     EXPECT_EQ(w->currentScene, w->paneScenes[0]);
     // The compare mode's empty-pane tool bars do not stay behind.
     for (DiagramScene *scene : w->paneScenes)
@@ -410,12 +410,12 @@ TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
     services->cameraOverride = &camera;
     MainWindow *w = build();
     ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);
-    ASSERT_TRUE(w->openCameraTimer.isActive());
+    ASSERT_TRUE(w->cameraReopening().pending);
     w->Enter_CompareMode();
-    ASSERT_EQ(w->workMode, presenter::CompareMode);
+    ASSERT_EQ(w->currentWorkMode(), presenter::CompareMode);
     const bool open = w->paneScenes[0]->isCamera0Open();
     w->DoubleOpenCam0();  // the timer's next tick
-    EXPECT_FALSE(w->openCameraTimer.isActive());
+    EXPECT_FALSE(w->cameraReopening().pending);
     EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
     QTest::qWait(300);
     EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
@@ -435,7 +435,7 @@ TEST_F(ModesTest, ScanModeRunsOnceAndPictureModeEveryTime)
     EXPECT_TRUE(w->scanModeBtn->isChecked());                                // the marks are set again
 
     w->Enter_Projection_pictureMode();
-    EXPECT_EQ(w->workMode, presenter::PictureMode);
+    EXPECT_EQ(w->currentWorkMode(), presenter::PictureMode);
     const int asked = services->prompter.fileRequests().size();
     w->pointerBar->addAction(marker);
     w->Enter_Projection_pictureMode();
@@ -471,7 +471,7 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
             g.button->setChecked(true);  // as the click left it
         g.enter();
         ++questions;
-        EXPECT_EQ(w->workMode, presenter::EditMode);
+        EXPECT_EQ(w->currentWorkMode(), presenter::EditMode);
         if (g.button) {
             EXPECT_FALSE(g.button->isChecked());
         }
@@ -488,7 +488,7 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
     // Discard leaves.
     services->prompter.answerMessage(QMessageBox::Discard);
     w->EnterScanMode();
-    EXPECT_EQ(w->workMode, presenter::ScanMode);
+    EXPECT_EQ(w->currentWorkMode(), presenter::ScanMode);
     EXPECT_TRUE(w->scanModeBtn->isChecked());
     EXPECT_FALSE(w->editModeBtn->isChecked());
 }
@@ -497,7 +497,7 @@ TEST_F(ModesTest, PaneCountsKeepTheCompareModeAndItsBars)
 {
     MainWindow *w = build();
     w->Enter_CompareMode();
-    ASSERT_EQ(w->workMode, presenter::CompareMode);
+    ASSERT_EQ(w->currentWorkMode(), presenter::CompareMode);
     auto *marker = new QAction(QStringLiteral("marker"), w);
     marker->setObjectName(QStringLiteral("marker"));
     w->pointerBar->addAction(marker);
@@ -506,7 +506,7 @@ TEST_F(ModesTest, PaneCountsKeepTheCompareModeAndItsBars)
          std::initializer_list<std::function<void()>>{[w] { w->Enter_CompareMode_8(); }, [w] { w->Enter_CompareMode_1(); },
                                                       [w] { w->Enter_CompareMode_16(); }}) {
         enter();
-        EXPECT_EQ(w->workMode, presenter::CompareMode);
+        EXPECT_EQ(w->currentWorkMode(), presenter::CompareMode);
         EXPECT_TRUE(entryNames(w->pointerBar).contains(QStringLiteral("marker")));
         EXPECT_EQ(statusOrder(w->statusBar), status);
     }
@@ -521,10 +521,11 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ASSERT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    const Qt::WindowFlags framed = w->windowFlags() & ~Qt::FramelessWindowHint;
     w->EnterManageMode();
-    EXPECT_EQ(w->workMode, presenter::ManageMode);
+    EXPECT_EQ(w->currentWorkMode(), presenter::ManageMode);
     // The frame comes back and the window goes to the task bar.
-    EXPECT_EQ(w->windowFlags(), w->savedWindowFlags);
+    EXPECT_EQ(w->windowFlags(), framed);
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(w->dockWidgetArea(namedChild<ImageListWin>(w, "imageListDock")), Qt::BottomDockWidgetArea);
     EXPECT_FALSE(namedChild<ImageListWin>(w, "imageListDock")->isFloating());
@@ -561,7 +562,7 @@ TEST_F(ModesTest, LeavingAFramelessModeKeepsTheWindowShown)
                                                                           [w] { w->Enter_Projection_cameraMode(); },
                                                                           [w] { w->EnterEditMode(); }}) {
         enter();
-        EXPECT_TRUE(w->isVisible()) << w->workMode;
+        EXPECT_TRUE(w->isVisible()) << w->currentWorkMode();
     }
 }
 

@@ -45,11 +45,11 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     live.usePrimaryScreen();
 
     MainWindow w(live.services());
-    ASSERT_EQ(w.workMode, presenter::CameraMode);
+    ASSERT_EQ(w.currentWorkMode(), presenter::CameraMode);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The delayed second opening shows the live picture and the status bar.
-    ASSERT_TRUE(waitFor([&] { return !w.openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 10000));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_TRUE(waitFor([&] { return w.width() >= available.width() - 2; }, 10000));

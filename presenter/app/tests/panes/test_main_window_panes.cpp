@@ -54,7 +54,7 @@ protected:
     // buttons leave it.
     void compareLayout(int panes)
     {
-        window->workMode = presenter::CompareMode;
+        window->setWorkModeOnly(presenter::CompareMode);
         window->mouseToolAct->setChecked(true);
         countButton(panes)->setChecked(true);
         window->ShowViews(panes);
@@ -133,7 +133,7 @@ TEST_F(PanesTest, EveryLayoutIsTheTreeOfItsCountWithFixedHandles)
 
 TEST_F(PanesTest, NoPanesKeepsTheFirstViewAndSetsNoCentralWidget)
 {
-    window->workMode = presenter::ScanMode;
+    window->setWorkModeOnly(presenter::ScanMode);
     window->ShowViews(0);
     EXPECT_EQ(window->centralWidget(), nullptr);
     for (QWidget *widget : window->paneLayoutWidgets)
@@ -145,7 +145,7 @@ TEST_F(PanesTest, NoPanesKeepsTheFirstViewAndSetsNoCentralWidget)
     EXPECT_EQ(window->currentView, window->paneViews[0]);
     EXPECT_EQ(window->editView->scene(), window->editScene);
     // A pane without a view is not focused (manage mode keeps the layout of 0).
-    window->workMode = presenter::ManageMode;
+    window->setWorkModeOnly(presenter::ManageMode);
     window->FocusToView5();
     EXPECT_EQ(window->currentView, window->paneViews[0]);
 }
@@ -219,10 +219,10 @@ TEST_F(PanesTest, PickingNeedsTheCompareModeAndThePointer)
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 1);
     window->mouseToolAct->setChecked(true);
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 1);
-    window->workMode = presenter::CompareMode;
+    window->setWorkModeOnly(presenter::CompareMode);
     window->FocusToView(inFour);
     EXPECT_EQ(window->currentPane, 4);
 }
@@ -268,7 +268,7 @@ TEST_F(PanesTest, OnePaneKeepsItsStyleAndScanModeFocusesNothing)
 
     compareLayout(16);
     window->FocusToView1();
-    window->workMode = presenter::ScanMode;
+    window->setWorkModeOnly(presenter::ScanMode);
     const QStringList scanBefore = styleSheets();
     window->FocusToView5();
     EXPECT_EQ(window->currentPane, 1);
@@ -303,7 +303,7 @@ QGraphicsItem *showPicture(MainWindow &window, int w, int h, double rotation)
 
 TEST_F(PanesTest, FitToViewFactorTable)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowViews(1);
     window->FocusToView1();
     QCoreApplication::processEvents();
@@ -351,7 +351,7 @@ TEST_F(PanesTest, FitToViewFactorTable)
 
 TEST_F(PanesTest, FitToViewInTheEditModeScalesTheEditView)
 {
-    window->workMode = presenter::EditMode;
+    window->setWorkModeOnly(presenter::EditMode);
     window->ShowViews(0);
     window->setCentralWidget(window->editView);
     window->editView->show();
@@ -370,7 +370,7 @@ TEST_F(PanesTest, FitToViewInTheEditModeScalesTheEditView)
 
 TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowViews(1);
     window->FocusToView1();
     QGraphicsItem *item = showPicture(*window, 800, 600, 0);
@@ -394,7 +394,7 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
     EXPECT_EQ(window->zoomSlider->value(), 25);
 
     // The drawing layer is never fitted.
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowViews(1);
     window->FocusToView1();
     item = showPicture(*window, 800, 600, 0);
@@ -409,7 +409,7 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
 
 TEST_F(PanesTest, ScaleViewMovesTheSliderWithoutItsCommand)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowViews(1);
     window->FocusToView1();
     QGraphicsItem *item = showPicture(*window, 800, 600, 0);
@@ -427,14 +427,16 @@ TEST_F(PanesTest, ScaleViewMovesTheSliderWithoutItsCommand)
 
 TEST_F(PanesTest, DelayRefreshFitsAndStopsItsTimer)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowViews(1);
     window->FocusToView1();
     QCoreApplication::processEvents();
+    // A scene's mode switch asks for the delayed fit.
+    window->currentScene->switchMode(presenter::PictureMode);
     QGraphicsItem *item = showPicture(*window, 4000, 1000, 0);
-    window->refreshTimer.start(50);
+    EXPECT_TRUE(window->refreshPending());
     window->DelayRefresh();
-    EXPECT_FALSE(window->refreshTimer.isActive());
+    EXPECT_FALSE(window->refreshPending());
     EXPECT_DOUBLE_EQ(item->scale(), (window->currentView->width() - 2.0) / item->boundingRect().width());
 }
 

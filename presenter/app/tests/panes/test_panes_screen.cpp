@@ -61,13 +61,13 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The start's camera reopening is over before the compare mode.
-    ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !window.cameraReopening().pending; }, 10000));
 
     window.Enter_CompareMode();
     window.compare16Btn->setChecked(true);
     window.Enter_CompareMode_16();
     window.mouseToolAct->setChecked(true);
-    ASSERT_EQ(window.workMode, presenter::CompareMode);
+    ASSERT_EQ(window.currentWorkMode(), presenter::CompareMode);
     ASSERT_EQ(window.currentPane, 1);
 
     // Sixteen panes laid out and pane 1's frame painted.
@@ -152,7 +152,7 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Enter_Projection_pictureMode();
-    ASSERT_EQ(window.workMode, presenter::PictureMode);
+    ASSERT_EQ(window.currentWorkMode(), presenter::PictureMode);
     window.ShowProjectionBottomBar(true);
     window.ShowProjectionRightBar(true);
     window.ShowProjectionLeftBar(true);

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ProjectionTest, DesktopModeBarsStandOnTheTaskBar)
 {
-    window->workMode = presenter::DesktopMode;
+    window->setWorkModeOnly(presenter::DesktopMode);
     window->ShowProjectionRightBar(true);
     EXPECT_TRUE(window->pointerBarDock.isVisible());
     EXPECT_EQ(window->pointerBarDock.pos(), QPoint(0, 446));
@@ -71,7 +71,7 @@ TEST_F(ProjectionTest, ProjectionModeBarsStandOnTheWindowsBottomEdge)
 {
     for (int mode : {4, 5, 6, 9}) {
         SCOPED_TRACE(mode);
-        window->workMode = mode;
+        window->setWorkModeOnly(mode);
         window->ShowProjectionBottomBar(true);
         window->ShowProjectionRightBar(true);
         window->ShowProjectionLeftBar(true);
@@ -96,7 +96,7 @@ TEST_F(ProjectionTest, ProjectionModeBarsStandOnTheWindowsBottomEdge)
 
 TEST_F(ProjectionTest, ExtensionTogglesTheToolsBar)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowProjectionLeftBar(false);
     window->hideToolbar();
     EXPECT_TRUE(window->toolsBarDock.isVisible());
@@ -127,7 +127,7 @@ TEST_F(ProjectionTest, BottomBarShowsTheCameraPanelInPlaceOfTheInfoLabel)
 
 TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowProjectionRightBar(true);
     const QRect unfolded = window->pointerBarDock.geometry();
     const QImage up = iconImage(QIcon(QStringLiteral(":/images/up.png")));
@@ -155,7 +155,7 @@ TEST_F(ProjectionTest, RightBarFoldsToAStripAndBackTwice)
 
 TEST_F(ProjectionTest, ImageListToggles)
 {
-    window->workMode = presenter::PictureMode;
+    window->setWorkModeOnly(presenter::PictureMode);
     window->ShowProjectionRightBar(true);
     window->ShowProjectionLeftBar(true);
     window->moveToolAct->setChecked(true);
@@ -199,7 +199,7 @@ protected:
     void SetUp() override
     {
         ProjectionTest::SetUp();
-        window->workMode = presenter::PictureMode;
+        window->setWorkModeOnly(presenter::PictureMode);
         window->ShowViews(1);
         window->FocusToView1();
         item = new QGraphicsRectItem(0, 0, 40, 40);
@@ -274,7 +274,7 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
 
 TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
 {
-    window->workMode = presenter::CompareMode;
+    window->setWorkModeOnly(presenter::CompareMode);
     window->ShowViews(4);
     window->FocusToView3();
     window->ShowViewForDrawing(true);
@@ -298,7 +298,7 @@ TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
 
 TEST_F(DrawingLayerTest, OverTheDesktopTheLayerCoversTheScreenAboveTheTaskBar)
 {
-    window->workMode = presenter::DesktopMode;
+    window->setWorkModeOnly(presenter::DesktopMode);
     window->ShowViewForDrawing(true);
     EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->geometry(), QRect(0, 0, 1920, 1040));
     window->ShowViewForDrawing(false);

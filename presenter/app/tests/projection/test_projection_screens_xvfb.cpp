@@ -148,7 +148,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // The start's camera reopening is over before the mode changes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterDesktopMode();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 10000));
     QTest::qWait(0);
@@ -226,7 +226,7 @@ TEST_P(ProjectionScreens, PresentationBarsStandOnTheScreenAndAreNotBlack)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // The start's camera reopening is over before the mode changes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterPPT();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->pointerBarDock.isVisible(); }, 10000));
     QImage shot;
@@ -263,7 +263,7 @@ TEST_P(ProjectionScreens, DesktopKeepsTheNavigationPanelReachable)
     MainWindow *w = window.get();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->openCameraTimer.isActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     NavigationDialog *panel = namedChild<NavigationDialog>(w, "navigationPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));

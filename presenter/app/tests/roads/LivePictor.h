@@ -156,7 +156,7 @@ struct Pictor {
         window = std::make_unique<MainWindow>(services);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(waitFor([&] { return !window->openCameraTimer.isActive(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !window->cameraReopening().pending; }, 20000));
         ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
         liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
         ASSERT_NE(renderer, nullptr);
@@ -228,7 +228,7 @@ inline void captureIntoEditMode(MainWindow &w, QString *captured)
     QGraphicsView *list = namedChild<ImageListWin>(&w, "projectionImageList")->view;
     list->ensureVisible(thumbnail);
     ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && w.editView->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, *captured);
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
 }
@@ -237,7 +237,7 @@ inline void captureIntoEditMode(MainWindow &w, QString *captured)
 inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)
 {
     ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::CameraMode && w.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::CameraMode && w.isVisible(); }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
     const uint64_t frames = renderer->framesReceived();

@@ -133,10 +133,10 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     UrlCatcher desktop;
 
     MainWindow w(live.services());
-    ASSERT_EQ(w.workMode, presenter::CameraMode);
+    ASSERT_EQ(w.currentWorkMode(), presenter::CameraMode);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(waitFor([&] { return !w.openCameraTimer.isActive(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 20000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
     ASSERT_NE(renderer, nullptr);
@@ -196,7 +196,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
         << " list " << list->viewport()->mapToGlobal(QPoint(0, 0)).x() << ","
         << list->viewport()->mapToGlobal(QPoint(0, 0)).y() << " " << list->viewport()->width() << "x"
         << list->viewport()->height();
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && w.editView->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, captured);
     // The docked list of the edit mode shows the capture too.
     bool docked = false;
@@ -367,7 +367,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     QPushButton *presenter = panelButton(namedChild<NavigationDialog>(&w, "navigationPanel"), QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::CameraMode; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::CameraMode; }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
     liveplay::GraphicsItemRenderer *again = w.currentScene->rendererItem();
     const uint64_t frames = again->framesReceived();

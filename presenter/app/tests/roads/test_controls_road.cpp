@@ -368,7 +368,7 @@ TEST_P(ControlsRoad, ScanButtonsCaptureInTheirColourModes)
     QString captured;
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
     ASSERT_TRUE(realClick(w.scanModeBtn)) << road::under(w.scanModeBtn);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::ScanMode; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::ScanMode; }, 10000));
 
     struct Case {
         QAction *action;
@@ -439,7 +439,7 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
     ASSERT_TRUE(realClick(namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnCompare));
-    ASSERT_TRUE(waitFor([&] { return w.workMode == presenter::CompareMode && w.compare4Btn->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::CompareMode && w.compare4Btn->isVisible(); }, 10000));
     EXPECT_TRUE(waitFor([&] { return checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")) == QStringList{QStringLiteral("btnCompare")}; }))
         << checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")).join(' ').toStdString();
     ASSERT_TRUE(realClick(w.compare4Btn)) << road::under(w.compare4Btn);

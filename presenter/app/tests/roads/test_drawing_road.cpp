@@ -283,7 +283,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
 
     NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);
-    ASSERT_TRUE(waitFor([&] { return w.workMode == pictor::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
 
     // The pen, one stroke on the drawing layer.
     ASSERT_TRUE(realClick(road::barButton(w.pointerBar, w.freeHandBarAct))) << road::under(
@@ -336,7 +336,7 @@ TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
-    ASSERT_EQ(w.workMode, pictor::CameraMode);
+    ASSERT_EQ(w.currentWorkMode(), pictor::CameraMode);
     QWidget *live = w.paneViews[0]->viewport();
     QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
     ASSERT_TRUE(realClick(pen)) << road::under(pen);

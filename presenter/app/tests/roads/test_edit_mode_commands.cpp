@@ -118,7 +118,7 @@ struct EditModeCommands : WindowTest {
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &twice);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        ASSERT_TRUE(waitFor([this] { return window->workMode == presenter::EditMode; }));
+        ASSERT_TRUE(waitFor([this] { return window->currentWorkMode() == presenter::EditMode; }));
         ASSERT_EQ(window->currentFilePath, file);
         ASSERT_TRUE(samePixels(window->editScene->backgroundPixmap().toImage(), portrait()));
         window->act_MirrorH();
@@ -331,5 +331,5 @@ TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
     EXPECT_TRUE(QFile::exists(file));
     // "Cancel" does nothing.
     rename->actions().at(2)->trigger();
-    EXPECT_EQ(window->workMode, presenter::EditMode);
+    EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
 }

@@ -205,7 +205,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         w = std::make_unique<MainWindow>(live->services());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
-        ASSERT_TRUE(waitFor([this] { return !w->openCameraTimer.isActive(); }, 20000));
+        ASSERT_TRUE(waitFor([this] { return !w->cameraReopening().pending; }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->currentScene->isCamera0Open(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->outputSizeCombo->isVisible() && w->pointerBarDock.isVisible(); }));
         // The live picture shows (the camera reopens at the start and its first
@@ -223,7 +223,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
         QPushButton *compare = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Compare"));
         ASSERT_NE(compare, nullptr);
         ASSERT_TRUE(road::click(compare));
-        ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode
+        ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::CompareMode
             && w->compareCaptureBtn->isVisible(); }, 10000));
     }
     // The compare capture button: the floating camera window of `scene`
@@ -351,7 +351,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     QPushButton *compare = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Compare"));
     ASSERT_NE(compare, nullptr);
     ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->workMode == presenter::CompareMode && w->paneViews[0]->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::CompareMode && w->paneViews[0]->isVisible(); }, 10000));
     // The camera icon of the first pane's bar: the camera floats over the
     // panes for a compare capture.
     ASSERT_TRUE(clickPaneBarButton(w->paneViews[0], first->paneToolBar(), "compareCaptureSceneBtn"));
@@ -363,7 +363,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     QPushButton *presenter = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w->workMode == pictor::CameraMode; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == pictor::CameraMode; }, 10000));
 
     // The live camera shows again, with the whole bottom bar.
     EXPECT_TRUE(waitFor([&] { return w->currentScene == first && first->isCamera0Open(); }, 20000));

@@ -53,11 +53,11 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    ASSERT_EQ(window.workMode, presenter::CameraMode);
+    ASSERT_EQ(window.currentWorkMode(), presenter::CameraMode);
     DiagramScene *scene = window.currentScene;
     ASSERT_NE(scene, nullptr);
     // The start closes the camera once more and reopens it on a timer.
-    ASSERT_TRUE(waitFor([&] { return !window.openCameraTimer.isActive() && scene->isCamera0Open(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !window.cameraReopening().pending && scene->isCamera0Open(); }, 10000));
     liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
     ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 120000));
 

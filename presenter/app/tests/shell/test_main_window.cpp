@@ -747,7 +747,7 @@ TEST_F(MainWindowTest, WindowTitleIconPaletteAndShortcuts)
     EXPECT_EQ(w->closeShortcutAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
     EXPECT_TRUE(w->actions().contains(w->snapShortcutAct));
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(w->workMode, presenter::CameraMode);  // starts in the projection camera mode
+    EXPECT_EQ(w->currentWorkMode(), presenter::CameraMode);  // starts in the projection camera mode
     // Dated save folder below the save root, from the clock.
     EXPECT_TRUE(w->saveFolder.endsWith(QStringLiteral("/2026_03_14")));
     EXPECT_TRUE(QFileInfo(w->saveFolder).isDir());

@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(editScene, nullptr);
         ASSERT_NE(editView, nullptr);
         editView->resize(402, 302);
-        window->workMode = presenter::EditMode;
+        window->setWorkModeOnly(presenter::EditMode);
         editScene->switchMode(presenter::EditMode);
         editScene->setBackgroundPixmap(QPixmap::fromImage(picture));
         editScene->fitSceneToPicture();
@@ -306,7 +306,7 @@ TEST_F(ViewCommands, CutWithoutAPartOfThePictureChangesNothing)
     window->act_Cut();
     EXPECT_EQ(editScene->backgroundPixmap().size(), QSize(200, 100));
     area->show();
-    window->workMode = presenter::CameraMode;
+    window->setWorkModeOnly(presenter::CameraMode);
     window->act_Cut();
     EXPECT_EQ(editScene->backgroundPixmap().size(), QSize(200, 100));
 }
@@ -391,7 +391,7 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
     EXPECT_TRUE(window->moveToolAct->isChecked());
 
     // Outside the edit mode the pane scene selects, "Back" is checked.
-    window->workMode = presenter::CameraMode;
+    window->setWorkModeOnly(presenter::CameraMode);
     window->mouseToolAct->setChecked(false);
     window->selectAreaBtn->setChecked(true);
     window->act_SeletArea();
