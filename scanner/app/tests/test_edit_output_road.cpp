@@ -448,6 +448,11 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     ASSERT_TRUE(waitFor([&] { return fontDock->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fontDock));
     const QPoint besideText = textButton->mapToGlobal(QPoint(textButton->width(), 0));
+    // The window manager places the bar in its own time on a loaded machine.
+    waitFor([&] {
+        const QPoint off = fontDock->frameGeometry().topLeft() - besideText;
+        return qAbs(off.x()) <= 40 && qAbs(off.y()) <= 40;
+    }, 5000);
     EXPECT_NEAR(fontDock->frameGeometry().left(), besideText.x(), 40);
     EXPECT_NEAR(fontDock->frameGeometry().top(), besideText.y(), 40);
     QMyView *view = w->cameraView();
