@@ -212,15 +212,6 @@ public:
     QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
-    // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
-    std::array<DiagramScene *, 16> paneScenes{};
-    std::array<pictor::QMyView *, 16> paneViews{};
-    DiagramScene *layerScene = nullptr;
-    pictor::QMyView *layerView = nullptr;
-    DiagramScene *currentScene = nullptr;
-    pictor::QMyView *currentView = nullptr;
-    // The cameras the scenes choose from, listed once.
-    presenter::CameraInventory cameraInventory;
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
     // The picture the file, print, mail, OCR and after-capture commands and
@@ -467,12 +458,26 @@ public slots:
 
     // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
 public:
+    // The scene of pane `pane` (1..16); null outside that range and before
+    // the scenes are made. The views are found by their object names
+    // ("paneView1" ... "paneView16", "editView", "layerView").
+    DiagramScene *paneScene(int pane) const;
     // Number (1..16) of the focused pane; 0: none.
-    int currentPane = 0;
-    // The pane container (first) and the inner splitters of the layout.
-    std::array<QWidget *, 15> paneLayoutWidgets{};
-    DiagramScene2 *editScene = nullptr;
-    pictor::QMyView *editView = nullptr;
+    int focusedPane() const { return currentPane; }
+    // The scene and view the commands and tools work on: a pane's, or the
+    // drawing layer's while it is over the desktop.
+    DiagramScene *activeScene() const { return currentScene; }
+    pictor::QMyView *activeView() const { return currentView; }
+    // The commands and tools work on pane `pane` (1..16) from now on, as a
+    // mode change leaves them: no focus border changes, the focused pane's
+    // number stays.
+    void workOnPane(int pane);
+    // The commands and tools work on the drawing layer over the desktop.
+    void workOnDrawingLayer();
+    // The edit mode's scene (the picture being edited) and the drawing
+    // layer's.
+    DiagramScene2 *editModeScene() const { return editScene; }
+    DiagramScene *drawingLayerScene() const { return layerScene; }
     // Shows or hides the camera controls for the focused pane.
     void UpdateCameraControls();
     // Applies a zoom factor to the focused pane, or to the edit view.
@@ -512,6 +517,23 @@ private:
     QSplitter *paneContainer() const;
     pictor::QMyView *newPaneView(int index);
     void deletePaneLayout();
+    // Sixteen panes' scenes and views, the drawing layer's, the edit mode's;
+    // the ones the commands work on (made in scene/MainWindowScenes.cpp).
+    std::array<DiagramScene *, 16> paneScenes{};
+    std::array<pictor::QMyView *, 16> paneViews{};
+    DiagramScene *layerScene = nullptr;
+    pictor::QMyView *layerView = nullptr;
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
+    DiagramScene *currentScene = nullptr;
+    pictor::QMyView *currentView = nullptr;
+    // Number (1..16) of the focused pane; 0: none.
+    int currentPane = 0;
+    // The pane container (first, "paneContainer") and the inner splitters of
+    // the layout ("paneSplitter1" ...).
+    std::array<QWidget *, 15> paneLayoutWidgets{};
+    // The cameras the scenes choose from, listed once.
+    presenter::CameraInventory cameraInventory;
     // --- end of panes ------------------------------------------------------
 
     // --- projection (projection/MainWindowProjection.cpp) -------------------
