@@ -275,10 +275,10 @@ public:
     // The shown picture's turn in degrees, as the quarter turns and the
     // rotation slider left it.
     double viewTurnDegrees() const { return viewRotation; }
-    // Screen recording (MainWindowScreenRecord.cpp): its own flag (the scene
-    // recorder keeps another). Still public: the image list's test sets it,
-    // having no recorder stand-in to run a recording with.
-    bool screenRecording = false;
+    // --- Screen recording (screenrecord/) --------------------------------------
+    // True while a screen recording runs (from its start until its stop is
+    // asked for; the scene recorder keeps a flag of its own).
+    bool screenRecordingRuns() const { return screenRecording; }
 
 signals:
     void OCR_Finish();
@@ -815,6 +815,8 @@ private:
     // frame, and the last recording's area and files.
     MainWindowScreenRecord *screenRecord = nullptr;
     void buildScreenRecord();
+    // A recording runs (set and cleared by the recording's object).
+    bool screenRecording = false;
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

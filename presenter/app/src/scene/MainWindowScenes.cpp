@@ -155,7 +155,7 @@ public:
         w.currentView = views.isEmpty() ? nullptr : qobject_cast<pictor::QMyView *>(views.first());
     }
     // The mark shows while the screen recorder runs.
-    bool isRecording(const DiagramScene *) const override { return w.screenRecording; }
+    bool isRecording(const DiagramScene *) const override { return w.screenRecordingRuns(); }
     void showRecordMark(bool flash) override
     {
         if (!w.startRecordAct)
