@@ -46,6 +46,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -127,16 +128,12 @@ public:
     QMenu *buildLineSizeMenu(EntrySlot slot, double current);
     QMenu *buildEraserSizeMenu(EntrySlot slot, double current);
 
-    HelpTipDlg tipDialog;
+    // The window's shared state, which every area reads and the tests set up:
+    // the settings, the services, and (below) the folders and the current file.
     AppConfig config;
     const presenter::Services services;
 
     int workMode = presenter::EditMode;
-    int orgCamera_w = 0;
-    int orgCamera_h = 0;
-    bool bNeedScaled = false;
-    bool resetCameraSettings = false;
-    QRect screenRect = QRect(0, 0, -1, -1);
     QString workFolder;
     QString saveFolder;
     QString currentFilePath;
@@ -144,7 +141,6 @@ public:
     QString tempFolder;
     Qt::WindowFlags savedWindowFlags;
 
-    QTimer refreshTimer;
     QTimer scanCallbackTimer;
     QTimer openCameraTimer;
 
@@ -177,11 +173,6 @@ public:
     QSlider *zoomSlider = nullptr;
     QSlider *rotateSlider = nullptr;
     QLabel *playBarLabel = nullptr;
-
-    // Menus (buildMenus).
-    QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
-    // The hidden menu bar's "&Rename" (buildScenes).
-    QMenu *renameMenu = nullptr;
 
     // Bars and docks.
     QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
@@ -220,6 +211,11 @@ public:
     QPixmap commandPicture() const;
     // Puts a processed picture in that place and marks the picture edited.
     void replaceCommandPicture(const QPixmap &picture);
+
+    // --- Shell (shell/) ---------------------------------------------------------
+    // The camera's own frame size, which the captures are scaled back to
+    // (without a camera the start stores the warning's answer in its width).
+    QSize cameraFrameSize() const { return {orgCamera_w, orgCamera_h}; }
 
     // --- Capture (capture/) ---------------------------------------------------
     // The colour the scans are written in: 0 colour, 1 grey, 2 black and
@@ -478,6 +474,10 @@ public:
     // layer's.
     DiagramScene2 *editModeScene() const { return editScene; }
     DiagramScene *drawingLayerScene() const { return layerScene; }
+    // The focused pane's picture is fitted again in `ms` milliseconds (the
+    // scenes ask for that after their picture changed); true while that waits.
+    void refreshAfter(int ms) { refreshTimer.start(ms); }
+    bool refreshDue() const { return refreshTimer.isActive(); }
     // Shows or hides the camera controls for the focused pane.
     void UpdateCameraControls();
     // Applies a zoom factor to the focused pane, or to the edit view.
@@ -534,6 +534,8 @@ private:
     std::array<QWidget *, 15> paneLayoutWidgets{};
     // The cameras the scenes choose from, listed once.
     presenter::CameraInventory cameraInventory;
+    // Runs DelayRefresh.
+    QTimer refreshTimer;
     // --- end of panes ------------------------------------------------------
 
     // --- projection (projection/MainWindowProjection.cpp) -------------------
@@ -740,6 +742,25 @@ private:
     friend class MainWindowSceneHost;
     // The views' host reads the eraser tool's state.
     friend class MainWindowViewHost;
+
+    // --- Shell (shell/) ---------------------------------------------------------
+    // The tips shown at a mode change (object name "tipDialog", a window of
+    // its own).
+    HelpTipDlg tipDialog;
+    // The menus (buildMenus; object names "fileMenu", "itemMenu", "helpMenu")
+    // and the hidden menu bar's "&Rename" (buildScenes, "renameMenu").
+    QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+    QMenu *renameMenu = nullptr;
+    // The camera's own frame size and whether captures are scaled back to it
+    // (the scene host sets them).
+    int orgCamera_w = 0;
+    int orgCamera_h = 0;
+    bool bNeedScaled = false;
+    // The picture settings go back to the camera's defaults at the next mode
+    // change (a scene asks for that).
+    bool resetCameraSettings = false;
+    // The screen's geometry (the tool icons' size, the recording's screen).
+    QRect screenRect = QRect(0, 0, -1, -1);
 
     // --- Camera panel (camera/) ---------------------------------------------
     // The picture settings' panel (buildStatusBar, buildToolBars); tests find

@@ -58,6 +58,7 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
 
     if (services.screen)
         screenRect = services.screen->geometry();
+    tipDialog.setObjectName(QStringLiteral("tipDialog"));
     tipDialog.setTipsShown(config.Info5);
 
     SetMainWindow(this);

@@ -11,6 +11,7 @@
 
 #include "platform/UiLanguage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -129,12 +130,25 @@ TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
     EXPECT_FALSE(w->isVisible());
 }
 
+// The tips' "I know" box: the tips are a window of their own ("tipDialog").
+QCheckBox *tipsKnowCheck()
+{
+    HelpTipDlg *tips = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("tipDialog")) {
+            EXPECT_EQ(tips, nullptr) << "more than one";
+            tips = qobject_cast<HelpTipDlg *>(widget);
+        }
+    return tips ? tips->knowCheck : nullptr;
+}
+
 TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
 {
     MainWindow *w = build();
     ASSERT_TRUE(w->config.Info5);
-    EXPECT_FALSE(w->tipDialog.knowCheck->isChecked());
-    w->tipDialog.knowCheck->setChecked(true);
+    ASSERT_NE(tipsKnowCheck(), nullptr);
+    EXPECT_FALSE(tipsKnowCheck()->isChecked());
+    tipsKnowCheck()->setChecked(true);
     const QString settings = w->config.filePath();
     window.reset();  // saves the settings
     {
@@ -144,8 +158,10 @@ TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
 
     // The next window starts with the box checked, and unchecking it brings the tips back.
     MainWindow *again = build();
-    EXPECT_TRUE(again->tipDialog.knowCheck->isChecked());
-    again->tipDialog.knowCheck->setChecked(false);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(tipsKnowCheck(), nullptr);
+    EXPECT_TRUE(tipsKnowCheck()->isChecked());
+    tipsKnowCheck()->setChecked(false);
     window.reset();
     AppConfig stored(settings);
     EXPECT_TRUE(stored.Info5);

@@ -443,9 +443,10 @@ TEST_F(PanesTest, DelayRefreshFitsAndStopsItsTimer)
     window->FocusToView1();
     QCoreApplication::processEvents();
     QGraphicsItem *item = showPicture(*window, 4000, 1000, 0);
-    window->refreshTimer.start(50);
+    window->refreshAfter(50);
+    ASSERT_TRUE(window->refreshDue());
     window->DelayRefresh();
-    EXPECT_FALSE(window->refreshTimer.isActive());
+    EXPECT_FALSE(window->refreshDue());
     EXPECT_DOUBLE_EQ(item->scale(), (window->activeView()->width() - 2.0) / item->boundingRect().width());
 }
 
