@@ -46,6 +46,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -127,12 +128,11 @@ public:
     QMenu *buildLineSizeMenu(EntrySlot slot, double current);
     QMenu *buildEraserSizeMenu(EntrySlot slot, double current);
 
+    // The window's shared state, which every area reads and the tests set up:
+    // the settings, the services, and (below) the folders and the current file.
     AppConfig config;
     const presenter::Services services;
 
-    int orgCamera_w = 0;
-    int orgCamera_h = 0;
-    bool bNeedScaled = false;
     QString workFolder;
     QString saveFolder;
     QString currentFilePath;
@@ -169,11 +169,6 @@ public:
     QSlider *rotateSlider = nullptr;
     QLabel *playBarLabel = nullptr;
 
-    // Menus (buildMenus).
-    QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
-    // The hidden menu bar's "&Rename" (buildScenes).
-    QMenu *renameMenu = nullptr;
-
     // Bars and docks.
     QToolBar *modeBar = nullptr, *playBar = nullptr, *topBar = nullptr, *sideBar = nullptr, *editBar = nullptr,
              *pointerBar = nullptr, *fontBar = nullptr, *toolsBar = nullptr;
@@ -203,15 +198,6 @@ public:
     QLabel *gapLabelA = nullptr, *gapLabelB = nullptr, *gapLabelC = nullptr, *gapLabelD = nullptr;
     QComboBox *outputSizeCombo = nullptr;
 
-    // Scenes and views (MainWindowScenes.cpp): sixteen panes, the drawing layer.
-    std::array<DiagramScene *, 16> paneScenes{};
-    std::array<pictor::QMyView *, 16> paneViews{};
-    DiagramScene *layerScene = nullptr;
-    pictor::QMyView *layerView = nullptr;
-    DiagramScene *currentScene = nullptr;
-    pictor::QMyView *currentView = nullptr;
-    // The cameras the scenes choose from, listed once.
-    presenter::CameraInventory cameraInventory;
     // The window's printer (high resolution), made on first use.
     QPrinter *printer();
     // The picture the file, print, mail, OCR and after-capture commands and
@@ -220,6 +206,11 @@ public:
     QPixmap commandPicture() const;
     // Puts a processed picture in that place and marks the picture edited.
     void replaceCommandPicture(const QPixmap &picture);
+
+    // --- Shell (shell/) ---------------------------------------------------------
+    // The camera's own frame size, which the captures are scaled back to
+    // (without a camera the start stores the warning's answer in its width).
+    QSize cameraFrameSize() const { return {orgCamera_w, orgCamera_h}; }
 
     // --- Capture (capture/) ---------------------------------------------------
     // The colour the scans are written in: 0 colour, 1 grey, 2 black and
@@ -278,10 +269,10 @@ public:
     // The shown picture's turn in degrees, as the quarter turns and the
     // rotation slider left it.
     double viewTurnDegrees() const { return viewRotation; }
-    // Screen recording (MainWindowScreenRecord.cpp): its own flag (the scene
-    // recorder keeps another). Still public: the image list's test sets it,
-    // having no recorder stand-in to run a recording with.
-    bool screenRecording = false;
+    // --- Screen recording (screenrecord/) --------------------------------------
+    // True while a screen recording runs (from its start until its stop is
+    // asked for; the scene recorder keeps a flag of its own).
+    bool screenRecordingRuns() const { return screenRecording; }
 
 signals:
     void OCR_Finish();
@@ -439,9 +430,6 @@ public:
         int intervalMs;
     };
     CameraReopening cameraReopening() const { return {openCameraTimer.isActive(), openCameraTimer.interval()}; }
-    // A fit of the current view after a scene's mode switch is due
-    // (DelayRefresh runs it).
-    bool refreshPending() const { return refreshTimer.isActive(); }
 public slots:
     void EnterScanMode();
     void EnterManageMode();
@@ -480,12 +468,30 @@ public slots:
 
     // --- panes (panes/MainWindowPanes.cpp) ---------------------------------
 public:
+    // The scene of pane `pane` (1..16); null outside that range and before
+    // the scenes are made. The views are found by their object names
+    // ("paneView1" ... "paneView16", "editView", "layerView").
+    DiagramScene *paneScene(int pane) const;
     // Number (1..16) of the focused pane; 0: none.
-    int currentPane = 0;
-    // The pane container (first) and the inner splitters of the layout.
-    std::array<QWidget *, 15> paneLayoutWidgets{};
-    DiagramScene2 *editScene = nullptr;
-    pictor::QMyView *editView = nullptr;
+    int focusedPane() const { return currentPane; }
+    // The scene and view the commands and tools work on: a pane's, or the
+    // drawing layer's while it is over the desktop.
+    DiagramScene *activeScene() const { return currentScene; }
+    pictor::QMyView *activeView() const { return currentView; }
+    // The commands and tools work on pane `pane` (1..16) from now on, as a
+    // mode change leaves them: no focus border changes, the focused pane's
+    // number stays.
+    void workOnPane(int pane);
+    // The commands and tools work on the drawing layer over the desktop.
+    void workOnDrawingLayer();
+    // The edit mode's scene (the picture being edited) and the drawing
+    // layer's.
+    DiagramScene2 *editModeScene() const { return editScene; }
+    DiagramScene *drawingLayerScene() const { return layerScene; }
+    // The focused pane's picture is fitted again in `ms` milliseconds (the
+    // scenes ask for that after their picture changed); true while that waits.
+    void refreshAfter(int ms) { refreshTimer.start(ms); }
+    bool refreshDue() const { return refreshTimer.isActive(); }
     // Shows or hides the camera controls for the focused pane.
     void UpdateCameraControls();
     // Applies a zoom factor to the focused pane, or to the edit view.
@@ -525,6 +531,25 @@ private:
     QSplitter *paneContainer() const;
     pictor::QMyView *newPaneView(int index);
     void deletePaneLayout();
+    // Sixteen panes' scenes and views, the drawing layer's, the edit mode's;
+    // the ones the commands work on (made in scene/MainWindowScenes.cpp).
+    std::array<DiagramScene *, 16> paneScenes{};
+    std::array<pictor::QMyView *, 16> paneViews{};
+    DiagramScene *layerScene = nullptr;
+    pictor::QMyView *layerView = nullptr;
+    DiagramScene2 *editScene = nullptr;
+    pictor::QMyView *editView = nullptr;
+    DiagramScene *currentScene = nullptr;
+    pictor::QMyView *currentView = nullptr;
+    // Number (1..16) of the focused pane; 0: none.
+    int currentPane = 0;
+    // The pane container (first, "paneContainer") and the inner splitters of
+    // the layout ("paneSplitter1" ...).
+    std::array<QWidget *, 15> paneLayoutWidgets{};
+    // The cameras the scenes choose from, listed once.
+    presenter::CameraInventory cameraInventory;
+    // Runs DelayRefresh.
+    QTimer refreshTimer;
     // --- end of panes ------------------------------------------------------
 
     // --- projection (projection/MainWindowProjection.cpp) -------------------
@@ -635,8 +660,6 @@ private:
     bool constructing = true;
     // The mode the window is in (presenter::WorkMode).
     int workMode = presenter::EditMode;
-    // The scan mode's tips (a window of its own, object name "tipDialog").
-    HelpTipDlg tipDialog;
     // The window's flags from before the frameless modes (the manage mode
     // gives them back).
     Qt::WindowFlags savedWindowFlags;
@@ -648,8 +671,6 @@ private:
     bool resetCameraSettings = false;
     // The delayed second opening of the camera mode's camera (DoubleOpenCam0).
     QTimer openCameraTimer;
-    // The delayed fit after a scene's mode switch (DelayRefresh).
-    QTimer refreshTimer;
 
     void buildScenes();
     void destroyScenes();
@@ -751,6 +772,20 @@ private:
     // The views' host reads the eraser tool's state.
     friend class MainWindowViewHost;
 
+    // --- Shell (shell/) ---------------------------------------------------------
+    // The tips shown at a mode change (object name "tipDialog", a window of
+    // its own).
+    HelpTipDlg tipDialog;
+    // The menus (buildMenus; object names "fileMenu", "itemMenu", "helpMenu")
+    // and the hidden menu bar's "&Rename" (buildScenes, "renameMenu").
+    QMenu *fileMenu = nullptr, *itemMenu = nullptr, *helpMenu = nullptr;
+    QMenu *renameMenu = nullptr;
+    // The camera's own frame size and whether captures are scaled back to it
+    // (the scene host sets them).
+    int orgCamera_w = 0;
+    int orgCamera_h = 0;
+    bool bNeedScaled = false;
+
     // --- Camera panel (camera/) ---------------------------------------------
     // The picture settings' panel (buildStatusBar, buildToolBars); tests find
     // its controls by their object names.
@@ -827,6 +862,8 @@ private:
     // frame, and the last recording's area and files.
     MainWindowScreenRecord *screenRecord = nullptr;
     void buildScreenRecord();
+    // A recording runs (set and cleared by the recording's object).
+    bool screenRecording = false;
 
     // --- Navigation panel (navigation/) ---------------------------------------
     // The floating navigation panel (object name "navigationPanel"); null

@@ -77,7 +77,7 @@ bool PictorImageListHost::captureBusy() const
 bool PictorImageListHost::recording() const
 {
     // Pictor's scenes record only through the window's screen recorder.
-    return window->screenRecording;
+    return window->screenRecordingRuns();
 }
 
 void PictorImageListHost::EnterEditMode()

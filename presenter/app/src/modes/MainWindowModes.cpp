@@ -34,7 +34,7 @@ namespace {
 // first picture of the scan mode's camera (the mode's bars start them grey).
 void enableScanButtonsWithPicture(MainWindow &w)
 {
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene ? w.currentScene->rendererItem() : nullptr;
+    liveplay::GraphicsItemRenderer *renderer = w.activeScene() ? w.activeScene()->rendererItem() : nullptr;
     if (!renderer)
         return;
     QPointer<MainWindow> window(&w);

@@ -76,48 +76,48 @@ public:
 
     void closeAllMainCameras() override
     {
-        for (DiagramScene *scene : w.paneScenes)
-            if (scene)
+        for (int pane = 1; pane <= 16; ++pane)
+            if (DiagramScene *scene = w.paneScene(pane))
                 scene->closeCamara0();
     }
     void closeCurrentCamera() override
     {
-        if (DiagramScene *first = w.paneScenes[0])
+        if (DiagramScene *first = w.paneScene(1))
             first->closeCurrentCamera();
     }
     void closeSecondCamera() override
     {
-        if (DiagramScene *first = w.paneScenes[0])
+        if (DiagramScene *first = w.paneScene(1))
             first->closeCamara1();
     }
     void closeCurrentPaneMainCamera() override
     {
-        if (w.currentScene)
-            w.currentScene->closeCamara0();
+        if (w.activeScene())
+            w.activeScene()->closeCamara0();
     }
     void switchToOtherCamera() override
     {
-        if (DiagramScene *first = w.paneScenes[0])
+        if (DiagramScene *first = w.paneScene(1))
             first->switchToOtherCamera();
     }
-    bool hasSecondCamera() const override { return w.paneScenes[0] && w.paneScenes[0]->secondIndex() != -1; }
+    bool hasSecondCamera() const override { return w.paneScene(1) && w.paneScene(1)->secondIndex() != -1; }
     bool isRecording() const override { return recording_ && recording_(); }
     QWidget *secondCameraWindow() override
     {
-        return w.paneScenes[0] ? &w.paneScenes[0]->secondCameraWindow() : nullptr;
+        return w.paneScene(1) ? &w.paneScene(1)->secondCameraWindow() : nullptr;
     }
     int secondCameraWindowState() const override
     {
-        return w.paneScenes[0] ? w.paneScenes[0]->secondCameraWindow().cameraWindowState() : 0;
+        return w.paneScene(1) ? w.paneScene(1)->secondCameraWindow().cameraWindowState() : 0;
     }
     void setSecondCameraWindowState(int state) override
     {
-        if (w.paneScenes[0])
-            w.paneScenes[0]->secondCameraWindow().setCameraWindowState(state);
+        if (w.paneScene(1))
+            w.paneScene(1)->secondCameraWindow().setCameraWindowState(state);
     }
     QSize currentSecondCameraWindowSize() const override
     {
-        return w.currentScene ? w.currentScene->secondCameraWindow().size() : QSize();
+        return w.activeScene() ? w.activeScene()->secondCameraWindow().size() : QSize();
     }
     QDialog *createRecordAreaDialog() override
     {

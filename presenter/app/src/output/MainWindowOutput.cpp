@@ -26,10 +26,10 @@ void saveCopy(MainWindow &w, const QString &caption, bool clearSelection)
 {
     const QStringList filters = presenter::saveAsFilters();
     const QString preselected = filters.value(presenter::preselectedFilterIndex(w.currentFileName));
-    if (clearSelection && w.currentWorkMode() == presenter::EditMode && w.editScene)
-        w.editScene->clearSelection();
-    else if (clearSelection && w.currentScene)
-        w.currentScene->clearSelection();
+    if (clearSelection && w.currentWorkMode() == presenter::EditMode && w.editModeScene())
+        w.editModeScene()->clearSelection();
+    else if (clearSelection && w.activeScene())
+        w.activeScene()->clearSelection();
     QString selected = preselected;
     const QString name = presenter::outputPrompter(w).getSaveFileName(&w, caption, w.workFolder,
                                                                    presenter::saveAsFilterText(), &selected);

@@ -78,6 +78,27 @@ pictor::QMyView *MainWindow::newPaneView(int index)
     return view;
 }
 
+DiagramScene *MainWindow::paneScene(int pane) const
+{
+    if (pane < 1 || pane > int(paneScenes.size()))
+        return nullptr;
+    return paneScenes[size_t(pane - 1)];
+}
+
+void MainWindow::workOnPane(int pane)
+{
+    if (pane < 1 || pane > int(paneScenes.size()))
+        return;
+    currentScene = paneScenes[size_t(pane - 1)];
+    currentView = paneViews[size_t(pane - 1)];
+}
+
+void MainWindow::workOnDrawingLayer()
+{
+    currentScene = layerScene;
+    currentView = layerView;
+}
+
 QSplitter *MainWindow::paneContainer() const
 {
     return qobject_cast<QSplitter *>(paneLayoutWidgets[0]);
@@ -126,8 +147,7 @@ void MainWindow::ShowViews(int panes)
     paneViews[0] = newPaneView(0);
 
     if (panes == 0) {
-        currentScene = paneScenes[0];
-        currentView = paneViews[0];
+        workOnPane(1);
         return;
     }
 
@@ -167,8 +187,7 @@ void MainWindow::ShowViews(int panes)
     switch (panes) {
     case 1:
         paneViews[0]->setStyleSheet(kNoBorder);
-        currentScene = paneScenes[0];
-        currentView = paneViews[0];
+        workOnPane(1);
         break;
     case 2: {
         DiagramScene *first = paneScenes[0];
@@ -179,18 +198,15 @@ void MainWindow::ShowViews(int panes)
         if (QGraphicsItem *shown = first->shownItem())
             shown->hide();
         paneViews[0]->setStyleSheet(kFirstPaneBorder);
-        currentScene = paneScenes[1];
-        currentView = paneViews[1];
+        workOnPane(2);
         break;
     }
     case 3:
         paneViews[0]->setStyleSheet(kFirstPaneBorder);
-        currentScene = paneScenes[2];
-        currentView = paneViews[2];
+        workOnPane(3);
         break;
     default:
-        currentScene = paneScenes[3];
-        currentView = paneViews[3];
+        workOnPane(4);
         break;
     }
 

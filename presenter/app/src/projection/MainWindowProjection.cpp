@@ -374,10 +374,8 @@ void MainWindow::refocusAfterLayer()
         focusPane(currentPane);
     // No pane to go back to (or the mode focuses none): the first pane,
     // without a border change. The commands never act on the layer then.
-    if (currentPane < 1 || currentPane > 16 || currentScene == layerScene) {
-        currentScene = paneScenes[0];
-        currentView = paneViews[0];
-    }
+    if (currentPane < 1 || currentPane > 16 || currentScene == layerScene)
+        workOnPane(1);
 }
 
 void MainWindow::handMouseBackFromLayer()
@@ -456,8 +454,7 @@ void MainWindow::ShowViewForDrawing(bool on)
 
     const auto found = std::find(paneScenes.begin(), paneScenes.end(), currentScene);
     currentPane = found == paneScenes.end() ? 0 : int(found - paneScenes.begin()) + 1;
-    currentScene = layerScene;
-    currentView = layerView;
+    workOnDrawingLayer();
     layerScene->setInputBlocked(false);
 
     for (pictor::QMyView *view : paneViews)

@@ -132,7 +132,7 @@ public:
     void FitToView() override { w.FitToView(); }
     void FocusToView(const QPoint &windowPos) override { w.FocusToView(windowPos); }
     void startScanCallbackTimer(int ms) override { w.scanCallbackTimer.start(ms); }
-    void startRefreshTimer(int ms) override { w.refreshTimer.start(ms); }
+    void startRefreshTimer(int ms) override { w.refreshAfter(ms); }
     void startCompareImageTimer(int ms) override { w.compareImageTimer.start(ms); }
     void clickCompareButton() override
     {
@@ -155,7 +155,7 @@ public:
         w.currentView = views.isEmpty() ? nullptr : qobject_cast<pictor::QMyView *>(views.first());
     }
     // The mark shows while the screen recorder runs.
-    bool isRecording(const DiagramScene *) const override { return w.screenRecording; }
+    bool isRecording(const DiagramScene *) const override { return w.screenRecordingRuns(); }
     void showRecordMark(bool flash) override
     {
         if (!w.startRecordAct)

@@ -25,7 +25,7 @@ public:
     int wifiMode() const override { return g_iWifiMode; }
     liveplay::VideoCapture *pressCaptureRelay() const override
     {
-        DiagramScene *first = w.paneScenes[0];
+        DiagramScene *first = w.paneScene(1);
         if (!first)
             return nullptr;
         liveplay::AVPlayer *player =
@@ -34,7 +34,7 @@ public:
     }
     liveplay::VideoCapture *secondPlayerRelay() const override
     {
-        DiagramScene *first = w.paneScenes[0];
+        DiagramScene *first = w.paneScene(1);
         liveplay::AVPlayer *player = first ? first->secondPlayer() : nullptr;
         return player ? player->videoCapture() : nullptr;
     }
@@ -54,7 +54,7 @@ public:
     }
     void closeCurrentCamera() override
     {
-        DiagramScene *first = w.paneScenes[0];
+        DiagramScene *first = w.paneScene(1);
         if (!first)
             return;
         first->closeCurrentCamera();

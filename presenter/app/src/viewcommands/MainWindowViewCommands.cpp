@@ -52,8 +52,8 @@ void swapSceneSize(QGraphicsScene *scene)
 // as they now turn, mirror and cut with the picture.
 QPixmap takeDrawingIntoPicture(MainWindow &w)
 {
-    const QPixmap picture = w.editScene->pictureAsShown();
-    if (w.editScene->hasDrawnItems())
+    const QPixmap picture = w.editModeScene()->pictureAsShown();
+    if (w.editModeScene()->hasDrawnItems())
         w.deleteAllItem();
     return picture;
 }

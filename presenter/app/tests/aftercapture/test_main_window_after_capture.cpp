@@ -108,7 +108,7 @@ TEST_F(WindowAfterCaptureTest, LiveDeskewOnlyInTheCameraModeAndOncePending)
 
 TEST_F(WindowAfterCaptureTest, WithoutPictureTheScenePictureIsProcessedAndSaveEnabled)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(window->saveAct, nullptr);
     ASSERT_NE(window->restoreAct, nullptr);

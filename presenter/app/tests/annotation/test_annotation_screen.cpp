@@ -36,8 +36,8 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         w.setGeometry(40, 40, 1000, 700);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }));
-        ASSERT_TRUE(waitFor([&] { return w.currentScene->rendererItem()->framesReceived() > 2; }, 120000));
+        ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }));
+        ASSERT_TRUE(waitFor([&] { return w.activeScene()->rendererItem()->framesReceived() > 2; }, 120000));
         w.FitToView();
 
         QCursor::setPos(500, 400);
@@ -49,10 +49,10 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         font.setWeight(QFont::Bold);
         text->setFont(font);
         text->setDefaultTextColor(Qt::red);
-        w.currentScene->addItem(text);
-        text->setPos(w.currentView->mapToScene(w.currentView->viewport()->rect().center()));
+        w.activeScene()->addItem(text);
+        text->setPos(w.activeView()->mapToScene(w.activeView()->viewport()->rect().center()));
         text->setZValue(1000);
-        QObject::connect(text, &DiagramTextItem::selectedChange, w.currentScene, &AnnotatingScene::itemSelected);
+        QObject::connect(text, &DiagramTextItem::selectedChange, w.activeScene(), &AnnotatingScene::itemSelected);
         text->setSelected(true);
         ASSERT_TRUE(waitFor([&] { return w.fontBarDock.isVisible() && w.pointerBarDock.isVisible(); }));
         // The window manager places the bar when it gets to it.

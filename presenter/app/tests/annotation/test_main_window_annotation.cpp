@@ -99,9 +99,9 @@ protected:
     // The edit scene and its view, as the work modes make them.
     DiagramScene2 *addEditScene()
     {
-        editView = window->editView;
+        editView = editViewOf(window);
         viewHost.mode = 2;
-        return window->editScene;
+        return window->editModeScene();
     }
     FakeViewHost viewHost;
     pictor::QMyView *editView = nullptr;
@@ -123,11 +123,11 @@ TEST_F(MainWindowAnnotationTest, ClickingTheCheckedToolAgainKeepsIt)
     for (QAbstractButton *b : namedChild<QButtonGroup>(w, "shapeGroup")->buttons())
         checked += b->isChecked();
     EXPECT_EQ(checked, 1);
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::ShapeMode);
-    EXPECT_EQ(w->currentScene->itemType(), DiagramItem::Ellipse);
-    EXPECT_EQ(w->currentView->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::ShapeMode);
+    EXPECT_EQ(w->activeScene()->itemType(), DiagramItem::Ellipse);
+    EXPECT_EQ(w->activeView()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(w->moveToolAct->isChecked());
-    EXPECT_EQ(w->currentView->dragMode(), QGraphicsView::NoDrag);
+    EXPECT_EQ(w->activeView()->dragMode(), QGraphicsView::NoDrag);
 }
 
 TEST_F(MainWindowAnnotationTest, ToolsSetModeTypeAndCursor)
@@ -135,20 +135,20 @@ TEST_F(MainWindowAnnotationTest, ToolsSetModeTypeAndCursor)
     RecordingWindow *w = build();
     w->config.Info33 = 40;
     toolButton(w, "textBtn")->click();
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::TextMode);
-    EXPECT_EQ(w->currentView->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::TextMode);
+    EXPECT_EQ(w->activeView()->cursor().shape(), Qt::IBeamCursor);
     toolButton(w, "eraserBtn")->click();
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::EraseMode);
-    EXPECT_EQ(w->currentView->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(w->currentView->cursor().pixmap().size(), QSize(40, 40));
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::EraseMode);
+    EXPECT_EQ(w->activeView()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(w->activeView()->cursor().pixmap().size(), QSize(40, 40));
     toolButton(w, "freeHandBtn")->click();
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::ShapeMode);
-    EXPECT_EQ(w->currentScene->itemType(), DiagramItem::FreeHand);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::ShapeMode);
+    EXPECT_EQ(w->activeScene()->itemType(), DiagramItem::FreeHand);
     const QPixmap pen(QStringLiteral(":/images/pen4.png"));
     ASSERT_FALSE(pen.isNull());
-    EXPECT_EQ(w->currentView->cursor().hotSpot(), QPoint(0, pen.height() - 1));
+    EXPECT_EQ(w->activeView()->cursor().hotSpot(), QPoint(0, pen.height() - 1));
     toolButton(w, "triangleBtn")->click();
-    EXPECT_EQ(w->currentScene->itemType(), DiagramItem::Triangle);
+    EXPECT_EQ(w->activeScene()->itemType(), DiagramItem::Triangle);
     EXPECT_FALSE(toolButton(w, "eraserBtn")->isChecked());
 }
 
@@ -185,8 +185,8 @@ TEST_F(MainWindowAnnotationTest, MoveEndsTheToolsAndStaysChecked)
     EXPECT_TRUE(w->moveToolAct->isChecked());
     EXPECT_FALSE(toolButton(w, "ellipseBtn")->isChecked());
     EXPECT_FALSE(w->selectAreaBtn->isChecked());
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::MoveMode);
-    EXPECT_EQ(w->currentView->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::MoveMode);
+    EXPECT_EQ(w->activeView()->cursor().shape(), Qt::ArrowCursor);
     w->moveToolAct->trigger();  // a click that unchecks it
     EXPECT_TRUE(w->moveToolAct->isChecked());
 
@@ -217,17 +217,17 @@ TEST_F(MainWindowAnnotationTest, PointerGroupAndTextInsertion)
 {
     RecordingWindow *w = build();
     namedChild<QButtonGroup>(w, "pointerGroup")->button(1)->click();
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::LineMode);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::LineMode);
     toolButton(w, "textBtn")->click();
     ASSERT_TRUE(toolButton(w, "textBtn")->isChecked());
-    auto *text = addText(w->currentScene, QStringLiteral("x"));
-    emit w->currentScene->textInserted(text);
+    auto *text = addText(w->activeScene(), QStringLiteral("x"));
+    emit w->activeScene()->textInserted(text);
     EXPECT_FALSE(toolButton(w, "textBtn")->isChecked());
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::LineMode);  // back to the line pointer
-    w->currentView->setDragMode(QGraphicsView::ScrollHandDrag);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::LineMode);  // back to the line pointer
+    w->activeView()->setDragMode(QGraphicsView::ScrollHandDrag);
     namedChild<QButtonGroup>(w, "pointerGroup")->button(3)->click();
-    EXPECT_EQ(w->currentScene->mode(), AnnotatingScene::MoveMode);
-    EXPECT_EQ(w->currentView->dragMode(), QGraphicsView::NoDrag);
+    EXPECT_EQ(w->activeScene()->mode(), AnnotatingScene::MoveMode);
+    EXPECT_EQ(w->activeView()->dragMode(), QGraphicsView::NoDrag);
 }
 
 TEST_F(MainWindowAnnotationTest, EraserCursorFollowsTheEditZoom)
@@ -250,7 +250,7 @@ TEST_F(MainWindowAnnotationTest, EraserCursorFollowsTheEditZoom)
 TEST_F(MainWindowAnnotationTest, FrontAndBackOverTheOverlappingItems)
 {
     RecordingWindow *w = build();
-    QGraphicsScene *scene = w->currentScene;
+    QGraphicsScene *scene = w->activeScene();
     auto *moved = addText(scene, QStringLiteral("MMMMMMMM"), QPointF(5000, 5000), 1);
     moved->setSelected(true);
     addText(scene, QStringLiteral("MMMMMMMM"), QPointF(5010, 5000), 0.5);
@@ -281,7 +281,7 @@ TEST_F(MainWindowAnnotationTest, FrontAndBackOverTheOverlappingItems)
 TEST_F(MainWindowAnnotationTest, DeleteOnlyHides)
 {
     RecordingWindow *w = build();
-    DiagramScene *scene = w->currentScene;
+    DiagramScene *scene = w->activeScene();
     auto *text = addText(scene, QStringLiteral("note"));
     auto *shape = addShape(scene);
     auto *area = addShape(scene);
@@ -345,7 +345,7 @@ TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)
     addShape(edit);
     auto *area = addShape(edit);
     edit->setAreaItem(area);
-    auto *pane = w->currentScene;
+    auto *pane = w->activeScene();
     auto *paneText = addText(pane, QStringLiteral("pane"));
     edit->setBackgroundPixmap(QPixmap(10, 10));
     toolButton(w, "clearBtn")->click();
@@ -360,14 +360,14 @@ TEST_F(MainWindowAnnotationTest, ClearInEditModeKeepsOnlyTheAreaFrame)
 TEST_F(MainWindowAnnotationTest, ClearOutsideEditModeEmptiesTheDrawingLayerOfUserItemsOnly)
 {
     RecordingWindow *w = build();
-    DiagramScene *layer = w->layerScene;
+    DiagramScene *layer = w->drawingLayerScene();
     const QList<QGraphicsItem *> own = layer->items();
     ASSERT_FALSE(own.isEmpty());  // its picture, video and pane bar
     addText(layer, QStringLiteral("a"));
     addShape(layer)->hide();
     auto *area = addShape(layer);
     layer->setAreaItem(area);
-    auto *paneText = addText(w->currentScene, QStringLiteral("pane"));
+    auto *paneText = addText(w->activeScene(), QStringLiteral("pane"));
     w->setWorkModeOnly(presenter::CameraMode);
     w->deleteAllItem();
     EXPECT_EQ(w->shown, QList<bool>{false});
@@ -378,7 +378,7 @@ TEST_F(MainWindowAnnotationTest, ClearOutsideEditModeEmptiesTheDrawingLayerOfUse
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(layer->pictureItem()->scene(), layer);
-    EXPECT_EQ(paneText->scene(), w->currentScene);
+    EXPECT_EQ(paneText->scene(), w->activeScene());
     // The layer still shows a picture afterwards.
     layer->ShowImage(QImage(64, 48, QImage::Format_RGB32));
 }
@@ -392,7 +392,7 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
         DiagramItem *selected, *unselected;
         DiagramTextItem *text;
     };
-    QList<QGraphicsScene *> scenes = {w->layerScene, edit, w->currentScene, w->paneScenes[1]};
+    QList<QGraphicsScene *> scenes = {w->drawingLayerScene(), edit, w->activeScene(), w->paneScene(2)};
     QList<Pair> pairs;
     for (QGraphicsScene *s : scenes) {
         Pair p{addShape(s), addShape(s), addText(s, QStringLiteral("t"))};
@@ -435,14 +435,14 @@ TEST_F(MainWindowAnnotationTest, StyleValuesReachTheSelectedItemsOfTheThreeScene
     // With the eraser chosen, a new size renews the view's cursor.
     toolButton(w, "eraserBtn")->click();
     entryWith(toolButton(w, "eraseSizeBtn"), 60)->trigger();
-    EXPECT_EQ(w->currentView->cursor().pixmap().size(), QSize(60, 60));
+    EXPECT_EQ(w->activeView()->cursor().pixmap().size(), QSize(60, 60));
 }
 
 TEST_F(MainWindowAnnotationTest, FontBarBuildsTheTextFont)
 {
     RecordingWindow *w = build();
-    auto *text = addText(w->currentScene, QStringLiteral("abc"));
-    auto *other = addText(w->currentScene, QStringLiteral("def"));
+    auto *text = addText(w->activeScene(), QStringLiteral("abc"));
+    auto *other = addText(w->activeScene(), QStringLiteral("def"));
     text->setSelected(true);
     const QFont before = other->font();
     w->boldBtn->setChecked(true);
@@ -467,7 +467,7 @@ TEST_F(MainWindowAnnotationTest, SelectingATextShowsItsFontBarsAndOneKeyboard)
 {
     RecordingWindow *w = build();
     w->setWorkModeOnly(presenter::CameraMode);
-    DiagramScene *scene = w->currentScene;
+    DiagramScene *scene = w->activeScene();
     auto *text = addText(scene, QStringLiteral("hello"));
     QFont font = text->font();
     font.setPointSize(22);
@@ -503,9 +503,9 @@ TEST_F(MainWindowAnnotationTest, DeselectingABlankTextDestroysIt)
     RecordingWindow *w = build();
     for (int mode : {6, 2}) {
         w->setWorkModeOnly(mode);
-        QGraphicsScene *scene = w->currentScene;
+        QGraphicsScene *scene = w->activeScene();
         QPointer<DiagramTextItem> blank = addText(scene, QStringLiteral("   \n  \n "));
-        QObject::connect(blank.data(), &DiagramTextItem::selectedChange, w->currentScene,
+        QObject::connect(blank.data(), &DiagramTextItem::selectedChange, w->activeScene(),
                          &AnnotatingScene::itemSelected);
         blank->setSelected(true);
         blank->setSelected(false);
@@ -542,7 +542,7 @@ TEST_F(MainWindowAnnotationTest, TextToolbarAndBackgroundButtons)
     grey.setChecked(true);
     w->backgroundButtonGroupClicked(&blue);
     EXPECT_FALSE(grey.isChecked());
-    const QImage tile = w->currentScene->backgroundBrush().textureImage();
+    const QImage tile = w->activeScene()->backgroundBrush().textureImage();
     ASSERT_FALSE(tile.isNull());
     EXPECT_EQ(tile, QImage(QStringLiteral(":/images/background1.png")).convertToFormat(tile.format()));
 }

@@ -176,9 +176,9 @@ TEST_F(MainWindowCameraTest, PictureSlidersWriteTheValueOnlyAndFeedTheRenderer)
         EXPECT_EQ(writes(), (std::vector<Write>{{kAmp, c.prop, c.value, 0}})) << c.prop;
         EXPECT_EQ(*c.stored, c.value);
     }
-    ASSERT_NE(w->currentScene->rendererItem(), nullptr);
-    EXPECT_EQ(w->currentScene->rendererItem()->contrast(), 40.0);
-    EXPECT_EQ(w->currentScene->rendererItem()->saturation(), 60.0);
+    ASSERT_NE(w->activeScene()->rendererItem(), nullptr);
+    EXPECT_EQ(w->activeScene()->rendererItem()->contrast(), 40.0);
+    EXPECT_EQ(w->activeScene()->rendererItem()->saturation(), 60.0);
 }
 
 TEST_F(MainWindowCameraTest, FocusButtonFocusesOnce)
@@ -288,7 +288,7 @@ TEST_F(MainWindowCameraTest, TheDrawingLayerIgnoresResolutionAndPanelButtons)
 {
     MainWindow *w = build();
     w->show();
-    w->currentScene = w->layerScene;
+    w->workOnDrawingLayer();
     for (bool startHd : {false, true}) {
         w->config.Info34 = startHd;
         for (QToolButton *button : {w->highDefinitionBtn, w->highSpeedBtn}) {
@@ -389,7 +389,7 @@ TEST_F(MainWindowCameraTest, TimedScanBarFollowsASeriesTheCaptureCommandStarts)
 TEST_F(MainWindowCameraTest, NoScanCallbackIsPendingForAnUnlistedCamera)
 {
     MainWindow *w = build();
-    ASSERT_TRUE(w->paneScenes[0]->isCamera0Open() || w->cameraReopening().pending);
+    ASSERT_TRUE(w->paneScene(1)->isCamera0Open() || w->cameraReopening().pending);
     EXPECT_FALSE(w->scanCallbackPending());
     w->CallbackScan();
     EXPECT_FALSE(w->scanCallbackPending());
@@ -398,7 +398,7 @@ TEST_F(MainWindowCameraTest, NoScanCallbackIsPendingForAnUnlistedCamera)
 TEST_F(MainWindowCameraTest, LockFreezesAndResumesTheLivePicture)
 {
     MainWindow *w = build();
-    DiagramScene *scene = w->paneScenes[0];
+    DiagramScene *scene = w->paneScene(1);
     ASSERT_TRUE(waitFor([&] { return scene->mainPlayer() && scene->mainPlayer()->isPlaying(); }, 15000));
     w->lockBtn->click();
     ASSERT_TRUE(w->lockBtn->isChecked());
@@ -409,7 +409,7 @@ TEST_F(MainWindowCameraTest, LockFreezesAndResumesTheLivePicture)
 
     // Locked while another pane has the focus: unlocking resumes the first
     // pane, which the lock froze.
-    w->currentScene = w->paneScenes[1];
+    w->workOnPane(2);
     w->lockBtn->click();
     EXPECT_TRUE(scene->mainPlayer()->isPaused());
     w->lockBtn->click();
@@ -424,7 +424,7 @@ TEST_F(MainWindowCameraTest, SecondCameraWindowOpensAndCloses)
     VirtualCamera::configure(two);
     services->camera.secondIndex = 1;
     MainWindow *w = build();
-    DiagramScene *main = w->paneScenes[0];
+    DiagramScene *main = w->paneScene(1);
     ASSERT_EQ(main->secondIndex(), 1);
     pictor::QSecCameraDialog &window = main->secondCameraWindow();
     window.setCameraWindowState(1);
@@ -449,14 +449,14 @@ TEST_F(MainWindowCameraTest, SwitchCameraSwapsTheCamerasOfEveryPane)
     two[1].productId = 0x5644;
     VirtualCamera::configure(two);
     MainWindow *w = build();
-    DiagramScene *main = w->paneScenes[0];
+    DiagramScene *main = w->paneScene(1);
     ASSERT_EQ(main->currentIndex(), main->mainIndex());
     ASSERT_TRUE(main->isCamera0Open());
     w->config.Info23 = 3;
     w->switchCamera();
-    for (DiagramScene *scene : w->paneScenes)
-        EXPECT_EQ(scene->currentIndex(), 1);
-    EXPECT_EQ(w->layerScene->currentIndex(), 1);
+    for (int pane = 1; pane <= 16; ++pane)
+        EXPECT_EQ(w->paneScene(pane)->currentIndex(), 1) << pane;
+    EXPECT_EQ(w->drawingLayerScene()->currentIndex(), 1);
     EXPECT_EQ(w->config.Info23, 0);
     // The second camera now plays in the pane, the first in the window.
     EXPECT_TRUE(main->isCamera1Open());
@@ -470,7 +470,7 @@ TEST_F(MainWindowCameraTest, SwitchCameraSwapsTheCamerasOfEveryPane)
 TEST_F(MainWindowCameraTest, SwitchCameraNeedsTwoCameras)
 {
     MainWindow *w = build();
-    DiagramScene *main = w->paneScenes[0];
+    DiagramScene *main = w->paneScene(1);
     ASSERT_LT(main->secondIndex(), 0);
     w->switchCamera();
     EXPECT_EQ(main->currentIndex(), main->mainIndex());

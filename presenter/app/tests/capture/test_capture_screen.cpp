@@ -58,7 +58,7 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     EXPECT_EQ(identify(desktop), QStringLiteral("PNG %1 %2").arg(screen.width()).arg(screen.height()));
 
     // A camera capture: the status bar names it.
-    liveplay::GraphicsItemRenderer *renderer = window.currentScene->rendererItem();
+    liveplay::GraphicsItemRenderer *renderer = window.activeScene()->rendererItem();
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     window.config.T2 = AppConfig::JpgFormat;

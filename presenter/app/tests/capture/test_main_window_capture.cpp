@@ -144,7 +144,7 @@ protected:
     // A frame is on screen in the camera pane.
     QSize waitForFrame()
     {
-        DiagramScene *scene = window->currentScene;
+        DiagramScene *scene = window->activeScene();
         if (!scene || !scene->rendererItem())
             return QSize();
         liveplay::GraphicsItemRenderer *renderer = scene->rendererItem();
@@ -155,8 +155,8 @@ protected:
     void scanModeWith(const QImage &picture)
     {
         window->setWorkModeOnly(presenter::ScanMode);
-        window->currentScene->currentImage = picture;
-        if (QGraphicsItem *video = window->currentScene->shownItem())
+        window->activeScene()->currentImage = picture;
+        if (QGraphicsItem *video = window->activeScene()->shownItem())
             video->setRotation(0);
     }
 
@@ -181,7 +181,7 @@ TEST_F(WindowCapture, CameraModeWritesEveryFormat)
                  {4, "gif", "GIF", 0},   {5, "tga", "TGA", 90},  {6, "pdf", "PDF", 0}};
     for (const auto &c : cases) {
         window->config.T2 = c.index;
-        window->currentScene->shownItem()->setRotation(c.rotation);
+        window->activeScene()->shownItem()->setRotation(c.rotation);
         const int before = files().size();
         window->snapToPic();
         ASSERT_TRUE(waitFor([&] { return files().size() > before; }, 10000)) << c.suffix;
@@ -236,7 +236,7 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     const QImage source = markedPicture(80, 60);
     scanModeWith(source);
     window->config.T2 = AppConfig::PngFormat;  // png: pixels compared exactly
-    window->currentScene->shownItem()->setRotation(90);
+    window->activeScene()->shownItem()->setRotation(90);
 
     window->act_ColorGray();
     const QString grey = folder + QStringLiteral("/Image092653.png");
@@ -249,11 +249,11 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     EXPECT_NEAR(qGray(greyBack.pixel(10, 10)), 87, 2);
     EXPECT_NEAR(qGray(greyBack.pixel(10, 70)), 52, 2);
     EXPECT_NEAR(qGray(greyBack.pixel(57, 10)), 229, 2);
-    EXPECT_NE(window->currentScene->currentImage.format(), QImage::Format_Indexed8);
-    EXPECT_TRUE(window->currentScene->currentImage.allGray() == false);
+    EXPECT_NE(window->activeScene()->currentImage.format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(window->activeScene()->currentImage.allGray() == false);
 
     scanModeWith(source);
-    window->currentScene->shownItem()->setRotation(0);
+    window->activeScene()->shownItem()->setRotation(0);
     window->act_ColorBW();
     const QString bw = folder + QStringLiteral("/Image092653_1.png");
     ASSERT_TRUE(QFile::exists(bw));
@@ -282,7 +282,7 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
 // Work modes without capture write nothing and play nothing.
 TEST_F(WindowCapture, OtherWorkModesWriteNothingAndPlayNoSound)
 {
-    window->currentScene->currentImage = markedPicture(40, 30);
+    window->activeScene()->currentImage = markedPicture(40, 30);
     for (const int mode : {1, 2, 4, 5, 10, 11}) {
         window->setWorkModeOnly(mode);
         window->snapToPic();
@@ -335,7 +335,7 @@ TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
     window->snapToPic();
     EXPECT_FALSE(window->timedScan().waiting);
     EXPECT_TRUE(files().isEmpty());
-    EXPECT_FALSE(window->currentScene->page1Image().isNull());
+    EXPECT_FALSE(window->activeScene()->page1Image().isNull());
 
     QImage second(80, 60, QImage::Format_RGB32);
     second.fill(Qt::white);
@@ -346,7 +346,7 @@ TEST_F(WindowCapture, TwoSidedCaptureStartsNoSeries)
     EXPECT_EQ(QColor(both.pixel(5, 40)), QColor(220, 30, 30));  // page 1's left half
     EXPECT_EQ(QColor(both.pixel(70, 40)), QColor(Qt::white));
     EXPECT_FALSE(window->twoSidedAct->isChecked());
-    EXPECT_TRUE(window->currentScene->page1Image().isNull());
+    EXPECT_TRUE(window->activeScene()->page1Image().isNull());
 }
 
 // Format 6 in scan mode: a one-page PDF of the picture's size; with the
@@ -461,7 +461,7 @@ TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
     window->config.T2 = AppConfig::JpgFormat;
     window->snapToPic();
     const QString text = window->statusInfoLabel->text();
-    const QRectF video = window->currentScene->shownItem()->boundingRect();
+    const QRectF video = window->activeScene()->shownItem()->boundingRect();
     // The size as the window's byte-count rule writes it ("1.23KB").
     const QString size = pictor::FileSizeString(QFileInfo(folder + QStringLiteral("/Image092653.jpg")).size());
     EXPECT_TRUE(size.endsWith(QStringLiteral("KB"))) << size.toStdString();
@@ -480,7 +480,7 @@ TEST_F(WindowCapture, StatusBarShowsNameSizeAndPixels)
 // The live deskew measures the frame and turns the view; a straight page stays.
 TEST_F(WindowCapture, LiveDeskewTurnsTheViewByTheMeasuredAngle)
 {
-    QGraphicsItem *video = window->currentScene->shownItem();
+    QGraphicsItem *video = window->activeScene()->shownItem();
     ASSERT_NE(video, nullptr);
     video->setRotation(0);
     QImage desk(1200, 900, QImage::Format_RGB32);
@@ -516,8 +516,8 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
     ASSERT_FALSE(waitForFrame().isEmpty());
     ASSERT_TRUE(waitFor([&] { return !window->cameraReopening().pending; }, 30000));
     window->setWorkModeOnly(presenter::CompareMode);
-    window->currentScene = window->paneScenes[1];  // a pane without a camera
-    liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+    window->workOnPane(2);  // a pane without a camera
+    liveplay::GraphicsItemRenderer *renderer = window->activeScene()->rendererItem();
     ASSERT_TRUE(!renderer || renderer->GetCurrentFrame().isNull());
     window->snapToPic();
     EXPECT_TRUE(window->frameWait().waiting);
@@ -538,9 +538,9 @@ TEST_F(WindowCapture, FrameRetriesRunOnATimerAndGiveUp)
 // saves a "Sec" picture. None changes the current path.
 TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
 {
-    DiagramScene *first = window->paneScenes[0];
+    DiagramScene *first = window->paneScene(1);
     ASSERT_NE(first, nullptr);
-    window->currentScene = first;
+    window->workOnPane(1);
     window->config.T2 = AppConfig::PngFormat;
     const QString kept = folder + QStringLiteral("/kept.jpg");
     window->currentFilePath = kept;
@@ -573,7 +573,7 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
 // dragged at the second camera's video size; nothing is written.
 TEST_F(WindowCapture, SecondHandlerDragsTheFrame)
 {
-    DiagramScene *first = window->paneScenes[0];
+    DiagramScene *first = window->paneScene(1);
     ASSERT_NE(first, nullptr);
     const QImage picture = markedPicture(64, 48);
     const QSize video = first->secondCameraWindow().video()->size();

@@ -40,8 +40,9 @@ bool playing(liveplay::AVPlayer *player)
 int liveStreams(const MainWindow &w)
 {
     int n = 0;
-    for (DiagramScene *scene : w.paneScenes)
-        n += int(playing(scene->mainPlayer())) + int(playing(scene->secondPlayer()));
+    for (int pane = 1; pane <= 16; ++pane)
+        if (DiagramScene *scene = w.paneScene(pane))
+            n += int(playing(scene->mainPlayer())) + int(playing(scene->secondPlayer()));
     return n;
 }
 
@@ -49,8 +50,9 @@ int liveStreams(const MainWindow &w)
 int openCameras(const MainWindow &w)
 {
     int n = 0;
-    for (DiagramScene *scene : w.paneScenes)
-        n += int(scene->isCamera0Open()) + int(scene->isCamera1Open());
+    for (int pane = 1; pane <= 16; ++pane)
+        if (DiagramScene *scene = w.paneScene(pane))
+            n += int(scene->isCamera0Open()) + int(scene->isCamera1Open());
     return n;
 }
 
@@ -79,8 +81,9 @@ protected:
     void focusPane(int index)
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), QStringLiteral("FocusToView%1").arg(index + 1).toLatin1()));
-        ASSERT_EQ(window->currentScene, window->paneScenes[index]);
-        ASSERT_EQ(window->currentView, window->paneViews[index]);
+        ASSERT_EQ(window->focusedPane(), index + 1);
+        ASSERT_EQ(window->activeScene(), window->paneScene(index + 1));
+        ASSERT_EQ(window->activeView(), paneViewOf(window, index + 1));
     }
     QList<QWidget *> cameraButtons() const
     {
@@ -100,10 +103,10 @@ protected:
 TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
 {
     build(2);
-    DiagramScene *first = window->paneScenes[0];
+    DiagramScene *first = window->paneScene(1);
     ASSERT_TRUE(first->isCamera0Open());  // the camera pane of the start
     // A second stream in another pane.
-    window->paneScenes[1]->openCamara0();
+    window->paneScene(2)->openCamara0();
     ASSERT_TRUE(waitFor([&] { return liveStreams(*window) == 2; }, 15000));
     for (QWidget *button : cameraButtons())
         button->hide();
@@ -111,7 +114,7 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
     comparePanes(16);
     for (int pane : {3, 1, 15}) {
         focusPane(pane);
-        DiagramScene *focused = window->paneScenes[pane];
+        DiagramScene *focused = window->paneScene(pane + 1);
         const quint64 before = focused->rendererItem()->framesReceived();
         window->CompareSelectCamera();
         EXPECT_TRUE(focused->isCamera0Open()) << pane;
@@ -121,7 +124,7 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
         // Panes 2 to 16 keep no player of their own but the focused one.
         for (int i = 1; i < 16; ++i)
             if (i != pane) {
-                EXPECT_EQ(window->paneScenes[i]->mainPlayer(), nullptr) << pane << " " << i;
+                EXPECT_EQ(window->paneScene(i + 1)->mainPlayer(), nullptr) << pane << " " << i;
             }
         EXPECT_EQ(first->mainPlayer(), nullptr);
         EXPECT_TRUE(waitFor([&] { return focused->rendererItem()->framesReceived() > before; }, 120000)) << pane;
@@ -135,19 +138,19 @@ TEST_F(CompareCommands, SelectCameraLeavesOneLiveStreamInTheFocusedPane)
 TEST_F(CompareCommands, SelectCameraOverWiFiOpensNoCamera)
 {
     build(1);
-    ASSERT_TRUE(window->paneScenes[0]->isCamera0Open());
+    ASSERT_TRUE(window->paneScene(1)->isCamera0Open());
     for (QWidget *button : cameraButtons())
         button->hide();
     comparePanes(4);
-    window->paneScenes[0]->openCamara0();  // a live pane beside the focused one
-    ASSERT_TRUE(window->paneScenes[0]->isCamera0Open());
+    window->paneScene(1)->openCamara0();  // a live pane beside the focused one
+    ASSERT_TRUE(window->paneScene(1)->isCamera0Open());
     g_iWifiMode = 2;
     focusPane(2);
     window->CompareSelectCamera();
-    EXPECT_FALSE(window->paneScenes[2]->isCamera0Open());
-    EXPECT_FALSE(window->paneScenes[2]->isCamera1Open());
+    EXPECT_FALSE(window->paneScene(3)->isCamera0Open());
+    EXPECT_FALSE(window->paneScene(3)->isCamera1Open());
     EXPECT_EQ(openCameras(*window), 1);  // the other pane keeps its camera
-    EXPECT_TRUE(window->paneScenes[0]->isCamera0Open());
+    EXPECT_TRUE(window->paneScene(1)->isCamera0Open());
     for (QWidget *button : cameraButtons())
         EXPECT_FALSE(button->isHidden()) << button->objectName().toStdString();
 }
@@ -158,11 +161,11 @@ TEST_F(CompareCommands, CaptureWindowComesUpCentredOnce)
     window->setWindowState(Qt::WindowNoState);
     window->resize(1920, 1080);
     ASSERT_EQ(window->size(), QSize(1920, 1080));
-    DiagramScene *first = window->paneScenes[0];
+    DiagramScene *first = window->paneScene(1);
     pictor::QSecCameraDialog &second = first->secondCameraWindow();
     second.resize(640, 480);
     // Another pane is focused; its own (unused) window has another size.
-    window->paneScenes[1]->secondCameraWindow().resize(300, 200);
+    window->paneScene(2)->secondCameraWindow().resize(300, 200);
     comparePanes(2);
     focusPane(1);
 
@@ -192,7 +195,7 @@ TEST_F(CompareCommands, CaptureWindowComesUpCentredOnce)
 TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
 {
     build(1);
-    DiagramScene *first = window->paneScenes[0];
+    DiagramScene *first = window->paneScene(1);
     const QString path = savePicture(quarters(300, 200), QStringLiteral("page.png"));
     comparePanes(3);
     focusPane(0);
@@ -228,7 +231,7 @@ TEST_F(CompareCommands, SelectImageShowsThePictureAndCancelChangesNothing)
 
     // The pane's own button defers the command by 10 ms.
     focusPane(2);
-    DiagramScene *third = window->paneScenes[2];
+    DiagramScene *third = window->paneScene(3);
     services->prompter.answerFiles({path});
     third->CompareSelectImage();
     EXPECT_TRUE(third->pictureItem()->pixmap().isNull());
@@ -252,21 +255,21 @@ TEST_F(CompareCommands, TwoPanesShowThePictureAndTheCamera)
     focusPane(0);
     services->prompter.answerFiles({savePicture(quarters(400, 300), QStringLiteral("left.png"))});
     window->CompareSelectImage();
-    DiagramScene *right = window->paneScenes[1];
+    DiagramScene *right = window->paneScene(2);
     ASSERT_TRUE(waitFor([&] { return right->rendererItem()->framesReceived() > 2; }, 120000));
     focusPane(1);
     window->FitToView();
 
     const QImage shot = grab(window.get());
     saveGrab(shot, QStringLiteral("compare_two_panes"));
-    const QWidget *leftView = window->paneViews[0]->viewport();
+    const QWidget *leftView = paneViewOf(window, 1)->viewport();
     const QPoint leftCentre = leftView->mapTo(window.get(), leftView->rect().center());
     // The left pane's picture is centred: its four quarters meet there.
     EXPECT_EQ(QColor(shot.pixel(leftCentre - QPoint(20, 20))), QColor(Qt::red));
     EXPECT_EQ(QColor(shot.pixel(leftCentre + QPoint(20, 20))), QColor(Qt::yellow));
     // The right pane shows the camera's white page on its desk, not the
     // black of an empty view.
-    const QWidget *rightView = window->paneViews[1]->viewport();
+    const QWidget *rightView = paneViewOf(window, 2)->viewport();
     const QRect rightArea = inWindow(rightView, window.get());
     int page = 0, black = 0;
     for (int y = rightArea.top(); y <= rightArea.bottom(); y += 2)

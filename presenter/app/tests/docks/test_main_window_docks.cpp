@@ -49,20 +49,6 @@ protected:
 
 // The scan mode's tips: a window of its own (no child of the main window),
 // found by its object name; null when there is none or more than one.
-HelpTipDlg *tipsWindow()
-{
-    HelpTipDlg *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *tips = qobject_cast<HelpTipDlg *>(widget);
-        if (!tips || tips->objectName() != QLatin1String("tipDialog"))
-            continue;
-        if (found)
-            return nullptr;
-        found = tips;
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST_F(MainWindowDocksTest, FolderDockOnTheRightWithoutTitleBar)
@@ -147,13 +133,25 @@ TEST_F(MainWindowDocksTest, LanguageChangeStoresItAndAsksForARestart)
     EXPECT_FALSE(w->isVisible());
 }
 
+// The tips' "I know" box: the tips are a window of their own ("tipDialog").
+QCheckBox *tipsKnowCheck()
+{
+    HelpTipDlg *tips = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("tipDialog")) {
+            EXPECT_EQ(tips, nullptr) << "more than one";
+            tips = qobject_cast<HelpTipDlg *>(widget);
+        }
+    return tips ? tips->knowCheck : nullptr;
+}
+
 TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
 {
     MainWindow *w = build();
     ASSERT_TRUE(w->config.Info5);
-    ASSERT_NE(tipsWindow(), nullptr);
-    EXPECT_FALSE(tipsWindow()->knowCheck->isChecked());
-    tipsWindow()->knowCheck->setChecked(true);
+    ASSERT_NE(tipsKnowCheck(), nullptr);
+    EXPECT_FALSE(tipsKnowCheck()->isChecked());
+    tipsKnowCheck()->setChecked(true);
     const QString settings = w->config.filePath();
     window.reset();  // saves the settings
     {
@@ -162,10 +160,11 @@ TEST_F(MainWindowDocksTest, IKnowIsKeptAcrossWindows)
     }
 
     // The next window starts with the box checked, and unchecking it brings the tips back.
-    build();
-    ASSERT_NE(tipsWindow(), nullptr);
-    EXPECT_TRUE(tipsWindow()->knowCheck->isChecked());
-    tipsWindow()->knowCheck->setChecked(false);
+    MainWindow *again = build();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(tipsKnowCheck(), nullptr);
+    EXPECT_TRUE(tipsKnowCheck()->isChecked());
+    tipsKnowCheck()->setChecked(false);
     window.reset();
     AppConfig stored(settings);
     EXPECT_TRUE(stored.Info5);

@@ -97,32 +97,32 @@ TEST_F(EventsTest, DisplayImageShowsThePictureInTheCurrentPaneOrTheEditScene)
     const QString red = picture(QStringLiteral("red.png"), Qt::red, QSize(80, 50));
     w->EnterScanMode();
     w->DisplayImage(red);
-    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().size(), QSize(80, 50));
-    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_TRUE(w->currentScene->pictureItem()->isVisible());
+    EXPECT_EQ(w->activeScene()->pictureItem()->pixmap().size(), QSize(80, 50));
+    EXPECT_EQ(w->activeScene()->pictureItem()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(w->activeScene()->pictureItem()->isVisible());
 
     const QString blue = picture(QStringLiteral("blue.png"), Qt::blue, QSize(30, 20));
     w->EnterEditMode();
     w->DisplayImage(blue);
-    EXPECT_EQ(w->editScene->backgroundPixmap().size(), QSize(30, 20));
-    EXPECT_EQ(w->editScene->backgroundPixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
-    EXPECT_EQ(w->currentScene->pictureItem()->pixmap().size(), QSize(80, 50));  // untouched
+    EXPECT_EQ(w->editModeScene()->backgroundPixmap().size(), QSize(30, 20));
+    EXPECT_EQ(w->editModeScene()->backgroundPixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(w->activeScene()->pictureItem()->pixmap().size(), QSize(80, 50));  // untouched
 
     // An empty path clears the edit scene's picture.
     w->DisplayImage(QString());
-    EXPECT_TRUE(w->editScene->backgroundPixmap().isNull());
+    EXPECT_TRUE(w->editModeScene()->backgroundPixmap().isNull());
 }
 
 TEST_F(EventsTest, OutputSizeComboWithoutSizesLeavesTheCameraAlone)
 {
     MainWindow *w = build();
-    const QSize before = w->paneScenes[0]->sceneCameraSize();
+    const QSize before = w->paneScene(1)->sceneCameraSize();
     w->config.Info23 = 3;
     w->outputSizeCombo->addItem(QStringLiteral("stale"));
     w->ResetOutputsizeCombo();
     EXPECT_EQ(w->outputSizeCombo->count(), 0);  // the pane's camera lists nothing here
     EXPECT_EQ(w->config.Info23, 0);
-    EXPECT_EQ(w->paneScenes[0]->sceneCameraSize(), before);
+    EXPECT_EQ(w->paneScene(1)->sceneCameraSize(), before);
 }
 
 TEST_F(EventsTest, SaveWritesTheEditedPictureOverTheFile)
@@ -132,7 +132,7 @@ TEST_F(EventsTest, SaveWritesTheEditedPictureOverTheFile)
     editWithChanges(w, path);
     QPixmap edited(64, 48);
     edited.fill(Qt::green);
-    w->editScene->setBackgroundPixmap(edited);
+    w->editModeScene()->setBackgroundPixmap(edited);
 
     services->prompter.answerMessage(QMessageBox::Save);
     EXPECT_TRUE(w->act_Save());
@@ -155,7 +155,7 @@ TEST_F(EventsTest, DiscardWritesNothingAndCancelRefuses)
     editWithChanges(w, path);
     QPixmap edited(64, 48);
     edited.fill(Qt::black);
-    w->editScene->setBackgroundPixmap(edited);
+    w->editModeScene()->setBackgroundPixmap(edited);
 
     services->prompter.answerMessage(QMessageBox::Cancel);
     EXPECT_FALSE(w->act_Save());
@@ -185,7 +185,7 @@ TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
     editWithChanges(w, path);
     QPixmap edited(64, 48);
     edited.fill(Qt::green);
-    w->editScene->setBackgroundPixmap(edited);
+    w->editModeScene()->setBackgroundPixmap(edited);
 
     services->prompter.answerMessage(QMessageBox::Save);
     w->EnterScanMode();
@@ -256,8 +256,8 @@ TEST_F(EventsTest, LeftReleaseFocusesThePaneUnderIt)
     w->Enter_CompareMode_4();
     w->mouseToolAct->setChecked(true);
     QCoreApplication::processEvents();
-    ASSERT_EQ(w->currentPane, 1);
-    pictor::QMyView *pane3 = w->paneViews[2];
+    ASSERT_EQ(w->focusedPane(), 1);
+    pictor::QMyView *pane3 = paneViewOf(w, 3);
     ASSERT_TRUE(pane3 && pane3->isVisible());
     const QPoint inPane = pane3->mapTo(w, pane3->rect().center());
     const auto release = [&](Qt::MouseButton button) {
@@ -266,17 +266,17 @@ TEST_F(EventsTest, LeftReleaseFocusesThePaneUnderIt)
         QCoreApplication::sendEvent(w, &event);
     };
     release(Qt::RightButton);
-    EXPECT_EQ(w->currentPane, 1);
+    EXPECT_EQ(w->focusedPane(), 1);
     release(Qt::LeftButton);
-    EXPECT_EQ(w->currentPane, 3);
-    EXPECT_EQ(w->currentView, pane3);
-    EXPECT_EQ(w->currentScene, w->paneScenes[2]);
+    EXPECT_EQ(w->focusedPane(), 3);
+    EXPECT_EQ(w->activeView(), pane3);
+    EXPECT_EQ(w->activeScene(), w->paneScene(3));
     EXPECT_EQ(pane3->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
 
     // Released on the pane's own view: the view hands it to the window.
-    pictor::QMyView *pane2 = w->paneViews[1];
+    pictor::QMyView *pane2 = paneViewOf(w, 2);
     QTest::mouseRelease(pane2->viewport(), Qt::LeftButton, Qt::NoModifier, pane2->viewport()->rect().center());
-    EXPECT_EQ(w->currentPane, 2);
+    EXPECT_EQ(w->focusedPane(), 2);
 }
 
 TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
@@ -286,7 +286,7 @@ TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // A picture in pane 1 (an empty compare pane would not zoom).
     w->DisplayImage(picture(QStringLiteral("p.png"), Qt::red));
-    pictor::QMyView *pane = w->paneViews[0];
+    pictor::QMyView *pane = paneViewOf(w, 1);
     const auto wheel = [&](const QPoint &windowPos) {
         QWheelEvent event(windowPos, w->mapToGlobal(windowPos), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -297,10 +297,10 @@ TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
     wheel(w->statusBar->mapTo(w, w->statusBar->rect().center()));
     EXPECT_EQ(pane->zoomFactor(), before);
     // While the drawing layer is current nothing zooms.
-    w->currentScene = w->layerScene;
+    w->workOnDrawingLayer();
     wheel(pane->mapTo(w, pane->rect().center()));
     EXPECT_EQ(pane->zoomFactor(), before);
-    w->currentScene = w->paneScenes[0];
+    w->workOnPane(1);
     wheel(pane->mapTo(w, pane->rect().center()));
     EXPECT_NE(pane->zoomFactor(), before);
 }

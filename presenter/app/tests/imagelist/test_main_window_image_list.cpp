@@ -1,4 +1,5 @@
 #include "pictor/MainWindow.h"
+#include "pictor/MainWindowScreenRecord.h"
 #include "pictor/PictorImageListHost.h"
 
 #include "presenter/ImageListWin.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -113,9 +115,17 @@ TEST_F(WindowListTest, HostReadsTheWindowState)
 }
 
 // A thumbnail double-click opens the picture in the edit mode, but not while
-// the screen recording runs (the recording locks the Edit button too).
+// the screen recording runs (the recording locks the Edit button too). The
+// recording runs through the stand-in recorder.
 TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
 {
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    // The recorder is chosen when the window is made.
+    window.reset();
+    build();
+    window->config.Info37 = false;
+    services->prompter.answerMessage(QMessageBox::Cancel);  // "Record finished!": not opened
     ASSERT_TRUE(writePicture(file("a.jpg")));
     ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
     list->LoadImages();
@@ -131,16 +141,23 @@ TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
     };
     const int mode = window->currentWorkMode();
     ASSERT_NE(mode, 2);
+    auto *record = namedChild<MainWindowScreenRecord>(window, "screenRecord");
+    ASSERT_NE(record, nullptr);
 
     pictor::PictorImageListHost host(window.get());
-    window->screenRecording = true;
+    EXPECT_FALSE(host.recording());
+    window->start_Record(QRect(100, 50, 320, 240));
+    ASSERT_TRUE(window->screenRecordingRuns());
+    ASSERT_TRUE(waitFor([&] { return record->session().state() == recording::ScreenRecording::State::Recording; },
+                        20000));
     EXPECT_TRUE(host.recording());
     doubleClick();
     EXPECT_EQ(window->currentWorkMode(), mode);
     EXPECT_TRUE(window->currentFilePath.isEmpty());
 
-    window->screenRecording = false;
+    window->start_Record(QRect(0, 0, -1, -1));  // the stop
     EXPECT_FALSE(host.recording());
+    ASSERT_TRUE(waitFor([&] { return !record->session().isBusy(); }, 60000));
     doubleClick();
     EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
     EXPECT_EQ(window->currentFilePath, file("a.jpg"));

@@ -3,3 +3,6 @@ set(app_imagelist_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_imagelist_window_tests QT_APP
   SOURCES ${app_imagelist_tests}/test_main_window_image_list.cpp
   LIBS presenter_testsupport presenter_app pictor_resources Qt5::Test)
+target_compile_definitions(presenter_imagelist_window_tests PRIVATE
+  FAKE_RECORDER="$<TARGET_FILE:presenter_fake_recorder>")
+add_dependencies(presenter_imagelist_window_tests presenter_fake_recorder)

@@ -345,8 +345,8 @@ TEST_F(ModesTest, ModeSpecificLooks)
     EXPECT_EQ(w->dockWidgetArea(namedChild<ImageListWin>(w, "imageListDock")), Qt::RightDockWidgetArea);
     EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->minimumWidth(), 200);
     EXPECT_EQ(namedChild<ImageListWin>(w, "imageListDock")->maximumWidth(), 200);
-    EXPECT_EQ(w->centralWidget(), w->currentView);
-    EXPECT_EQ(w->currentView->backgroundRole(), QPalette::Midlight);
+    EXPECT_EQ(w->centralWidget(), w->activeView());
+    EXPECT_EQ(w->activeView()->backgroundRole(), QPalette::Midlight);
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
 
     w->Enter_Projection_cameraMode();
@@ -357,23 +357,23 @@ TEST_F(ModesTest, ModeSpecificLooks)
     }
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(w->currentScene, w->paneScenes[0]);
-    EXPECT_EQ(w->currentView, w->paneViews[0]);
+    EXPECT_EQ(w->activeScene(), w->paneScene(1));
+    EXPECT_EQ(w->activeView(), paneViewOf(w, 1));
     ASSERT_NE(w->centralWidget(), nullptr);
-    EXPECT_TRUE(w->centralWidget()->isAncestorOf(w->paneViews[0]));
+    EXPECT_TRUE(w->centralWidget()->isAncestorOf(paneViewOf(w, 1)));
     EXPECT_TRUE(w->videoModeAct->isChecked());
     EXPECT_FALSE(w->pictureModeAct->isChecked());
     EXPECT_FALSE(w->whiteboardModeAct->isChecked());
 
     w->EnterEditMode();
-    EXPECT_EQ(w->centralWidget(), w->editView);
-    EXPECT_EQ(w->editView->backgroundRole(), QPalette::Shadow);
+    EXPECT_EQ(w->centralWidget(), editViewOf(w));
+    EXPECT_EQ(editViewOf(w)->backgroundRole(), QPalette::Shadow);
     EXPECT_TRUE(w->editModeBtn->isChecked());
     EXPECT_FALSE(w->scanModeBtn->isChecked());
     // Views live on between the modes.
     w->EnterScanMode();
-    EXPECT_EQ(w->centralWidget(), w->paneViews[0]);
-    EXPECT_EQ(w->editView->parentWidget(), w);
+    EXPECT_EQ(w->centralWidget(), paneViewOf(w, 1));
+    EXPECT_EQ(editViewOf(w)->parentWidget(), w);
 }
 
 TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
@@ -381,7 +381,7 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     MainWindow *w = build();
     EXPECT_EQ(w->currentWorkMode(), presenter::CameraMode);
     EXPECT_TRUE(w->videoModeAct->isChecked());
-    EXPECT_EQ(w->currentPane, 1);
+    EXPECT_EQ(w->focusedPane(), 1);
     EXPECT_TRUE(w->modeBar->isHidden());
     EXPECT_EQ(entryNames(w->pointerBar), kPointerSet);
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -390,15 +390,15 @@ TEST_F(ModesTest, TheProgramStartsInTheProjectionCameraMode)
     EXPECT_TRUE(w->sideBarDock.isHidden());
     EXPECT_TRUE(w->cameraReopening().pending);
     EXPECT_EQ(w->cameraReopening().intervalMs, 100);
-    EXPECT_EQ(w->currentScene, w->paneScenes[0]);
+    EXPECT_EQ(w->activeScene(), w->paneScene(1));
     // The compare mode's empty-pane tool bars do not stay behind.
-    for (DiagramScene *scene : w->paneScenes)
-        EXPECT_TRUE(scene->paneToolBar()->isHidden()) << scene->objectName().toStdString();
+    for (int pane = 1; pane <= 16; ++pane)
+        EXPECT_TRUE(w->paneScene(pane)->paneToolBar()->isHidden()) << pane;
     w->Enter_CompareMode();
-    EXPECT_FALSE(w->paneScenes[1]->paneToolBar()->isHidden());
+    EXPECT_FALSE(w->paneScene(2)->paneToolBar()->isHidden());
     w->EnterScanMode();
-    for (DiagramScene *scene : w->paneScenes)
-        EXPECT_TRUE(scene->paneToolBar()->isHidden()) << scene->objectName().toStdString();
+    for (int pane = 1; pane <= 16; ++pane)
+        EXPECT_TRUE(w->paneScene(pane)->paneToolBar()->isHidden()) << pane;
 }
 
 // The camera mode's delayed reopening does not reach into a mode the user
@@ -409,16 +409,16 @@ TEST_F(ModesTest, AModeChosenBeforeTheDelayedReopeningKeepsItsPanes)
     presenter::CaptureCameraSource camera;
     services->cameraOverride = &camera;
     MainWindow *w = build();
-    ASSERT_GE(w->paneScenes[0]->mainIndex(), 0);
+    ASSERT_GE(w->paneScene(1)->mainIndex(), 0);
     ASSERT_TRUE(w->cameraReopening().pending);
     w->Enter_CompareMode();
     ASSERT_EQ(w->currentWorkMode(), presenter::CompareMode);
-    const bool open = w->paneScenes[0]->isCamera0Open();
+    const bool open = w->paneScene(1)->isCamera0Open();
     w->DoubleOpenCam0();  // the timer's next tick
     EXPECT_FALSE(w->cameraReopening().pending);
-    EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
+    EXPECT_EQ(w->paneScene(1)->isCamera0Open(), open);
     QTest::qWait(300);
-    EXPECT_EQ(w->paneScenes[0]->isCamera0Open(), open);
+    EXPECT_EQ(w->paneScene(1)->isCamera0Open(), open);
     window.reset();  // before the camera listing it uses
 }
 
@@ -476,7 +476,7 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
             EXPECT_FALSE(g.button->isChecked());
         }
         EXPECT_TRUE(w->editModeBtn->isChecked());
-        EXPECT_EQ(w->centralWidget(), w->editView);
+        EXPECT_EQ(w->centralWidget(), editViewOf(w));
     }
     ASSERT_EQ(services->prompter.messages().size(), questions);
     const platform::MessageRequest asked = services->prompter.messages().last();
@@ -538,7 +538,7 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
     EXPECT_EQ(namedChild<QSettingDock>(w, "folderDock")->maximumWidth(), 200);
     EXPECT_FALSE(namedChild<ImageListWin>(w, "imageListDock")->isHidden());
     EXPECT_FALSE(namedChild<QSettingDock>(w, "folderDock")->isHidden());
-    EXPECT_EQ(w->currentView->backgroundRole(), QPalette::Dark);
+    EXPECT_EQ(w->activeView()->backgroundRole(), QPalette::Dark);
     EXPECT_TRUE(w->manageModeBtn->isChecked());
     // An empty list cleared the view.
     EXPECT_TRUE(w->currentFilePath.isEmpty());
@@ -633,13 +633,13 @@ TEST_F(ModesTest, TwoSidedScanDisablesElevenControlsAndEndsTheAreaSelection)
     for (QObject *o : controls)
         EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
     EXPECT_FALSE(w->selectAreaBtn->isChecked());
-    EXPECT_TRUE(w->currentScene->isTwoSided());
+    EXPECT_TRUE(w->activeScene()->isTwoSided());
 
     w->twoSidedAct->setChecked(false);
     w->twoSidedMode();
     for (QObject *o : controls)
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_FALSE(w->currentScene->isTwoSided());
+    EXPECT_FALSE(w->activeScene()->isTwoSided());
 }
 
 TEST_F(ModesTest, DesktopAndPresentationModesHideTheWindowAndUsePaneOne)
@@ -649,12 +649,11 @@ TEST_F(ModesTest, DesktopAndPresentationModesHideTheWindowAndUsePaneOne)
         MainWindow *w = build();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->currentScene = w->paneScenes[3];
-        w->currentView = w->paneViews[3];
+        w->workOnPane(4);
         enter(w, mode);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(w->currentScene, w->paneScenes[0]);
-        EXPECT_EQ(w->currentView, w->paneViews[0]);
+        EXPECT_EQ(w->activeScene(), w->paneScene(1));
+        EXPECT_EQ(w->activeView(), paneViewOf(w, 1));
         // The presentation program keeps the drawing tools at hand.
         EXPECT_EQ(w->pointerBarDock.isHidden(), mode == 10);
         // No guard: a second call rebuilds the bars.

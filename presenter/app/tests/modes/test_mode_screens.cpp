@@ -50,14 +50,14 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The delayed second opening shows the live picture and the status bar.
     ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }, 10000));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_TRUE(waitFor([&] { return w.width() >= available.width() - 2; }, 10000));
     // Until the camera's picture shows in the middle of the pane.
     QImage shot;
     const auto pictureShown = [&] {
         shot = grab(&w).convertToFormat(QImage::Format_RGB32);
-        const QRect p = inWindow(w.currentView, &w);
+        const QRect p = inWindow(w.activeView(), &w);
         return coarseColours(shot, p.adjusted(p.width() / 4, p.height() / 4, -p.width() / 4, -p.height() / 4)) > 8;
     };
     EXPECT_TRUE(waitFor(pictureShown, 15000));
@@ -71,7 +71,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     EXPECT_EQ(bar.width(), shot.width());
 
     // The pane fills everything above the status bar.
-    const QRect pane = inWindow(w.currentView, &w);
+    const QRect pane = inWindow(w.activeView(), &w);
     EXPECT_EQ(pane.top(), 0);
     EXPECT_EQ(pane.left(), 0);
     EXPECT_EQ(pane.width(), shot.width());

@@ -73,8 +73,8 @@ struct OutputWindowTest : WindowTest {
         ASSERT_TRUE(testPicture(QSize(10, 10), Qt::blue).save(path));
         window->currentFilePath = path;
         window->currentFileName = name;
-        ASSERT_NE(window->currentScene, nullptr);
-        window->currentScene->ShowImage(scenePicture);
+        ASSERT_NE(window->activeScene(), nullptr);
+        window->activeScene()->ShowImage(scenePicture);
     }
     // Runs `body` once the modal window or pop-up is up, then closes it.
     static void whenShown(const std::function<void(QWidget *)> &body)
@@ -211,7 +211,7 @@ TEST_F(OutputWindowTest, FailedSaveAsIsShownAndOpensNothing)
     EXPECT_TRUE(services->prompter.messages()[0].text.contains(out.filePath("plain/b.png")));
 
     // No picture to write: the existing file stays as it was.
-    window->currentScene->ShowImage(QImage());
+    window->activeScene()->ShowImage(QImage());
     ASSERT_TRUE(writeBytes(out.filePath("old.png"), "old bytes"));
     services->prompter.answerFiles({out.filePath("old.png")}, "png  files(*.png)");
     window->act_ConvertTo();

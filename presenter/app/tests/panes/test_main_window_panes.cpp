@@ -63,11 +63,23 @@ protected:
     QStringList styleSheets() const
     {
         QStringList styles;
-        for (pictor::QMyView *view : window->paneViews)
+        for (int pane = 1; pane <= 16; ++pane) {
+            pictor::QMyView *view = paneViewOf(window, pane);
             styles << (view ? view->styleSheet() : QStringLiteral("<none>"));
+        }
         return styles;
     }
-    QSplitter *container() const { return qobject_cast<QSplitter *>(window->paneLayoutWidgets[0]); }
+    QSplitter *container() const { return namedChild<QSplitter>(window, "paneContainer"); }
+    // The pane layout's splitters alive in the window (the container and the
+    // inner ones).
+    int paneSplitters() const
+    {
+        int count = 0;
+        for (QSplitter *splitter : window->findChildren<QSplitter *>())
+            count += splitter->objectName() == QLatin1String("paneContainer")
+                     || splitter->objectName().startsWith(QLatin1String("paneSplitter"));
+        return count;
+    }
 };
 
 // The panes of a splitter tree in the order they sit in it, and its splitters.
@@ -80,9 +92,9 @@ void walk(QSplitter *splitter, QVector<int> &panes, QList<QSplitter *> &splitter
             walk(inner, panes, splitters, w);
             continue;
         }
-        for (size_t p = 0; p < w.paneViews.size(); ++p)
-            if (item == w.paneViews[p])
-                panes << int(p) + 1;
+        for (int p = 1; p <= 16; ++p)
+            if (item == paneViewOf(&w, p))
+                panes << p;
     }
 }
 
@@ -100,10 +112,8 @@ TEST_F(PanesTest, EveryLayoutIsTheTreeOfItsCountWithFixedHandles)
         QList<QSplitter *> splitters;
         walk(outer, order, splitters, *window);
         EXPECT_EQ(order, pictor::panes::panesInOrder(pictor::panes::paneTree(panes, 1280, 800)));
-        int held = 0;
-        for (QWidget *widget : window->paneLayoutWidgets)
-            held += widget ? 1 : 0;
-        EXPECT_EQ(held, splitters.size());
+        // Nothing of an earlier layout stays behind.
+        EXPECT_EQ(paneSplitters(), splitters.size());
         for (QSplitter *splitter : splitters) {
             EXPECT_EQ(splitter->handleWidth(), 2);
             for (int i = 1; i < splitter->count(); ++i)
@@ -111,7 +121,7 @@ TEST_F(PanesTest, EveryLayoutIsTheTreeOfItsCountWithFixedHandles)
         }
         // Views outside the layout stay hidden; those inside are shown.
         for (int p = 1; p <= 16; ++p) {
-            pictor::QMyView *view = window->paneViews[size_t(p - 1)];
+            pictor::QMyView *view = paneViewOf(window, p);
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->isVisible(), order.contains(p)) << p;
         }
@@ -124,10 +134,10 @@ TEST_F(PanesTest, EveryLayoutIsTheTreeOfItsCountWithFixedHandles)
             }
         }
         // Compare mode: every pane starts as an empty compare pane.
-        for (DiagramScene *scene : window->paneScenes)
-            EXPECT_FALSE(scene->paneToolBar()->isHidden());
-        EXPECT_NE(window->editView, nullptr);
-        EXPECT_TRUE(window->editView->isHidden());
+        for (int pane = 1; pane <= 16; ++pane)
+            EXPECT_FALSE(window->paneScene(pane)->paneToolBar()->isHidden()) << pane;
+        EXPECT_NE(editViewOf(window), nullptr);
+        EXPECT_TRUE(editViewOf(window)->isHidden());
     }
 }
 
@@ -136,18 +146,17 @@ TEST_F(PanesTest, NoPanesKeepsTheFirstViewAndSetsNoCentralWidget)
     window->setWorkModeOnly(presenter::ScanMode);
     window->ShowViews(0);
     EXPECT_EQ(window->centralWidget(), nullptr);
-    for (QWidget *widget : window->paneLayoutWidgets)
-        EXPECT_EQ(widget, nullptr);
-    ASSERT_NE(window->paneViews[0], nullptr);
-    for (size_t i = 1; i < 16; ++i)
-        EXPECT_EQ(window->paneViews[i], nullptr);
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
-    EXPECT_EQ(window->currentView, window->paneViews[0]);
-    EXPECT_EQ(window->editView->scene(), window->editScene);
+    EXPECT_EQ(paneSplitters(), 0);
+    ASSERT_NE(paneViewOf(window, 1), nullptr);
+    for (int pane = 2; pane <= 16; ++pane)
+        EXPECT_EQ(paneViewOf(window, pane), nullptr) << pane;
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
+    EXPECT_EQ(window->activeView(), paneViewOf(window, 1));
+    EXPECT_EQ(editViewOf(window)->scene(), window->editModeScene());
     // A pane without a view is not focused (manage mode keeps the layout of 0).
     window->setWorkModeOnly(presenter::ManageMode);
     window->FocusToView5();
-    EXPECT_EQ(window->currentView, window->paneViews[0]);
+    EXPECT_EQ(window->activeView(), paneViewOf(window, 1));
 }
 
 TEST_F(PanesTest, PointsPickThePaneOfTheScreenTable)
@@ -161,11 +170,13 @@ TEST_F(PanesTest, PointsPickThePaneOfTheScreenTable)
             for (int c = 0; c < rows[r].size(); ++c) {
                 const QPoint inContainer((2 * c + 1) * outer->width() / (2 * int(rows[r].size())),
                                          (2 * r + 1) * outer->height() / (2 * int(rows.size())));
-                window->currentPane = 0;
+                // Another pane is focused first: the pick has to change it.
+                rows[r][c] == 1 ? window->FocusToView2() : window->FocusToView1();
+                ASSERT_NE(window->focusedPane(), rows[r][c]);
                 window->FocusToView(outer->mapTo(window.get(), inContainer));
-                EXPECT_EQ(window->currentPane, rows[r][c]) << "row " << r << " col " << c;
-                EXPECT_EQ(window->currentScene, window->paneScenes[size_t(rows[r][c] - 1)]);
-                EXPECT_EQ(window->currentView, window->paneViews[size_t(rows[r][c] - 1)]);
+                EXPECT_EQ(window->focusedPane(), rows[r][c]) << "row " << r << " col " << c;
+                EXPECT_EQ(window->activeScene(), window->paneScene(rows[r][c]));
+                EXPECT_EQ(window->activeView(), paneViewOf(window, rows[r][c]));
             }
     }
 }
@@ -175,17 +186,17 @@ TEST_F(PanesTest, SixteenPanesRowThreeColumnOneIsPaneFiveAndHandlesFocusNothing)
     compareLayout(16);
     QSplitter *outer = container();
     window->FocusToView(outer->mapTo(window.get(), QPoint(outer->width() / 8, outer->height() * 5 / 8)));
-    EXPECT_EQ(window->currentPane, 5);
+    EXPECT_EQ(window->focusedPane(), 5);
 
     window->FocusToView1();
-    pictor::QMyView *five = window->paneViews[4];
+    pictor::QMyView *five = paneViewOf(window, 5);
     const QPoint fiveInContainer = five->mapTo(outer, QPoint(0, 0));
     // The handle right of pane 5 and the one below it.
     for (const QPoint &onHandle : {QPoint(fiveInContainer.x() + five->width(), fiveInContainer.y() + 10),
                                    QPoint(fiveInContainer.x() + 10, fiveInContainer.y() + five->height())}) {
         const QStringList before = styleSheets();
         window->FocusToView(outer->mapTo(window.get(), onHandle));
-        EXPECT_EQ(window->currentPane, 1);
+        EXPECT_EQ(window->focusedPane(), 1);
         EXPECT_EQ(styleSheets(), before);
     }
 }
@@ -203,11 +214,11 @@ TEST_F(PanesTest, PointsAreTakenInTheWindowNotInTheContainer)
     ASSERT_GE(outer->mapTo(window.get(), QPoint(0, 0)).y(), 60);
     // Just above the handle in the container: pane 1, though the same numbers
     // in the window's coordinates lie in pane 2.
-    const QPoint inContainer(20, window->paneViews[0]->height() - 5);
+    const QPoint inContainer(20, paneViewOf(window, 1)->height() - 5);
     window->FocusToView(outer->mapTo(window.get(), inContainer));
-    EXPECT_EQ(window->currentPane, 1);
-    window->FocusToView(outer->mapTo(window.get(), QPoint(20, window->paneViews[0]->height() + 30)));
-    EXPECT_EQ(window->currentPane, 2);
+    EXPECT_EQ(window->focusedPane(), 1);
+    window->FocusToView(outer->mapTo(window.get(), QPoint(20, paneViewOf(window, 1)->height() + 30)));
+    EXPECT_EQ(window->focusedPane(), 2);
 }
 
 TEST_F(PanesTest, PickingNeedsTheCompareModeAndThePointer)
@@ -217,53 +228,53 @@ TEST_F(PanesTest, PickingNeedsTheCompareModeAndThePointer)
     const QPoint inFour = container()->mapTo(window.get(), QPoint(container()->width() - 10, container()->height() - 10));
     window->mouseToolAct->setChecked(false);
     window->FocusToView(inFour);
-    EXPECT_EQ(window->currentPane, 1);
+    EXPECT_EQ(window->focusedPane(), 1);
     window->mouseToolAct->setChecked(true);
     window->setWorkModeOnly(presenter::PictureMode);
     window->FocusToView(inFour);
-    EXPECT_EQ(window->currentPane, 1);
+    EXPECT_EQ(window->focusedPane(), 1);
     window->setWorkModeOnly(presenter::CompareMode);
     window->FocusToView(inFour);
-    EXPECT_EQ(window->currentPane, 4);
+    EXPECT_EQ(window->focusedPane(), 4);
 }
 
 TEST_F(PanesTest, FocusBorders)
 {
     compareLayout(2);
-    EXPECT_EQ(window->currentScene, window->paneScenes[1]);
-    EXPECT_EQ(window->currentView, window->paneViews[1]);
-    EXPECT_EQ(window->paneViews[0]->styleSheet(), kFirstPaneBorder);
+    EXPECT_EQ(window->activeScene(), window->paneScene(2));
+    EXPECT_EQ(window->activeView(), paneViewOf(window, 2));
+    EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), kFirstPaneBorder);
 
     window->FocusToView1();
-    EXPECT_EQ(window->currentPane, 1);
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
-    EXPECT_EQ(window->paneViews[0]->styleSheet(), kFocusBorder);
-    for (size_t i = 1; i < 16; ++i)
-        EXPECT_EQ(window->paneViews[i]->styleSheet(), kNoBorder) << i;
+    EXPECT_EQ(window->focusedPane(), 1);
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
+    EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), kFocusBorder);
+    for (int pane = 2; pane <= 16; ++pane)
+        EXPECT_EQ(paneViewOf(window, pane)->styleSheet(), kNoBorder) << pane;
 
     window->FocusToView2();
-    EXPECT_EQ(window->currentPane, 2);
-    EXPECT_EQ(window->paneViews[0]->styleSheet(), kNoBorder);
-    EXPECT_EQ(window->paneViews[1]->styleSheet(), kFocusBorder);
+    EXPECT_EQ(window->focusedPane(), 2);
+    EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), kNoBorder);
+    EXPECT_EQ(paneViewOf(window, 2)->styleSheet(), kFocusBorder);
 
     // Three panes: pane 1 framed, pane 3 current; 4, 8, 16: pane 4 current.
     compareLayout(3);
-    EXPECT_EQ(window->paneViews[0]->styleSheet(), kFirstPaneBorder);
-    EXPECT_EQ(window->currentScene, window->paneScenes[2]);
+    EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), kFirstPaneBorder);
+    EXPECT_EQ(window->activeScene(), window->paneScene(3));
     for (int panes : {4, 8, 16}) {
         compareLayout(panes);
-        EXPECT_EQ(window->currentScene, window->paneScenes[3]) << panes;
-        EXPECT_EQ(window->paneViews[0]->styleSheet(), QString()) << panes;
+        EXPECT_EQ(window->activeScene(), window->paneScene(4)) << panes;
+        EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), QString()) << panes;
     }
 }
 
 TEST_F(PanesTest, OnePaneKeepsItsStyleAndScanModeFocusesNothing)
 {
     compareLayout(1);
-    EXPECT_EQ(window->paneViews[0]->styleSheet(), kNoBorder);
+    EXPECT_EQ(paneViewOf(window, 1)->styleSheet(), kNoBorder);
     const QStringList before = styleSheets();
     window->FocusToView1();
-    EXPECT_EQ(window->currentPane, 1);
+    EXPECT_EQ(window->focusedPane(), 1);
     EXPECT_EQ(styleSheets(), before);
 
     compareLayout(16);
@@ -271,8 +282,8 @@ TEST_F(PanesTest, OnePaneKeepsItsStyleAndScanModeFocusesNothing)
     window->setWorkModeOnly(presenter::ScanMode);
     const QStringList scanBefore = styleSheets();
     window->FocusToView5();
-    EXPECT_EQ(window->currentPane, 1);
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+    EXPECT_EQ(window->focusedPane(), 1);
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
     EXPECT_EQ(styleSheets(), scanBefore);
 }
 
@@ -295,8 +306,8 @@ QGraphicsItem *showPicture(MainWindow &window, int w, int h, double rotation)
 {
     QImage picture(w, h, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    window.currentScene->ShowImage(picture);
-    QGraphicsItem *item = window.currentScene->shownItem();
+    window.activeScene()->ShowImage(picture);
+    QGraphicsItem *item = window.activeScene()->shownItem();
     item->setRotation(rotation);
     return item;
 }
@@ -307,7 +318,7 @@ TEST_F(PanesTest, FitToViewFactorTable)
     window->ShowViews(1);
     window->FocusToView1();
     QCoreApplication::processEvents();
-    pictor::QMyView *view = window->currentView;
+    pictor::QMyView *view = window->activeView();
     const double vw = view->width(), vh = view->height();
     ASSERT_GT(vw, 100);
     // The item's bounding rectangle (a smoothly drawn picture is half a pixel
@@ -353,19 +364,19 @@ TEST_F(PanesTest, FitToViewInTheEditModeScalesTheEditView)
 {
     window->setWorkModeOnly(presenter::EditMode);
     window->ShowViews(0);
-    window->setCentralWidget(window->editView);
-    window->editView->show();
+    window->setCentralWidget(editViewOf(window));
+    editViewOf(window)->show();
     QCoreApplication::processEvents();
-    window->editScene->setSceneRect(0, 0, 3000, 500);
-    const double vw = window->editView->width();
-    window->editView->setTransform(QTransform::fromTranslate(7, 9));
+    window->editModeScene()->setSceneRect(0, 0, 3000, 500);
+    const double vw = editViewOf(window)->width();
+    editViewOf(window)->setTransform(QTransform::fromTranslate(7, 9));
     window->FitToView();
     const double expected = (vw - 2) / 3000;
-    EXPECT_DOUBLE_EQ(window->editView->zoomFactor(), expected);
-    EXPECT_DOUBLE_EQ(window->editView->transform().m11(), expected);
-    EXPECT_DOUBLE_EQ(window->editView->transform().m22(), expected);
-    EXPECT_DOUBLE_EQ(window->editView->transform().dx(), 7);
-    EXPECT_DOUBLE_EQ(window->editView->transform().dy(), 9);
+    EXPECT_DOUBLE_EQ(editViewOf(window)->zoomFactor(), expected);
+    EXPECT_DOUBLE_EQ(editViewOf(window)->transform().m11(), expected);
+    EXPECT_DOUBLE_EQ(editViewOf(window)->transform().m22(), expected);
+    EXPECT_DOUBLE_EQ(editViewOf(window)->transform().dx(), 7);
+    EXPECT_DOUBLE_EQ(editViewOf(window)->transform().dy(), 9);
 }
 
 TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
@@ -377,20 +388,20 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
     window->ScaleView(0.5);
 
     // An empty picture (no file, no frame yet): no division by zero.
-    window->currentScene->ShowImage(QImage());
-    ASSERT_TRUE(window->currentScene->shownItem()->boundingRect().isEmpty());
+    window->activeScene()->ShowImage(QImage());
+    ASSERT_TRUE(window->activeScene()->shownItem()->boundingRect().isEmpty());
     window->FitToView();
-    EXPECT_DOUBLE_EQ(window->currentView->zoomFactor(), 0.5);
+    EXPECT_DOUBLE_EQ(window->activeView()->zoomFactor(), 0.5);
     EXPECT_EQ(window->zoomSlider->value(), 50);
-    EXPECT_TRUE(std::isfinite(window->currentScene->shownItem()->scale()));
+    EXPECT_TRUE(std::isfinite(window->activeScene()->shownItem()->scale()));
 
     // An empty compare pane.
     compareLayout(2);
     window->FocusToView2();
-    ASSERT_FALSE(window->currentScene->paneToolBar()->isHidden());
+    ASSERT_FALSE(window->activeScene()->paneToolBar()->isHidden());
     window->ScaleView(0.25);
     window->FitToView();
-    EXPECT_DOUBLE_EQ(window->currentView->zoomFactor(), 0.25);
+    EXPECT_DOUBLE_EQ(window->activeView()->zoomFactor(), 0.25);
     EXPECT_EQ(window->zoomSlider->value(), 25);
 
     // The drawing layer is never fitted.
@@ -400,7 +411,7 @@ TEST_F(PanesTest, FitToViewLeavesEmptyPanesAndTheDrawingLayerAlone)
     item = showPicture(*window, 800, 600, 0);
     window->ScaleView(0.75);
     window->ShowViewForDrawing(true);
-    ASSERT_EQ(window->currentScene, window->layerScene);
+    ASSERT_EQ(window->activeScene(), window->drawingLayerScene());
     window->FitToView();
     EXPECT_DOUBLE_EQ(item->scale(), 0.75);
     EXPECT_EQ(window->zoomSlider->value(), 75);
@@ -419,7 +430,7 @@ TEST_F(PanesTest, ScaleViewMovesTheSliderWithoutItsCommand)
         window->ScaleView(factor);
         EXPECT_EQ(window->zoomSlider->value(), int(std::trunc(factor * 100))) << factor;
         EXPECT_DOUBLE_EQ(item->scale(), factor);
-        EXPECT_DOUBLE_EQ(window->currentView->zoomFactor(), factor);
+        EXPECT_DOUBLE_EQ(window->activeView()->zoomFactor(), factor);
     }
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(changed.count(), 0);
@@ -432,12 +443,12 @@ TEST_F(PanesTest, DelayRefreshFitsAndStopsItsTimer)
     window->FocusToView1();
     QCoreApplication::processEvents();
     // A scene's mode switch asks for the delayed fit.
-    window->currentScene->switchMode(presenter::PictureMode);
+    window->activeScene()->switchMode(presenter::PictureMode);
     QGraphicsItem *item = showPicture(*window, 4000, 1000, 0);
-    EXPECT_TRUE(window->refreshPending());
+    EXPECT_TRUE(window->refreshDue());
     window->DelayRefresh();
-    EXPECT_FALSE(window->refreshPending());
-    EXPECT_DOUBLE_EQ(item->scale(), (window->currentView->width() - 2.0) / item->boundingRect().width());
+    EXPECT_FALSE(window->refreshDue());
+    EXPECT_DOUBLE_EQ(item->scale(), (window->activeView()->width() - 2.0) / item->boundingRect().width());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowViews.h"
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/Screens.h"
 
@@ -68,14 +69,15 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.Enter_CompareMode_16();
     window.mouseToolAct->setChecked(true);
     ASSERT_EQ(window.currentWorkMode(), presenter::CompareMode);
-    ASSERT_EQ(window.currentPane, 1);
+    ASSERT_EQ(window.focusedPane(), 1);
 
     // Sixteen panes laid out and pane 1's frame painted.
     QVector<QRect> panes;
     auto laidOut = [&] {
         panes.clear();
-        for (pictor::QMyView *view : window.paneViews) {
-            if (!view->isVisible())
+        for (int p = 1; p <= 16; ++p) {
+            pictor::QMyView *view = paneViewOf(&window, p);
+            if (!view || !view->isVisible())
                 return false;
             panes << inWindow(view, &window);
         }
@@ -93,7 +95,7 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     waitFor([&] { return framed(1, first); }, 30000);
     EXPECT_FALSE(saveGrab(first, QStringLiteral("pictor_compare_16_pane1")).isEmpty());
 
-    auto *container = qobject_cast<QSplitter *>(window.paneLayoutWidgets[0]);
+    auto *container = namedChild<QSplitter>(&window, "paneContainer");
     ASSERT_NE(container, nullptr);
     // Sixteen panes of one size, 2 pixels apart, four by four.
     for (const QRect &pane : panes) {
@@ -121,8 +123,8 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
 
     // Focus moves to pane 7 (row 3, column 2): its frame is red, pane 1's no longer.
     window.FocusToView(container->mapTo(&window, container->mapFromGlobal(
-                                                     window.paneViews[6]->mapToGlobal(QPoint(30, 30)))));
-    EXPECT_EQ(window.currentPane, 7);
+                                                     paneViewOf(&window, 7)->mapToGlobal(QPoint(30, 30)))));
+    EXPECT_EQ(window.focusedPane(), 7);
     QImage second;
     waitFor([&] { return framed(7, second); }, 30000);
     EXPECT_FALSE(saveGrab(second, QStringLiteral("pictor_compare_16_pane7")).isEmpty());

@@ -203,7 +203,7 @@ protected:
         window->ShowViews(1);
         window->FocusToView1();
         item = new QGraphicsRectItem(0, 0, 40, 40);
-        window->layerScene->addItem(item);
+        window->drawingLayerScene()->addItem(item);
     }
     QGraphicsRectItem *item = nullptr;
 };
@@ -213,11 +213,11 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     // Hidden.
     window->ShowViewForDrawing(false);
     EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
-    EXPECT_EQ(window->currentView, window->paneViews[0]);
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
+    EXPECT_EQ(window->activeView(), paneViewOf(window, 1));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_TRUE(window->mouseToolAct->isChecked());
-    EXPECT_EQ(window->layerScene->mode(), AnnotatingScene::MoveMode);
+    EXPECT_EQ(window->drawingLayerScene()->mode(), AnnotatingScene::MoveMode);
     const int before = int(namedChild<QDockWidget>(window, "layerDock")->windowFlags());
     EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput));
 
@@ -225,12 +225,12 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     namedChild<QToolButton>(window, "ellipseBtn")->setChecked(true);
     window->ShowViewForDrawing(true);
     EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
-    EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->widget(), window->layerView);
-    EXPECT_EQ(window->currentScene, window->layerScene);
-    EXPECT_EQ(window->currentView, window->layerView);
-    EXPECT_EQ(window->currentPane, 1);
+    EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->widget(), layerViewOf(window));
+    EXPECT_EQ(window->activeScene(), window->drawingLayerScene());
+    EXPECT_EQ(window->activeView(), layerViewOf(window));
+    EXPECT_EQ(window->focusedPane(), 1);
     EXPECT_TRUE(item->isEnabled());
-    EXPECT_FALSE(window->layerScene->inputBlocked());
+    EXPECT_FALSE(window->drawingLayerScene()->inputBlocked());
     EXPECT_FALSE(window->mouseToolAct->isChecked());
     EXPECT_TRUE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     EXPECT_FALSE(window->compareCameraBtn->isEnabled());
@@ -238,8 +238,8 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     EXPECT_FALSE(window->compareCaptureBtn->isEnabled());
     EXPECT_EQ(namedChild<QDockWidget>(window, "layerDock")->geometry(),
               QRect(window->pos(), QSize(1280, 800 - window->statusBar->height())));
-    EXPECT_EQ(window->layerScene->sceneRect(),
-              QRectF(0, 0, window->layerView->width(), window->layerView->height()));
+    EXPECT_EQ(window->drawingLayerScene()->sceneRect(),
+              QRectF(0, 0, layerViewOf(window)->width(), layerViewOf(window)->height()));
     EXPECT_TRUE(window->pointerBarDock.isVisible());
 
     // Click-through, twice.
@@ -248,11 +248,11 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
         window->TransViewForDrawing(true);
         EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
         EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->windowFlags().testFlag(Qt::WindowTransparentForInput));
-        EXPECT_EQ(window->currentScene, window->paneScenes[0]);
-        EXPECT_EQ(window->currentView, window->paneViews[0]);
-        EXPECT_EQ(window->currentPane, 1);
+        EXPECT_EQ(window->activeScene(), window->paneScene(1));
+        EXPECT_EQ(window->activeView(), paneViewOf(window, 1));
+        EXPECT_EQ(window->focusedPane(), 1);
         EXPECT_FALSE(item->isEnabled());
-        EXPECT_TRUE(window->layerScene->inputBlocked());
+        EXPECT_TRUE(window->drawingLayerScene()->inputBlocked());
         EXPECT_TRUE(window->mouseToolAct->isChecked());
         EXPECT_FALSE(namedChild<QToolButton>(window, "ellipseBtn")->isChecked());
     }
@@ -261,15 +261,15 @@ TEST_F(DrawingLayerTest, HiddenInputClickThroughTwiceAndInputAgain)
     window->ShowViewForDrawing(true);
     EXPECT_TRUE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
     EXPECT_EQ(int(namedChild<QDockWidget>(window, "layerDock")->windowFlags()), before);
-    EXPECT_EQ(window->currentScene, window->layerScene);
+    EXPECT_EQ(window->activeScene(), window->drawingLayerScene());
     EXPECT_TRUE(item->isEnabled());
-    EXPECT_FALSE(window->layerScene->inputBlocked());
+    EXPECT_FALSE(window->drawingLayerScene()->inputBlocked());
     EXPECT_FALSE(window->mouseToolAct->isChecked());
 
     window->ShowViewForDrawing(false);
     EXPECT_FALSE(namedChild<QDockWidget>(window, "layerDock")->isVisible());
     EXPECT_TRUE(window->compareCameraBtn->isEnabled());
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
 }
 
 TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
@@ -278,22 +278,22 @@ TEST_F(DrawingLayerTest, TheLayerGivesTheFocusBackToItsPane)
     window->ShowViews(4);
     window->FocusToView3();
     window->ShowViewForDrawing(true);
-    EXPECT_EQ(window->currentPane, 3);
-    for (pictor::QMyView *view : window->paneViews)
-        EXPECT_EQ(view->styleSheet(), QStringLiteral("border: 0px"));
+    EXPECT_EQ(window->focusedPane(), 3);
+    for (int pane = 1; pane <= 16; ++pane)
+        EXPECT_EQ(paneViewOf(window, pane)->styleSheet(), QStringLiteral("border: 0px")) << pane;
     window->ShowViewForDrawing(false);
-    EXPECT_EQ(window->currentScene, window->paneScenes[2]);
-    EXPECT_EQ(window->paneViews[2]->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
+    EXPECT_EQ(window->activeScene(), window->paneScene(3));
+    EXPECT_EQ(paneViewOf(window, 3)->styleSheet(), QStringLiteral("border: 1px solid rgba(186, 0, 0, 100%)"));
 
     // Taking input twice forgets the pane: pane 1 comes back without a frame.
     window->ShowViewForDrawing(true);
     window->ShowViewForDrawing(true);
-    EXPECT_EQ(window->currentPane, 0);
+    EXPECT_EQ(window->focusedPane(), 0);
     window->ShowViewForDrawing(false);
-    EXPECT_EQ(window->currentScene, window->paneScenes[0]);
-    EXPECT_EQ(window->currentView, window->paneViews[0]);
-    for (pictor::QMyView *view : window->paneViews)
-        EXPECT_EQ(view->styleSheet(), QStringLiteral("border: 0px"));
+    EXPECT_EQ(window->activeScene(), window->paneScene(1));
+    EXPECT_EQ(window->activeView(), paneViewOf(window, 1));
+    for (int pane = 1; pane <= 16; ++pane)
+        EXPECT_EQ(paneViewOf(window, pane)->styleSheet(), QStringLiteral("border: 0px")) << pane;
 }
 
 TEST_F(DrawingLayerTest, OverTheDesktopTheLayerCoversTheScreenAboveTheTaskBar)

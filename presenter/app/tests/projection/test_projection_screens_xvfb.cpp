@@ -159,7 +159,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     const QRect layer = namedChild<QDockWidget>(w, "layerDock")->geometry();
     EXPECT_EQ(layer.topLeft(), QPoint(0, 0));
     // A blue square drawn on the layer, away from the button beneath.
-    auto *square = w->layerScene->addRect(QRectF(400, 600, 120, 120), QPen(Qt::NoPen), QBrush(Qt::blue));
+    auto *square = w->drawingLayerScene()->addRect(QRectF(400, 600, 120, 120), QPen(Qt::NoPen), QBrush(Qt::blue));
     ASSERT_NE(square, nullptr);
     QImage shot;
     EXPECT_TRUE(QTest::qWaitFor([&] {

@@ -10,6 +10,7 @@
 
 #include "pictor_testsupport/PictorTestSupport.h"
 #include "pictor_testsupport/Screens.h"
+#include "pictor_testsupport/WindowViews.h"
 
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
@@ -157,8 +158,8 @@ struct Pictor {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(waitFor([&] { return !window->cameraReopening().pending; }, 20000));
-        ASSERT_TRUE(waitFor([&] { return window->currentScene->isCamera0Open(); }, 20000));
-        liveplay::GraphicsItemRenderer *renderer = window->currentScene->rendererItem();
+        ASSERT_TRUE(waitFor([&] { return window->activeScene()->isCamera0Open(); }, 20000));
+        liveplay::GraphicsItemRenderer *renderer = window->activeScene()->rendererItem();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 30000));
         ASSERT_TRUE(waitFor([&] { return namedChild<NavigationDialog>(window, "navigationPanel") && namedChild<NavigationDialog>(window, "navigationPanel")->isVisible(); }, 10000));
@@ -228,7 +229,7 @@ inline void captureIntoEditMode(MainWindow &w, QString *captured)
     QGraphicsView *list = namedChild<ImageListWin>(&w, "projectionImageList")->view;
     list->ensureVisible(thumbnail);
     ASSERT_TRUE(road::doubleClickAt(list->viewport(), road::itemPoint(list, thumbnail)));
-    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && editViewOf(&w)->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, *captured);
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
 }
@@ -238,8 +239,8 @@ inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)
 {
     ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
     ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::CameraMode && w.isVisible(); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
+    ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open() && w.activeScene()->rendererItem(); }, 20000));
+    liveplay::GraphicsItemRenderer *renderer = w.activeScene()->rendererItem();
     const uint64_t frames = renderer->framesReceived();
     EXPECT_TRUE(waitFor([&] { return renderer->framesReceived() > frames + 3; }, 20000));
 }

@@ -15,6 +15,7 @@
 #include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowViews.h"
 #include "pictor_testsupport/Pictures.h"
 #include "pictor_testsupport/Screens.h"
 #include "pictor_testsupport/UrlCatcher.h"
@@ -137,8 +138,8 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open(); }, 20000));
-    liveplay::GraphicsItemRenderer *renderer = w.currentScene->rendererItem();
+    ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }, 20000));
+    liveplay::GraphicsItemRenderer *renderer = w.activeScene()->rendererItem();
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000));
     ASSERT_TRUE(waitFor([&] { return w.pointerBarDock.isVisible() && w.captureBtn->isVisible(); }, 10000));
@@ -196,7 +197,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
         << " list " << list->viewport()->mapToGlobal(QPoint(0, 0)).x() << ","
         << list->viewport()->mapToGlobal(QPoint(0, 0)).y() << " " << list->viewport()->width() << "x"
         << list->viewport()->height();
-    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && w.editView->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::EditMode && editViewOf(&w)->isVisible(); }, 10000));
     ASSERT_EQ(w.currentFilePath, captured);
     // The docked list of the edit mode shows the capture too.
     bool docked = false;
@@ -207,16 +208,16 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_TRUE(waitFor([&] { return w.topBar->isVisible() && w.sideBar->isVisible(); }));
     waitFor([&] { return road::hiddenEntries(w.topBar).isEmpty(); }, 10000);
     EXPECT_EQ(road::hiddenEntries(w.topBar), QStringList());
-    const QSize pictureSize = w.editScene->backgroundPixmap().size();
+    const QSize pictureSize = w.editModeScene()->backgroundPixmap().size();
     ASSERT_FALSE(pictureSize.isEmpty());
 
     // 3. Draw an ellipse with the side bar's tool.
     ASSERT_TRUE(road::click(road::barButton(w.sideBar, w.ellipseBarAct)));
-    const int itemsBefore = itemCount(w.editScene);
-    QWidget *canvas = w.editView->viewport();
+    const int itemsBefore = itemCount(w.editModeScene());
+    QWidget *canvas = editViewOf(&w)->viewport();
     ASSERT_TRUE(road::dragOn(canvas, QPoint(canvas->width() / 3, canvas->height() / 3),
                              QPoint(canvas->width() * 2 / 3, canvas->height() * 2 / 3)));
-    EXPECT_GT(itemCount(w.editScene), itemsBefore);
+    EXPECT_GT(itemCount(w.editModeScene()), itemsBefore);
     ASSERT_TRUE(waitForRepaint(&w));
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("road_edit_drawing_") + tag).isEmpty());
 
@@ -348,9 +349,9 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
         << words.toStdString() << " in " << run(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("400"), rtf}).toStdString();
 
     // 7. Deskew from the top bar; the straightened picture saved as PNG differs.
-    const QImage beforeDeskew = w.editScene->backgroundPixmap().toImage();
+    const QImage beforeDeskew = w.editModeScene()->backgroundPixmap().toImage();
     ASSERT_TRUE(road::click(road::barButton(w.topBar, w.deskewAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editScene->backgroundPixmap().toImage() != beforeDeskew; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->backgroundPixmap().toImage() != beforeDeskew; }, 60000));
     const QString straight = out.filePath(QStringLiteral("straight.png"));
     live.fakes.prompter.answerFiles({straight}, QStringLiteral("png  files(*.png)"));
     ASSERT_TRUE(road::click(road::barButton(w.topBar, w.saveAsAct)));
@@ -368,8 +369,8 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter));
     ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::CameraMode; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return w.currentScene->isCamera0Open() && w.currentScene->rendererItem(); }, 20000));
-    liveplay::GraphicsItemRenderer *again = w.currentScene->rendererItem();
+    ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open() && w.activeScene()->rendererItem(); }, 20000));
+    liveplay::GraphicsItemRenderer *again = w.activeScene()->rendererItem();
     const uint64_t frames = again->framesReceived();
     EXPECT_TRUE(waitFor([&] { return again->framesReceived() > frames + 3; }, 120000));
     const QList<QWidget *> liveControls = {w.captureBtn, w.videoSetBtn, w.outputSizeCombo, w.imageListBtn};

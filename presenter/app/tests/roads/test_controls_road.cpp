@@ -258,12 +258,12 @@ void editSaveKeepsSideBar(bool composited)
     }
 
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-    QWidget *canvas = w.editView->viewport();
-    int before = itemCount(w.editScene);
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = editViewOf(&w)->viewport();
+    int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
                          QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
-    ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > before; }));
     ASSERT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); }));
 
     // "Image was modified!" in Qt's own box: its Save button.
@@ -303,11 +303,11 @@ void editSaveKeepsSideBar(bool composited)
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.rectBarAct))) << road::under(road::barButton(w.sideBar, w.rectBarAct));
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)))
         << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
-    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-    before = itemCount(w.editScene);
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() * 3 / 4),
                          QPoint(canvas->width() * 7 / 10, canvas->height() * 3 / 4)));
-    EXPECT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+    EXPECT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > before; }));
 }
 
 TEST_P(ControlsRoad, EditSideBarKeepsItsToolsAfterSave)
@@ -338,12 +338,12 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
                        << road::barButton(w.sideBar, w.freeHandBarAct)->sizeHint().height() << " min "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->minimumSizeHint().height();
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-    QWidget *canvas = w.editView->viewport();
-    const int before = itemCount(w.editScene);
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = editViewOf(&w)->viewport();
+    const int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
                          QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
-    EXPECT_TRUE(waitFor([&] { return itemCount(w.editScene) > before; }));
+    EXPECT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > before; }));
     // The window as shown once the side bar's last tool is painted there.
     QWidget *last = road::barButton(w.sideBar, w.mirrorVAct);
     EXPECT_TRUE(waitFor([&] {
@@ -443,28 +443,28 @@ TEST_P(ControlsRoad, CompareFloatingCameraKeepsPaneOneAndAClickFillsThePane)
     EXPECT_TRUE(waitFor([&] { return checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")) == QStringList{QStringLiteral("btnCompare")}; }))
         << checkedPanelButtons(namedChild<NavigationDialog>(&w, "navigationPanel")).join(' ').toStdString();
     ASSERT_TRUE(realClick(w.compare4Btn)) << road::under(w.compare4Btn);
-    DiagramScene *first = w.paneScenes[0];
-    DiagramScene *third = w.paneScenes[2];
-    ASSERT_TRUE(waitFor([&] { return w.paneViews[2] && w.paneViews[2]->isVisible(); }));
+    DiagramScene *first = w.paneScene(1);
+    DiagramScene *third = w.paneScene(3);
+    ASSERT_TRUE(waitFor([&] { return paneViewOf(&w, 3) && paneViewOf(&w, 3)->isVisible(); }));
 
     // Pane 1 takes the live camera from its own bar.
-    ASSERT_TRUE(clickPaneBarButton(w.paneViews[0], first->paneToolBar(), "compareCameraSceneBtn"));
+    ASSERT_TRUE(clickPaneBarButton(paneViewOf(&w, 1), first->paneToolBar(), "compareCameraSceneBtn"));
     ASSERT_TRUE(waitFor([&] { return first->isCamera0Open() && first->rendererItem()->isVisible()
                                      && !first->rendererItem()->GetCurrentFrame().isNull(); }, 30000));
 
     // Pane 3's floating camera.
-    ASSERT_TRUE(clickPaneBarButton(w.paneViews[2], third->paneToolBar(), "compareCaptureSceneBtn"));
+    ASSERT_TRUE(clickPaneBarButton(paneViewOf(&w, 3), third->paneToolBar(), "compareCaptureSceneBtn"));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
     ASSERT_TRUE(waitFor([&] { return !floating.video()->GetCurrentFrame().isNull(); }, 60000));
-    EXPECT_EQ(w.currentScene, third) << "the pane whose button opened the camera is the one it fills";
+    EXPECT_EQ(w.activeScene(), third) << "the pane whose button opened the camera is the one it fills";
     // Pane 1 is not emptied: it keeps a picture, not its empty bar.
     EXPECT_TRUE(waitFor([&] {
         return first->paneToolBar()->isHidden() && first->pictureItem()->isVisible()
                && !first->pictureItem()->pixmap().isNull();
     })) << "pane 1 emptied";
     // What pane 1 shows on the screen is the page's picture, not black.
-    QWidget *paneOne = w.paneViews[0]->viewport();
+    QWidget *paneOne = paneViewOf(&w, 1)->viewport();
     EXPECT_TRUE(waitFor([&] {
         const QImage shown = screenShot().copy(QRect(paneOne->mapToGlobal(QPoint(0, 0)), paneOne->size()));
         int red = 0;
@@ -523,7 +523,7 @@ TEST_P(ControlsRoad, PanelCaptureWritesTheCameraPicture)
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
-    DiagramScene *first = w.paneScenes[0];
+    DiagramScene *first = w.paneScene(1);
     QPushButton *capture = namedChild<NavigationDialog>(&w, "navigationPanel")->getUi()->btnCapturePicture;
     ASSERT_TRUE(realClick(capture)) << road::under(capture);
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();

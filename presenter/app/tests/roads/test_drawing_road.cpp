@@ -96,14 +96,14 @@ void drawStroke(MainWindow &w, double height, QRect *band)
 {
     QWidget *pen = road::barButton(w.sideBar, w.freeHandBarAct);
     ASSERT_TRUE(realClick(pen)) << road::under(pen);
-    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-    QWidget *canvas = w.editView->viewport();
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, int(canvas->height() * height));
     const QPoint to(canvas->width() * 7 / 10, int(canvas->height() * height));
-    const int itemsBefore = itemCount(w.editScene);
+    const int itemsBefore = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, from, to));
-    ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > itemsBefore; }));
-    *band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > itemsBefore; }));
+    *band = strokeBand(editViewOf(&w)->mapToScene(from), editViewOf(&w)->mapToScene(to));
 }
 
 class DrawingRoad : public ::testing::TestWithParam<bool> {};
@@ -123,14 +123,14 @@ TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
 
     // A red stroke with the side bar's pen across the picture's middle.
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editScene->mode() == AnnotatingScene::ShapeMode; }));
-    QWidget *canvas = w.editView->viewport();
+    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, canvas->height() / 2);
     const QPoint to(canvas->width() * 7 / 10, canvas->height() / 2);
-    const int itemsBefore = itemCount(w.editScene);
+    const int itemsBefore = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, from, to));
-    ASSERT_TRUE(waitFor([&] { return itemCount(w.editScene) > itemsBefore; }));
-    const QRect band = strokeBand(w.editView->mapToScene(from), w.editView->mapToScene(to));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > itemsBefore; }));
+    const QRect band = strokeBand(editViewOf(&w)->mapToScene(from), editViewOf(&w)->mapToScene(to));
     ASSERT_LT(redShare(captured, band), 0.01);
     EXPECT_TRUE(waitFor([&] { return w.saveAct->isEnabled(); })) << "a drawing is a change to save";
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_edit_") + tag).isEmpty());
@@ -170,7 +170,7 @@ TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
     ASSERT_TRUE(realClick(road::barButton(w.topBar, w.saveAct)));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(captured).lastModified() != written && !w.saveAct->isEnabled(); }));
     EXPECT_GT(redShare(captured, band), 0.05);
-    const QPoint middle = w.editView->mapFromScene(QPointF(band.center()));
+    const QPoint middle = editViewOf(&w)->mapFromScene(QPointF(band.center()));
     EXPECT_TRUE(waitFor([&] {
         const QImage shown = canvas->grab().toImage();
         int red = 0;
@@ -245,8 +245,8 @@ TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
             if (qGray(printedPage.pixel(x, y)) < 245)
                 onPage |= QRect(x, y, 1, 1);
     ASSERT_FALSE(onPage.isEmpty());
-    const QSizeF scale(double(onPage.width()) / w.editScene->sceneRect().width(),
-                       double(onPage.height()) / w.editScene->sceneRect().height());
+    const QSizeF scale(double(onPage.width()) / w.editModeScene()->sceneRect().width(),
+                       double(onPage.height()) / w.editModeScene()->sceneRect().height());
     const QRect printedBand(onPage.left() + int(band.x() * scale.width()), onPage.top() + int(band.y() * scale.height()),
                             std::max(1, int(band.width() * scale.width())), std::max(3, int(band.height() * scale.height())));
     EXPECT_GT(redShare(printedPng, printedBand), 0.05);
@@ -288,12 +288,12 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
     // The pen, one stroke on the drawing layer.
     ASSERT_TRUE(realClick(road::barButton(w.pointerBar, w.freeHandBarAct))) << road::under(
         road::barButton(w.pointerBar, w.freeHandBarAct));
-    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
-    QWidget *layer = w.layerView->viewport();
-    const int itemsBefore = itemCount(w.layerScene);
+    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && layerViewOf(&w) && layerViewOf(&w)->isVisible(); }, 10000));
+    QWidget *layer = layerViewOf(&w)->viewport();
+    const int itemsBefore = itemCount(w.drawingLayerScene());
     ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 3),
                          QPoint(layer->width() / 2, layer->height() / 3 + 40)));
-    ASSERT_TRUE(waitFor([&] { return itemCount(w.layerScene) > itemsBefore; }));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.drawingLayerScene()) > itemsBefore; }));
 
     // The panel and the bar still show above the layer.
     QPushButton *presenter = panel->getUi()->btnVisualizor;
@@ -312,11 +312,11 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
 
     // "Presenter": the live view is back.
     ASSERT_NO_FATAL_FAILURE(presenterBringsLiveViewBack(w, presenter));
-    EXPECT_TRUE(waitFor([&] { return road::showsAt(w.currentView->viewport(),
-                                                    w.currentView->viewport()->mapToGlobal(
-                                                        w.currentView->viewport()->rect().center())); },
+    EXPECT_TRUE(waitFor([&] { return road::showsAt(w.activeView()->viewport(),
+                                                    w.activeView()->viewport()->mapToGlobal(
+                                                        w.activeView()->viewport()->rect().center())); },
                         10000))
-        << road::under(w.currentView->viewport());
+        << road::under(w.activeView()->viewport());
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_ppt_back_") + tag).isEmpty());
 }
 
@@ -337,11 +337,11 @@ TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
     ASSERT_EQ(w.currentWorkMode(), pictor::CameraMode);
-    QWidget *live = w.paneViews[0]->viewport();
+    QWidget *live = paneViewOf(&w, 1)->viewport();
     QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
     ASSERT_TRUE(realClick(pen)) << road::under(pen);
-    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && w.layerView && w.layerView->isVisible(); }, 10000));
-    QWidget *layer = w.layerView->viewport();
+    ASSERT_TRUE(waitFor([&] { return namedChild<QDockWidget>(&w, "layerDock")->isVisible() && layerViewOf(&w) && layerViewOf(&w)->isVisible(); }, 10000));
+    QWidget *layer = layerViewOf(&w)->viewport();
     // The layer is what shows over the picture.
     ASSERT_TRUE(road::waitShown(layer, layer->mapFromGlobal(live->mapToGlobal(live->rect().center()))))
         << road::under(live);
@@ -367,10 +367,10 @@ TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
     keepsMoving("pen chosen");
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_layer_") + tag).isEmpty());
 
-    const int itemsBefore = itemCount(w.layerScene);
+    const int itemsBefore = itemCount(w.drawingLayerScene());
     ASSERT_TRUE(realDrag(layer, QPoint(layer->width() / 3, layer->height() / 2),
                          QPoint(layer->width() * 2 / 3, layer->height() / 2)));
-    ASSERT_TRUE(waitFor([&] { return itemCount(w.layerScene) > itemsBefore; }));
+    ASSERT_TRUE(waitFor([&] { return itemCount(w.drawingLayerScene()) > itemsBefore; }));
     keepsMoving("after a stroke");
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("drawing_road_live_under_stroke_") + tag).isEmpty());
 }

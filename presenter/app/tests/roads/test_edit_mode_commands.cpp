@@ -120,9 +120,9 @@ struct EditModeCommands : WindowTest {
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_TRUE(waitFor([this] { return window->currentWorkMode() == presenter::EditMode; }));
         ASSERT_EQ(window->currentFilePath, file);
-        ASSERT_TRUE(samePixels(window->editScene->backgroundPixmap().toImage(), portrait()));
+        ASSERT_TRUE(samePixels(window->editModeScene()->backgroundPixmap().toImage(), portrait()));
         window->act_MirrorH();
-        edited = window->editScene->backgroundPixmap().toImage();
+        edited = window->editModeScene()->backgroundPixmap().toImage();
         ASSERT_FALSE(samePixels(edited, portrait()));
         ASSERT_TRUE(window->saveAct->isEnabled());
     }
@@ -205,10 +205,10 @@ void drawStroke(MainWindow &w, int row)
     QWidget *pen = w.sideBar->widgetForAction(w.freeHandBarAct);
     ASSERT_NE(pen, nullptr);
     QTest::mouseClick(pen, Qt::LeftButton);
-    ASSERT_EQ(w.editScene->mode(), AnnotatingScene::ShapeMode);
-    QWidget *viewport = w.editView->viewport();
-    const QPoint from = w.editView->mapFromScene(QPointF(15, row));
-    const QPoint to = w.editView->mapFromScene(QPointF(75, row));
+    ASSERT_EQ(w.editModeScene()->mode(), AnnotatingScene::ShapeMode);
+    QWidget *viewport = editViewOf(&w)->viewport();
+    const QPoint from = editViewOf(&w)->mapFromScene(QPointF(15, row));
+    const QPoint to = editViewOf(&w)->mapFromScene(QPointF(75, row));
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= 8; ++i) {
         const QPoint p = from + (to - from) * i / 8;
@@ -225,7 +225,7 @@ TEST_F(EditModeCommands, TheDrawingIsInEveryWrittenPictureAndStaysAfterSave)
     drawStroke(*window, 105);
     const QPoint onStroke(45, 105);
     ASSERT_FALSE(redNear(edited, onStroke));
-    ASSERT_TRUE(redNear(window->editScene->pictureAsShown().toImage(), onStroke));
+    ASSERT_TRUE(redNear(window->editModeScene()->pictureAsShown().toImage(), onStroke));
     EXPECT_TRUE(window->saveAct->isEnabled());
 
     // Save As and Convert.
@@ -266,7 +266,7 @@ TEST_F(EditModeCommands, TheDrawingIsInEveryWrittenPictureAndStaysAfterSave)
     pen = window->sideBar->widgetForAction(window->freeHandBarAct);
     EXPECT_TRUE(pen && pen->isVisible() && pen->parentWidget() == window->sideBar) << "after save";
     EXPECT_TRUE(redNear(QImage(file), onStroke));
-    EXPECT_TRUE(redNear(window->editScene->pictureAsShown().toImage(), onStroke));
+    EXPECT_TRUE(redNear(window->editModeScene()->pictureAsShown().toImage(), onStroke));
 
     // Exit -> Save writes a second stroke too.
     drawStroke(*window, 128);
@@ -289,19 +289,19 @@ TEST_F(EditModeCommands, DiscardLeavesTheFileAsItWas)
 TEST_F(EditModeCommands, AfterCaptureCommandsChangeTheEditedPicture)
 {
     window->act_Remove_BK3();
-    const QImage bw = window->editScene->backgroundPixmap().toImage();
+    const QImage bw = window->editModeScene()->backgroundPixmap().toImage();
     ASSERT_FALSE(bw.isNull());
     EXPECT_FALSE(samePixels(bw, edited));
     EXPECT_LE(distinctColours(bw, bw.rect()), 2);
 
     // Grey background removal on the mirrored picture again.
-    window->editScene->setBackgroundPixmap(QPixmap::fromImage(edited));
+    window->editModeScene()->setBackgroundPixmap(QPixmap::fromImage(edited));
     window->act_Remove_BK1();
-    EXPECT_FALSE(samePixels(window->editScene->backgroundPixmap().toImage(), edited));
+    EXPECT_FALSE(samePixels(window->editModeScene()->backgroundPixmap().toImage(), edited));
     EXPECT_TRUE(window->saveAct->isEnabled());
     // The live scene's picture is left alone.
-    EXPECT_TRUE(window->paneScenes[0]->storedPicture().isNull() ||
-                !samePixels(window->paneScenes[0]->storedPicture().toImage(), bw));
+    EXPECT_TRUE(window->paneScene(1)->storedPicture().isNull() ||
+                !samePixels(window->paneScene(1)->storedPicture().toImage(), bw));
 }
 
 TEST_F(EditModeCommands, StatusBarGivesTheEditedPictureSize)

@@ -19,6 +19,7 @@
 
 #include "pictor_testsupport/Cameras.h"
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowViews.h"
 #include "pictor_testsupport/Screens.h"
 
 #include "player/GraphicsItemRenderer.h"
@@ -206,13 +207,13 @@ struct LiveView : ::testing::TestWithParam<bool> {
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
         ASSERT_TRUE(waitFor([this] { return !w->cameraReopening().pending; }, 20000));
-        ASSERT_TRUE(waitFor([this] { return w->currentScene->isCamera0Open(); }, 20000));
+        ASSERT_TRUE(waitFor([this] { return w->activeScene()->isCamera0Open(); }, 20000));
         ASSERT_TRUE(waitFor([this] { return w->outputSizeCombo->isVisible() && w->pointerBarDock.isVisible(); }));
         // The live picture shows (the camera reopens at the start and its first
         // frame may take seconds on a busy machine): a user captures what shows.
         ASSERT_TRUE(waitFor(
             [this] {
-                liveplay::GraphicsItemRenderer *renderer = w->currentScene->rendererItem();
+                liveplay::GraphicsItemRenderer *renderer = w->activeScene()->rendererItem();
                 return renderer && !renderer->GetCurrentFrame().isNull();
             },
             30000));
@@ -251,7 +252,7 @@ struct LiveView : ::testing::TestWithParam<bool> {
 TEST_P(LiveView, ResolutionListAndHdHsReopenTheCamera)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
-    DiagramScene *scene = w->paneScenes[0];
+    DiagramScene *scene = w->paneScene(1);
     // The virtual camera's picture comes upright and stays so.
     ASSERT_NE(scene->shownItem(), nullptr);
     EXPECT_DOUBLE_EQ(scene->shownItem()->rotation(), 0.0);
@@ -276,7 +277,7 @@ TEST_P(LiveView, ResolutionListAndHdHsReopenTheCamera)
 TEST_P(LiveView, DrawingLayerClosesTheFloatingSecondCamera)
 {
     ASSERT_NO_FATAL_FAILURE(start(2));
-    DiagramScene *first = w->paneScenes[0];
+    DiagramScene *first = w->paneScene(1);
     ASSERT_GE(first->secondIndex(), 0);
     // The panel's "Compare", then the status bar's compare capture: the
     // second camera floats over the panes.
@@ -300,22 +301,22 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
     ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
     // An area chosen on the live picture.
     ASSERT_TRUE(road::click(w->selectAreaBtn));
-    QWidget *pane = w->currentView->viewport();
+    QWidget *pane = w->activeView()->viewport();
     ASSERT_TRUE(road::dragOn(pane, QPoint(pane->width() / 4, pane->height() / 4),
                              QPoint(pane->width() / 2, pane->height() / 2)));
-    DiagramItem *area = w->currentScene->areaRect();
+    DiagramItem *area = w->activeScene()->areaRect();
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(area->isVisible());
-    const QRect areaOnScreen = w->currentView->mapFromScene(area->sceneBoundingRect())
+    const QRect areaOnScreen = w->activeView()->mapFromScene(area->sceneBoundingRect())
                                    .boundingRect()
-                                   .translated(w->currentView->mapToGlobal(QPoint(0, 0)));
+                                   .translated(w->activeView()->mapToGlobal(QPoint(0, 0)));
 
     const QStringList before = QDir(w->workFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     FlightWatch flight;
     ASSERT_TRUE(road::click(w->captureBtn));
     ASSERT_TRUE(waitFor([&] { return flight.start.isValid(); }, 20000))
         << "files " << QDir(w->workFolder).entryList(QDir::Files).join(' ').toStdString() << " current scene "
-        << w->currentScene->objectName().toStdString() << " layer shown " << namedChild<QDockWidget>(w, "layerDock")->isVisible()
+        << w->activeScene()->objectName().toStdString() << " layer shown " << namedChild<QDockWidget>(w, "layerDock")->isVisible()
         << " list shown " << list->isVisible();
     // The flight starts on the area, not on the whole picture.
     const QRect start = flight.start;
@@ -347,14 +348,14 @@ TEST_P(LiveView, CaptureShowsInTheListsAndFliesFromTheSelectedArea)
 TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
-    DiagramScene *first = w->paneScenes[0];
+    DiagramScene *first = w->paneScene(1);
     QPushButton *compare = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Compare"));
     ASSERT_NE(compare, nullptr);
     ASSERT_TRUE(road::click(compare));
-    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::CompareMode && w->paneViews[0]->isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::CompareMode && paneViewOf(w, 1)->isVisible(); }, 10000));
     // The camera icon of the first pane's bar: the camera floats over the
     // panes for a compare capture.
-    ASSERT_TRUE(clickPaneBarButton(w->paneViews[0], first->paneToolBar(), "compareCaptureSceneBtn"));
+    ASSERT_TRUE(clickPaneBarButton(paneViewOf(w, 1), first->paneToolBar(), "compareCaptureSceneBtn"));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return floating.isVisible() && floating.cameraWindowState() == 1; }, 20000));
     // "1 pane" of the compare bar, then the panel's "Presenter".
@@ -366,7 +367,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == pictor::CameraMode; }, 10000));
 
     // The live camera shows again, with the whole bottom bar.
-    EXPECT_TRUE(waitFor([&] { return w->currentScene == first && first->isCamera0Open(); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return w->activeScene() == first && first->isCamera0Open(); }, 20000));
     EXPECT_EQ(first->currentIndex(), first->mainIndex());
     EXPECT_TRUE(waitFor([&] { return !floating.isVisible(); }));
     EXPECT_TRUE(liveFramesArrive(first));
@@ -382,7 +383,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
 TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
-    DiagramScene *first = w->paneScenes[0];
+    DiagramScene *first = w->paneScene(1);
     QPushButton *capture = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Capture"));
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(road::click(capture));
@@ -413,7 +414,7 @@ TEST_P(LiveView, FloatingCameraWindowOfThePanelCapturesAndCloses)
 TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
-    DiagramScene *first = w->paneScenes[0];
+    DiagramScene *first = w->paneScene(1);
     ASSERT_NO_FATAL_FAILURE(enterCompare());
     ASSERT_NO_FATAL_FAILURE(openCompareCamera(first));
     pictor::QSecCameraDialog &floating = first->secondCameraWindow();
@@ -459,12 +460,12 @@ TEST_P(LiveView, FloatingCameraWindowOfAComparePanePicksUpThePictureAndCloses)
 TEST_P(LiveView, CompareCaptureDroppedOnAPaneShowsThere)
 {
     ASSERT_NO_FATAL_FAILURE(start(1));
-    DiagramScene *first = w->paneScenes[0];
+    DiagramScene *first = w->paneScene(1);
     ASSERT_NO_FATAL_FAILURE(enterCompare());
     // The pane the picture goes to: the last one shown.
     pictor::QMyView *pane = nullptr;
-    for (pictor::QMyView *view : w->paneViews)
-        if (view && view->isVisible())
+    for (int p = 1; p <= 16; ++p)
+        if (pictor::QMyView *view = paneViewOf(w, p); view && view->isVisible())
             pane = view;
     ASSERT_NE(pane, nullptr);
     auto *target = qobject_cast<DiagramScene *>(pane->scene());

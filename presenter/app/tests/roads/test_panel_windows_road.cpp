@@ -249,7 +249,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     // view back, and its picture moves on the screen.
     QPushButton *presenter = panel->getUi()->btnVisualizor;
     ASSERT_NO_FATAL_FAILURE(presenterBringsLiveViewBack(w, presenter));
-    QWidget *live = w.currentView->viewport();
+    QWidget *live = w.activeView()->viewport();
     const QRect liveArea(live->mapToGlobal(QPoint(0, 0)), live->size());
     const QImage first = screenShot().copy(liveArea);
     EXPECT_TRUE(waitFor([&] { return screenShot().copy(liveArea) != first; }, 20000));

@@ -15,6 +15,7 @@
 
 #include "pictor/QMyView.h"
 
+#include <QMenu>
 #include <QGraphicsView>
 #include <QTest>
 
@@ -54,7 +55,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     ASSERT_EQ(window.currentWorkMode(), presenter::CameraMode);
-    DiagramScene *scene = window.currentScene;
+    DiagramScene *scene = window.activeScene();
     ASSERT_NE(scene, nullptr);
     // The start closes the camera once more and reopens it on a timer.
     ASSERT_TRUE(waitFor([&] { return !window.cameraReopening().pending && scene->isCamera0Open(); }, 10000));
@@ -62,7 +63,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     ASSERT_TRUE(waitFor([&] { return renderer->framesReceived() > 3; }, 120000));
 
     // A small magenta rectangle drawn on the page.
-    auto *shape = new DiagramItem(DiagramItem::Rect, window.itemMenu);
+    auto *shape = new DiagramItem(DiagramItem::Rect, namedChild<QMenu>(&window, "itemMenu"));
     shape->fillColor = QColor(255, 0, 255);
     shape->lineColor = QColor(255, 0, 255);
     scene->addItem(shape);
@@ -71,7 +72,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     window.FitToView();
     ASSERT_TRUE(waitForRepaint(&window));
 
-    QGraphicsView *view = window.currentView;
+    QGraphicsView *view = window.activeView();
     ASSERT_NE(view, nullptr);
     const QRect viewArea = inWindow(view, &window);
     const QRect shapeArea = view->mapFromScene(shape->sceneBoundingRect()).boundingRect().translated(viewArea.topLeft());

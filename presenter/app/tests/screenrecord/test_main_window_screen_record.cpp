@@ -86,7 +86,7 @@ TEST_F(MainWindowScreenRecordTest, ARecorderThatCannotStartLeavesNoRecordingStat
     EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->wavPath(), w->workFolder + "/record092653.mp4.wav");
     EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->area(), QRect(100, 50, 640, 480));
 
-    EXPECT_FALSE(w->screenRecording);
+    EXPECT_FALSE(w->screenRecordingRuns());
     EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy());
     EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
     EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isBlinking());
@@ -124,7 +124,7 @@ TEST_F(MainWindowScreenRecordTest, NullAreaWhenIdleRecordsTheWholeScreenInsideTh
     MainWindow *w = build();
     w->start_Record(QRect(0, 0, -1, -1));
     EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->area(), QRect(QPoint(3, 3), QPoint(1916, 1076)));
-    EXPECT_FALSE(w->screenRecording);
+    EXPECT_FALSE(w->screenRecordingRuns());
 }
 
 TEST_F(MainWindowScreenRecordTest, TheChooserHandsItsAreaToTheWindowAndItsSoundSwitchToTheSettings)
@@ -152,7 +152,7 @@ void recordWithStandIn(MainWindow *w, PanelProbe &panel)
     ASSERT_NE(panel.button, nullptr);
     panel.button->setChecked(true);
     w->start_Record(QRect(100, 50, 640, 480));
-    ASSERT_TRUE(w->screenRecording);
+    ASSERT_TRUE(w->screenRecordingRuns());
     EXPECT_FALSE(panel.button->isChecked());
     ASSERT_TRUE(waitFor([&] { return namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().state() == recording::ScreenRecording::State::Recording; }, 20000));
     ASSERT_TRUE(waitFor([&] { return panel.blinked(); }, 20000));  // the panel's button blinks
@@ -222,7 +222,7 @@ TEST_F(MainWindowScreenRecordTest, CloseUnchecksThePanelButtonAndKeepsAHiddenWin
     EXPECT_FALSE(panel.button->isChecked());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(w->isHidden());
-    EXPECT_FALSE(w->screenRecording);  // closing records nothing
+    EXPECT_FALSE(w->screenRecordingRuns());  // closing records nothing
 }
 
 

@@ -41,7 +41,7 @@ protected:
     {
         services->prompter.answerMessage(QMessageBox::Cancel);  // "Record finished!"
         w->start_Record(area);
-        ASSERT_TRUE(w->screenRecording);
+        ASSERT_TRUE(w->screenRecordingRuns());
         EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
         EXPECT_EQ(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().geometry(), area.adjusted(-3, -3, 3, 3));
         EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isBlinking());
@@ -74,17 +74,17 @@ protected:
         QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
         ticker.start(5);
         w->start_Record(QRect(0, 0, -1, -1));  // the navigation panel's stop
-        EXPECT_FALSE(w->screenRecording);
+        EXPECT_FALSE(w->screenRecordingRuns());
         EXPECT_TRUE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy());  // still saving, the call returned
-        EXPECT_FALSE(w->paneViews[0]->zoomTip().isHidden());
-        EXPECT_EQ(w->paneViews[0]->zoomTip().label()->text(), "Saving video file... Please wait! don't do any thing!");
+        EXPECT_FALSE(paneViewOf(w, 1)->zoomTip().isHidden());
+        EXPECT_EQ(paneViewOf(w, 1)->zoomTip().label()->text(), "Saving video file... Please wait! don't do any thing!");
         // A second press while saving starts nothing.
         w->start_Record(QRect(0, 0, 100, 100));
-        EXPECT_FALSE(w->screenRecording);
+        EXPECT_FALSE(w->screenRecordingRuns());
         ASSERT_TRUE(waitFor([&] { return !namedChild<MainWindowScreenRecord>(w, "screenRecord")->session().isBusy(); }, 120000));
         ticker.stop();
         EXPECT_GT(turns, 0);  // the window kept running its event loop
-        EXPECT_TRUE(w->paneViews[0]->zoomTip().isHidden());
+        EXPECT_TRUE(paneViewOf(w, 1)->zoomTip().isHidden());
         EXPECT_FALSE(namedChild<MainWindowScreenRecord>(w, "screenRecord")->areaBox().isVisible());
         EXPECT_TRUE(w->colorScanAct->isEnabled());
         EXPECT_TRUE(w->manageModeBtn->isEnabled());

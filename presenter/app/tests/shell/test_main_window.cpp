@@ -283,14 +283,17 @@ TEST_F(MainWindowTest, MenusHoldTheirEntries)
 {
     MainWindow *w = build();
     EXPECT_FALSE(w->menuBar()->isVisible());
-    EXPECT_EQ(w->fileMenu->title(), QStringLiteral("&File"));
-    EXPECT_EQ(entryNames(w->fileMenu->actions()),
-              QStringList({"startRecordAct", "stopRecordAct", "|", "exitAct"}));
-    EXPECT_EQ(w->itemMenu->title(), QStringLiteral("&Item"));
-    EXPECT_EQ(entryNames(w->itemMenu->actions()),
+    QMenu *fileMenu = namedChild<QMenu>(w, "fileMenu");
+    QMenu *itemMenu = namedChild<QMenu>(w, "itemMenu");
+    QMenu *helpMenu = namedChild<QMenu>(w, "helpMenu");
+    ASSERT_TRUE(fileMenu && itemMenu && helpMenu);
+    EXPECT_EQ(fileMenu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(entryNames(fileMenu->actions()), QStringList({"startRecordAct", "stopRecordAct", "|", "exitAct"}));
+    EXPECT_EQ(itemMenu->title(), QStringLiteral("&Item"));
+    EXPECT_EQ(entryNames(itemMenu->actions()),
               QStringList({"deleteItemAct", "|", "bringToFrontAct", "sendToBackAct"}));
-    EXPECT_EQ(w->helpMenu->title(), QStringLiteral("&Help"));
-    EXPECT_EQ(entryNames(w->helpMenu->actions()), QStringList({"aboutAct"}));
+    EXPECT_EQ(helpMenu->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(entryNames(helpMenu->actions()), QStringList({"aboutAct"}));
 }
 
 TEST_F(MainWindowTest, ToolBarContentsAndSettings)
@@ -767,7 +770,7 @@ TEST_F(MainWindowTest, NoCameraShowsExactlyOneWarningAndStops)
     EXPECT_EQ(messages[0].title, QStringLiteral("Warnning"));
     EXPECT_EQ(messages[0].text, QStringLiteral("Can't find the camera! Or camera invalid!"));
     EXPECT_EQ(messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(w->orgCamera_w, 1024);
+    EXPECT_EQ(w->cameraFrameSize().width(), 1024);
     EXPECT_NE(w->exitAct, nullptr);  // the builders ran
     EXPECT_FALSE(w->isVisible());
     const QString file = w->config.filePath();

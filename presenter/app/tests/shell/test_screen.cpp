@@ -81,8 +81,8 @@ TEST(PictorScreen, ShowsMaximisedWithItsBarsOnTheVirtualCamera)
         shot.statusBar = w->statusBar->geometry();
         shot.scanButton = inWindow(w->scanModeBtn, w);
         shot.windowColour = w->palette().color(QPalette::Window).rgb();
-        if (w->currentView && w->currentView->isVisible())
-            shot.cameraPane = inWindow(w->currentView, w);
+        if (w->activeView() && w->activeView()->isVisible())
+            shot.cameraPane = inWindow(w->activeView(), w);
         // The projection camera mode's status bar on a live camera.
         shot.projectionControls = !w->statusInfoLabel->isVisible() && w->captureBtn->isVisible()
                                   && w->zoomSlider->isVisible() && w->lockBtn->isVisible()

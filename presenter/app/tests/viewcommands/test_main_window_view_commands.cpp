@@ -63,8 +63,8 @@ protected:
         WindowTest::SetUp();
         build();
         ASSERT_FALSE(window->noCameraStop());
-        ASSERT_NE(window->currentScene, nullptr);
-        window->currentView->resize(402, 302);
+        ASSERT_NE(window->activeScene(), nullptr);
+        window->activeView()->resize(402, 302);
     }
     void TearDown() override
     {
@@ -75,8 +75,8 @@ protected:
     // The window's edit pane with a picture, the window in the edit mode.
     void buildEditPane(const QImage &picture)
     {
-        editScene = window->editScene;
-        editView = window->editView;
+        editScene = window->editModeScene();
+        editView = editViewOf(window);
         ASSERT_NE(editScene, nullptr);
         ASSERT_NE(editView, nullptr);
         editView->resize(402, 302);
@@ -109,7 +109,7 @@ protected:
         return item;
     }
 
-    QString tipText() const { return window->currentView->zoomTip().label()->text(); }
+    QString tipText() const { return window->activeView()->zoomTip().label()->text(); }
 
     DiagramScene2 *editScene = nullptr;
     QMyView *editView = nullptr;
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(ViewCommands, QuarterTurnsOfTheShownPicture)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     scene->ShowImage(quarters(200, 100));
     QGraphicsItem *item = scene->shownItem();
     ASSERT_NE(item, nullptr);
@@ -158,7 +158,7 @@ TEST_F(ViewCommands, QuarterTurnsOfTheShownPicture)
 
 TEST_F(ViewCommands, QuarterTurnOfAnEditedPictureTurnsThePictureAndMarksIt)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     scene->switchMode(presenter::EditMode);
     ASSERT_EQ(scene->sceneMode(), presenter::EditMode);
     scene->ShowImage(quarters(200, 100));
@@ -181,20 +181,20 @@ TEST_F(ViewCommands, QuarterTurnOfAnEditedPictureTurnsThePictureAndMarksIt)
 
 TEST_F(ViewCommands, RotationSliderTurnsTheItemAndShowsTheAngle)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     scene->ShowImage(quarters(200, 100));
     window->RotateValChanged(33);
     EXPECT_DOUBLE_EQ(scene->shownItem()->rotation(), 33);
     EXPECT_EQ(tipText(), QString::fromUtf8("33\xC2\xB0"));
     EXPECT_EQ(window->rotateSlider->value(), 33);
-    EXPECT_FALSE(window->currentView->zoomTip().isHidden());
+    EXPECT_FALSE(window->activeView()->zoomTip().isHidden());
 }
 
 TEST_F(ViewCommands, ZoomStepsActOnTheShownViewOrTheEditView)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     scene->ShowImage(quarters(200, 100));
-    QMyView *view = window->currentView;
+    QMyView *view = window->activeView();
     const double start = view->zoomFactor();
     window->zoomIn();
     EXPECT_NEAR(view->zoomFactor(), start * 1.1, 1e-9);
@@ -208,15 +208,13 @@ TEST_F(ViewCommands, ZoomStepsActOnTheShownViewOrTheEditView)
     EXPECT_EQ(window->zoomSlider->value(), 250);
 
     // The drawing layer over the desktop is not zoomed by the commands.
-    const double layerStart = window->layerView->zoomFactor();
-    window->currentScene = window->layerScene;
-    window->currentView = window->layerView;
+    const double layerStart = layerViewOf(window)->zoomFactor();
+    window->workOnDrawingLayer();
     window->zoomIn();
     window->zoomOut();
     window->ZoomValChanged(300);
-    EXPECT_DOUBLE_EQ(window->layerView->zoomFactor(), layerStart);
-    window->currentScene = scene;
-    window->currentView = view;
+    EXPECT_DOUBLE_EQ(layerViewOf(window)->zoomFactor(), layerStart);
+    window->workOnPane(1);
 
     // The edit mode zooms the edit view alone.
     buildEditPane(quarters(200, 100));
@@ -233,11 +231,11 @@ TEST_F(ViewCommands, ZoomStepsActOnTheShownViewOrTheEditView)
 
 TEST_F(ViewCommands, ZoomPresetScalesThePicture)
 {
-    DiagramScene *scene = window->currentScene;
+    DiagramScene *scene = window->activeScene();
     scene->ShowImage(quarters(200, 100));
     window->sceneScaleChanged(QStringLiteral("125%"));
     EXPECT_NEAR(scene->shownItem()->scale(), 1.25, 1e-9);
-    EXPECT_NEAR(window->currentView->zoomFactor(), 1.25, 1e-9);
+    EXPECT_NEAR(window->activeView()->zoomFactor(), 1.25, 1e-9);
     EXPECT_EQ(window->zoomSlider->value(), 125);
     window->sceneScaleChanged(QStringLiteral("150%"));
     EXPECT_NEAR(scene->shownItem()->scale(), 1.5, 1e-9);
@@ -266,7 +264,7 @@ TEST_F(ViewCommands, CutKeepsTheSelectionWithinThePicture)
         {QRectF(-20, -10, 70, 40), QSize(50, 30), Qt::red},       // above and left of the picture
         {QRectF(110.8, 5.6, 30.9, 20.2), QSize(30, 20), Qt::green},
     };
-    window->currentScene->switchMode(presenter::EditMode);
+    window->activeScene()->switchMode(presenter::EditMode);
     for (const Case &c : cases) {
         buildEditPane(quarters(200, 100));
         ASSERT_EQ(editScene->sceneRect(), QRectF(0, 0, 200, 100));
@@ -313,7 +311,7 @@ TEST_F(ViewCommands, CutWithoutAPartOfThePictureChangesNothing)
 
 TEST_F(ViewCommands, MirrorInTheEditModeChangesOnlyTheEditedPicture)
 {
-    DiagramScene *pane = window->currentScene;
+    DiagramScene *pane = window->activeScene();
     pane->ShowImage(quarters(200, 100));
     const QImage paneStored = rgb(pane->storedPicture());
     const QImage paneShown = rgb(pane->pictureItem()->pixmap());
@@ -343,7 +341,7 @@ TEST_F(ViewCommands, MirrorInTheEditModeChangesOnlyTheEditedPicture)
 
 TEST_F(ViewCommands, MirrorOutsideTheEditModeMirrorsThePanePicture)
 {
-    DiagramScene *pane = window->currentScene;
+    DiagramScene *pane = window->activeScene();
     pane->ShowImage(quarters(200, 100));
     window->act_MirrorH();
     EXPECT_EQ(at(pane->storedPicture(), 5, 5), QColor(Qt::green));
@@ -356,7 +354,7 @@ TEST_F(ViewCommands, MirrorOutsideTheEditModeMirrorsThePanePicture)
 
 TEST_F(ViewCommands, ModifiedMarkOnlyForAnEditedPicture)
 {
-    DiagramScene *pane = window->currentScene;
+    DiagramScene *pane = window->activeScene();
     struct Case {
         int mode;
         bool marked;
@@ -383,7 +381,7 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
     EXPECT_EQ(editView->dragMode(), QGraphicsView::NoDrag);
     EXPECT_FALSE(window->moveToolAct->isChecked());
     EXPECT_FALSE(namedChild<QToolButton>(window, "rectBtn")->isChecked());
-    EXPECT_EQ(window->currentView->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(window->activeView()->cursor().shape(), Qt::CrossCursor);
 
     window->selectAreaBtn->setChecked(false);
     window->act_SeletArea();
@@ -395,27 +393,26 @@ TEST_F(ViewCommands, SelectAreaFollowsTheButton)
     window->mouseToolAct->setChecked(false);
     window->selectAreaBtn->setChecked(true);
     window->act_SeletArea();
-    EXPECT_EQ(window->currentScene->mode(), AnnotatingScene::AreaMode);
+    EXPECT_EQ(window->activeScene()->mode(), AnnotatingScene::AreaMode);
     EXPECT_TRUE(window->mouseToolAct->isChecked());
     EXPECT_FALSE(window->moveToolAct->isChecked());
     window->selectAreaBtn->setChecked(false);
     window->act_SeletArea();
-    EXPECT_EQ(window->currentScene->mode(), AnnotatingScene::MoveMode);
+    EXPECT_EQ(window->activeScene()->mode(), AnnotatingScene::MoveMode);
 
     // On the drawing layer the button only unchecks itself.
-    window->currentScene = window->layerScene;
-    window->currentView = window->layerView;
+    window->workOnDrawingLayer();
     window->selectAreaBtn->setChecked(true);
     window->moveToolAct->setChecked(true);
     window->act_SeletArea();
     EXPECT_FALSE(window->selectAreaBtn->isChecked());
     EXPECT_TRUE(window->moveToolAct->isChecked());
-    EXPECT_NE(window->layerScene->mode(), AnnotatingScene::AreaMode);
+    EXPECT_NE(window->drawingLayerScene()->mode(), AnnotatingScene::AreaMode);
 }
 
 TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
 {
-    window->currentScene->switchMode(presenter::EditMode);
+    window->activeScene()->switchMode(presenter::EditMode);
     struct Case {
         int kind;
         bool left;
@@ -438,7 +435,7 @@ TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
         editScene->setBackgroundPixmap(QPixmap::fromImage(quarters(200, 100)));
         editScene->setSceneRect(0, 0, 200, 100);
         window->saveAct->setEnabled(false);
-        const double paneRotation = window->currentScene->shownItem()->rotation();
+        const double paneRotation = window->activeScene()->shownItem()->rotation();
 
         if (c.left)
             window->turnLeft();
@@ -450,7 +447,7 @@ TEST_F(ViewCommands, QuarterTurnsInTheEditModeByContentKind)
         EXPECT_EQ(at(picture, 5, 5), c.topLeft) << c.kind;
         EXPECT_EQ(window->saveAct->isEnabled(), c.turned) << c.kind;
         // The pane behind the edit view is not turned.
-        EXPECT_DOUBLE_EQ(window->currentScene->shownItem()->rotation(), paneRotation);
+        EXPECT_DOUBLE_EQ(window->activeScene()->shownItem()->rotation(), paneRotation);
 
         clearEditPane();
     }

@@ -4,6 +4,7 @@
 // override of SetUp or TearDown calls the base one.
 
 #include "pictor_testsupport/PictorTestSupport.h"
+#include "pictor_testsupport/WindowViews.h"
 
 #include "pictor/MainWindow.h"
 
