@@ -46,6 +46,8 @@ TEST(PictorProcesses, SecondCopyExitsAndTheSegmentHoldsTheTitle)
     QProcess first;
     startPictor(first);
     ASSERT_TRUE(waitFor([] { return platform::SuiteInstance::isPresent(kKey); }, 60000));
+    // The lock is taken a moment before the title is written into the segment.
+    waitFor([] { return !platform::SuiteInstance::payload(kKey).isEmpty(); }, 10000);
     EXPECT_EQ(platform::SuiteInstance::payload(kKey), QByteArray("KELVARO Visualizer"));
 
     QProcess second;
