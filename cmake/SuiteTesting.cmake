@@ -35,15 +35,21 @@
 # values or a macro the other's sources read, or different non-warning
 # compile options, or different programs' libraries (Pictor's, the
 # scanner's, Quizmark's: they share class names), or when one adds an include
-# folder holding a header of a name found in another folder of the other. The executables are
-# build/tests/<folder>_<qt|gtest>[_screen]_tests[_<n>] (an executable with one
-# program keeps the program's name); build/<folder>/<executable>_filters.txt
-# lists each program's filter and why programs were kept apart.
+# folder holding a header of a name found in another folder of the other.
+# Sources share unity batches only with sources of the same file-scope
+# "using namespace" directives (suite_unity_by_using). What the scan cannot
+# see shows as a compile error: skip the source from the batches
+# (suite_unity_build SKIP). The executables are
+# build/tests/<folder>_<qt|gtest>[_screen]_tests[_<n>] (an executable with
+# one program keeps the program's name);
+# build/<folder>/<executable>_filters.txt lists each program's filter and why
+# programs were kept apart.
 # Each program keeps its CTest entries (same names, costs, environment,
 # screens, timeouts), which run the executable with --gtest_filter set to the
 # program's test suites (read from its sources). After each link,
 # cmake/testing/CheckMergedTests.cmake lists the executable's tests and fails
-# the build unless each is in exactly one entry's filter.
+# the build unless each is in exactly one entry's filter, and each filter
+# matches a test.
 # A program with its own main() or operator new, a DISCOVER program and one
 # marked ALONE (process-wide settings that other sources' start-up code
 # must not precede) keep an executable of their own, named <target>.
@@ -453,6 +459,36 @@ function(suite_merge_conflict out group member)
   set(${out} "${conflict}" PARENT_SCOPE)
 endfunction()
 
+# In a unity batch a source's file-scope "using namespace" reaches the sources
+# after it, where a call may then pick another namespace's function without
+# a word. The sources of a merged executable share batches only with sources
+# that take in the same namespaces (UNITY_GROUP by their using directives).
+function(suite_unity_by_using exe)
+  get_target_property(unity ${exe} UNITY_BUILD)
+  if(NOT unity)
+    return()
+  endif()
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD_MODE GROUP)
+  set(keys)
+  foreach(source ${ARGN})
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${source})
+      continue()
+    endif()
+    file(STRINGS ${source} usings REGEX "^using +namespace +[A-Za-z_:]+ *;")
+    list(TRANSFORM usings REPLACE "^using +namespace +([A-Za-z_:]+).*" "\\1")
+    list(SORT usings)
+    list(REMOVE_DUPLICATES usings)
+    string(MD5 key "${usings}")
+    string(SUBSTRING ${key} 0 8 key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${SUITE_UNITY_BATCH_SIZE}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${exe} PROPERTIES UNITY_GROUP ${key}_${batch})
+  endforeach()
+endfunction()
+
 # At the end of a folder: its test programs (suite_add_gtest without their
 # own main) become one executable per kind (QT_APP or not, offscreen or on
 # X), or more where two cannot share one (suite_merge_conflict). Each keeps
@@ -575,6 +611,7 @@ function(suite_merge_tests)
     endforeach()
     list(REMOVE_ITEM libs GTest::gtest GTest::gmock)
     suite_test_executable(${exe} "${G_${group}_qt_app}" SOURCES ${G_${group}_sources} LIBS ${libs})
+    suite_unity_by_using(${exe} ${G_${group}_sources})
     if(n EQUAL 1)
       # Alone, the executable keeps the program's name.
       set_target_properties(${exe} PROPERTIES OUTPUT_NAME ${members})

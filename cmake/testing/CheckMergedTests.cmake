@@ -4,6 +4,7 @@
 # "<entry> <--gtest_filter value>" (lines starting with # are notes). Fails
 # unless every test the executable lists matches exactly one entry's filter
 # and every entry's filter matches a test: no test runs twice or never.
+cmake_minimum_required(VERSION 3.25)
 foreach(var PROGRAM FILTERS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckMergedTests: ${var} not given")
