@@ -8,7 +8,9 @@
 #     library's include/ folder), nor has another program's folders among its
 #     include directories.
 #
-# Executables (the programs, their tests) may link what they like.
+# Executables (the programs, their tests) may link what they like; so may the
+# object libraries that stand for test programs merged into one executable
+# (SUITE_TEST_PROGRAM, see cmake/SuiteTesting.cmake).
 # suite_check_layering() stops the configure with the list of breaches.
 
 # Each program and its libraries.
@@ -137,6 +139,10 @@ function(suite_check_layering)
   set(libraries)
   foreach(t ${all_targets})
     get_target_property(type ${t} TYPE)
+    get_target_property(test_program ${t} SUITE_TEST_PROGRAM)
+    if(test_program)
+      continue()
+    endif()
     if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY)$")
       list(APPEND libraries ${t})
     endif()

@@ -5,6 +5,9 @@ set(app_roads_tests ${CMAKE_CURRENT_LIST_DIR})
 suite_add_gtest(presenter_click_road_tests QT_APP XVFB SCREEN 1024x768x24 TIMEOUT 2400
   SOURCES ${app_roads_tests}/test_click_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+# Its file-local helpers share names with road::live's, which the other
+# roads built into the same executable take in with using namespace.
+suite_unity_build(presenter_click_road_tests SKIP ${app_roads_tests}/test_click_road.cpp)
 
 suite_add_gtest(presenter_edit_commands_tests QT_APP TIMEOUT 600
   SOURCES ${app_roads_tests}/test_edit_mode_commands.cpp
@@ -33,3 +36,6 @@ suite_add_gtest(presenter_panel_windows_road_tests QT_APP XVFB SCREENS 1024x768 
 suite_add_gtest(presenter_controls_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 1200
   SOURCES ${app_roads_tests}/test_controls_road.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+# Its own Pictor (over road::live's) meets the using namespace of the roads
+# before it in a unity batch.
+suite_unity_build(presenter_controls_road_tests SKIP ${app_roads_tests}/test_controls_road.cpp)

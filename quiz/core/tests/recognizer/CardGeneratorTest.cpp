@@ -157,8 +157,8 @@ TEST(CardGenerator, TheProgramFolderHoldsCardsToPrintAndSampleLists) {
     const QImage upright = page.convertToFormat(QImage::Format_RGB32).scaledToHeight(1850, Qt::SmoothTransformation);
     painter.drawImage(QPoint((frame.width() - upright.width()) / 2, 47), upright);
     painter.end();
-    const CardReading r = readAnswerCard(frame);
-    EXPECT_EQ(r.failure, CardFailure::StudentNumber) << rows << ": " << cardFailureName(r.failure).toStdString()
+    const quiz::CardReading r = quiz::readAnswerCard(frame);
+    EXPECT_EQ(r.failure, quiz::CardFailure::StudentNumber) << rows << ": " << quiz::cardFailureName(r.failure).toStdString()
                                                      << " " << r.detail.toStdString();
     EXPECT_EQ(r.rows, rows);
     EXPECT_TRUE(r.studentId.isEmpty());
