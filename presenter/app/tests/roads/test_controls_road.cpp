@@ -253,6 +253,8 @@ void editSaveKeepsSideBar(bool composited)
             lost = unreachableSideTools(w);
             return lost.isEmpty();
         }, 5000);
+        // The grab shows the edit mode as painted, not the screen of before.
+        EXPECT_TRUE(waitForRepaint(&w));
         EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_") + tag).isEmpty());
         EXPECT_TRUE(whole) << lost.join(' ').toStdString();
     }
