@@ -50,7 +50,8 @@
 # cmake/testing/CheckMergedTests.cmake lists the executable's tests and fails
 # the build unless each is in exactly one entry's filter, and each filter
 # matches a test.
-# A program with its own main() or operator new, a DISCOVER program and one
+# A program with its own main() or operator new or a global test environment
+# (::testing::AddGlobalTestEnvironment), a DISCOVER program and one
 # marked ALONE (process-wide settings that other sources' start-up code
 # must not precede) keep an executable of their own, named <target>.
 # To run one program's tests by hand: ctest -R <target> -V shows the command.
@@ -268,11 +269,15 @@ function(suite_add_gtest target)
       list(APPEND sources ${path})
     endif()
   endforeach()
-  # A program with its own main() or its own operator new keeps its executable.
+  # A program with its own main(), its own operator new or a global test
+  # environment keeps its executable: an environment's SetUp runs whatever
+  # the --gtest_filter, so it would change the state every other program of
+  # the executable starts from (for one, the virtual camera's pictures).
+  # A suite's SetUpTestSuite/TearDownTestSuite runs only for its own tests.
   set(alone ${T_ALONE})
   foreach(source ${sources})
     if(source MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${source})
-      file(STRINGS ${source} hits REGEX "^[a-z ]*int main *\\(|^[^/]*operator new *\\(")
+      file(STRINGS ${source} hits REGEX "^[a-z ]*int main *\\(|^[^/]*operator new *\\(|AddGlobalTestEnvironment *\\(")
       if(hits)
         set(alone ON)
       endif()

@@ -30,9 +30,12 @@
 #include <QTest>
 #include <QTransform>
 
+#include <capture/VirtualCamera.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using scanner_test::waitFor;
 
@@ -54,21 +57,29 @@ QImage turnedPagePicture()
     return desk;
 }
 
-// The virtual camera reads its pictures once per process: set before any test.
-class TurnedPageCamera : public ::testing::Environment {
+// The camera shows the turned page while this suite's tests run; the default
+// camera is back afterwards, so other tests of the same process see their own.
+class TurnedPageCamera {
 public:
-    void SetUp() override
+    static void SetUp()
     {
-        ASSERT_TRUE(dir_.isValid());
-        const QString path = dir_.filePath("turned.png");
+        dir_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir_->isValid());
+        const QString path = dir_->filePath("turned.png");
         ASSERT_TRUE(turnedPagePicture().save(path));
-        qputenv("SUITE_CAMERA_PICTURES", QFile::encodeName(path));
+        capture::VirtualCameraConfig camera;
+        camera.pictureFiles.push_back(QFile::encodeName(path).toStdString());
+        capture::VirtualCamera::configure({camera});
+    }
+    static void TearDown()
+    {
+        capture::VirtualCamera::resetToDefault();
+        dir_.reset();
     }
 
 private:
-    QTemporaryDir dir_;
+    static inline std::unique_ptr<QTemporaryDir> dir_;
 };
-const auto *const kCamera = ::testing::AddGlobalTestEnvironment(new TurnedPageCamera);
 
 scanner::AppConfig &settingsOf(MainWindow &w)
 {
@@ -120,7 +131,13 @@ QByteArray bytesOf(const QString &path)
 
 }  // namespace
 
-TEST(ScannerAutoProcess, DeskewedPageIsSavedStraight)
+class ScannerAutoProcess : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TurnedPageCamera::SetUp(); }
+    static void TearDownTestSuite() { TurnedPageCamera::TearDown(); }
+};
+
+TEST_F(ScannerAutoProcess, DeskewedPageIsSavedStraight)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);
@@ -140,7 +157,7 @@ TEST(ScannerAutoProcess, DeskewedPageIsSavedStraight)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
-TEST(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)
+TEST_F(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)
 {
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
         GTEST_SKIP() << "pdfinfo is not installed";
@@ -171,7 +188,7 @@ TEST(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
-TEST(ScannerAutoProcess, NoSwitchLeavesTheFileAndReloadsTheThumbnail)
+TEST_F(ScannerAutoProcess, NoSwitchLeavesTheFileAndReloadsTheThumbnail)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);
@@ -188,7 +205,7 @@ TEST(ScannerAutoProcess, NoSwitchLeavesTheFileAndReloadsTheThumbnail)
     EXPECT_EQ(bytesOf(page), before);
 }
 
-TEST(ScannerAutoProcess, AtMostTwoJobsRunAtOnce)
+TEST_F(ScannerAutoProcess, AtMostTwoJobsRunAtOnce)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);
@@ -207,7 +224,7 @@ TEST(ScannerAutoProcess, AtMostTwoJobsRunAtOnce)
         EXPECT_LE(offAxis(QImage(w->currentFolderPath() + QString("/Image0000%1.jpg").arg(i))), 0.3) << i;
 }
 
-TEST(ScannerAutoProcess, ListReloadDuringAJobLosesNothing)
+TEST_F(ScannerAutoProcess, ListReloadDuringAJobLosesNothing)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);
@@ -221,7 +238,7 @@ TEST(ScannerAutoProcess, ListReloadDuringAJobLosesNothing)
     EXPECT_TRUE(waitFor([&] { return !list->thumbnails.isEmpty(); }, 10000));
 }
 
-TEST(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)
+TEST_F(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);
@@ -259,7 +276,7 @@ TEST(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
-TEST(ScannerAutoProcess, CommandsOnTheShownPicture)
+TEST_F(ScannerAutoProcess, CommandsOnTheShownPicture)
 {
     WindowFixture fx;
     auto w = scanningWindow(fx);

@@ -39,9 +39,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <capture/VirtualCamera.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using scanner_test::clickAction;
 using scanner_test::clickVisible;
@@ -61,15 +64,17 @@ QString roadScript(const QTemporaryDir &dir, const QString &name, const QByteArr
 }
 
 // The camera shows a page with a heading and a QR code holding "../INV-7/x"
-// (read once per process: set before any test).
-class BarcodePageCamera : public ::testing::Environment {
+// while this suite's tests run; the default camera is back afterwards, so
+// other tests of the same process see their own page.
+class BarcodePageCamera {
 public:
-    void SetUp() override
+    static void SetUp()
     {
-        ASSERT_TRUE(dir_.isValid());
+        dir_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir_->isValid());
         if (QStandardPaths::findExecutable("qrencode").isEmpty())
             return;
-        const QString qr = dir_.filePath("qr.png");
+        const QString qr = dir_->filePath("qr.png");
         QProcess p;
         p.start("qrencode", {"-8", "-s", "10", "-m", "4", "-o", qr, "../INV-7/x"});
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -85,16 +90,32 @@ public:
             painter.setPen(Qt::black);
             painter.drawText(QPoint(120, 200), "Invoice 2024");
         }
-        const QString path = dir_.filePath("page.png");
+        const QString path = dir_->filePath("page.png");
         ASSERT_TRUE(page.save(path));
-        qputenv("SUITE_CAMERA_PICTURES", QFile::encodeName(path));
+        capture::VirtualCameraConfig camera;
+        camera.pictureFiles.push_back(QFile::encodeName(path).toStdString());
+        capture::VirtualCamera::configure({camera});
+        shown_ = true;
     }
-    static bool hasBarcode() { return !qgetenv("SUITE_CAMERA_PICTURES").isEmpty(); }
+    static void TearDown()
+    {
+        if (shown_)
+            capture::VirtualCamera::resetToDefault();
+        shown_ = false;
+        dir_.reset();
+    }
+    static bool hasBarcode() { return shown_; }
 
 private:
-    QTemporaryDir dir_;
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline bool shown_ = false;
 };
-const auto *const kCamera = ::testing::AddGlobalTestEnvironment(new BarcodePageCamera);
+
+class ScannerOcrRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { BarcodePageCamera::SetUp(); }
+    static void TearDownTestSuite() { BarcodePageCamera::TearDown(); }
+};
 
 // Runs `step` once `widget` is shown on the screen (gives up after 120 s).
 void whenShown(QWidget *widget, std::function<void()> step)
@@ -238,7 +259,7 @@ void clickOcrInExportMenu(bool *clicked)
 }
 }  // namespace
 
-TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
+TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
 {
     if (MainWindow::staticMetaObject.indexOfSlot("act_Export()") < 0)
         GTEST_SKIP() << "this build has no Export menu to reach OCR from";
@@ -357,7 +378,7 @@ TEST(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
-TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
+TEST_F(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     scanner_test::WindowManager wm;
@@ -439,7 +460,7 @@ TEST(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
-TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
+TEST_F(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     scanner_test::WindowManager wm;
@@ -539,7 +560,7 @@ TEST(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
 
 // "OCR as filename" on a full-size page with the real engine: however long
 // tesseract takes on it, its first line is proposed.
-TEST(ScannerOcrRoad, OcrAsFilenameWithTesseractOnAFullSizePage)
+TEST_F(ScannerOcrRoad, OcrAsFilenameWithTesseractOnAFullSizePage)
 {
     if (QStandardPaths::findExecutable("tesseract").isEmpty()) GTEST_SKIP() << "tesseract is not installed";
     if (!BarcodePageCamera::hasBarcode()) GTEST_SKIP() << "qrencode is not installed: no page picture";
