@@ -404,6 +404,8 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
         if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
             return;
         scanner_test::waitForRepaint(dialog);
+        // The window manager's first report after mapping can be passing.
+        waitFor([&] { return dialog->geometry().topLeft() == firstPlace; }, 5000);
         secondPlace = dialog->geometry().topLeft();
         clicked = clickVisible(dialog->panel()->timerScanCheck) && clickVisible(dialog->panel()->ruleButtons[1])
                   && clickVisible(dialog->closeButton());
