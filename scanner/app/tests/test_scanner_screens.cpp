@@ -95,6 +95,19 @@ QList<int> frameExtents(const QWidget &w)
     return extents.size() == 4 ? extents : QList<int>();
 }
 
+// What the window manager says of the window's frame and state, for a
+// failure's message.
+QString frameExtentsText(const QWidget &w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
+                                      QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE"),
+                                      QStringLiteral("_MOTIF_WM_HINTS")});
+    if (!p.waitForFinished(10000))
+        return QStringLiteral("(xprop did not answer)");
+    return QString::fromLatin1(p.readAllStandardOutput()).simplified();
+}
+
 // The height of the window manager's title bar over the window; 0 for a
 // frameless window.
 int titleBarHeight(const QWidget &w)
@@ -368,7 +381,9 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(waitFor([&] { return w->isMaximized() && !w->isFullScreen(); }, 10000))
         << "state " << int(w->windowState()) << " visible " << w->isVisible();
-    EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000))
+        << "frame extents " << frameExtentsText(*w).toStdString() << ", state " << int(w->windowState())
+        << ", flags 0x" << std::hex << int(w->windowFlags());
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(w->grab().toImage(), prefix + "after_full_screen").isEmpty());
 
