@@ -149,34 +149,45 @@ QImage testPicture(int width, int height, int n)
 
 bool ToneSoundSource::start(const WAVEFORMATEX& format, Sink sink)
 {
-    stop();
+    finish(false);
     ++starts_;
     if (!opens_ || format.wBitsPerSample != 8 || format.nChannels != 1)
         return false;
     run_ = true;
+    handOverDue_ = false;
     const int rate = int(format.nSamplesPerSec);
-    thread_ = std::thread([this, rate, sink] {
-        const auto begin = std::chrono::steady_clock::now();
+    // The clock starts now, as a sound card's does, not when a loaded
+    // machine first runs the thread.
+    const auto begin = std::chrono::steady_clock::now();
+    thread_ = std::thread([this, rate, sink, begin] {
         long long made = 0;
         std::vector<uint8_t> block;
-        while (run_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - begin)
-                                     .count();
+        const auto handOver = [&](std::chrono::steady_clock::time_point until) {
+            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - begin).count();
             const long long due = ms * rate / 1000;
             block.clear();
             for (; made < due; ++made)
                 block.push_back(uint8_t(128 + 60 * std::sin(2 * M_PI * 440.0 * double(made) / rate)));
-            if (!block.empty() && run_)
+            if (!block.empty())
                 sink(block.data(), int(block.size()));
+        };
+        while (run_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (run_)
+                handOver(std::chrono::steady_clock::now());
         }
+        if (handOverDue_)
+            handOver(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(stoppedAtNs_.load())));
     });
     return true;
 }
 
-void ToneSoundSource::stop()
+void ToneSoundSource::finish(bool handOverDue)
 {
+    stoppedAtNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count();
+    handOverDue_ = handOverDue;
     run_ = false;
     if (thread_.joinable())
         thread_.join();

@@ -9,6 +9,7 @@
 #include "scanner/OptionDlg.h"
 #include "scanner/SystemSetting.h"
 
+#include "scanner_core/FindLunKuoThread.h"
 #include "scanner_core/TwoSidedScan.h"
 
 #include "presenter/ImageListWin.h"
@@ -408,6 +409,8 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
     // Six pages of 180 camera frames each, then the desk stays bare. The pile
     // runs in the camera's frames, which come slowly on a loaded machine.
     const int pileFrames = 6 * (150 + 30);
+    const int framesAtStart = capture::VirtualCamera::framesDelivered(0);
+    const int passesAtStart = w->outlineThread()->passes();
     waitFor([&] {
         return pages(folder, {"*.jpg"}).size() >= 6 || capture::VirtualCamera::framesDelivered(0) > pileFrames + 600;
     }, 900000);
@@ -415,9 +418,11 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
     // The bare desk after the last page, 240 frames of it: nothing more is taken.
     const int bare = capture::VirtualCamera::framesDelivered(0) + 240;
     ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::framesDelivered(0) >= bare; }, 600000));
+    const double passesPerFrame = double(w->outlineThread()->passes() - passesAtStart) /
+                                  std::max(1, capture::VirtualCamera::framesDelivered(0) - framesAtStart);
     ASSERT_TRUE(clickAction(runBar, w->action("stopAct")));
     const QStringList saved = pages(folder, {"*.jpg"});
-    ASSERT_EQ(saved.size(), 6) << saved.join(' ').toStdString();
+    ASSERT_EQ(saved.size(), 6) << saved.join(' ').toStdString() << "; " << passesPerFrame << " passes a frame";
     // Each job cuts its page out of the frame.
     const bool cut = waitFor([&] {
         for (const QString &name : saved) {

@@ -119,9 +119,12 @@ TEST_F(ScreenRecordingXvfb, WithSoundFromTheAlsaNullDevice)
     const ScreenRecordResult result = finished.first().first().value<ScreenRecordResult>();
     EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
     EXPECT_GT(result.soundStartMs, 0u);
-    // The sound began about a second before the video and lost that head.
-    EXPECT_LT(result.offsetMs, 0);
-    EXPECT_EQ(result.soundCut, result.offsetMs < -200);
+    // The sound grab starts first, but on a loaded machine either grab may
+    // open its device first, and a cut may find too little sound or run out
+    // of time (the cut itself: test_screen_recording.cpp). A cut head is
+    // only ever one the sound had before the video.
+    if (result.soundCut)
+        EXPECT_LT(result.offsetMs, -200) << result.offsetMs;
 
     const std::vector<rectest::ProbedStream> streams = rectest::probe(final);
     EXPECT_EQ(rectest::streamOf(streams, "video").codecName, "h264");

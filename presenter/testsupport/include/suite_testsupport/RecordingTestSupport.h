@@ -48,20 +48,26 @@ double psnr(const QImage& a, const QImage& b);
 QImage testPicture(int width, int height, int n);
 
 // Produces 8-bit unsigned mono PCM (a 440 Hz tone) in 20 ms blocks, as many
-// samples as the wall clock says, on its own thread.
+// samples as the wall clock says, on its own thread. As a sound card's buffer
+// does, stop() hands over what is due up to that moment, however long a
+// loaded machine kept the thread waiting.
 class ToneSoundSource : public recording::RecordSoundSource {
 public:
     explicit ToneSoundSource(bool opens = true) : opens_(opens) {}
-    ~ToneSoundSource() override { stop(); }
+    ~ToneSoundSource() override { finish(false); }
     bool start(const WAVEFORMATEX& format, Sink sink) override;
-    void stop() override;
+    void stop() override { finish(true); }
     int starts() const { return starts_; }
     bool running() const { return thread_.joinable(); }
 
 private:
+    void finish(bool handOverDue);
+
     bool opens_;
     int starts_ = 0;
     std::atomic<bool> run_{false};
+    std::atomic<bool> handOverDue_{false};
+    std::atomic<long long> stoppedAtNs_{0};
     std::thread thread_;
 };
 
