@@ -196,7 +196,7 @@ TEST_F(DialogTest, RowsHaveReadableNamesAndSwitchesSitBesideTheirValues)
     }
     if (const char* out = std::getenv("SUITE_DIALOG_GRAB")) {
         d->show();
-        QTest::qWaitForWindowExposed(d);
+        QTest::qWaitForWindowExposed(d, 30000);
         d->grab().save(QString::fromLocal8Bit(out));
     }
 }

@@ -243,8 +243,8 @@ TEST(X11Windows, PastesIntoTheWindowUnderThePointer)
     QLineEdit target;
     target.setGeometry(100, 100, 200, 30);
     target.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 30000));
     other.activateWindow();
     QCursor::setPos(target.mapToGlobal(QPoint(50, 15)));
     QCoreApplication::processEvents();

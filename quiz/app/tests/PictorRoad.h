@@ -170,11 +170,11 @@ inline void startPictor(PictorWindow &pictor)
     services.screen = nullptr;
     pictor.window = std::make_unique<::MainWindow>(services);
     pictor.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pictor.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pictor.window.get(), 30000));
     pictor.panel =
         qobject_cast<::NavigationDialog *>(pictor.window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(pictor.panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pictor.panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pictor.panel, 30000));
 }
 
 // The panel's marking button, clicked through the X server, starts Quizmark:

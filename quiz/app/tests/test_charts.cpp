@@ -142,7 +142,7 @@ TEST(BarChart, AClassOfThirtyFitsTheWindow)
     auto table = resultsTable(20, rows);
     ErrorAnalysisDialog dialog(table.get());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(dialog.width(), qMin(640, screen.width()));
     EXPECT_LE(dialog.frameGeometry().width(), screen.width());

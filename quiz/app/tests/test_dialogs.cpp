@@ -216,7 +216,7 @@ TEST(CaptureAnswerCardDialog, TheTableGrowsWithTheWindow)
     dialog.resetResultsTable(20);
     // Shown first: it opens inside the screen's work area, which is smaller here.
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     dialog.resize(1900, 1000);
     QTableWidget *t = dialog.tableWidget;
     QHeaderView *header = t->horizontalHeader();

@@ -141,7 +141,7 @@ TEST(QuizMainDialogFit, EveryTextFitsMaximised)
         QApplication::setFont(font);
         MainDialog main(fakes.services());
         main.showMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 30000));
         ASSERT_TRUE(waitFor([&] { return main.isMaximized() && main.width() > 1000; }, 10000));
         // Until the maximised layout has settled (a clipped text stays clipped).
         waitFor([&] { return clippedTexts(main).isEmpty(); }, 10000);

@@ -69,10 +69,10 @@ TEST(PictorStartsQuizmark, TheMarkingButtonBringsUpTheMainDialog)
     services.screen = nullptr;
     auto window = std::make_unique<MainWindow>(services);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
 
     // Quizmark lies beside Pictor: the panel offers its button, and the
     // user's click on it starts the program.

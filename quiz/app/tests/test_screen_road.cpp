@@ -195,7 +195,7 @@ TEST(QuizScreenRoad, ATeacherChecksAClassByClicksAlone)
     MainDialog main(fakes.services());
     main.cardCheck().setPauseMilliseconds(50);
     main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 30000));
     ASSERT_TRUE(waitFor([&] { return main.width() > 1033 || main.isMaximized(); }, 10000));
     saveGrab(grab(&main), QStringLiteral("quiz_road_main_empty"));
 

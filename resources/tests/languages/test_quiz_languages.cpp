@@ -39,7 +39,7 @@ protected:
         setMainDialog(dialog.get());
         dialog->resize(1280, 800);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 30000));
         newTest = std::make_unique<DoTestDialog>(*dialog);
         newTest->setWindowTitle(dialog->newTest->text());  // as the main dialog opens it
         newTest->show();

@@ -42,7 +42,7 @@ protected:
         window = fx.makeWindow(Variant::of(GetParam()));
         window->resize(1280, 800);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         if (window->optionsDialog())
             window->optionsDialog()->show();
         about = std::make_unique<scanner::DialogAbout>(window.get(), g_appTitle);

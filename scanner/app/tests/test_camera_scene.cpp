@@ -548,7 +548,7 @@ TEST(CameraScene, PicturesAndPdfPlaceholders)
     DiagramScene &scene = fx.make();
     fx.view->resize(500, 400);
     fx.view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.view.get(), 30000));
     const auto darkPixels = [](const QPixmap &pixmap) {
         const QImage image = pixmap.toImage();
         int n = 0;

@@ -78,7 +78,7 @@ QString inSettingsDialog(MainWindow &w, const std::function<QString(scanner::Sys
     scanner::SystemSetting *panel = w.optionsDialog()->panel();
     QString failed = QStringLiteral("not shown");
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return panel->isVisible(); }, 10000) || !QTest::qWaitForWindowExposed(w.optionsDialog())) {
+        if (!waitFor([&] { return panel->isVisible(); }, 10000) || !QTest::qWaitForWindowExposed(w.optionsDialog(), 30000)) {
             w.optionsDialog()->reject();
             return;
         }
@@ -155,7 +155,7 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     WindowFixture fx;
     auto w = fx.makeWindow();
     w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
@@ -383,7 +383,7 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
     WindowFixture fx;
     auto w = fx.makeWindow();
     w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");
     const QString folder = w->currentFolderPath();

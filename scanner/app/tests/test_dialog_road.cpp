@@ -67,7 +67,7 @@ T *openDialog(int timeoutMs = 10000)
             return found && found->isVisible();
         },
         timeoutMs);
-    if (found && !QTest::qWaitForWindowExposed(found))
+    if (found && !QTest::qWaitForWindowExposed(found, 30000))
         return nullptr;
     if (found && !scanner_test::waitForRepaint(found))
         return nullptr;
@@ -178,7 +178,7 @@ TEST(ScannerDialogRoad, ClicksReachEveryDocumentDialog)
     WindowFixture fx;
     auto w = fx.makeWindow();
     w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     auto *bar = w->findChild<QToolBar *>("mainToolBar");

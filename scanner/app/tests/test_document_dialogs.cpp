@@ -507,7 +507,7 @@ TEST(ColorDialogTest, OpensNeutralAndAppliesOnRelease)
     host.picture = QPixmap::fromImage(colourSample());
     ColorDialog dialog(host);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     EXPECT_EQ(dialog.windowTitle(), "Color Setting");
     EXPECT_EQ(dialog.size(), QSize(574, 231));
     Ui_ColorDialog *ui = dialog.form();
@@ -554,7 +554,7 @@ TEST(ColorDialogTest, CloseAndEscapeAreCancelOkRecordsTheStep)
     {
         ColorDialog dialog(host);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         click(dialog.form()->pushButtonRilievo);
         EXPECT_NE(rgbOf(host.picture), colourSample());
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -564,7 +564,7 @@ TEST(ColorDialogTest, CloseAndEscapeAreCancelOkRecordsTheStep)
     {
         ColorDialog dialog(host);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         click(dialog.form()->pushButtonSharpening);
         dialog.close();
         EXPECT_EQ(rgbOf(host.picture), colourSample()) << "the close button is Cancel";
@@ -572,7 +572,7 @@ TEST(ColorDialogTest, CloseAndEscapeAreCancelOkRecordsTheStep)
     }
     ColorDialog dialog(host);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     click(dialog.form()->pushButtonBW);
     const QImage bw = rgbOf(host.picture);
     click(dialog.form()->pushButton);

@@ -409,12 +409,12 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
     ASSERT_TRUE(pointerBar && drawBar);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window(), 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(drawBar));
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
     ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window(), 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     const QPointF onBoard(16 * 20, 16 * 15);
     EXPECT_EQ(scene->picture.toImage().pixel(onBoard.toPoint()), qRgb(255, 255, 255));
@@ -446,7 +446,7 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     EXPECT_FALSE(fontDock->isVisible());
     ASSERT_TRUE(clickVisible(textButton));
     ASSERT_TRUE(waitFor([&] { return fontDock->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fontDock));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fontDock, 30000));
     const QPoint besideText = textButton->mapToGlobal(QPoint(textButton->width(), 0));
     // The window manager places the bar in its own time on a loaded machine.
     waitFor([&] {
@@ -516,7 +516,7 @@ TEST_F(ScannerEditOutputRoad, ScreenPictureThatCannotBeWrittenIsReportedAndNotLi
 {
     auto w = fx.makeWindow();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     auto *list = w->findChild<ImageListWin *>("imageList");
     ASSERT_TRUE(list);
     const QString folder = w->currentFolderPath();
@@ -564,7 +564,7 @@ TEST_F(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
     auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
     auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000));
     for (const char *name : kDrawingTools)
         EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
@@ -578,7 +578,7 @@ TEST_F(ScannerEditOutputRoad, ProjectionAfterAnEmptyManageDrawsWithItsTools)
     ASSERT_TRUE(clickAction(pointerBar, w->action("whiteBoardModeAct")));
     ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window(), 30000));
     for (const char *name : kDrawingTools)
         EXPECT_TRUE(w->barWidget(name)->isEnabled()) << name;
     ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget("rectButton")); }, 5000));

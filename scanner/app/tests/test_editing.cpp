@@ -86,7 +86,7 @@ struct EditFixture {
         w = fx.makeWindow();
         w->resize(1000, 760);
         w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        if (!QTest::qWaitForWindowExposed(w.get(), 30000))
             return false;
         qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->click();
         if (w->currentWorkMode() != scanner::EditMode)

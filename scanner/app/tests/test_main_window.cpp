@@ -324,7 +324,7 @@ TEST_P(ScannerWindow, ProjectionGivesTheFrameBackAndExitKeysCloseTheWindow)
 {
     auto w = fx.makeWindow(Variant::of(GetParam()));
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     qobject_cast<QPushButton *>(w->barWidget("projectionModeButton"))->click();
     ASSERT_EQ(w->currentWorkMode(), CameraMode);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));

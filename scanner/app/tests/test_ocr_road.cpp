@@ -212,7 +212,7 @@ std::unique_ptr<MainWindow> startedWindow(WindowFixture &fx, const scanner::Vari
 {
     auto w = fx.makeWindow(variant);
     w->showMaximized();
-    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    if (!QTest::qWaitForWindowExposed(w.get(), 30000)) return nullptr;
     if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000)) return nullptr;
     if (!scanner_test::waitForRepaint(w.get())) return nullptr;
     return w;
@@ -269,7 +269,7 @@ TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     WindowFixture fx;
     auto w = fx.makeWindow();
     w->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
 

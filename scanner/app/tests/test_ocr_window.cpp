@@ -187,7 +187,7 @@ TEST(ScannerOcrWindow, LanguageRowFollowsBothWays)
     auto w = fx.makeWindow();
     scanner::OcrDlg *dlg = handOffOf(*w)->dialog();
     dlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, 30000));
     const QModelIndex chinese = dlg->languageList->model()->index(1, 0);
     QTest::mouseClick(dlg->languageList->viewport(), Qt::LeftButton, {},
                       dlg->languageList->visualRect(chinese).center());

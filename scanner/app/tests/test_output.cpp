@@ -97,7 +97,7 @@ struct OutputFixture {
         w = fx.makeWindow();
         w->resize(1000, 760);
         w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        if (!QTest::qWaitForWindowExposed(w.get(), 30000))
             return false;
         qobject_cast<QPushButton *>(w->barWidget("editModeButton"))->click();
         scene = w->cameraScene();

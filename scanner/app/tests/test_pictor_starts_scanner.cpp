@@ -61,10 +61,10 @@ TEST(PictorStartsScanner, TheNavigationPanelStartsScrivoOnTheVirtualCamera)
 
     auto window = std::make_unique<MainWindow>(services);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
     // The user's click through the X server on the panel's scanner button.
     QPushButton *scannerButton = panel->getUi()->btnScanner;
     ASSERT_TRUE(userClick(scannerButton));

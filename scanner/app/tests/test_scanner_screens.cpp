@@ -120,7 +120,7 @@ std::unique_ptr<MainWindow> startWindow(WindowFixture &fx, const Variant &varian
 {
     auto w = fx.makeWindow(variant);
     w->showMaximized();
-    if (!QTest::qWaitForWindowExposed(w.get()))
+    if (!QTest::qWaitForWindowExposed(w.get(), 30000))
         return nullptr;
     if (!waitFor([&] { return w->cameraScene()->firstFrameShown && w->isMaximized(); }, 15000))
         return nullptr;
@@ -241,7 +241,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
     auto *list = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 30000));
     // The list ignores a release sooner than a double click after it opened.
     QTest::qWait(QApplication::doubleClickInterval() + 200);
     const QPoint hd(list->viewport()->width() / 2, list->visualRect(list->model()->index(0, 0)).center().y());
@@ -343,7 +343,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
     auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
     ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window(), 30000));
     ASSERT_TRUE(clickAction(pointerBar, w->action("pictureModeAct")));
     EXPECT_EQ(w->currentWorkMode(), PictureMode);
     EXPECT_TRUE(w->action("pictureModeAct")->isChecked());
@@ -370,7 +370,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
     ASSERT_TRUE(clickAction(mainBar, w->action("fullScreenAct")));
     ASSERT_NE(w->fullScreenToolBar(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->fullScreenToolBar()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->fullScreenToolBar(), 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w->fullScreenToolBar()));
     EXPECT_FALSE(
         saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), prefix + "full_screen").isEmpty());
@@ -378,7 +378,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     ASSERT_TRUE(clickAction(w->fullScreenToolBar(), w->action("exitAct")));
     EXPECT_EQ(w->fullScreenToolBar(), nullptr);
     ASSERT_TRUE(waitFor([&] { return mainBar->isVisible() && w->statusBar()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     ASSERT_TRUE(waitFor([&] { return w->isMaximized() && !w->isFullScreen(); }, 10000))
         << "state " << int(w->windowState()) << " visible " << w->isVisible();
     EXPECT_TRUE(waitFor([&] { return titleBarHeight(*w) > 0; }, 10000))
@@ -398,7 +398,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     bool escaped = false;
     QPoint firstPlace, secondPlace;
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog, 30000); }, 5000))
             return;
         scanner_test::waitForRepaint(dialog);
         firstPlace = dialog->geometry().topLeft();
@@ -416,7 +416,7 @@ TEST_P(ScannerScreens, ClickOnlyRoadThroughTheShell)
     EXPECT_EQ(settingsFileNow(), beforeEscape);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 5000))
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog, 30000); }, 5000))
             return;
         scanner_test::waitForRepaint(dialog);
         // The window manager's first report after mapping can be passing.

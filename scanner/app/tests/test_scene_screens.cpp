@@ -249,7 +249,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     ASSERT_TRUE(clickAction(mainBar, w->action("camera2Act")));
     QSecCameraDialog &second = scene->secondCameraWindow();
     ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, 30000));
     second.activateWindow();
     waitFor([&] { return second.isActiveWindow(); }, 10000);
     const QPoint corner(second.width() - 5, second.height() - 5);
@@ -397,7 +397,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     bool chosen = false;
     QString stuck;  // the step that did not come, for the failure message
     QTimer::singleShot(0, [&] {
-        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog); }, 15000)) {
+        if (!waitFor([&] { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog, 30000); }, 15000)) {
             stuck = "the settings dialog";
             return;
         }
@@ -445,7 +445,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
     QMyView *view = w->cameraView();
     QWidget *viewport = view->viewport();
-    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 5000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     // The whole frame shows while the area is redefined; a drag draws it.
     EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
@@ -483,7 +483,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     EXPECT_EQ(w->settingsRecord().ps[1].l, kept.l);
     EXPECT_EQ(w->settingsRecord().ps[1].w, kept.w);
     ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get()) && viewport->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 5000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
 
@@ -552,8 +552,8 @@ TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
     ASSERT_TRUE(pointerBar && drawBar);
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && pointerBar->isVisible() && drawBar->isVisible(); },
                         15000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window(), 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window(), 30000));
     // Both bars show all their entries at the screen's edges.
     const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
     for (QToolBar *bar : {pointerBar, drawBar}) {

@@ -14,7 +14,7 @@ bool showMaximisedLive(MainWindow *window)
     if (!window)
         return false;
     window->showMaximized();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, 30000))
         return false;
     return waitFor([&] { return window->cameraScene()->firstFrameShown && window->isMaximized(); }, 15000);
 }

@@ -35,7 +35,7 @@ TEST(AnnotationScreen, SelectedTextShowsItsFontBarAboveThePointer)
         w.setWindowState(Qt::WindowNoState);
         w.setGeometry(40, 40, 1000, 700);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
         ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }));
         ASSERT_TRUE(waitFor([&] { return w.activeScene()->rendererItem()->framesReceived() > 2; }, 120000));
         w.FitToView();

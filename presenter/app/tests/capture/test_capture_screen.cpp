@@ -46,7 +46,7 @@ TEST(CaptureScreen, DesktopGrabAndCameraCaptureWithTheStatusBar)
     ASSERT_FALSE(window.noCameraStop());
     window.resize(1200, 900);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     const QString folder = window.workFolder;
 
     window.config.T2 = AppConfig::PngFormat;

@@ -211,7 +211,7 @@ TEST_F(EventsTest, ClosingAsksAndQuitsOrRefuses)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     editWithChanges(w, picture(QStringLiteral("page.png"), Qt::white));
 
     // Cancel: the close is refused and the program's loop goes on.
@@ -238,7 +238,7 @@ TEST_F(EventsTest, ClosemeEndsTheLoopWithoutAnEdit)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     QTimer::singleShot(0, w, [w] {
         w->closeme();
         QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
@@ -251,7 +251,7 @@ TEST_F(EventsTest, LeftReleaseFocusesThePaneUnderIt)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     w->Enter_CompareMode();
     w->Enter_CompareMode_4();
     w->mouseToolAct->setChecked(true);
@@ -283,7 +283,7 @@ TEST_F(EventsTest, WheelGoesToThePaneUnderTheCursorOnly)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     // A picture in pane 1 (an empty compare pane would not zoom).
     w->DisplayImage(picture(QStringLiteral("p.png"), Qt::red));
     pictor::QMyView *pane = paneViewOf(w, 1);
@@ -309,7 +309,7 @@ TEST_F(EventsTest, MinimisingHidesTheSideBarDockAndRestoringShowsIt)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     for (int mode : {0, 6}) {
         if (mode == 0)
             w->EnterScanMode();
@@ -327,7 +327,7 @@ TEST_F(EventsTest, FullScreenIsAToggle)
     services->screen.available = QRect(0, 0, 1600, 900);
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowNoState)}) {
         w->setWindowState(before);
         w->act_Fullscreen();
@@ -373,7 +373,7 @@ TEST_F(EventsTest, ResizePlacesTheFloatingBarsAboveTheStatusBar)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     for (bool statusShown : {true, false}) {
         SCOPED_TRACE(statusShown);
         w->statusBar->setVisible(statusShown);

@@ -253,7 +253,7 @@ TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
         SCOPED_TRACE(QStringLiteral("mode %1 from %2").arg(c.mode).arg(c.from).toStdString());
         MainWindow *w = build();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
         if (c.from >= 0)
             enter(w, c.from);
         enter(w, c.mode);
@@ -519,7 +519,7 @@ TEST_F(ModesTest, ManageModeDocksTheListBelowAndTheFoldersRight)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     ASSERT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     const Qt::WindowFlags framed = w->windowFlags() & ~Qt::FramelessWindowHint;
     w->EnterManageMode();
@@ -557,7 +557,7 @@ TEST_F(ModesTest, LeavingAFramelessModeKeepsTheWindowShown)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     for (const auto &enter : std::initializer_list<std::function<void()>>{[w] { w->EnterScanMode(); },
                                                                           [w] { w->Enter_Projection_cameraMode(); },
                                                                           [w] { w->EnterEditMode(); }}) {
@@ -648,7 +648,7 @@ TEST_F(ModesTest, DesktopAndPresentationModesHideTheWindowAndUsePaneOne)
         SCOPED_TRACE(mode);
         MainWindow *w = build();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
         w->workOnPane(4);
         enter(w, mode);
         EXPECT_FALSE(w->isVisible());

@@ -47,7 +47,7 @@ TEST(ModeScreens, ProjectionCameraModeShowsThePaneAndTheControls)
     MainWindow w(live.services());
     ASSERT_EQ(w.currentWorkMode(), presenter::CameraMode);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     // The delayed second opening shows the live picture and the status bar.
     ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }, 10000));

@@ -75,7 +75,7 @@ protected:
         host.screen = QRect(0, 0, 1920, 1080);
         build();
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     }
     Ui_NavigationDialog *ui() { return panel->getUi(); }
     QList<QPushButton *> modeButtons()
@@ -181,7 +181,7 @@ TEST_F(PanelTest, SizeFromTheScreenAndTheShownButtonsBeforeAnyShow)
                 << b->objectName().toStdString();
         panel->show();
         // Shown, every visible button has the same height: 30 or 60 pixels.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
         EXPECT_EQ(ui()->btnDesktop->height(), c.size.height() / 11);
         EXPECT_EQ(ui()->btnExit->geometry().bottom(), c.size.height() - 1);
         EXPECT_FALSE(pictor_test::saveGrab(pictor_test::grab(panel.get()),
@@ -348,7 +348,7 @@ TEST_F(PanelTest, CollapseAndExpandRestoreTheGeometryAfterAMove)
 {
     build();
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     EXPECT_EQ(ui()->btnMain->text(), QStringLiteral("Hide"));
     for (const QPoint &place : {QPoint(300, 200), QPoint(1700, 50)}) {
         panel->move(place);
@@ -370,7 +370,7 @@ TEST_F(PanelTest, EscapeNeverClosesThePanel)
 {
     build();
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     QTest::keyClick(panel.get(), Qt::Key_Escape);
     panel->reject();
     EXPECT_TRUE(panel->isVisible());
@@ -707,7 +707,7 @@ TEST_F(PanelTest, CaptureButtonPutsTheSecondCameraOverTheDesktopNextToTheButton)
     build();
     panel->move(1856, 710);
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     host.secondWindow.resize(320, 240);
     host.secondWindow.hide();
     ui()->btnCapturePicture->click();

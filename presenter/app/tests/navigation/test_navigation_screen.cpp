@@ -54,10 +54,10 @@ TEST(NavigationScreen, HandsOverToTheScannerThenToTheTestProgramAndBack)
 
     auto window = std::make_unique<MainWindow>(services);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     auto *panel = qobject_cast<NavigationDialog *>(window->findChild<QWidget *>(QStringLiteral("navigationPanel")));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel->geometry().bottomRight(), QPoint(screen.width() - 1, screen.height() - 1));
 

@@ -60,7 +60,7 @@ TEST(PanesScreen, SixteenPaneCompareModeShowsEveryPaneAndTheFocusFrame)
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     // The start's camera reopening is over before the compare mode.
     ASSERT_TRUE(waitFor([&] { return !window.cameraReopening().pending; }, 10000));
 
@@ -152,7 +152,7 @@ TEST(PanesScreen, ProjectionBarsStandOnTheStatusBarAndTheLayerCoversThePanes)
     // Shown as main shows it (a frameless window set to the screen's size
     // would be raised above the bars as a full-screen one).
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     window.Enter_Projection_pictureMode();
     ASSERT_EQ(window.currentWorkMode(), presenter::PictureMode);
     window.ShowProjectionBottomBar(true);

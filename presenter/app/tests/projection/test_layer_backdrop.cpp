@@ -61,8 +61,8 @@ struct Stage {
 TEST(LayerBackdrop, ShowsTheWindowBeneathAndFollowsItsScenes)
 {
     Stage stage;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.layer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.layer, 30000));
     pictor::LayerBackdrop backdrop;
     ASSERT_TRUE(backdrop.follow(&stage.window, &stage.layer, {&stage.scene}));
     EXPECT_TRUE(backdrop.isFollowing());

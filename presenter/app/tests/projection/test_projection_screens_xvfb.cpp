@@ -120,7 +120,7 @@ TEST_P(ProjectionScreens, RecordFrameShowsTheScreenAndLetsClicksThrough)
     RecordAreaBox box;
     box.setGeometry(area.adjusted(-3, -3, 3, 3));
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 30000));
     QImage shot;
     const auto redAlongLeftEdge = [&] {
         int red = 0;
@@ -146,7 +146,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     // The start's camera reopening is over before the mode changes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterDesktopMode();
@@ -155,7 +155,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
     ASSERT_TRUE(QTest::qWaitFor([] { return near(grabScreen().pixelColor(700, 500), kDesktop); }, 10000));
 
     w->ShowViewForDrawing(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock"), 30000));
     const QRect layer = namedChild<QDockWidget>(w, "layerDock")->geometry();
     EXPECT_EQ(layer.topLeft(), QPoint(0, 0));
     // A blue square drawn on the layer, away from the button beneath.
@@ -206,7 +206,7 @@ TEST_P(ProjectionScreens, DrawingLayerOverTheDesktopShowsItAndLetsClicksThrough)
 
     // Through the layer again: a real click reaches the program beneath.
     w->TransViewForDrawing(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(namedChild<QDockWidget>(w, "layerDock"), 30000));
     // The X server takes the layer's new input shape in its own time on a
     // loaded machine: a click it still swallowed is given again.
     bool reached = false;
@@ -224,7 +224,7 @@ TEST_P(ProjectionScreens, PresentationBarsStandOnTheScreenAndAreNotBlack)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     // The start's camera reopening is over before the mode changes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     w->EnterPPT();
@@ -262,11 +262,11 @@ TEST_P(ProjectionScreens, DesktopKeepsTheNavigationPanelReachable)
     window = std::make_unique<MainWindow>(real);
     MainWindow *w = window.get();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cameraReopening().pending; }, 10000));
     NavigationDialog *panel = namedChild<NavigationDialog>(w, "navigationPanel");
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, 30000));
     QPushButton *desktopButton = panel->getUi()->btnDesktop;
     ASSERT_TRUE(clickOnScreen(desktopButton->mapToGlobal(desktopButton->rect().center())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 10000));

@@ -84,11 +84,18 @@ inline QString screenTag(bool composited)
 }
 
 // A click through the X server on what shows at `local` of `widget`:
-// refused when something else shows there.
+// refused when something else shows there. The pointer goes there first:
+// after a move or a resize, Qt knows the new place before the window manager
+// has put the window there, and the press waits until the widget has the
+// pointer (or five seconds, for a widget under a click-through layer).
 inline bool realClick(QWidget *widget, const QPoint &local)
 {
     if (!road::waitShown(widget, local))
         return false;
+    const QPoint global = widget->mapToGlobal(local);
+    if (!movePointerOnScreen(global))
+        return false;
+    QTest::qWaitFor([&] { return widget->underMouse(); }, 5000);
     return clickOnScreen(widget->mapToGlobal(local));
 }
 
@@ -156,7 +163,7 @@ struct Pictor {
             services.prompter = answering;
         window = std::make_unique<MainWindow>(services);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         ASSERT_TRUE(waitFor([&] { return !window->cameraReopening().pending; }, 20000));
         ASSERT_TRUE(waitFor([&] { return window->activeScene()->isCamera0Open(); }, 20000));
         liveplay::GraphicsItemRenderer *renderer = window->activeScene()->rendererItem();

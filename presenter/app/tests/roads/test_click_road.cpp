@@ -136,7 +136,7 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     MainWindow w(live.services());
     ASSERT_EQ(w.currentWorkMode(), presenter::CameraMode);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     ASSERT_TRUE(waitFor([&] { return !w.cameraReopening().pending; }, 20000));
     ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.activeScene()->rendererItem();

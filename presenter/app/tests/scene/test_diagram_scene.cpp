@@ -552,7 +552,7 @@ TEST_F(LiveScene, PaneBarShowsAllThreeButtonsUnderTheSuiteStyle)
     QGraphicsView view(scene.get());
     view.resize(900, 600);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     scene->paneToolBar()->show();
     auto *bar = qobject_cast<QToolBar *>(scene->paneToolBar()->widget());
     ASSERT_NE(bar, nullptr);

@@ -52,7 +52,7 @@ TEST(SceneScreen, ProjectionCameraModeShowsTheLivePageUnderDrawnItems)
     ASSERT_FALSE(window.noCameraStop());
     window.resize(1200, 900);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     ASSERT_EQ(window.currentWorkMode(), presenter::CameraMode);
     DiagramScene *scene = window.activeScene();

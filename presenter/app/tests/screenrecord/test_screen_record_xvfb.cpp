@@ -150,7 +150,7 @@ TEST_F(ScreenRecordXvfb, ChooserScreenshot)
     const QRect g = dialog.geometry();
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     // Its top edge: the dark fill, once painted.
     QImage shot;
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -391,7 +391,7 @@ TEST_F(MainWindowTest, ToolIconsFollowTheScreenWidth)
         // until every entry shows in its height: none behind an overflow arrow.
         w->resize(c.width, 1600);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
         QToolBar *bar = w->pointerBar;
         QTRY_VERIFY(w->pointerBarDock.isVisible());
         EXPECT_LE(bar->iconSize().height(), c.side) << c.width;
@@ -542,7 +542,7 @@ TEST_F(MainWindowTest, StatusBarAndCameraPanelStartState)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     QStatusBar *bar = w->statusBar;
     EXPECT_EQ(w->QMainWindow::statusBar(), bar);
     EXPECT_EQ(bar->styleSheet(), QStringLiteral("QStatusBar::item{border: 0px}"));
@@ -708,7 +708,7 @@ TEST_F(MainWindowTest, VideoSetButtonTogglesAndPlacesThePanel)
 {
     MainWindow *w = build();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 30000));
     w->videoSetBtn->show();
     QCoreApplication::processEvents();
     w->SwitchVideoSetting();

@@ -48,7 +48,7 @@ TEST(TitleBar, MinimumSizeFollowsTheDocksTitleBarDirection)
     // Vertical: the title runs upwards along the left edge.
     dock.resize(200, 150);
     dock.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock, 30000));
     EXPECT_EQ(bar->width(), 20);
     EXPECT_FALSE(saveGrab(dock.grab().toImage(), QStringLiteral("pictor_title_bar_vertical")).isEmpty());
 
@@ -75,7 +75,7 @@ TEST(TitleBar, PaintsItsButtonsAndTheyCloseAndToggle)
     dock.setTitleBarWidget(bar);
     dock.resize(300, 200);
     dock.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock, 30000));
 
     QImage image(bar->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);

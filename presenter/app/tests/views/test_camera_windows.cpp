@@ -118,7 +118,7 @@ protected:
         dialog.setRetryInterval(1);
         dialog.setGeometry(200, 150, 320, 240);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         target = host.desktopFake.addWindow(QStringLiteral("editor"), 9);
         host.desktopFake.setWindowUnderCursor(target);
     }

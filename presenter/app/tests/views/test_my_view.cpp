@@ -50,7 +50,7 @@ protected:
         view->setSceneRect(0, 0, 400, 300);
         view->resize(500, 300);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     void TearDown() override { QMyView::resetPinch(); }
 

@@ -57,7 +57,7 @@ TEST_F(ScreenTest, ZoomRotationAndMessageTipsOverTheView)
     QMyView view(&scene, nullptr, &host);
     view.resize(500, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
 
     view.zoom(2, 0, 1.5, {}, 0);
     ASSERT_TRUE(view.zoomTip().isVisible());
@@ -94,7 +94,7 @@ TEST_F(ScreenTest, SecondCameraWindowWithItsFrame)
     QSecCameraDialog dialog;
     dialog.setGeometry(100, 100, 400, 320);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     dialog.video()->receiveFrame(page(QSize(640, 480)));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.video()->GetCurrentFrame().isNull(), 5000);
 
@@ -130,7 +130,7 @@ TEST_F(ScreenTest, SecondCameraVideoDialogShowsItsButtonsUnderThePointer)
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
     dialog.setGeometry(200, 150, 400, 320);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     EXPECT_FALSE(dialog.captureButton()->isVisible());
     ASSERT_EQ(dialog.frameLabels().size(), 12);
     for (QLabel *label : dialog.frameLabels())
@@ -161,7 +161,7 @@ TEST_F(ScreenTest, ShutterShowsThePictureAndInfoBoxItsText)
     QShutterWin shutter;
     const QImage picture = page(QSize(320, 240));
     shutter.startAnimation({}, picture, QRect(200, 200, 320, 240), QRect(900, 600, 80, 60), 300, 30);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shutter));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shutter, 30000));
     shutter.move();
     const QImage shot = pictor_test::grab(&shutter);
     pictor_test::saveGrab(shot, QStringLiteral("views_shutter"));
@@ -172,7 +172,7 @@ TEST_F(ScreenTest, ShutterShowsThePictureAndInfoBoxItsText)
     QInfoBox box;
     box.setText(QStringLiteral("Saving the recording, please wait ..."));
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 30000));
     pictor_test::saveGrab(pictor_test::grab(&box), QStringLiteral("views_info_box"));
     EXPECT_GT(box.width(), 300);
 }

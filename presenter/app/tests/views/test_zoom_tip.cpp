@@ -24,7 +24,7 @@ protected:
     {
         view.resize(500, 300);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     }
     QWidget view;
     FakeModes modes;

@@ -58,7 +58,7 @@ TEST(DocksScreen, FolderDockAtTheRightShowsTheWorkingFolder)
     dock->setTitleBarWidget(new QWidget(&window));
     window.resize(800, 500);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     dock->PostionToWorkDir();
     ASSERT_TRUE(waitUntil([&] { return !dock->positionTimer()->isActive(); }));
@@ -92,7 +92,7 @@ TEST(DocksScreen, OptionsTipsAboutAndTransparentDocks)
     host.record->Path1 = "/home/teacher/Pictures/Visualizer";
     OptionDlg options(host, nullptr);
     options.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options, 30000));
     QImage grab = options.grab().toImage();
     saveScreenshot(grab, QStringLiteral("docks_options_dialog"));
     EXPECT_GT(colourCount(grab, grab.rect()), 8);
@@ -103,7 +103,7 @@ TEST(DocksScreen, OptionsTipsAboutAndTransparentDocks)
         ProgramTranslation chinese("ce");
         ASSERT_TRUE(chinese.loaded());
         options.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options, 30000));
         EXPECT_EQ(options.windowTitle(), QString::fromUtf8("设置"));
         grab = options.grab().toImage();
         saveScreenshot(grab, QStringLiteral("docks_options_dialog_zh_CN"));
@@ -113,7 +113,7 @@ TEST(DocksScreen, OptionsTipsAboutAndTransparentDocks)
 
     HelpTipDlg tips;
     tips.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips, 30000));
     grab = tips.grab().toImage();
     saveScreenshot(grab, QStringLiteral("docks_tips_dialog"));
     EXPECT_EQ(grab.size(), QSize(250, 200) * tips.devicePixelRatioF());
@@ -121,13 +121,13 @@ TEST(DocksScreen, OptionsTipsAboutAndTransparentDocks)
 
     scanner::HelpTipDlg scannerTips;
     scannerTips.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scannerTips));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scannerTips, 30000));
     saveScreenshot(scannerTips.grab().toImage(), QStringLiteral("docks_tips_dialog_scanner"));
     scannerTips.close();
 
     DialogAbout about(nullptr, QStringLiteral("KELVARO Visualizer"));
     about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, 30000));
     grab = about.grab().toImage();
     saveScreenshot(grab, QStringLiteral("docks_about_dialog"));
     EXPECT_GT(colourCount(grab, grab.rect()), 8);

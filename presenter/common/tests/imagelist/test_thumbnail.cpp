@@ -411,7 +411,7 @@ TEST_F(ThumbFixture, ContextMenuOverTheListReadsDarkOnLight)
     ImageThumbnail *jpg = add("a.jpg");
     std::unique_ptr<QMenu> menu(jpg->createContextMenu(list->view->viewport()));
     menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get(), 30000));
     const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
     menu->hide();
     qApp->setStyleSheet(previous);

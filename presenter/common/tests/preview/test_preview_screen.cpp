@@ -32,7 +32,7 @@ TEST(PicturePreviewScreen, ShowsThePictureOnGreyAndZooms)
     QImageView view(&scene);
     view.resize(400, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
 
     QImage shot = view.grab().toImage();
     QDir().mkpath(QStringLiteral(SUITE_SCREENSHOT_DIR));
@@ -74,7 +74,7 @@ TEST(PicturePreviewScreen, ARefusedPictureShowsTheReason)
     QImageView view(&scene);
     view.resize(500, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     const QImage shot = view.grab().toImage();
     QDir().mkpath(QStringLiteral(SUITE_SCREENSHOT_DIR));
     shot.save(QStringLiteral(SUITE_SCREENSHOT_DIR "/preview_refused.png"));

@@ -59,7 +59,7 @@ protected:
         view.resize(kWidth, kHeight);
         view.move(20, 20);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
         QObject::connect(&feed, &QTimer::timeout, [this] { showNewestFrame(); });
         feed.start(30);
         suite_test::waitFor([this] { return frames > 0; }, 30000);

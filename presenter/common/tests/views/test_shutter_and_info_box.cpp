@@ -29,7 +29,7 @@ TEST(InfoBox, EscapeDoesNotCloseButCloseHides)
     presenter::QInfoBox box;
     box.setText(QStringLiteral("Saving..."));
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 30000));
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.result(), 0);

@@ -41,7 +41,7 @@ protected:
         window->setWindowState(Qt::WindowNoState);
         window->resize(size);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
 
     TempUserFolders folders;  // first in, last out: the services' files live in it
