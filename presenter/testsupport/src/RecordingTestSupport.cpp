@@ -177,16 +177,14 @@ bool ToneSoundSource::start(const WAVEFORMATEX& format, Sink sink)
                 handOver(std::chrono::steady_clock::now());
         }
         if (handOverDue_)
-            handOver(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(stoppedAtNs_.load())));
+            handOver(stoppedAt_.load());
     });
     return true;
 }
 
 void ToneSoundSource::finish(bool handOverDue)
 {
-    stoppedAtNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count();
+    stoppedAt_ = std::chrono::steady_clock::now();
     handOverDue_ = handOverDue;
     run_ = false;
     if (thread_.joinable())

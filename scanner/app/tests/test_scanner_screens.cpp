@@ -73,15 +73,21 @@ int greySpread(const QImage &image, const QRect &rect)
     return hi - lo;
 }
 
+// What xprop reads of the window's `properties`; empty when it does not answer.
+QString xpropOf(const QWidget &w, const QStringList &properties)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), QString::number(w.winId())} + properties);
+    if (!p.waitForFinished(10000))
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
 // The frame the window manager puts around the window, as it announces it
 // (left, right, top, bottom); empty when it announces none.
 QList<int> frameExtents(const QWidget &w)
 {
-    QProcess p;
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
-    if (!p.waitForFinished(10000))
-        return {};
-    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    const QString out = xpropOf(w, {QStringLiteral("_NET_FRAME_EXTENTS")});
     const int eq = out.indexOf(QLatin1Char('='));
     QList<int> extents;
     if (eq < 0)
@@ -99,13 +105,9 @@ QList<int> frameExtents(const QWidget &w)
 // failure's message.
 QString frameExtentsText(const QWidget &w)
 {
-    QProcess p;
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
-                                      QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE"),
-                                      QStringLiteral("_MOTIF_WM_HINTS")});
-    if (!p.waitForFinished(10000))
-        return QStringLiteral("(xprop did not answer)");
-    return QString::fromLatin1(p.readAllStandardOutput()).simplified();
+    const QString out = xpropOf(w, {QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE"),
+                                    QStringLiteral("_MOTIF_WM_HINTS")});
+    return out.isEmpty() ? QStringLiteral("(xprop did not answer)") : out.simplified();
 }
 
 // The height of the window manager's title bar over the window; 0 for a

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -67,7 +68,7 @@ private:
     int starts_ = 0;
     std::atomic<bool> run_{false};
     std::atomic<bool> handOverDue_{false};
-    std::atomic<long long> stoppedAtNs_{0};
+    std::atomic<std::chrono::steady_clock::time_point> stoppedAt_{};
     std::thread thread_;
 };
 
