@@ -154,16 +154,22 @@ QPushButton *buttonWithText(QWidget *parent, const QString &text)
     return nullptr;
 }
 
-// Types a full path into a file dialog's name field and presses Enter.
+// Types a full path into a file dialog's name field and presses Enter. Keys
+// go to the focused widget: on a loaded machine the dialog can show before the
+// window manager makes it active, and the keys would land in the window below,
+// so the step waits for the field's focus and checks what it holds.
 bool chooseFile(const QString &path)
 {
     auto *dialog = modal<QFileDialog>();
-    if (!dialog || !dialog->isVisible())
+    if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
         return false;
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (!name || !clickOnScreen(name))
+    if (!name || !clickOnScreen(name) || QApplication::focusWidget() != name)
         return false;
+    name->selectAll();
     typeText(path);
+    if (name->text() != path)
+        return false;
     pressKey(Qt::Key_Return);
     return true;
 }

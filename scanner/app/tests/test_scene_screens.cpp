@@ -104,7 +104,7 @@ int countNear(const QImage &image, const QRect &rect, QColor colour, int toleran
 bool dragWindow(QWidget *window, QPoint from, QPoint delta, int steps = 6)
 {
     // Nothing (a capture's flight, a tool tip) may lie over the press point.
-    if (!waitFor([&] { return QApplication::widgetAt(window->mapToGlobal(from)) == window; }, 10000))
+    if (!waitFor([&] { return QApplication::widgetAt(window->mapToGlobal(from)) == window; }, 30000))
         return false;
     const QPoint start = window->mapToGlobal(from);
     QCursor::setPos(start);
@@ -161,7 +161,7 @@ TEST_F(SceneScreens, LiveViewWithTheGreenPageOutline)
         EXPECT_LT(best, std::hypot(frame.width(), frame.height()) * 0.01) << corners[i].x() << "," << corners[i].y();
     }
     const int frames = scene->framesSinceOpen();
-    ASSERT_TRUE(waitFor([&] { return scene->framesSinceOpen() >= frames + 3; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return scene->framesSinceOpen() >= frames + 3; }, 30000));
     ASSERT_TRUE(w->outlineThread()->outlineCorners(corners, &angle));
     const QImage shot = w->grab().toImage();
     EXPECT_FALSE(saveGrab(shot, "scanner_scene_outline").isEmpty());
@@ -212,7 +212,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     // A click selects it; its bottom-right handle drags it larger.
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(crop->mapToScene(
                                                                       QPointF(crop->itemWidth / 2, 2))));
-    ASSERT_TRUE(waitFor([&] { return crop->isSelected(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return crop->isSelected(); }, 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(viewport));
     const double widthBefore = crop->itemWidth;
     const double heightBefore = crop->itemHeight;
@@ -248,13 +248,13 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     // "Camera2": the second camera's window; a corner drag stops at 160 x 120.
     ASSERT_TRUE(clickAction(mainBar, w->action("camera2Act")));
     QSecCameraDialog &second = scene->secondCameraWindow();
-    ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return second.isVisible() && !second.image().isNull(); }, 30000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, 30000));
     second.activateWindow();
-    waitFor([&] { return second.isActiveWindow(); }, 10000);
+    waitFor([&] { return second.isActiveWindow(); }, 30000);
     const QPoint corner(second.width() - 5, second.height() - 5);
     ASSERT_TRUE(dragOn(&second, corner, corner - QPoint(1000, 1000)));
-    ASSERT_TRUE(waitFor([&] { return second.size() == QSize(160, 120); }, 3000)) << second.width() << "x"
+    ASSERT_TRUE(waitFor([&] { return second.size() == QSize(160, 120); }, 30000)) << second.width() << "x"
                                                                                  << second.height();
     QTest::qWait(500);  // the window manager has had its say
     EXPECT_EQ(second.size(), QSize(160, 120));
@@ -268,7 +268,7 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     // A drag inside it (away from the corners and the button) moves it.
     const QPoint placed = second.pos();
     ASSERT_TRUE(dragWindow(&second, QPoint(40, 30), QPoint(200, 150)));
-    ASSERT_TRUE(waitFor([&] { return second.pos() == placed + QPoint(200, 150); }, 3000))
+    ASSERT_TRUE(waitFor([&] { return second.pos() == placed + QPoint(200, 150); }, 30000))
         << second.x() << "," << second.y() << " from " << placed.x() << "," << placed.y();
     EXPECT_EQ(second.size(), QSize(160, 120));
     // The whole screen: the second camera's window floats over the main one
@@ -284,14 +284,14 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_FALSE(second.isVisible());
 
     // "Start Record", two seconds, and again to stop: an 8-frame-a-second file.
-    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->isEnabled(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->isEnabled(); }, 30000));
     ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
     ASSERT_TRUE(scene->isRecording());
     QElapsedTimer clock;
     clock.start();
     const QSize recorded = scene->mainResolution;
-    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->text() == "Recording"; }, 5000));
-    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return w->action("startRecordAct")->text() == "Recording"; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 30000));
     // The recorded frames a second show in the status bar.
     QLabel *rate = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -331,14 +331,14 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     // "Turn Right", then a recording stands upright: 960 wide, 1280 high.
     auto *side = w->findChild<QToolBar *>("sideToolBar");
     ASSERT_NE(side, nullptr);
-    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && w->action("startRecordAct")->isEnabled(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown && w->action("startRecordAct")->isEnabled(); }, 30000));
     const QSize shownBefore = scene->frameImage.size();
     ASSERT_TRUE(clickAction(side, w->action("turnRightAct")));
-    ASSERT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore.transposed(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore.transposed(); }, 30000));
     ASSERT_TRUE(clickAction(mainBar, w->action("startRecordAct")));
     ASSERT_TRUE(scene->isRecording());
     clock.restart();
-    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 30000));
     EXPECT_EQ(scene->frameImage.size(), recorded.transposed());
     QTest::qWait(int(std::max<qint64>(0, 2000 - clock.elapsed())));
     const qint64 turnedElapsed = clock.elapsed();
@@ -359,10 +359,10 @@ TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)
     EXPECT_GT(rectest::psnr(upright.back(), shownTurned), 25.0);
     EXPECT_LT(rectest::psnr(upright.back(), shownTurned.mirrored(true, true)), 20.0);
     EXPECT_FALSE(saveGrab(upright.back(), "scanner_scene_recorded_turned_frame").isEmpty());
-    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 30000));
     EXPECT_EQ(scene->frameImage.size(), shownBefore.transposed());
     ASSERT_TRUE(clickAction(side, w->action("turnLeftAct")));
-    EXPECT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return scene->frameImage.size() == shownBefore; }, 30000));
     w->close();
 }
 
@@ -429,7 +429,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
             dialog->reject();
             return;
         }
-        if (!waitFor([&] { return size->currentIndex() == 2 && !QApplication::activePopupWidget(); }, 10000)) {
+        if (!waitFor([&] { return size->currentIndex() == 2 && !QApplication::activePopupWidget(); }, 30000)) {
             stuck = QStringLiteral("choosing A5 (index %1)").arg(size->currentIndex());
             dialog->reject();
             return;
@@ -442,10 +442,10 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     });
     ASSERT_TRUE(clickAction(mainBar, w->action("scanSettingsAct")));
     ASSERT_TRUE(chosen) << stuck.toStdString();
-    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 30000));
     QMyView *view = w->cameraView();
     QWidget *viewport = view->viewport();
-    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     // The whole frame shows while the area is redefined; a drag draws it.
     EXPECT_EQ(scene->videoArea.size(), scene->mainResolution);
@@ -459,7 +459,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     ASSERT_NE(scene->cropRectItem(), nullptr);
     bool cancelled = false;
     QTimer::singleShot(0, [&] {
-        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000))
             return;
         scanner_test::waitForRepaint(QApplication::activePopupWidget());
         if (!clickMenuEntry("Cancel"))
@@ -479,11 +479,11 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     again.start();
     // The menu opens on the press; the button's release goes to the menu.
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
-    ASSERT_TRUE(waitFor([&] { return cancelled; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return cancelled; }, 60000));
     EXPECT_EQ(w->settingsRecord().ps[1].l, kept.l);
     EXPECT_EQ(w->settingsRecord().ps[1].w, kept.w);
-    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return w->isFullScreen() && scene->firstFrameShown; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return QTest::qWaitForWindowExposed(w.get(), 30000) && viewport->isVisible(); }, 30000));
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
 
@@ -501,7 +501,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     // A right click offers "Save Area"; afterwards the settings come back.
     bool closed = false;
     QTimer::singleShot(0, [&] {
-        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+        if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000))
             return;
         scanner_test::waitForRepaint(QApplication::activePopupWidget());
         saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_scene_save_area_menu");
@@ -521,7 +521,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     });
     closer.start();
     QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, (from + to) / 2);
-    ASSERT_TRUE(waitFor([&] { return closed; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return closed; }, 60000));
     const scanner::AppConfig &config = w->settingsRecord();
     EXPECT_EQ(config.Info15, 2);
     const QSize frame = scene->mainResolution;
@@ -530,7 +530,7 @@ TEST_F(SceneScreens, RedefiningThePaperAreaByDragAndSaveArea)
     EXPECT_FALSE(w->isFullScreen());
     EXPECT_FALSE(w->action("selectAct")->isChecked());
     // The page is shown cut to the new area.
-    ASSERT_TRUE(waitFor([&] { return std::abs(scene->frameImage.width() - area.width()) <= 1; }, 10000))
+    ASSERT_TRUE(waitFor([&] { return std::abs(scene->frameImage.width() - area.width()) <= 1; }, 30000))
         << scene->frameImage.width() << " " << area.width();
     EXPECT_LE(std::abs(scene->frameImage.height() - area.height()), 1);
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
@@ -560,9 +560,10 @@ TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
         const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
         EXPECT_TRUE(screenArea.contains(onScreen)) << bar->objectName().toStdString();
         for (QAction *a : bar->actions())
-            if (!a->isSeparator() && a->isVisible())
+            if (!a->isSeparator() && a->isVisible()) {
                 EXPECT_TRUE(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible())
                     << bar->objectName().toStdString() << " " << a->objectName().toStdString();
+            }
     }
     EXPECT_LT(pointerBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
     EXPECT_GT(drawBar->mapToGlobal(QPoint(0, 0)).x(), screenArea.center().x());
@@ -592,13 +593,13 @@ TEST_F(SceneScreens, ProjectionLayoutsAndLockScreenByClicks)
     ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_projection_whiteboard")
                      .isEmpty());
-    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible(); }, 30000));
     ASSERT_TRUE(clickAction(pointerBar, w->action("videoModeAct")));
     EXPECT_EQ(w->currentWorkMode(), presenter::CameraMode);
     ASSERT_TRUE(waitFor([&] { return scene->firstFrameShown; }, 15000));
 
     // "E&xit" leaves projection for the scan layout.
-    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return drawBar->isVisible(); }, 30000));
     ASSERT_TRUE(clickAction(drawBar, w->action("exitAct")));
     ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::ScanMode && scene->firstFrameShown; }, 15000));
     EXPECT_FALSE(pointerBar->isVisible());

@@ -152,8 +152,9 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
         }
         const QRect status = inWindow(w->statusBar(), w.get());
         for (QWidget *child : w->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (!child->objectName().isEmpty() && child->isVisible() && child->objectName() != "statusLabel")
+            if (!child->objectName().isEmpty() && child->isVisible() && child->objectName() != "statusLabel") {
                 EXPECT_TRUE(status.contains(inWindow(child, w.get()))) << child->objectName().toStdString();
+            }
         EXPECT_FALSE(saveGrab(w->grab().toImage(), QStringLiteral("scanner_maximised_") + size + QLatin1Char('_')
                                                        + QString::fromLatin1(mode))
                          .isEmpty());
