@@ -90,23 +90,51 @@ bool FrameSource::waitForFrame(int timeoutMs)
                         [this] { return received_ > taken_; });
 }
 
-QImage FrameSource::latestImage()
+QImage FrameSource::latestImage(QImage::Format format)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (received_ == 0) return {};
-    QImage img(latestWidth_, latestHeight_, QImage::Format_RGB888);
+    const bool rgb32 = format == QImage::Format_RGB32;
+    const QImage::Format made = rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB888;
+    // A picture handed out before is written over once its taker has let it
+    // go (a player keeps the one it shows): the same size needs no new memory.
+    QImage img;
+    for (QImage& spare : spares_)
+        if (spare.isDetached() && spare.format() == made && spare.size() == QSize(latestWidth_, latestHeight_)) {
+            img.swap(spare);
+            break;
+        }
+    if (img.isNull()) img = QImage(latestWidth_, latestHeight_, made);
+    if (img.isNull()) return {};
     const size_t packed = size_t(latestWidth_) * 3;
     for (int y = 0; y < latestHeight_; ++y) {
         const uint8_t* src = latest_.data() + size_t(latestHeight_ - 1 - y) * packed;
-        uint8_t* dst = img.scanLine(y);
-        for (int x = 0; x < latestWidth_; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
+        if (rgb32) {
+            auto* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < latestWidth_; ++x)
+                dst[x] = 0xff000000u | uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
+        } else {
+            uint8_t* dst = img.scanLine(y);
+            for (int x = 0; x < latestWidth_; ++x) {
+                dst[3 * x] = src[3 * x + 2];
+                dst[3 * x + 1] = src[3 * x + 1];
+                dst[3 * x + 2] = src[3 * x];
+            }
         }
     }
     taken_ = received_;
+    if (!rgb32 && format != QImage::Format_RGB888) return img.convertToFormat(format);
+    std::swap(spares_[0], spares_[1]);
+    spares_[0] = img;
     return img;
+}
+
+bool FrameSource::takeLatest()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (received_ == 0) return false;
+    taken_ = received_;
+    return true;
 }
 
 bool FrameSource::latestBgr(std::vector<uint8_t>& out, int& width, int& height)

@@ -8,6 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -140,7 +141,7 @@ int VirtualCameraState::setValue(uint32_t id, long v)
     return kOk;
 }
 
-cv::Mat VirtualCameraState::render(int width, int height, long number)
+cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat* reuse)
 {
     cv::Mat frame;
     VirtualFrameRecord record;
@@ -163,9 +164,21 @@ cv::Mat VirtualCameraState::render(int width, int height, long number)
             if (!scene.isStatic()) {
                 frame = renderVirtualScene(scene, config.pageAngleDegrees, width, height, number);
             } else {
-                if (cachedPage_.cols != width || cachedPage_.rows != height)
-                    cachedPage_ = renderVirtualScene(scene, config.pageAngleDegrees, width, height, 0);
-                frame = cachedPage_.clone();
+                auto cached = std::find_if(cachedPages_.begin(), cachedPages_.end(), [&](const cv::Mat& m) {
+                    return m.cols == width && m.rows == height;
+                });
+                if (cached == cachedPages_.end()) {
+                    constexpr size_t kSizesKept = 4;
+                    if (cachedPages_.size() >= kSizesKept) cachedPages_.erase(cachedPages_.begin());
+                    cachedPages_.push_back(renderVirtualScene(scene, config.pageAngleDegrees, width, height, 0));
+                    cached = cachedPages_.end() - 1;
+                }
+                if (reuse) {
+                    cached->copyTo(*reuse);
+                    frame = *reuse;
+                } else {
+                    frame = cached->clone();
+                }
             }
             addSensorNoise(frame, scene.noise, scene.seed, number);
         }
@@ -230,11 +243,12 @@ bool VirtualStream::deliverOne()
         }
     }
     if (w <= 0 || h <= 0) return false;
-    cv::Mat frame = camera_->render(w, h, sent_);
+    cv::Mat frame = camera_->render(w, h, sent_, &frame_);
     if (frame.empty()) return false;  // no picture loads
     const size_t packed = size_t(w) * 3;
     const size_t stride = camera_->config.padRows ? (packed + 3) & ~size_t(3) : packed;
-    buffer_.assign(stride * size_t(h), 0);
+    // Every row's pixels are written below; only a new size needs the padding cleared.
+    if (buffer_.size() != stride * size_t(h)) buffer_.assign(stride * size_t(h), 0);
     for (int r = 0; r < h; ++r)  // bottom row first
         std::memcpy(buffer_.data() + size_t(r) * stride, frame.ptr(h - 1 - r), packed);
     ++sent_;

@@ -38,6 +38,7 @@ private:
     bool active_ = true;
     long sent_ = 0;
     std::vector<uint8_t> buffer_;
+    cv::Mat frame_;  // the rendered frame, kept for the next one
     std::thread thread_;
     std::mutex wakeMutex_;
     std::condition_variable wake_;
@@ -59,7 +60,9 @@ public:
 
     // The picture of frame `number` at this size, BGR top-down, controls
     // applied; empty when no picture loads. Records what the frame shows.
-    cv::Mat render(int width, int height, long number);
+    // `reuse` (a stream's own frame) is written over when given, so a frame
+    // of the same size needs no new memory.
+    cv::Mat render(int width, int height, long number, cv::Mat* reuse = nullptr);
 
     VirtualFrameRecord lastFrame();
     VirtualPictureStats pictureStats();
@@ -76,7 +79,7 @@ public:
 private:
     const VirtualControlSpec* spec(uint32_t id) const;
     std::mutex renderMutex_;  // guards the members below
-    cv::Mat cachedPage_;
+    std::vector<cv::Mat> cachedPages_;  // a still scene, one per size asked for (streams differ)
     std::unique_ptr<VirtualPictures> pictures_;
     bool prepared_ = false;
     std::string failure_;

@@ -196,7 +196,7 @@ TEST_F(DialogTest, RowsHaveReadableNamesAndSwitchesSitBesideTheirValues)
     }
     if (const char* out = std::getenv("SUITE_DIALOG_GRAB")) {
         d->show();
-        QTest::qWaitForWindowExposed(d, 30000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, 30000));
         d->grab().save(QString::fromLocal8Bit(out));
     }
 }
@@ -239,5 +239,7 @@ TEST_F(DialogTest, InactiveRowsAreDisabledWithTheirLabelAndValue)
     };
     EXPECT_TRUE(QTest::qWaitFor(rowsGrey, 30000));
     for (QLabel* l : d->findChildren<QLabel*>())
-        if (l->buddy()) EXPECT_FALSE(l->isEnabled()) << l->text().toStdString();
+        if (l->buddy()) {
+            EXPECT_FALSE(l->isEnabled()) << l->text().toStdString();
+        }
 }

@@ -204,12 +204,42 @@ TEST_F(VirtualCameraTest, FrameSourcePullsTheRightWayUpImage)
     EXPECT_EQ(src->width(), 1280);
     EXPECT_EQ(src->height(), 720);
     EXPECT_TRUE(src->latestImage().isNull());
+    EXPECT_FALSE(src->takeLatest());
     ASSERT_TRUE(src->start());
     ASSERT_TRUE(VirtualCamera::pushFrame(0));
     ASSERT_TRUE(src->waitForFrame(0));
     const QImage img = src->latestImage();
     ASSERT_EQ(img.size(), QSize(1280, 720));
     EXPECT_FALSE(src->waitForFrame(0));  // taken
+    // The same frame again, straight to 32 bits and to another format.
+    const QImage rgb32 = src->latestImage(QImage::Format_RGB32);
+    EXPECT_EQ(rgb32.format(), QImage::Format_RGB32);
+    EXPECT_EQ(rgb32, img.convertToFormat(QImage::Format_RGB32));
+    const QImage argb = src->latestImage(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(argb.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(argb, img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Taking a frame without its picture.
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    ASSERT_TRUE(src->waitForFrame(0));
+    EXPECT_TRUE(src->takeLatest());
+    EXPECT_FALSE(src->waitForFrame(0));
+    // Pictures still held are never written over by later frames (each frame
+    // shows its own number); let go, their memory serves again and shows the
+    // new frame whole.
+    std::vector<QImage> held, kept;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(VirtualCamera::pushFrame(0));
+        held.push_back(src->latestImage(QImage::Format_RGB32));
+        kept.push_back(held.back().copy());
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(held[size_t(i)], kept[size_t(i)]) << i;
+    EXPECT_NE(held[0], held[3]);
+    held.clear();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(VirtualCamera::pushFrame(0));
+        const QImage packed = src->latestImage();
+        EXPECT_EQ(src->latestImage(QImage::Format_RGB32), packed.convertToFormat(QImage::Format_RGB32)) << i;
+    }
     const auto k = VirtualCamera::pageCorners(1280, 720);
     const QColor heading = img.pixelColor(int(k[0][0] * 0.75 + k[1][0] * 0.25),
                                           int(k[0][1] * 0.9 + k[3][1] * 0.1));

@@ -45,7 +45,9 @@ protected:
         e.node = VirtualCamera::node(0);
         int err = 0;
         auto dev = VirtualCamera::backend()->open(e, &err);
-        if (dev) EXPECT_EQ(dev->setFormat({subtype::MJPG, w, h, -1}), kOk);
+        if (dev) {
+            EXPECT_EQ(dev->setFormat({subtype::MJPG, w, h, -1}), kOk);
+        }
         return dev;
     }
     QTemporaryDir dir;

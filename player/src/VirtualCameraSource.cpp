@@ -85,11 +85,10 @@ ReadStatus VirtualCameraSource::read(SourceFrame* frame, bool wantImage, AVError
         return ReadStatus::Again;
     }
     frame->readTimeUs = FrameSlot::nowUs();
-    const QImage image = m_source->latestImage();   // also marks the frame taken
-    if (image.isNull())
-        return ReadStatus::Again;
-    frame->image = wantImage ? image.convertToFormat(QImage::Format_RGB32) : QImage();
-    return ReadStatus::Frame;
+    if (!wantImage)
+        return m_source->takeLatest() ? ReadStatus::Frame : ReadStatus::Again;
+    frame->image = m_source->latestImage(QImage::Format_RGB32);   // also marks the frame taken
+    return frame->image.isNull() ? ReadStatus::Again : ReadStatus::Frame;
 }
 
 } // namespace liveplay::detail

@@ -31,8 +31,12 @@ public:
 
     // Blocks until a frame newer than the last one taken arrives; false on timeout.
     bool waitForFrame(int timeoutMs);
-    // The newest frame, top-down, Format_RGB888; null before the first frame.
-    QImage latestImage();
+    // The newest frame, top-down, in Format_RGB888 or Format_RGB32 (one pass
+    // from the camera's bytes; other formats are converted from RGB888); null
+    // before the first frame. Marks the frame taken.
+    QImage latestImage(QImage::Format format = QImage::Format_RGB888);
+    // Marks the newest frame taken without copying it; false before the first frame.
+    bool takeLatest();
     // The newest frame as packed BGR24 top-down; false before the first frame.
     bool latestBgr(std::vector<uint8_t>& out, int& width, int& height);
     uint64_t framesReceived() const;
@@ -53,6 +57,7 @@ private:
     std::vector<uint8_t> latest_;  // bottom-up, packed
     int latestWidth_ = 0, latestHeight_ = 0;
     uint64_t received_ = 0, taken_ = 0;
+    QImage spares_[2];  // the last pictures handed out, reused once nobody else holds them
 };
 
 }  // namespace capture
