@@ -12,6 +12,7 @@
 #include "pictor_testsupport/Screens.h"
 #include "pictor_testsupport/WindowViews.h"
 
+#include "presenter/DiagramItem.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/ImageThumbnail.h"
 #include "presenter/WorkModes.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace road {
@@ -207,6 +209,27 @@ inline int itemCount(QGraphicsScene *scene)
         if (!item->parentItem() && item->isVisible())
             ++n;
     return n;
+}
+
+// The edit side bar's pen chosen by a real click, once the scene has it (the
+// shape mode alone may still be the tool chosen before). A click lost on a
+// loaded machine, under a tool tip of the button before, say, is made again.
+inline bool choosePen(MainWindow &w)
+{
+    QWidget *pen = road::barButton(w.sideBar, w.freeHandBarAct);
+    const auto chosen = [&] {
+        return w.editModeScene()->mode() == AnnotatingScene::ShapeMode
+               && w.editModeScene()->itemType() == DiagramItem::FreeHand;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!realClick(pen))
+            return false;
+        if (QTest::qWaitFor(chosen, 10000))
+            return true;
+        std::fprintf(stderr, "the pen's click %d did not choose it; under it: %s\n", attempt + 1,
+                     road::under(pen).c_str());
+    }
+    return false;
 }
 
 // A capture from the status bar, then its thumbnail in the picture list

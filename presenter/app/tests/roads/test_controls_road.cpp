@@ -51,6 +51,7 @@
 
 using namespace pictor_test;
 using road::live::captureIntoEditMode;
+using road::live::choosePen;
 using road::live::itemCount;
 using road::live::realClick;
 using road::live::run;
@@ -259,8 +260,7 @@ void editSaveKeepsSideBar(bool composited)
         EXPECT_TRUE(whole) << lost.join(' ').toStdString();
     }
 
-    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    ASSERT_TRUE(choosePen(w));
     QWidget *canvas = editViewOf(&w)->viewport();
     int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
@@ -303,9 +303,7 @@ void editSaveKeepsSideBar(bool composited)
 
     // The pen of the side bar draws again after the save.
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.rectBarAct))) << road::under(road::barButton(w.sideBar, w.rectBarAct));
-    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)))
-        << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
-    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
     before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() * 3 / 4),
                          QPoint(canvas->width() * 7 / 10, canvas->height() * 3 / 4)));
@@ -339,8 +337,7 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
                        << w.sideBar->sizeHint().height() << " icon " << w.sideBar->iconSize().height() << " button "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->sizeHint().height() << " min "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->minimumSizeHint().height();
-    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    ASSERT_TRUE(choosePen(w));
     QWidget *canvas = editViewOf(&w)->viewport();
     const int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),

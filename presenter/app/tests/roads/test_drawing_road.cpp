@@ -94,9 +94,7 @@ QRect strokeBand(const QPointF &a, const QPointF &b)
 // its height); the picture's band around it.
 void drawStroke(MainWindow &w, double height, QRect *band)
 {
-    QWidget *pen = road::barButton(w.sideBar, w.freeHandBarAct);
-    ASSERT_TRUE(realClick(pen)) << road::under(pen);
-    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
     QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, int(canvas->height() * height));
     const QPoint to(canvas->width() * 7 / 10, int(canvas->height() * height));
@@ -122,8 +120,7 @@ TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
 
     // A red stroke with the side bar's pen across the picture's middle.
-    ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.freeHandBarAct)));
-    ASSERT_TRUE(waitFor([&] { return w.editModeScene()->mode() == AnnotatingScene::ShapeMode; }));
+    ASSERT_TRUE(choosePen(w));
     QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, canvas->height() / 2);
     const QPoint to(canvas->width() * 7 / 10, canvas->height() / 2);
