@@ -97,7 +97,9 @@ inline bool realClick(QWidget *widget, const QPoint &local)
     const QPoint global = widget->mapToGlobal(local);
     if (!movePointerOnScreen(global))
         return false;
-    QTest::qWaitFor([&] { return widget->underMouse(); }, 5000);
+    // The click goes to the screen point either way; the wait only lets the
+    // widget see the pointer arrive first.
+    (void)QTest::qWaitFor([&] { return widget->underMouse(); }, 5000);
     return clickOnScreen(widget->mapToGlobal(local));
 }
 
