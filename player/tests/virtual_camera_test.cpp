@@ -206,12 +206,17 @@ TEST_F(VirtualCameraPlayback, FrozenCameraWaitsUntilStoppedOrTimedOut)
         player.setInterruptTimeout(100);
         QSignalSpy errors(&player, &AVPlayer::error);
         player.play(QStringLiteral("avdevice:v4l2:virtual:0"));
-        ASSERT_TRUE(waitUntil([&] { return widget.framesReceived() >= 2; }, 10000));
+        // A live player shows the newest frame: when both frames came before
+        // its first read (a loaded machine), it shows only the second.
+        ASSERT_TRUE(waitUntil([&] { return VirtualCamera::framesDelivered(0) >= 2 && widget.framesReceived() >= 1; },
+                              30000));
         QThread::msleep(300);
         QCoreApplication::processEvents();
         EXPECT_EQ(errors.count(), 0);
         EXPECT_TRUE(player.isPlaying());
-        EXPECT_EQ(widget.framesReceived(), 2u);
+        EXPECT_EQ(VirtualCamera::framesDelivered(0), 2);
+        EXPECT_GE(widget.framesReceived(), 1u);
+        EXPECT_LE(widget.framesReceived(), 2u);
         QElapsedTimer t;
         t.start();
         player.stop();
