@@ -141,7 +141,7 @@ int VirtualCameraState::setValue(uint32_t id, long v)
     return kOk;
 }
 
-cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat* reuse)
+cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat& reuse)
 {
     cv::Mat frame;
     VirtualFrameRecord record;
@@ -173,12 +173,8 @@ cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat* 
                     cachedPages_.push_back(renderVirtualScene(scene, config.pageAngleDegrees, width, height, 0));
                     cached = cachedPages_.end() - 1;
                 }
-                if (reuse) {
-                    cached->copyTo(*reuse);
-                    frame = *reuse;
-                } else {
-                    frame = cached->clone();
-                }
+                cached->copyTo(reuse);
+                frame = reuse;
             }
             addSensorNoise(frame, scene.noise, scene.seed, number);
         }
@@ -243,7 +239,7 @@ bool VirtualStream::deliverOne()
         }
     }
     if (w <= 0 || h <= 0) return false;
-    cv::Mat frame = camera_->render(w, h, sent_, &frame_);
+    cv::Mat frame = camera_->render(w, h, sent_, frame_);
     if (frame.empty()) return false;  // no picture loads
     const size_t packed = size_t(w) * 3;
     const size_t stride = camera_->config.padRows ? (packed + 3) & ~size_t(3) : packed;
