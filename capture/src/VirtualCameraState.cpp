@@ -204,7 +204,7 @@ cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat& 
 
 VirtualStream::VirtualStream(std::shared_ptr<VirtualCameraState> camera, FrameSink* sink,
                              StreamFormat format)
-    : camera_(std::move(camera)), sink_(sink), format_(format)
+    : camera_(std::move(camera)), sink_(sink), format_(format), first_(camera_->sceneNext.load())
 {
 }
 
@@ -239,7 +239,8 @@ bool VirtualStream::deliverOne()
         }
     }
     if (w <= 0 || h <= 0) return false;
-    cv::Mat frame = camera_->render(w, h, sent_, frame_);
+    const long number = first_ + sent_;
+    cv::Mat frame = camera_->render(w, h, number, frame_);
     if (frame.empty()) return false;  // no picture loads
     const size_t packed = size_t(w) * 3;
     const size_t stride = camera_->config.padRows ? (packed + 3) & ~size_t(3) : packed;
@@ -249,6 +250,9 @@ bool VirtualStream::deliverOne()
         std::memcpy(buffer_.data() + size_t(r) * stride, frame.ptr(h - 1 - r), packed);
     ++sent_;
     camera_->framesDelivered++;
+    long next = camera_->sceneNext.load();
+    while (next <= number && !camera_->sceneNext.compare_exchange_weak(next, number + 1)) {
+    }
     sink_->onSample(buffer_.data(), buffer_.size(), w, h);
     return true;
 }

@@ -37,6 +37,7 @@ private:
     std::mutex deliverMutex_;
     bool active_ = true;
     long sent_ = 0;
+    long first_ = 0;  // the scene's frame number of this stream's first frame
     std::vector<uint8_t> buffer_;
     cv::Mat frame_;  // the rendered frame, kept for the next one
     std::thread thread_;
@@ -75,6 +76,9 @@ public:
     int deliveryWidth = 0, deliveryHeight = 0;
     std::atomic<bool> unplugged{false};
     std::atomic<int> framesDelivered{0};
+    // The scene's next frame number. A stream opened later goes on from it:
+    // the desk does not start over when the camera is opened again.
+    std::atomic<long> sceneNext{0};
 
 private:
     const VirtualControlSpec* spec(uint32_t id) const;

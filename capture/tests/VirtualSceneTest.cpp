@@ -379,6 +379,62 @@ TEST_F(SceneCameraTest, SceneVariableDrivesTheCameraAndItsRecords)
     EXPECT_LT(cv::norm(frames[0], frames[1], cv::NORM_INF), 40.0);
 }
 
+// A program that opens the camera again (a watchdog, a change of mode) finds
+// the desk as it left it: the scene goes on, it does not start the pile over.
+TEST_F(SceneCameraTest, CameraOpenedAgainGoesOnWithItsScene)
+{
+    setenv("SUITE_CAMERA_SCENE", "pile=2;page_frames=3;away_frames=1;frame_counter=off;seed=5", 1);
+    VirtualCamera::resetToDefault();
+    VirtualCamera::setDeterministic(true);
+    RecordingSink sink;
+    long expectedNumber = 0;
+    auto pushAndCheck = [&](int count) {
+        for (int i = 0; i < count; ++i, ++expectedNumber) {
+            ASSERT_TRUE(VirtualCamera::pushFrame(0));
+            const VirtualFrameRecord r = VirtualCamera::lastFrame(0);
+            const VirtualScenePage expected = VirtualCamera::scenePage(0, 640, 480, expectedNumber);
+            EXPECT_EQ(r.number, expectedNumber);
+            EXPECT_EQ(r.pagePresent, expected.present) << expectedNumber;
+            if (expected.present) {
+                EXPECT_EQ(r.page, expected.page) << expectedNumber;
+                EXPECT_EQ(r.corners, expected.corners) << expectedNumber;
+            }
+        }
+    };
+    auto dev = start(sink);
+    ASSERT_TRUE(dev);
+    pushAndCheck(2);
+    dev->stop();
+    dev.reset();
+    dev = start(sink);  // a new handle, as a program reopening the camera has
+    ASSERT_TRUE(dev);
+    pushAndCheck(3);  // frames 2 to 4: the rest of page 0, the bare desk, page 1
+    EXPECT_EQ(VirtualCamera::lastFrame(0).page, 1);
+    EXPECT_EQ(VirtualCamera::framesDelivered(0), 5);
+    // A second stream opened beside the first starts where the scene stands.
+    RecordingSink other;
+    DeviceEntry e;
+    e.node = VirtualCamera::node(0);
+    int err = 0;
+    auto second = VirtualCamera::backend()->open(e, &err);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->setFormat({subtype::MJPG, 640, 480, -1}), kOk);
+    ASSERT_EQ(second->start(&other), kOk);
+    ASSERT_TRUE(VirtualCamera::pushFrame(0));  // one frame to each stream
+    EXPECT_EQ(VirtualCamera::lastFrame(0).number, 5);
+    EXPECT_EQ(other.count, 1);
+    second->stop();
+    // A camera configured afresh starts its scene again.
+    dev->stop();
+    dev.reset();
+    VirtualCamera::resetToDefault();
+    VirtualCamera::setDeterministic(true);
+    expectedNumber = 0;
+    dev = start(sink);
+    ASSERT_TRUE(dev);
+    pushAndCheck(1);
+}
+
 TEST_F(SceneCameraTest, BadSceneVariableMakesOpeningFailWithTheReason)
 {
     setenv("SUITE_CAMERA_SCENE", "desk=marble", 1);

@@ -54,7 +54,7 @@ struct VirtualCameraConfig {
 
 // What one delivered frame showed.
 struct VirtualFrameRecord {
-    long number = -1;  // frame number of its stream; -1: no frame yet
+    long number = -1;  // the scene's frame number (it goes on when the camera is opened again); -1: no frame yet
     int width = 0, height = 0;
     int picture = -1;  // index into pictureFiles; -1: the synthetic scene
     bool pagePresent = false;

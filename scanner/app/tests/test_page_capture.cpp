@@ -411,14 +411,18 @@ TEST(ScannerPageCapture, TimedRunTakesItsPagesAndStops)
     EXPECT_TRUE(w->isScanRunActive());
     EXPECT_TRUE(w->findChild<QToolBar *>("scanRunToolBar")->isVisibleTo(w.get()));
     ASSERT_TRUE(waitFor([&] { return !w->isScanRunActive(); }, 60000));
-    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}));
+    EXPECT_EQ(pages(folder).join(' ').toStdString(), "Image00000.jpg Image00001.jpg Image00002.jpg");
 }
 
-TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
+namespace {
+
+// An automatic run over a pile of three pages. The test paces the camera:
+// each frame is shown and searched for the page before the next one comes, so
+// every page lies still for as many searches on a slow, loaded machine as on
+// a fast one. With `silenceAfterFirstPage` the camera then stays silent until
+// the scene's watchdog opens it again, as on a machine too busy to take frames.
+void automaticPileRun(bool silenceAfterFirstPage)
 {
-    // The test paces the camera: each frame is shown and searched for the page
-    // before the next one comes, so every page lies still for as many searches
-    // on a slow, loaded machine as on a fast one.
     struct Restore {
         ~Restore()
         {
@@ -439,9 +443,9 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     capture::VirtualCamera::configure({camera});
     capture::VirtualCamera::setDeterministic(true);
 
-    // The scene's watchdog reopens a camera that is silent for a while, which
-    // would start the pile again: its clock moves on by one frame time per
-    // pushed frame, however long the machine takes.
+    // The scene's watchdog reopens a camera that is silent for a while, and a
+    // frame pushed while it is closed is lost: its clock moves on by one frame
+    // time per pushed frame, however long the machine takes.
     qint64 cameraClock = QDateTime::currentMSecsSinceEpoch();
     WindowFixture fx;
     auto w = fx.makeWindow();
@@ -482,10 +486,27 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     EXPECT_TRUE(w->isScanRunActive());
     const QString folder = w->currentFolderPath();
     // The whole pile, then the bare desk for a while: no page twice, none after.
+    int snaps = 0;
+    QObject::connect(w.get(), &MainWindow::snap_signal, [&snaps] { ++snaps; });
+    bool reopened = false;
     const int frames = 3 * (16 + 6) + 12;
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         ASSERT_TRUE(step()) << "frame " << i;
-    EXPECT_EQ(pages(folder), QStringList({"Image00000.jpg", "Image00001.jpg", "Image00002.jpg"}))
+        if (silenceAfterFirstPage && !reopened && snaps == 1) {
+            // No frame for longer than the watchdog waits, until it reopens.
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    if (w->cameraScene()->framesSinceOpen() == 0)
+                        return true;
+                    cameraClock += 6000;
+                    return false;
+                },
+                60000));
+            reopened = true;
+        }
+    }
+    EXPECT_EQ(reopened, silenceAfterFirstPage);
+    EXPECT_EQ(pages(folder).join(' ').toStdString(), "Image00000.jpg Image00001.jpg Image00002.jpg")
         << " frames before the run " << framesBeforeRun << " messages " << fx.prompter.messages().size()
         << (fx.prompter.messages().isEmpty() ? std::string() : fx.prompter.messages().first().text.toStdString());
     QPoint c[4];
@@ -494,4 +515,18 @@ TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
     w->action("stopAct")->trigger();
     EXPECT_FALSE(w->isScanRunActive());
     EXPECT_TRUE(w->outlineThread()->stopRequested());
+}
+
+}  // namespace
+
+TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnce)
+{
+    automaticPileRun(false);
+}
+
+// The camera reopened in the middle of a page shows the same page lying
+// still: it is not taken again.
+TEST(ScannerPageCapture, AutomaticRunCapturesEachPageOnceThoughTheCameraIsReopened)
+{
+    automaticPileRun(true);
 }
