@@ -216,9 +216,13 @@ inline int itemCount(QGraphicsScene *scene)
 // The edit side bar's pen chosen by a real click, once the scene has it (the
 // shape mode alone may still be the tool chosen before). A click lost on a
 // loaded machine, under a tool tip of the button before, say, is made again.
+// The bar fits its tools to its dock after the dock has its size; on a loaded
+// machine the pen can take longer than a click's usual wait to show.
 inline bool choosePen(MainWindow &w)
 {
     QWidget *pen = road::barButton(w.sideBar, w.freeHandBarAct);
+    if (!pen || !road::waitShown(pen, pen->rect().center(), 30000))
+        return false;
     const auto chosen = [&] {
         return w.editModeScene()->mode() == AnnotatingScene::ShapeMode
                && w.editModeScene()->itemType() == DiagramItem::FreeHand;
