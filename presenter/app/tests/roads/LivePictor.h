@@ -4,6 +4,7 @@
 // running, and real clicks and drags through the X server.
 
 #include "pictor/DiagramScene.h"
+#include "pictor/DiagramScene2.h"
 #include "pictor/MainWindow.h"
 #include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
