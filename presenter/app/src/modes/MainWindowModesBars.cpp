@@ -308,7 +308,7 @@ void MainWindow::applyModeBars(int mode)
     }
 
     if (mode == pictor::ScanMode || mode == pictor::EditMode) {
-        imageListDock->setTitleBarWidget(new QWidget(this));
+        imageListDock->hideTitleBar();
         sideBarDock.show();
         sideBar->show();
     }

@@ -38,6 +38,9 @@ public:
     void SetLayoutMode(int mode);
     // Leaves room for the side-bar dock at the left (on), or none (off).
     void SetSpan(bool on);
+    // No title shown: an empty title bar, made once. (A bare widget's size
+    // hint is invalid, which the dock's layout adds as a negative height.)
+    void hideTitleBar();
     void SelectFirstImage();
     void ReselectCurrentImage();
     void ReloadCurrentThumbnail();

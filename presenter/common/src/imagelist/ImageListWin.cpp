@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -45,6 +46,18 @@ ImageListWin::ImageListWin(ImageListHost *h, imagelist::Variant v, QWidget *pare
     if (!pictor)
         view->show();
     setMinimumWidth(140);
+}
+
+void ImageListWin::hideTitleBar()
+{
+    static const QLatin1String kName("emptyTitleBar");
+    if (titleBarWidget() && titleBarWidget()->objectName() == kName)
+        return;
+    auto *bar = new QWidget(this);
+    bar->setObjectName(kName);
+    auto *box = new QHBoxLayout(bar);  // a size hint of 0 x 0
+    box->setContentsMargins(0, 0, 0, 0);
+    setTitleBarWidget(bar);
 }
 
 ImageListWin::~ImageListWin()

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMainWindow>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,49 @@ TEST_F(ListFixture, LayoutInTheDockAndTheSideBarRidingAlong)
 
     list->move(300, 40);
     EXPECT_EQ(side.pos(), QPoint(299, 42));
+}
+
+// Docked at the window's right with a fixed width, as the programs place it
+// in their manage and edit modes, the list without a title gives its dock a
+// valid minimum size (Qt warns of a negative one and ignores it); the empty
+// bar is made once however often a mode asks for it.
+TEST_F(ListFixture, HiddenTitleBarKeepsTheDockSizeValid)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    auto *dock = new ImageListWin(&host, imagelist::Variant::Scanner, &window);
+    dock->setObjectName(QStringLiteral("imageList"));
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    window.show();
+    const bool atBottom = QTest::qWaitFor([&] { return dock->isVisible() && dock->y() > 300; }, 10000);
+    window.removeDockWidget(dock);
+    dock->setAllowedAreas(Qt::RightDockWidgetArea);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setFixedWidth(200);
+    dock->setMinimumHeight(0);
+    dock->show();
+    dock->hideTitleBar();
+    QWidget *bar = dock->titleBarWidget();
+    dock->hideTitleBar();
+    const bool atRight = QTest::qWaitFor(
+        [&] { return dock->isVisible() && dock->x() >= 500 && dock->height() > 300; }, 10000);
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(atBottom);
+    ASSERT_TRUE(atRight) << dock->x() << "," << dock->y() << " " << dock->width() << "x" << dock->height();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(dock->titleBarWidget(), bar);
+    EXPECT_EQ(bar->sizeHint(), QSize(0, 0));
+    EXPECT_EQ(dock->minimumSize(), QSize(200, 0));
+    EXPECT_TRUE(warnings.filter(QLatin1String("Negative sizes")).isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(ListFixture, CaptureUnderANewNameGoesFirstHiddenAndASameNameIsReplacedInPlace)

@@ -276,7 +276,7 @@ void MainWindow::sitchToolbars()
             w->show();
         }
     }
-    imageList->setTitleBarWidget(new QWidget(imageList));
+    imageList->hideTitleBar();
     sideDock.setVisible(layout.sideDockShown);
     sideToolBar->setVisible(layout.sideDockShown);
     modeToolBar->show();
