@@ -251,20 +251,28 @@ TEST_F(ViewRecorderTest, TicksDoNotPileUpWhileTheGuiThreadIsBusy)
     slow.view = &view;
     slow.folder = dir.path();
     ViewRecorder recorder(&slow, nullptr);
-    QElapsedTimer clock;
+    // The recorder's clock starts between these two (8 frames a second).
+    QElapsedTimer before, after;
+    before.start();
     ASSERT_TRUE(recorder.startRecord());
-    clock.start();
+    after.start();
+    const auto framesBy = [](const QElapsedTimer &t) { return int(t.elapsed() * 8 / 1000); };
     // The GUI thread is busy elsewhere for 1.5 s: about twelve ticks come.
     QThread::msleep(1500);
+    const int dueWhenFree = framesBy(after);
     QCoreApplication::processEvents();
+    // One grab (two at most) stands for every frame due when it was made.
     EXPECT_LE(slow.grabs, 2);
     const int framesSoFar = recorder.counters().queued;
-    EXPECT_NEAR(framesSoFar, clock.elapsed() * 8 / 1000, 4);
+    EXPECT_GE(framesSoFar, dueWhenFree - 1);
+    EXPECT_LE(framesSoFar, framesBy(before) + 1);
     ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= framesSoFar + 8; }, 60000));
-    const double seconds = clock.elapsed() / 1000.0;
+    const int dueBeforeStop = framesBy(after);
     recorder.stopRecord();
+    const int dueAfterStop = framesBy(before);
     const ProbedStream video = streamOf(probe(recorder.lastRecordPath()), "video");
-    EXPECT_NEAR(video.frames, seconds * 8, 3) << seconds << " s";
+    EXPECT_GE(video.frames, dueBeforeStop - 3);
+    EXPECT_LE(video.frames, dueAfterStop + 3);
 }
 
 // A host that composes its frames at a size of its own needs no view: the
