@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 
@@ -185,25 +187,35 @@ void rightClick(QWidget *widget, QPoint at)
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(top, at));
 }
 
-// Clicks the entry named `objectName` of the pop-up menu once it is open.
-void clickPopupEntry(const QString &objectName, const QString &shot, bool *clicked)
+// Clicks the entry named `objectName` of the pop-up menu once it is open and
+// painted (`screen`: the grab shows the whole screen, else the menu alone). A
+// menu without the entry (one still closing, say) is closed and the wait goes
+// on; it ends after 120 s.
+void clickPopupEntry(const QString &objectName, const QString &shot, bool *clicked, bool screen = true,
+                     int triesLeft = 1200)
 {
     QTimer::singleShot(100, [=] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            clickPopupEntry(objectName, shot, clicked);  // not open yet
+        QAction *entry = nullptr;
+        for (QAction *a : menu ? menu->actions() : QList<QAction *>())
+            if (a->objectName() == objectName)
+                entry = a;
+        if (!entry) {
+            if (menu) {
+                std::fprintf(stderr, "a menu without %s was open (%s); closed\n", qPrintable(objectName),
+                             qPrintable(menu->objectName()));
+                menu->close();
+            }
+            if (triesLeft > 0)
+                clickPopupEntry(objectName, shot, clicked, screen, triesLeft - 1);
+            else
+                std::fprintf(stderr, "no menu with %s opened\n", qPrintable(objectName));
             return;
         }
-        for (QAction *a : menu->actions()) {
-            if (a->objectName() == objectName) {
-                scanner_test::waitForRepaint(menu);
-                saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), shot);
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                *clicked = true;
-                return;
-            }
-        }
-        menu->close();
+        scanner_test::waitForRepaint(menu);
+        saveGrab(screen ? QGuiApplication::primaryScreen()->grabWindow(0).toImage() : menu->grab().toImage(), shot);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        *clicked = true;
     });
 }
 
@@ -240,22 +252,7 @@ QString capturedPageInEditMode(MainWindow &w)
 // Clicks "OCR" in the Export pop-up once it is open.
 void clickOcrInExportMenu(bool *clicked)
 {
-    QTimer::singleShot(100, [clicked] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            clickOcrInExportMenu(clicked);  // not open yet
-            return;
-        }
-        for (QAction *a : menu->actions()) {
-            if (a->objectName() == QLatin1String("ocrAct")) {
-                saveGrab(menu->grab().toImage(), "scanner_ocr_export_menu");
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                *clicked = true;
-                return;
-            }
-        }
-        menu->close();
-    });
+    clickPopupEntry(QStringLiteral("ocrAct"), QStringLiteral("scanner_ocr_export_menu"), clicked, false);
 }
 }  // namespace
 
