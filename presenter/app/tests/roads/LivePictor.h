@@ -214,6 +214,19 @@ inline int itemCount(QGraphicsScene *scene)
     return n;
 }
 
+// The edit side bar as it stands: its dock's and its own geometry, the icon
+// size it was fitted to and the tools it hides (for failure messages).
+inline std::string sideBarState(MainWindow &w)
+{
+    const QRect dock = w.sideBarDock.geometry(), bar = w.sideBar ? w.sideBar->geometry() : QRect();
+    return QStringLiteral("side bar dock %1x%2+%3+%4 visible=%5 floating=%6, bar %7x%8 icons %9, hidden: %10")
+        .arg(dock.width()).arg(dock.height()).arg(dock.x()).arg(dock.y())
+        .arg(w.sideBarDock.isVisible()).arg(w.sideBarDock.isFloating())
+        .arg(bar.width()).arg(bar.height()).arg(w.sideBar ? w.sideBar->iconSize().height() : 0)
+        .arg(w.sideBar ? road::hiddenEntries(w.sideBar).join(' ') : QStringLiteral("no bar"))
+        .toStdString();
+}
+
 // The edit side bar's pen chosen by a real click, once the scene has it (the
 // shape mode alone may still be the tool chosen before). A click lost on a
 // loaded machine, under a tool tip of the button before, say, is made again.

@@ -260,7 +260,7 @@ void editSaveKeepsSideBar(bool composited)
         EXPECT_TRUE(whole) << lost.join(' ').toStdString();
     }
 
-    ASSERT_TRUE(choosePen(w));
+    ASSERT_TRUE(choosePen(w)) << sideBarState(w);
     QWidget *canvas = editViewOf(&w)->viewport();
     int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
@@ -303,7 +303,7 @@ void editSaveKeepsSideBar(bool composited)
 
     // The pen of the side bar draws again after the save.
     ASSERT_TRUE(realClick(road::barButton(w.sideBar, w.rectBarAct))) << road::under(road::barButton(w.sideBar, w.rectBarAct));
-    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
+    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct)) << "; " << sideBarState(w);
     before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() * 3 / 4),
                          QPoint(canvas->width() * 7 / 10, canvas->height() * 3 / 4)));
@@ -337,7 +337,7 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
                        << w.sideBar->sizeHint().height() << " icon " << w.sideBar->iconSize().height() << " button "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->sizeHint().height() << " min "
                        << road::barButton(w.sideBar, w.freeHandBarAct)->minimumSizeHint().height();
-    ASSERT_TRUE(choosePen(w));
+    ASSERT_TRUE(choosePen(w)) << sideBarState(w);
     QWidget *canvas = editViewOf(&w)->viewport();
     const int before = itemCount(w.editModeScene());
     ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),

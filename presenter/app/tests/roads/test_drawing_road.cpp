@@ -94,7 +94,8 @@ QRect strokeBand(const QPointF &a, const QPointF &b)
 // its height); the picture's band around it.
 void drawStroke(MainWindow &w, double height, QRect *band)
 {
-    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct));
+    ASSERT_TRUE(choosePen(w)) << road::under(road::barButton(w.sideBar, w.freeHandBarAct)) << "; "
+                              << sideBarState(w);
     QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, int(canvas->height() * height));
     const QPoint to(canvas->width() * 7 / 10, int(canvas->height() * height));
@@ -120,7 +121,7 @@ TEST_P(DrawingRoad, EditModeDrawingReachesEveryWrittenFile)
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
 
     // A red stroke with the side bar's pen across the picture's middle.
-    ASSERT_TRUE(choosePen(w));
+    ASSERT_TRUE(choosePen(w)) << sideBarState(w);
     QWidget *canvas = editViewOf(&w)->viewport();
     const QPoint from(canvas->width() * 3 / 10, canvas->height() / 2);
     const QPoint to(canvas->width() * 7 / 10, canvas->height() / 2);
