@@ -58,6 +58,7 @@ using road::live::run;
 using road::live::realDrag;
 using road::live::screenShot;
 using road::live::screenTag;
+using road::live::sideBarState;
 
 namespace {
 
