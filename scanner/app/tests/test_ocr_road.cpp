@@ -192,7 +192,7 @@ void rightClick(QWidget *widget, QPoint at)
 // menu without the entry (one still closing, say) is closed and the wait goes
 // on; it ends after 120 s.
 void clickPopupEntry(const QString &objectName, const QString &shot, bool *clicked, bool screen = true,
-                     int triesLeft = 1200)
+                     int triesLeft = 1200, std::shared_ptr<bool> seen = nullptr)
 {
     QTimer::singleShot(100, [=] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -207,13 +207,15 @@ void clickPopupEntry(const QString &objectName, const QString &shot, bool *click
                 menu->close();
             }
             if (triesLeft > 0)
-                clickPopupEntry(objectName, shot, clicked, screen, triesLeft - 1);
+                clickPopupEntry(objectName, shot, clicked, screen, triesLeft - 1, seen);
             else
                 std::fprintf(stderr, "no menu with %s opened\n", qPrintable(objectName));
             return;
         }
         scanner_test::waitForRepaint(menu);
         saveGrab(screen ? QGuiApplication::primaryScreen()->grabWindow(0).toImage() : menu->grab().toImage(), shot);
+        if (seen)
+            *seen = true;  // the click below may open a dialog and return when it closes
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
         *clicked = true;
     });
@@ -249,10 +251,21 @@ QString capturedPageInEditMode(MainWindow &w)
     return w.currentImageFile();
 }
 
-// Clicks "OCR" in the Export pop-up once it is open.
-void clickOcrInExportMenu(bool *clicked)
+// Export on the bar, then "OCR" in its pop-up. A pop-up that could not take
+// the pointer (the dialog before still closing) closes at once; the user
+// clicks Export again.
+bool exportThenOcr(QToolBar *bar, MainWindow &w, bool *clicked)
 {
-    clickPopupEntry(QStringLiteral("ocrAct"), QStringLiteral("scanner_ocr_export_menu"), clicked, false);
+    auto seen = std::make_shared<bool>(false);
+    clickPopupEntry(QStringLiteral("ocrAct"), QStringLiteral("scanner_ocr_export_menu"), clicked, false, 1200, seen);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!waitFor([&] { return clickAction(bar, w.action("exportAct")); }, 15000))
+            return false;
+        if (waitFor([&] { return *seen; }, 20000))
+            return true;
+        std::fprintf(stderr, "Export click %d opened no menu\n", attempt);
+    }
+    return false;
 }
 }  // namespace
 
@@ -311,8 +324,7 @@ TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
         dlg->close();
     });
     bool menuClicked = false;
-    clickOcrInExportMenu(&menuClicked);
-    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(exportThenOcr(bar, *w, &menuClicked));
     ASSERT_TRUE(waitFor([&] { return !fx.opened.isEmpty(); }, 120000));
     EXPECT_TRUE(menuClicked);
     EXPECT_TRUE(shot);
@@ -340,8 +352,7 @@ TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
         if (dlg->isVisible() && !clickVisible(dlg->closeButton)) abandon(dlg);
     });
     menuClicked = false;
-    clickOcrInExportMenu(&menuClicked);
-    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(exportThenOcr(bar, *w, &menuClicked));
     ASSERT_TRUE(waitFor([&] { return menuClicked && !dlg->isVisible(); }, 300000));
     EXPECT_TRUE(secondStarted) << "OK or the format choice is not on the screen at the second opening";
     EXPECT_TRUE(stopped);
@@ -359,8 +370,7 @@ TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
         if (!thirdStarted) abandon(dlg);
     });
     menuClicked = false;
-    clickOcrInExportMenu(&menuClicked);
-    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+    ASSERT_TRUE(exportThenOcr(bar, *w, &menuClicked));
     ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2 || (menuClicked && !dlg->isVisible()); }, 120000));
     ASSERT_TRUE(thirdStarted);
     ASSERT_TRUE(waitFor([&] { return fx.opened.size() == 2; }, 120000));
@@ -486,8 +496,7 @@ TEST_F(ScannerOcrRoad, ScrivoXpHandsThePageToTheChosenEngine)
     auto openOcr = [&](std::function<void()> step) {
         whenShown(dlg, std::move(step));
         bool menuClicked = false;
-        clickOcrInExportMenu(&menuClicked);
-        EXPECT_TRUE(waitFor([&] { return clickAction(bar, w->action("exportAct")); }, 15000));
+        EXPECT_TRUE(exportThenOcr(bar, *w, &menuClicked));
         EXPECT_TRUE(waitFor([&] { return menuClicked && !dlg->isVisible(); }, 150000));
     };
 
