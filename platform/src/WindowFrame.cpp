@@ -63,15 +63,6 @@ QMargins windowFrameMargins(QWidget *window, int timeoutMs)
 {
     if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return QMargins();
-    if (window->isVisible()) {
-        const QRect inside = window->geometry();
-        const QRect outside = window->frameGeometry();
-        // Just after showing, Qt's frame can still be a passing guess that
-        // does not hold the window: ask the window manager then.
-        if (inside != outside && outside.contains(inside))
-            return QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                            outside.right() - inside.right(), outside.bottom() - inside.bottom());
-    }
     const Window id = Window(window->winId());
     // The native window may still wait in the program's own connection: the
     // window manager answers only for a window the server knows.
@@ -83,8 +74,18 @@ QMargins windowFrameMargins(QWidget *window, int timeoutMs)
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     QMargins margins;
-    // Set by the window manager when the window was shown before.
+    // The window manager's word comes first: Qt's own frame of a shown window
+    // can stay a stale guess (taken before the window sat in its frame).
     bool found = readFrameExtents(display, id, extents, &margins);
+    if (!found && window->isVisible()) {
+        const QRect inside = window->geometry();
+        const QRect outside = window->frameGeometry();
+        if (inside != outside && outside.contains(inside)) {
+            margins = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                               outside.right() - inside.right(), outside.bottom() - inside.bottom());
+            found = true;
+        }
+    }
     if (!found && windowManagerOffers(display, request)) {
         XEvent event{};
         event.xclient.type = ClientMessage;

@@ -115,3 +115,40 @@ QVector<long> x11Cardinals(quint64 window, const char *property)
         values << long(value);
     return values;
 }
+
+QMargins x11FrameMargins(quint64 window)
+{
+    Connection c;
+    if (!c.get())
+        return QMargins();
+    Display *display = c.get();
+    const Window root = DefaultRootWindow(display);
+    // The window manager's frame: the window's ancestor just below the root.
+    Window frame = Window(window);
+    for (;;) {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, frame, &rootReturn, &parent, &children, &count))
+            return QMargins();
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            break;
+        frame = parent;
+    }
+    if (frame == Window(window))
+        return QMargins();
+    XWindowAttributes inside{}, outside{};
+    if (!XGetWindowAttributes(display, Window(window), &inside) || !XGetWindowAttributes(display, frame, &outside))
+        return QMargins();
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, Window(window), root, 0, 0, &x, &y, &child))
+        return QMargins();
+    // The frame's outer edge, border included, against the window's area.
+    const int left = x - outside.x;
+    const int top = y - outside.y;
+    const int right = outside.x + outside.width + 2 * outside.border_width - (x + inside.width);
+    const int bottom = outside.y + outside.height + 2 * outside.border_width - (y + inside.height);
+    return QMargins(left, top, right, bottom);
+}

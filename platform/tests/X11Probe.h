@@ -1,6 +1,7 @@
 #pragma once
 // What the X server itself reports, read on a connection of its own.
 
+#include <QMargins>
 #include <QSize>
 #include <QStringList>
 #include <QVector>
@@ -15,3 +16,6 @@ long x11RootCardinal(const char *property);
 long x11WmState(quint64 window);
 // A CARDINAL-list property of a window (0: the root window); empty when absent.
 QVector<long> x11Cardinals(quint64 window, const char *property);
+// The frame the window manager put round a top-level window, measured from
+// the server's window tree; empty when the window has no frame.
+QMargins x11FrameMargins(quint64 window);

@@ -38,6 +38,11 @@ private:
     QProcess manager_;
 };
 
+std::string describe(const QMargins &m)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()).toStdString();
+}
+
 QVector<long> strut(long left, long right, long top, long bottom, long a, long b)
 {
     QVector<long> values(12, 0);
@@ -107,16 +112,12 @@ TEST_F(X11PanelTest, AWindowsFrameIsKnownBeforeItShows)
     EXPECT_GT(before.top(), before.bottom());  // a title bar
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
-    // Shown, the frame is what was learnt before. Qt's own frame can stay a
-    // guess that does not hold the window for a while on a loaded machine;
-    // once it holds the window it agrees.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::windowFrameMargins(&dialog) == before; }, 30000));
-    const QRect inside = dialog.geometry();
-    const QRect outside = dialog.frameGeometry();
-    if (outside != inside && outside.contains(inside)) {
-        EXPECT_EQ(before, QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                                   outside.right() - inside.right(), outside.bottom() - inside.bottom()));
-    }
+    // Shown, the frame is what was learnt before, and what the server's
+    // window tree shows round the window once it sits in its frame. (Qt's own
+    // frame geometry is not the measure: it can stay a stale guess.)
+    EXPECT_EQ(platform::windowFrameMargins(&dialog), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11FrameMargins(dialog.winId()) == before; }, 30000))
+        << "server frame " << describe(x11FrameMargins(dialog.winId())) << ", learnt " << describe(before);
 }
 
 }  // namespace
