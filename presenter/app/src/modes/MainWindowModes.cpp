@@ -13,6 +13,8 @@
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
+#include "platform/WindowFlags.h"
+
 #include "player/GraphicsItemRenderer.h"
 
 #include <QAction>
@@ -445,7 +447,7 @@ void MainWindow::restoreSavedWindowFlags()
 {
     // Changing the flags hides a shown window: show it again.
     const bool wasVisible = isVisible();
-    setWindowFlags(savedWindowFlags);
+    platform::changeWindowFlags(this, savedWindowFlags);
     if (wasVisible && !constructing)
         show();
 }
@@ -453,7 +455,7 @@ void MainWindow::restoreSavedWindowFlags()
 void MainWindow::showFramelessMaximized()
 {
     const bool wasVisible = isVisible();
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    platform::changeWindowFlags(this, windowFlags() | Qt::FramelessWindowHint);
     // While the constructor runs the window is not shown yet: main shows it.
     if (constructing && !wasVisible)
         setWindowState(Qt::WindowMaximized);

@@ -214,15 +214,23 @@ inline int itemCount(QGraphicsScene *scene)
     return n;
 }
 
-// The edit side bar as it stands: its dock's and its own geometry, the icon
-// size it was fitted to and the tools it hides (for failure messages).
+// The edit side bar as it stands: its dock's and its own geometry, the height
+// it wants, the icon size it was fitted to, the image list and window it sits
+// in and the tools it hides (for failure messages).
 inline std::string sideBarState(MainWindow &w)
 {
     const QRect dock = w.sideBarDock.geometry(), bar = w.sideBar ? w.sideBar->geometry() : QRect();
-    return QStringLiteral("side bar dock %1x%2+%3+%4 visible=%5 floating=%6, bar %7x%8 icons %9, hidden: %10")
+    const QWidget *listDock = w.findChild<QWidget *>(QStringLiteral("imageListDock"));
+    const QRect list = listDock ? listDock->geometry() : QRect();
+    return QStringLiteral("side bar dock %1x%2+%3+%4 visible=%5 floating=%6, bar %7x%8 wants %9 icons %10,"
+                          " image list %11x%12+%13+%14, window %15x%16 state %17, hidden: %18")
         .arg(dock.width()).arg(dock.height()).arg(dock.x()).arg(dock.y())
         .arg(w.sideBarDock.isVisible()).arg(w.sideBarDock.isFloating())
-        .arg(bar.width()).arg(bar.height()).arg(w.sideBar ? w.sideBar->iconSize().height() : 0)
+        .arg(bar.width()).arg(bar.height())
+        .arg(w.sideBar ? w.sideBar->sizeHint().height() : 0)
+        .arg(w.sideBar ? w.sideBar->iconSize().height() : 0)
+        .arg(list.width()).arg(list.height()).arg(list.x()).arg(list.y())
+        .arg(w.width()).arg(w.height()).arg(int(w.windowState()))
         .arg(w.sideBar ? road::hiddenEntries(w.sideBar).join(' ') : QStringLiteral("no bar"))
         .toStdString();
 }

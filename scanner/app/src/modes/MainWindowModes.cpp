@@ -10,6 +10,7 @@
 #include "presenter/QSettingDock.h"
 
 #include "platform/Prompter.h"
+#include "platform/WindowFlags.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -232,7 +233,7 @@ void MainWindow::sitchToolbars()
         // The drawing tools work on whatever is projected, also after a mode
         // that had no picture to edit.
         DisableEditBtns(false);
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+        platform::changeWindowFlags(this, windowFlags() | Qt::FramelessWindowHint);
         resize(availableScreen().size());
         modeToolBar->hide();
         mainToolBar->hide();
@@ -361,7 +362,7 @@ void MainWindow::setCameraControlsVisible(const QStringList &names, bool visible
 
 void MainWindow::act_Fullscreen()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    platform::changeWindowFlags(this, Qt::Window | Qt::FramelessWindowHint);
     modeToolBar->hide();
     mainToolBar->hide();
     mainStatusBar->hide();
@@ -396,7 +397,7 @@ bool MainWindow::restoreWindowFrame()
 {
     if (!windowFlags().testFlag(Qt::FramelessWindowHint))
         return false;
-    setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
+    platform::changeWindowFlags(this, windowFlags() & ~Qt::FramelessWindowHint);
     return true;
 }
 
