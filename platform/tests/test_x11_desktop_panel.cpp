@@ -3,13 +3,12 @@
 // learnt before it is shown.
 #include "platform/DesktopPanel.h"
 #include "platform/WindowFrame.h"
-#include "platform/X11DesktopWindows.h"
 
+#include "OpenboxSession.h"
 #include "X11Probe.h"
 
 #include <QDialog>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -23,19 +22,12 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        manager_.start(QStringLiteral("openbox"), {"--sm-disable"});
-        ASSERT_TRUE(manager_.waitForStarted(10000)) << "openbox is missing (platform/deps.txt)";
-        platform::X11DesktopWindows desktop;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.hasWindowManager(); }, 30000));
-    }
-    void TearDown() override
-    {
-        manager_.terminate();
-        manager_.waitForFinished(10000);
+        const QString failure = manager_.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
 private:
-    QProcess manager_;
+    OpenboxSession manager_;
 };
 
 std::string describe(const QMargins &m)

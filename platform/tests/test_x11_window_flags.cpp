@@ -2,13 +2,11 @@
 // off keeps the state it is shown again with, also when the window manager
 // is slow to answer (paused here while the program goes on).
 #include "platform/WindowFlags.h"
-#include "platform/WindowFrame.h"
-#include "platform/X11DesktopWindows.h"
 
+#include "OpenboxSession.h"
 #include "X11Probe.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -28,31 +26,16 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        manager_.start(QStringLiteral("openbox"), {"--sm-disable"});
-        ASSERT_TRUE(manager_.waitForStarted(10000)) << "openbox is missing (platform/deps.txt)";
-        platform::X11DesktopWindows desktop;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.hasWindowManager(); }, 30000));
-        // Announced is not yet answering: a window mapped while it starts up
-        // can go unmanaged. It answers a frame request once it runs.
-        QWidget probe;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !platform::windowFrameMargins(&probe, 1000).isNull(); }, 60000));
+        const QString failure = manager_.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
-    void TearDown() override
-    {
-        if (resumer_.joinable())
-            resumer_.join();
-        if (manager_.processId() > 0)
-            ::kill(pid_t(manager_.processId()), SIGCONT);
-        manager_.terminate();
-        manager_.waitForFinished(10000);
-    }
+    void TearDown() override { resumed(); }
 
     // The window manager stops answering, and answers again from another
     // thread after `ms`: the program's thread may wait for it meanwhile.
     void pauseManagerFor(int ms)
     {
-        const pid_t pid = pid_t(manager_.processId());
+        const pid_t pid = pid_t(manager_.pid());
         ASSERT_EQ(::kill(pid, SIGSTOP), 0);
         resumer_ = std::thread([pid, ms] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -66,7 +49,7 @@ protected:
     }
 
 private:
-    QProcess manager_;
+    OpenboxSession manager_;
     std::thread resumer_;
 };
 
