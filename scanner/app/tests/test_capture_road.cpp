@@ -407,13 +407,14 @@ TEST(ScannerCaptureRoad, AutomaticPileOnALightDesk)
     auto *runBar = w->findChild<QToolBar *>("scanRunToolBar");
     ASSERT_TRUE(waitFor([&] { return runBar->isVisible(); }, 5000));
     // Six pages of 180 camera frames each, then the desk stays bare. The pile
-    // runs in the camera's frames, which come slowly on a loaded machine.
+    // runs in the camera's frames, which come slowly on a loaded machine (a
+    // frame or so a second with four copies of the suite on two cores).
     const int pileFrames = 6 * (150 + 30);
     const int framesAtStart = capture::VirtualCamera::framesDelivered(0);
     const int passesAtStart = w->outlineThread()->passes();
     waitFor([&] {
         return pages(folder, {"*.jpg"}).size() >= 6 || capture::VirtualCamera::framesDelivered(0) > pileFrames + 600;
-    }, 900000);
+    }, 1800000);
     ASSERT_GE(pages(folder, {"*.jpg"}).size(), 6) << pages(folder).join(' ').toStdString();
     // The bare desk after the last page, 240 frames of it: nothing more is taken.
     const int bare = capture::VirtualCamera::framesDelivered(0) + 240;

@@ -86,8 +86,10 @@ TEST(SceneRecording, TwoSecondsOfTheVirtualCameraAt1280By960)
     EXPECT_EQ(fx.host->statusTexts.last(), QString());
     // The frame rate was shown while recording: about 8 a second (the
     // pacing may fall behind on a loaded machine, never far ahead), and
-    // cleared at the end.
-    ASSERT_GE(fx.host->rateTexts.size(), 3);
+    // cleared at the end. It is shown with each frame composed; a starved GUI
+    // thread may compose one only in the two seconds (the file repeats it for
+    // the ticks it missed).
+    ASSERT_GE(fx.host->rateTexts.size(), 2);
     EXPECT_EQ(fx.host->rateTexts.last(), QString());
     double highest = 0;
     for (const QString &text : fx.host->rateTexts)
