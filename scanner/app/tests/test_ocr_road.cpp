@@ -142,12 +142,15 @@ void clickChoice(QRadioButton *button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-// The same, only when the mark is on the screen where the user sees it (not
-// cut off by its dialog).
+// The same, once the mark is on the screen where the user sees it (not cut
+// off by its dialog); a dialog just shown may still be moved into place by
+// the window manager, so this waits for it.
 bool clickMark(QRadioButton *button)
 {
     const QPoint mark(8, button->height() / 2);
-    if (!button->isVisible() || QApplication::widgetAt(button->mapToGlobal(mark)) != button)
+    const bool reachable = QTest::qWaitFor(
+        [&] { return button->isVisible() && QApplication::widgetAt(button->mapToGlobal(mark)) == button; }, 30000);
+    if (!reachable)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, mark);
     return true;
@@ -366,8 +369,14 @@ TEST_F(ScannerOcrRoad, ClicksReachTheOcrDialogAndItsRun)
     bool thirdStarted = false;
     whenShown(dlg, [&] {
         saveGrab(dlg->grab().toImage(), "scanner_ocr_dialog_third_opening");
-        thirdStarted = clickMark(dlg->wordButton) && clickVisible(dlg->startButton);
-        if (!thirdStarted) abandon(dlg);
+        const bool marked = clickMark(dlg->wordButton);
+        thirdStarted = marked && clickVisible(dlg->startButton);
+        if (!thirdStarted) {
+            ADD_FAILURE() << (marked ? "OK" : "the mark of \"Word\"") << " not reachable at the third opening; dialog at "
+                          << dlg->geometry().x() << "," << dlg->geometry().y() << " "
+                          << dlg->width() << "x" << dlg->height();
+            abandon(dlg);
+        }
     });
     menuClicked = false;
     ASSERT_TRUE(exportThenOcr(bar, *w, &menuClicked));

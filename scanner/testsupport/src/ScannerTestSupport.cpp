@@ -28,7 +28,7 @@ bool clickVisible(QWidget *widget, Qt::MouseButton button)
             hit = QApplication::widgetAt(centre);
             return hit && (hit == target || target->isAncestorOf(hit));
         },
-        10000);
+        30000);
     if (!ready)
         return false;
     QTest::mouseClick(hit, button, Qt::NoModifier, hit->mapFromGlobal(centre));
