@@ -16,7 +16,7 @@ using namespace suite_test;
 
 // A user's click: the widget must be visible and enabled and be what lies
 // under its own centre on the screen (nothing covers it, tool tips are put
-// away); waits up to ten seconds for that, then the press and release go to
+// away); waits up to thirty seconds for that, then the press and release go to
 // the widget found there. False (nothing clicked) otherwise.
 bool clickVisible(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
 // The same for the button of an action on a bar.
