@@ -210,7 +210,10 @@ struct TestList {
 // as its window at `testRect`): its file dialog opens on the button, the path
 // is typed into the name field, and the test dialog has the keyboard again.
 // A path that lost a key is answered "file not found" in a box of the same
-// title: it is put away and the path typed again.
+// title: it is put away and the path typed again. A dialog that stays after
+// the Return (a key lost on a loaded machine, or a completion list that took
+// it) gets one more Return before the path is typed again, and the screen is
+// kept for the failure.
 inline void chooseList(QWidget *testRuler, const QRect &testRect, const QString &testTitle, const TestList &list,
                        const QString &folder)
 {
@@ -229,8 +232,12 @@ inline void chooseList(QWidget *testRuler, const QRect &testRect, const QString 
     bool chosen = false;
     for (int i = 0; i < 4 && !chosen; ++i) {
         ASSERT_TRUE(typeIntoField(rectOnScreen(&fileRuler, nameField, fileRect), list.path));
-        ASSERT_TRUE(suite_test::keyOnScreen(XK_Return));
-        chosen = suite_test::waitFor([&] { return suite_test::shownWindows(dialogTitle) == 0; }, 20000);
+        for (int k = 0; k < 2 && !chosen && suite_test::shownWindows(dialogTitle) == 1; ++k) {
+            ASSERT_TRUE(suite_test::keyOnScreen(XK_Return));
+            chosen = suite_test::waitFor([&] { return suite_test::shownWindows(dialogTitle) == 0; }, 20000);
+        }
+        if (!chosen)
+            suite_test::saveGrab(screenGrab(), QStringLiteral("quiz_pictor_road_file_dialog_stayed"));
         if (!chosen && suite_test::shownWindows(dialogTitle) > 1) {
             ASSERT_TRUE(suite_test::keyOnScreen(XK_Return));
             ASSERT_TRUE(suite_test::waitFor([&] { return suite_test::shownWindows(dialogTitle) == 1; }, 20000));
