@@ -7,6 +7,7 @@
 
 #include "xls/XlsDocument.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 #include <algorithm>
@@ -14,10 +15,22 @@
 
 namespace {
 
+// A class list of 500 students, or a key of 200 questions, takes some tens
+// of kilobytes, a few hundred with formatting; a larger file is no list and
+// is not read (the reader takes the whole file into memory).
+constexpr qint64 kMaxListFileBytes = 16 << 20;
+
 // The first worksheet of the workbook, or null (with the reason) when it
 // cannot be read.
 XlsSheet *firstSheet(XlsDocument &document, const QString &path, QString *why)
 {
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > kMaxListFileBytes) {
+        *why = QObject::tr("the file holds %1 MB, more than any class list (at most %2 MB)")
+                   .arg((file.size() + (1 << 20) - 1) >> 20)
+                   .arg(kMaxListFileBytes >> 20);
+        return nullptr;
+    }
     if (!document.loadFile(path.toStdU16String())) {
         *why = QString::fromStdString(document.lastError());
         return nullptr;
@@ -78,6 +91,16 @@ QString notAStudentsList()
                        "number and a name.");
 }
 
+// Any cell filled below the heading row.
+bool hasRowsBelowHeading(const XlsSheet *sheet, int rows)
+{
+    for (int i = 1; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (!cellText(sheet, c, i).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
 // An answer column of names or other words: not one answer of letters.
 bool looksLikeNoAnswerKey(const XlsSheet *sheet, int rows)
 {
@@ -125,14 +148,15 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
         return answerSheetError(
             withReason(QObject::tr("Load failed! Please confirm format of the answers sheet !"), why));
     const int rows = sheet->rowCount();
-    // An empty sheet has too few questions, not too many.
-    if (rows == 0)
-        return answerSheetError(QObject::tr("Load failed! Question number can't be less than 10!"));
-    if (rows > AnswersList::kMaxQuestions + 1)
-        return {QObject::tr("Warning"), QObject::tr("Questions count must be less than ") + QStringLiteral("200!")};
-
+    // The kind of workbook first: a sheet without rows below its heading is
+    // no key, and a students list is none however long it is.
+    if (!hasRowsBelowHeading(sheet, rows))
+        return answerSheetError(withReason(QObject::tr("Load failed! Please confirm format of the answers sheet !"),
+                                           QObject::tr("the first worksheet has no rows below its heading")));
     if (looksLikeNoAnswerKey(sheet, rows))
         return answerSheetError(notAnAnswerKey());
+    if (rows > AnswersList::kMaxQuestions + 1)
+        return {QObject::tr("Warning"), QObject::tr("Questions count must be less than ") + QStringLiteral("200!")};
 
     std::array<bool, AnswersList::kMaxQuestions> seen{};
     int highest = 0;
@@ -195,10 +219,11 @@ ListLoadMessage loadStudentsList(StudentsList &list, const QString &path)
     const int rows = sheet->rowCount();
     if (rows == 0)
         return studentSheetError(QObject::tr("Load failed! Students count must be greater than 0!"));
-    if (rows > StudentsList::kMaxStudents + 1)
-        return {QObject::tr("Warning"), QObject::tr("Students count must be less than ") + QStringLiteral("500!")};
+    // The kind of workbook first: an answer key is no students list however long it is.
     if (looksLikeNoStudentsList(sheet, rows))
         return studentSheetError(notAStudentsList());
+    if (rows > StudentsList::kMaxStudents + 1)
+        return {QObject::tr("Warning"), QObject::tr("Students count must be less than ") + QStringLiteral("500!")};
 
     for (int i = 1; i < rows; ++i) {
         const QString number = cellText(sheet, 0, i).trimmed();

@@ -86,6 +86,9 @@ std::vector<LoadCase> loadCases()
         "(letters A to D) and a value.");
     const QString notStudents = QStringLiteral(
         "Load failed! This workbook is not a students list: its rows must hold a 3-digit student number and a name.");
+    const QString noRows = QStringLiteral(
+        "Load failed! Please confirm format of the answers sheet !\n(the first worksheet has no rows below its "
+        "heading)");
     std::vector<LoadCase> cases = {
         {"ten_questions", Kind::Answers, questions(range(1, 10)), "", {}, true, 10},
         {"nine_questions", Kind::Answers, questions(range(1, 9)), kAnswerError,
@@ -93,15 +96,14 @@ std::vector<LoadCase> loadCases()
         {"two_hundred_questions", Kind::Answers, questions(range(1, 200)), "", {}, true, 200},
         {"row_202", Kind::Answers, questions(range(1, 201)), kWarning,
          QStringLiteral("Questions count must be less than 200!"), false, 0},
-        {"no_rows", Kind::Answers, {}, kAnswerError,
-         QStringLiteral("Load failed! Question number can't be less than 10!"), false, 0},
+        // An empty sheet is no answer key: it says so, not that it holds too few questions.
+        {"no_rows", Kind::Answers, {}, kAnswerError, noRows, false, 0},
         {"no_answer_column", Kind::Answers, with(answersHeader(), {{I(1)}, {I(2)}, {I(3)}, {I(4)}, {I(5)}, {I(6)},
                                                                    {I(7)}, {I(8)}, {I(9)}, {I(10)}}),
          kAnswerError,
          QStringLiteral("Load failed! Please confirm format of the answers sheet !\n(no question has an answer)"),
          false, 10},
-        {"header_only", Kind::Answers, answersHeader(), kAnswerError,
-         QStringLiteral("Load failed! Question number can't be less than 10!"), false, 0},
+        {"header_only", Kind::Answers, answersHeader(), kAnswerError, noRows, false, 0},
         {"reverse_order", Kind::Answers, questions({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}), "", {}, true, 10},
         {"id_double_3", Kind::Answers,
          with(questions({1, 2}), {{D(3.0), S("B"), I(1)}, {I(4)}, {I(5)}, {I(6)}, {I(7)}, {I(8)}, {I(9)}, {I(10)}}),
@@ -134,6 +136,10 @@ std::vector<LoadCase> loadCases()
 
         // The wrong kind of workbook, or answers no card can give.
         {"students_as_answers", Kind::Answers, students(30), kAnswerError, notAnswerKey, false, 0},
+        // The kind first: a long list of the wrong kind is not "too many questions" or students.
+        {"four_hundred_students_as_answers", Kind::Answers, students(400), kAnswerError, notAnswerKey, false, 0},
+        {"long_key_as_six_hundred_students", Kind::Students, questions(range(1, 600)), kStudentError, notStudents,
+         false, 0},
         {"unrelated_as_answers", Kind::Answers,
          Rows{{S("Name"), S("Town")}, {S("Ann"), S("Paris")}, {S("Bob"), S("Oslo")}, {I(3), S("Rome")}}, kAnswerError,
          notAnswerKey, false, 0},
@@ -426,6 +432,40 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableTest,
                                                               QByteArray(504, '\0'),
                                                           "unsupported byte order"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A file far larger than any class list is refused at once with the reason,
+// before it is read: a real list padded with zeros to 64 MiB (sparse, so it
+// takes no disk), which the reader would otherwise take whole into memory.
+TEST(OversizedListTest, IsRefusedAtOnceWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("padded.xls"));
+    QString why;
+    ASSERT_TRUE(writeWorkbooks(Writer::Ours, {{path, students(40)}}, &why)) << why.toStdString();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(64) << 20));
+    }
+    const QString reason = QStringLiteral("(the file holds 64 MB, more than any class list (at most 16 MB))");
+    StudentsList students;
+    ListLoadMessage m = loadStudentsList(students, path);
+    EXPECT_EQ(m.text, QStringLiteral("Load failed! Please confirm format of the students sheet!\n") + reason);
+    EXPECT_FALSE(students.loaded);
+    AnswersList answers;
+    m = loadAnswersList(answers, path);
+    EXPECT_EQ(m.text, QStringLiteral("Load failed! Please confirm format of the answers sheet !\n") + reason);
+    EXPECT_FALSE(answers.loaded);
+
+    // The same list at its own size loads.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(16 << 20));
+    }
+    EXPECT_TRUE(loadStudentsList(students, path).isEmpty());
+    EXPECT_EQ(students.count, 40);
+}
 
 TEST(ShowListLoadMessageTest, ShowsAWarningOnlyWhenThereIsSomethingToTell)
 {
