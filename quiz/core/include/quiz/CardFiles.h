@@ -32,4 +32,30 @@ int rowOfCardFile(const StudentsList &students, const QVector<QStringList> &rows
 
 bool writeCardPicture(const QImage &picture, const QString &path, QString *error = nullptr);
 
+// A card picture written in two steps: whole to a hidden file beside its
+// place (".<name>.jpg.XXXXXX", on disk before write() returns), then renamed
+// into place by commit(). Until then the test's tree does not list it; a
+// picture never committed is removed with its keeper. A failure gives the
+// system's reason ("No space left on device").
+class PendingCardPicture {
+public:
+    PendingCardPicture() = default;
+    ~PendingCardPicture();
+    PendingCardPicture(const PendingCardPicture &) = delete;
+    PendingCardPicture &operator=(const PendingCardPicture &) = delete;
+
+    bool write(const QImage &picture, const QString &path, QString *reason);
+    bool commit(QString *reason);
+    // Removes the hidden file (nothing once committed).
+    void discard();
+    QString hiddenPath() const { return hidden_; }
+
+private:
+    QString hidden_, target_;
+};
+
+// Whether `name` is the hidden file of a card picture in the making
+// (".<name>.jpg.XXXXXX"); `card` gets "<name>".
+bool isPendingCardPictureName(const QString &name, QString *card = nullptr);
+
 }  // namespace quiz

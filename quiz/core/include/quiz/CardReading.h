@@ -18,6 +18,7 @@ constexpr int kCardQuestions = 100;
 struct IdColumn {
   std::array<QPoint, 10> cells{};  // centres of the digits 0..9, (-100, -100) until located
   QString digit;                   // digit of the last marked cell, empty when none
+  int marks = 0;                   // cells marked in the column
 
   IdColumn() { cells.fill(QPoint(-100, -100)); }
 };
@@ -62,6 +63,12 @@ QString cardFailureCode(CardFailure failure);
 // A short English name of any failure, for diagnostics ("right marks" ...).
 QString cardFailureName(CardFailure failure);
 
+struct CardReading;
+// Why a card was refused, as the teacher is told: "no card found", "student
+// number missing", "student number marked twice", "marks unclear", "card cut
+// off" ...; empty for a card that was read.
+QString cardFailureReason(const CardReading& reading);
+
 struct CardReading {
   CardFailure failure = CardFailure::None;
   QString detail;  // diagnostics: counts found, OpenCV's message
@@ -77,6 +84,7 @@ struct CardReading {
   int rows = 0;           // right timing marks found (15..35)
   int cardQuestions = 0;  // questions the card holds: (rows - 10) / 5 * 20
   int rotation = 0;       // quarter turn applied to bring the marks to the right: 0, 90, -90, 180
+  bool atFrameEdge = false;  // the card's outline runs along the frame's edge: part of it may be outside
   QImage cardPicture;     // upright lighting-corrected card; null unless read
 
   bool read() const { return failure == CardFailure::None; }

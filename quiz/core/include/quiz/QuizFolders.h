@@ -70,6 +70,19 @@ public:
     // program ended while writing left in the test folders; the count removed.
     int removeUnfinishedResults() const;
 
+    // What a program ended while storing a card left in the test folders,
+    // put right at start: the hidden results files are removed (the stored
+    // results.xls is the last complete one); a hidden card picture
+    // (".<name>.jpg.XXXXXX") is put in place when it is whole, its card has a
+    // row in results.xls and no picture of that name is there, and removed
+    // otherwise. A card in the tree then always has its row.
+    struct Interrupted {
+        int resultsRemoved = 0;
+        int picturesFinished = 0;
+        int picturesRemoved = 0;
+    };
+    Interrupted finishInterruptedWrites() const;
+
     // A built-in subject's name counts as existing.
     FolderResult addSubject(const QString &name, const QStringList &builtIn = builtInSubjects()) const;
     // Removes the subject's folder with everything in it; links inside are

@@ -1,12 +1,18 @@
 #include "quiz/QuizFolders.h"
 
 #include "quiz/CardFiles.h"
+#include "quiz/ListLoaders.h"
+#include "quiz/ResultsTable.h"
+#include "quiz/StudentsList.h"
 
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+
+#include <cstdio>
 
 namespace quiz {
 
@@ -104,6 +110,64 @@ QVector<DateEntry> QuizFolders::tree(const QString &subject) const
         dates << entry;
     }
     return dates;
+}
+
+namespace {
+// A JPEG written to its end: the end marker last, and it decodes.
+bool isWholeJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4 || !file.seek(file.size() - 2))
+        return false;
+    if (file.read(2) != QByteArray("\xFF\xD9", 2))
+        return false;
+    file.close();
+    QImageReader reader(path, "jpeg");
+    return !reader.read().isNull();
+}
+
+// The hidden card pictures of one test folder: finished or removed.
+void finishPictures(const QString &folder, QuizFolders::Interrupted &done)
+{
+    QStringList pending;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral(".*.jpg.*")},
+                                                            QDir::Files | QDir::Hidden | QDir::System))
+        if (!file.isSymLink() && isPendingCardPictureName(file.fileName()))
+            pending << file.fileName();
+    if (pending.isEmpty())
+        return;
+    // The rows stored, by card file (the students list names the files).
+    StudentsList students;
+    const bool listed = loadStudentsList(students, QDir(folder).filePath(QStringLiteral("students.xls"))).isEmpty();
+    const LoadedResults results = loadResultsWorkbook(QDir(folder).filePath(QStringLiteral("results.xls")));
+    for (const QString &name : pending) {
+        QString card;
+        isPendingCardPictureName(name, &card);
+        const QString hidden = QDir(folder).filePath(name);
+        const QString target = QDir(folder).filePath(card + QStringLiteral(".jpg"));
+        const bool wanted = listed && results.ok && !QFileInfo::exists(target) &&
+                            rowOfCardFile(students, results.rows, card) >= 0 && isWholeJpeg(hidden);
+        if (wanted && std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(target).constData()) == 0)
+            ++done.picturesFinished;
+        else if (QFile::remove(hidden))
+            ++done.picturesRemoved;
+    }
+}
+}  // namespace
+
+QuizFolders::Interrupted QuizFolders::finishInterruptedWrites() const
+{
+    Interrupted done;
+    done.resultsRemoved = removeUnfinishedResults();
+    for (const QString &subject : folders(root_)) {
+        const QString subjectPath = root_ + subject + QLatin1Char('/');
+        for (const QString &date : folders(subjectPath)) {
+            const QString datePath = subjectPath + date + QLatin1Char('/');
+            for (const QString &test : folders(datePath))
+                finishPictures(datePath + test, done);
+        }
+    }
+    return done;
 }
 
 int QuizFolders::removeUnfinishedResults() const

@@ -1,5 +1,7 @@
 #include "quiz/CardReading.h"
 
+#include <QObject>
+
 namespace quiz {
 
 QString cardFailureCode(CardFailure failure) {
@@ -32,6 +34,31 @@ QString cardFailureName(CardFailure failure) {
     case CardFailure::StudentNumber: return QStringLiteral("student number");
     case CardFailure::UnclearMarks: return QStringLiteral("unclear marks");
     case CardFailure::ImageError: return QStringLiteral("image error");
+  }
+  return QString();
+}
+
+QString cardFailureReason(const CardReading& reading) {
+  switch (reading.failure) {
+    case CardFailure::None: return QString();
+    case CardFailure::NoFrame:
+    case CardFailure::NoOutline:
+    case CardFailure::NoBox: return QObject::tr("no card found");
+    case CardFailure::CardTooSmall:
+    case CardFailure::BoxTooSmall:
+      if (!reading.atFrameEdge) return QObject::tr("card too small, bring it nearer");
+      return QObject::tr("card cut off, its edge marks are not all seen");
+    case CardFailure::NothingLeft:
+    case CardFailure::NothingInBox:
+    case CardFailure::NoMarkEdge:
+    case CardFailure::RightMarks:
+    case CardFailure::BottomMarks: return QObject::tr("card cut off, its edge marks are not all seen");
+    case CardFailure::StudentNumber:
+      for (const IdColumn& column : reading.idColumns)
+        if (column.marks > 1) return QObject::tr("student number marked twice");
+      return QObject::tr("student number missing");
+    case CardFailure::UnclearMarks: return QObject::tr("marks unclear, blurred or too faint");
+    case CardFailure::ImageError: return QObject::tr("the picture could not be read");
   }
   return QString();
 }

@@ -194,7 +194,8 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
 
     if (!card->reading.read()) {
         outcome.result = CheckResult::Failed;
-        const QString failed = QObject::tr("Check failed! Please put this answer card again!");
+        const QString failed = QObject::tr("Check failed! Please put this answer card again!") +
+                               QStringLiteral(" (") + cardFailureReason(card->reading) + QLatin1Char(')');
         if (failed == lastVerdict_)
             return outcome;  // the same card still fails: the line already says so
         blankForNewVerdict(failed, &outcome.shown);
@@ -250,15 +251,27 @@ bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Q
     cardPicture_ = card->reading.cardPicture;
     const QString path =
         QDir(test.folder).filePath(cardFileName(*test.students, card->reading.studentId, card->score.studentName));
-    const bool pictureSaved = writeCardPicture(cardPicture_, path);
     ++checked_;
     if (test.students->contains(card->reading.studentId))
         ++listedChecked_;
+    // The picture is written hidden, the row is stored, and only then the
+    // picture is put in place: whenever the program ends, a card in the
+    // test's tree has its row (the next start finishes or removes a hidden
+    // picture, QuizFolders::finishInterruptedWrites).
+    PendingCardPicture picture;
+    QString pictureReason;
+    bool pictureSaved = picture.write(cardPicture_, path, &pictureReason);
     const bool resultsSaved = saveResults(test);
-    if (!pictureSaved)
-        view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!"), kRed);
-    else if (!resultsSaved)
+    if (!resultsSaved)
+        picture.discard();
+    else if (pictureSaved)
+        pictureSaved = picture.commit(&pictureReason);
+    if (!resultsSaved)
         view_.showInformation(QObject::tr("Check OK! But the results could not be saved!"), kRed);
+    else if (!pictureSaved)
+        view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!") +
+                                  QStringLiteral(" (") + pictureReason + QLatin1Char(')'),
+                              kRed);
     view_.setCountText(countText(test.students->count, checked_));
     return true;
 }

@@ -4,7 +4,16 @@
 
 #include "imaging/PictureWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace quiz {
 
@@ -63,6 +72,94 @@ bool writeCardPicture(const QImage &picture, const QString &path, QString *error
 {
     // Card pictures are JPEG whatever their name says.
     return picturefile::writePicture(path, picture, picturefile::Format::Jpeg, -1, error);
+}
+
+namespace {
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+}  // namespace
+
+PendingCardPicture::~PendingCardPicture()
+{
+    discard();
+}
+
+void PendingCardPicture::discard()
+{
+    if (!hidden_.isEmpty())
+        QFile::remove(hidden_);
+    hidden_.clear();
+    target_.clear();
+}
+
+bool PendingCardPicture::write(const QImage &picture, const QString &path, QString *reason)
+{
+    discard();
+    auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return failed(QStringLiteral("no file name"));
+    QString why;
+    const QByteArray bytes = picturefile::encodePicture(picture, picturefile::Format::Jpeg, -1, &why);
+    if (bytes.isEmpty())
+        return failed(why.isEmpty() ? QStringLiteral("no picture") : why);
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return failed(file.errorString());
+    // Straight onto the descriptor, so that a full disk gives its own reason.
+    const int fd = file.handle();
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failed(systemReason(n < 0 ? errno : ENOSPC));
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return failed(systemReason(errno));
+    file.setPermissions(target.exists() ? QFile::permissions(path)
+                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    file.setAutoRemove(false);
+    hidden_ = file.fileName();
+    target_ = path;
+    file.close();
+    return true;
+}
+
+bool PendingCardPicture::commit(QString *reason)
+{
+    if (hidden_.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("no picture written");
+        return false;
+    }
+    if (std::rename(QFile::encodeName(hidden_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        if (reason)
+            *reason = systemReason(errno);
+        discard();
+        return false;
+    }
+    hidden_.clear();
+    target_.clear();
+    return true;
+}
+
+bool isPendingCardPictureName(const QString &name, QString *card)
+{
+    static const QRegularExpression pending(QStringLiteral("^\\.(.+)\\.jpg\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = pending.match(name);
+    if (!match.hasMatch())
+        return false;
+    if (card)
+        *card = match.captured(1);
+    return true;
 }
 
 }  // namespace quiz

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <deque>
+#include <sys/resource.h>
 #include <mutex>
 
 using namespace quiz;
@@ -397,7 +399,7 @@ TEST_F(CardCheckTest, TheVerdictOfACardUnderTheCameraStaysShown)
 {
     startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}}));
     const QString ok = QStringLiteral("Check OK! Please put in the next answer card!");
-    const QString failed = QStringLiteral("Check failed! Please put this answer card again!");
+    const QString failed = QStringLiteral("Check failed! Please put this answer card again! (no card found)");
     for (int i = 0; i < 3; ++i)
         recognizer.push(readCard("001"));
     EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
@@ -437,6 +439,7 @@ TEST_F(CardCheckTest, TheCheckedFrameShowsBeforeItsRow)
 struct FailureCase {
     CardFailure failure;
     const char *status;
+    const char *reason;  // shown beside the request to put the card again
 };
 
 class CardCheckFailureTest : public CardCheckTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -453,7 +456,8 @@ TEST_P(CardCheckFailureTest, AskForTheCardAgain)
     EXPECT_EQ(outcome.status, QString::fromUtf8(GetParam().status));
     ASSERT_EQ(view.infos.size(), 3u);
     EXPECT_EQ(view.infos[1].text, QStringLiteral(" "));
-    EXPECT_EQ(view.infos[2].text, QStringLiteral("Check failed! Please put this answer card again!"));
+    EXPECT_EQ(view.infos[2].text, QStringLiteral("Check failed! Please put this answer card again! (") +
+                                      QString::fromUtf8(GetParam().reason) + QLatin1Char(')'));
     EXPECT_EQ(view.infos[2].colour, QColor(Qt::red));
     EXPECT_TRUE(view.rows.empty());
     EXPECT_TRUE(filesIn(folder).isEmpty());
@@ -464,18 +468,28 @@ TEST_P(CardCheckFailureTest, AskForTheCardAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, CardCheckFailureTest,
-                         ::testing::Values(FailureCase{CardFailure::NoFrame, "error6"},
-                                           FailureCase{CardFailure::NoOutline, "error5"},
-                                           FailureCase{CardFailure::CardTooSmall, "error4"},
-                                           FailureCase{CardFailure::NothingLeft, "error11"},
-                                           FailureCase{CardFailure::NoBox, "error3"},
-                                           FailureCase{CardFailure::BoxTooSmall, "error2"},
-                                           FailureCase{CardFailure::NothingInBox, "error1"},
-                                           FailureCase{CardFailure::NoMarkEdge, "Can't find right slide"},
-                                           FailureCase{CardFailure::RightMarks, ""},
-                                           FailureCase{CardFailure::BottomMarks, ""},
-                                           FailureCase{CardFailure::StudentNumber, ""},
-                                           FailureCase{CardFailure::ImageError, ""}));
+                         ::testing::Values(FailureCase{CardFailure::NoFrame, "error6", "no card found"},
+                                           FailureCase{CardFailure::NoOutline, "error5", "no card found"},
+                                           FailureCase{CardFailure::CardTooSmall, "error4",
+                                                       "card too small, bring it nearer"},
+                                           FailureCase{CardFailure::NothingLeft, "error11",
+                                                       "card cut off, its edge marks are not all seen"},
+                                           FailureCase{CardFailure::NoBox, "error3", "no card found"},
+                                           FailureCase{CardFailure::BoxTooSmall, "error2",
+                                                       "card too small, bring it nearer"},
+                                           FailureCase{CardFailure::NothingInBox, "error1",
+                                                       "card cut off, its edge marks are not all seen"},
+                                           FailureCase{CardFailure::NoMarkEdge, "Can't find right slide",
+                                                       "card cut off, its edge marks are not all seen"},
+                                           FailureCase{CardFailure::RightMarks, "",
+                                                       "card cut off, its edge marks are not all seen"},
+                                           FailureCase{CardFailure::BottomMarks, "",
+                                                       "card cut off, its edge marks are not all seen"},
+                                           FailureCase{CardFailure::StudentNumber, "", "student number missing"},
+                                           FailureCase{CardFailure::UnclearMarks, "",
+                                                       "marks unclear, blurred or too faint"},
+                                           FailureCase{CardFailure::ImageError, "",
+                                                       "the picture could not be read"}));
 
 TEST_F(CardCheckTest, RecognizerExceptionFailsTheCard)
 {
@@ -484,7 +498,8 @@ TEST_F(CardCheckTest, RecognizerExceptionFailsTheCard)
     const CheckOutcome outcome = checkOnTestThread();
     EXPECT_EQ(outcome.result, CheckResult::Failed);
     EXPECT_EQ(outcome.failure, CardFailure::ImageError);
-    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check failed! Please put this answer card again!"));
+    EXPECT_EQ(view.infos.back().text,
+              QStringLiteral("Check failed! Please put this answer card again! (the picture could not be read)"));
 }
 
 TEST_F(CardCheckTest, CardFilesStayInTheTestFolderAndApart)
@@ -506,9 +521,44 @@ TEST_F(CardCheckTest, UnwritableFolderStillCountsAndSaysSo)
     check.start(answers, students, root.filePath(QStringLiteral("gone/")), QStringLiteral("Unit 1"));
     recognizer.push(readCard("001"));
     EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
-    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! But the answer card picture could not be saved!"));
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! But the results could not be saved!"));
     EXPECT_EQ(check.checkedCount(), 1);
     EXPECT_EQ(view.rows.size(), 1u);
+}
+
+// A picture the disk takes no more of says the system's reason; the row is
+// stored, and nothing hidden is left beside it.
+TEST_F(CardCheckTest, APictureThatCannotBeWrittenSaysWhy)
+{
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    CardReading reading = readCard("001");
+    // Noise: a JPEG of some megabytes, far above the limit below.
+    reading.cardPicture = QImage(1200, 900, QImage::Format_RGB32);
+    uint32_t seed = 1;
+    for (int y = 0; y < reading.cardPicture.height(); ++y)
+        for (int x = 0; x < reading.cardPicture.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            reading.cardPicture.setPixel(x, y, seed >> 8);
+        }
+    recognizer.push(reading);
+    // Files of this process may grow to 200 KB: results.xls fits, the picture does not.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 200 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const CheckResult result = checkOnTestThread().result;
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text,
+              QStringLiteral("Check OK! But the answer card picture could not be saved! (File too large)"));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("results.xls")});
+    const LoadedResults stored = loadResultsWorkbook(QDir(folder).filePath(QStringLiteral("results.xls")));
+    ASSERT_TRUE(stored.ok);
+    ASSERT_EQ(stored.rows.size(), 1);
+    EXPECT_EQ(stored.rows[0][0], QStringLiteral("001"));
 }
 
 // Closing the checking window blocks the main thread until the test thread

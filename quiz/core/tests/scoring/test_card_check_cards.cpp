@@ -165,16 +165,94 @@ TEST(CardCheckOnCardsTest, FramesWithoutAReadableCardFailWithTheirCode)
         const char *name;
         QImage frame;
         const char *status;
+        const char *reason;
     };
-    for (const Case &c : {Case{"null", QImage(), "error6"}, Case{"black", black, "error5"},
-                          Case{"far away", cardgen::toQImage(cardgen::photographCard(content, far)), "error4"}}) {
+    for (const Case &c : {Case{"null", QImage(), "error6", "no card found"},
+                          Case{"black", black, "error5", "no card found"},
+                          Case{"far away", cardgen::toQImage(cardgen::photographCard(content, far)), "error4",
+                               "card too small, bring it nearer"}}) {
         const CheckOutcome outcome = checkOnTestThread(check, c.frame);
         EXPECT_EQ(outcome.result, CheckResult::Failed) << c.name;
         EXPECT_EQ(outcome.status, QString::fromLatin1(c.status)) << c.name;
-        EXPECT_EQ(view.infos.last(), QStringLiteral("Check failed! Please put this answer card again!")) << c.name;
+        EXPECT_EQ(view.infos.last(), QStringLiteral("Check failed! Please put this answer card again! (") +
+                                         QLatin1String(c.reason) + QLatin1Char(')'))
+            << c.name;
     }
     EXPECT_TRUE(view.rows.empty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Each refusal on a generated card tells the teacher why, beside the request
+// to put the card again.
+TEST(CardCheckOnCardsTest, EachRefusalSaysWhy)
+{
+    StudentsList students;
+    students.numbers[0] = QStringLiteral("123");
+    students.names[0] = QStringLiteral("Ann");
+    students.count = 1;
+    AnswersList answers;
+    answers.count = 20;
+    QTemporaryDir dir;
+    TableView view;
+    CardCheck check(view, readAnswerCard);
+    check.setPauseMilliseconds(0);
+    check.start(answers, students, dir.path(), QStringLiteral("Unit 1"));
+
+    const auto card = [](const char *id) {
+        cardgen::CardContent content;
+        content.rows = 15;
+        content.studentId = id;
+        for (int i = 0; i < 20; ++i)
+            content.answers.push_back(std::string(1, char('A' + i % 4)));
+        return content;
+    };
+    cardgen::CameraShot shot;
+    shot.jpegQuality = 90;
+    QImage empty(2592, 1944, QImage::Format_RGB32);
+    empty.fill(qRgb(25, 25, 25));
+    cardgen::CardContent doubled = card("123");
+    doubled.extraIdColumn = 1;
+    doubled.extraIdDigit = 7;
+    // Dark marks, and marks rubbed out not quite: a trace fainter than the print.
+    cardgen::CardContent faint = card("123");
+    faint.markGreyMin = 30;
+    faint.markGreyMax = 60;
+    faint.erasedMarks = 4;
+    faint.erasedGreyMin = 205;
+    faint.erasedGreyMax = 215;
+    const QImage rubbedOut = cardgen::toQImage(cardgen::photographCard(faint, shot));
+    // Half on the platform, half beyond the camera's view: the right edge and its marks are cut away.
+    cardgen::CameraShot atTheEdge = shot;
+    atTheEdge.fill = 0.95;
+    atTheEdge.offsetX = 1.0;
+    const QImage whole = cardgen::toQImage(cardgen::photographCard(card("123"), atTheEdge));
+    const QImage cut = whole.copy(0, 0, whole.width() - 500, whole.height());
+
+    struct Case {
+        const char *name;
+        QImage frame;
+        CardFailure failure;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"empty platform", empty, CardFailure::NoOutline, "no card found"},
+        {"number missing", cardgen::toQImage(cardgen::photographCard(card("1 3"), shot)), CardFailure::StudentNumber,
+         "student number missing"},
+        {"number doubled", cardgen::toQImage(cardgen::photographCard(doubled, shot)), CardFailure::StudentNumber,
+         "student number marked twice"},
+        {"marks unclear", rubbedOut, CardFailure::UnclearMarks,
+         "marks unclear, blurred or too faint"},
+        {"card cut off", cut, CardFailure::BoxTooSmall, "card cut off, its edge marks are not all seen"},
+    };
+    for (const Case &c : cases) {
+        const CheckOutcome outcome = checkOnTestThread(check, c.frame);
+        EXPECT_EQ(outcome.result, CheckResult::Failed) << c.name;
+        EXPECT_EQ(cardFailureName(outcome.failure), cardFailureName(c.failure)) << c.name;
+        EXPECT_EQ(view.infos.last(), QStringLiteral("Check failed! Please put this answer card again! (") +
+                                         QLatin1String(c.reason) + QLatin1Char(')'))
+            << c.name;
+    }
+    EXPECT_TRUE(view.rows.empty());
 }
 
 }  // namespace
