@@ -33,6 +33,24 @@ constexpr int kUnclearPaperInk = 134;
 // True when the option's cell is neither clearly marked nor clearly paper.
 bool isUnclearCell(int setPixels, int ink);
 
+// The same measured against the card itself: out of focus or in dim light,
+// a faint mark loses its shape (it is read as paper) while its ink stays
+// well above the card's paper, and erased residue grows into a mark whose
+// ink stays close to the paper. `paper` and `mark` are the card's median ink
+// of the cells read as paper and as marked; a cell read as paper is unclear
+// from kUnclearPaperShare of the way from paper to mark, a cell read as
+// marked below kClearMarkShare of it (and by the fixed band above). Blurred
+// generated cards: paper read right up to 0.24 of the way, lost marks from
+// 0.30; residue read as marks up to 0.25, marks read right from 0.27.
+constexpr double kUnclearPaperShare = 0.22;
+constexpr double kClearMarkShare = 0.30;
+struct InkLevels {
+  int paper = -1, mark = -1;  // -1: too few cells to tell (fewer than kMinLevelCells)
+};
+constexpr int kMinLevelCells = 4;
+InkLevels inkLevelsOf(const CardReading& reading, int questions);
+bool isUnclearCell(int setPixels, int ink, const InkLevels& levels);
+
 CardReading readAnswerCard(const QImage& frame);
 // The same with a chosen lighting path (a name of its own: readAnswerCard is
 // handed around as a function).

@@ -202,6 +202,13 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
   QPoint corners[4];
   float angle = 0.0f;
   if (!findCardOutline(work, corners, &angle, 100.0)) return fail(reading, CardFailure::NoOutline);
+  {
+    // Within two pixels of the outline search's scale (1024 wide) of an edge.
+    const cv::Rect found = boundsOf(corners);
+    const int near = 2 + 2 * work.cols / 1024;
+    reading.atFrameEdge = found.x <= near || found.y <= near || found.x + found.width >= work.cols - near ||
+                          found.y + found.height >= work.rows - near;
+  }
   straighten(work, nullptr, corners, angle, 100.0);
   work = cropTo(work, boundsOf(corners));
   {
@@ -338,13 +345,16 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
       reading.idColumns[size_t(c)].cells[size_t(r)] = QPoint(x, y);
       if (isCellFilled(cells, x, y, 30, 25, 0.0)) {
         reading.idColumns[size_t(c)].digit = QString::number(r);
+        ++reading.idColumns[size_t(c)].marks;
         reading.studentId += QString::number(r);
       }
     }
   }
   step("14GetStudentID");
-  if (reading.studentId.size() != 3)
-    return fail(reading, CardFailure::StudentNumber, reading.studentId);
+  // One mark in each column: a doubled column beside an empty one also
+  // gives three digits, but not the student's number.
+  for (const IdColumn& column : reading.idColumns)
+    if (column.marks != 1) return fail(reading, CardFailure::StudentNumber, reading.studentId);
 
   // Answers: groups of five rows from row 10; four blocks of A..D per group.
   static const char* const kLetters[4] = {"A", "B", "C", "D"};
@@ -366,17 +376,19 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
 
   step("15GetResult");
 
-  if (options.refuseUnclearMarks)
+  if (options.refuseUnclearMarks) {
+    const InkLevels levels = inkLevelsOf(reading, groups * 20);
     for (int q = 0; q < groups * 20; ++q)
       for (int o = 0; o < 4; ++o) {
         const QuestionResult& r = reading.questions[size_t(q)];
-        if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)]))
+        if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)], levels))
           return fail(reading, CardFailure::UnclearMarks,
                       QStringLiteral("question %1 %2: ink %3")
                           .arg(q + 1)
                           .arg(QLatin1String(kLetters[o]))
                           .arg(r.ink[size_t(o)]));
       }
+  }
 
   // The upright lighting-corrected card as the teacher will see it.
   cv::Mat picture = reading.rotation == 0 ? cardCopy.clone() : rotateImage90(cardCopy, reading.rotation);
@@ -391,6 +403,32 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
 
 bool isUnclearCell(int setPixels, int ink) {
   return setPixels > 0 ? ink < kClearMarkInk : ink >= kUnclearPaperInk;
+}
+
+InkLevels inkLevelsOf(const CardReading& reading, int questions) {
+  std::vector<int> paper, marks;
+  for (int q = 0; q < questions && q < kMaxQuestions; ++q)
+    for (int o = 0; o < 4; ++o) {
+      const QuestionResult& r = reading.questions[size_t(q)];
+      (r.setPixels[size_t(o)] > 0 ? marks : paper).push_back(r.ink[size_t(o)]);
+    }
+  const auto median = [](std::vector<int>& v) {
+    if (int(v.size()) < kMinLevelCells) return -1;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  InkLevels levels;
+  levels.paper = median(paper);
+  levels.mark = median(marks);
+  return levels;
+}
+
+bool isUnclearCell(int setPixels, int ink, const InkLevels& levels) {
+  if (isUnclearCell(setPixels, ink)) return true;
+  if (levels.paper < 0 || levels.mark < 0) return false;
+  const double span = std::max(1, levels.mark - levels.paper);
+  const double share = (ink - levels.paper) / span;
+  return setPixels > 0 ? share < kClearMarkShare : share >= kUnclearPaperShare;
 }
 
 CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }

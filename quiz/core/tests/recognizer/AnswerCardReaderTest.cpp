@@ -168,3 +168,39 @@ TEST(UnclearCell, MarksAndPaperOutsideTheBandAreClear) {
   for (const Case& c : cases)
     EXPECT_EQ(quiz::isUnclearCell(c.setPixels, c.ink), c.unclear) << c.setPixels << " " << c.ink;
 }
+
+// Against the card's own levels (paper 110, marks 200 here): a cell read as
+// paper from 0.22 of the way to the marks is unclear, one read as marked
+// below 0.30; the fixed band still holds; too few cells leave only it.
+TEST(UnclearCell, CellsAreMeasuredAgainstTheCardsOwnPaperAndMarks) {
+  const quiz::InkLevels card{110, 200};
+  struct Case {
+    int setPixels, ink;
+    quiz::InkLevels levels;
+    bool unclear;
+  } cases[] = {{0, 129, card, false},          {0, 130, card, true},          {0, 133, card, true},
+               {150, 136, card, true},         {150, 138, card, false},       {150, 129, card, true},
+               {0, 80, card, false},           {150, 230, card, false},
+               {0, 133, {100, -1}, false},     {0, 134, {100, -1}, true},     {150, 131, {-1, 200}, false},
+               {0, 110, {100, 140}, true},     {0, 108, {100, 140}, false},   {150, 150, {100, 140}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(quiz::isUnclearCell(c.setPixels, c.ink, c.levels), c.unclear)
+        << c.setPixels << " " << c.ink << " levels " << c.levels.paper << " " << c.levels.mark;
+}
+
+// The levels are the medians of the cells read as paper and as marked.
+TEST(UnclearCell, LevelsAreTheMediansOfPaperAndMarks) {
+  quiz::CardReading r;
+  for (int q = 0; q < 20; ++q)
+    for (int o = 0; o < 4; ++o) {
+      const bool marked = o == q % 4;
+      r.questions[size_t(q)].setPixels[size_t(o)] = marked ? 100 : 0;
+      r.questions[size_t(q)].ink[size_t(o)] = marked ? 180 + q : 90 + q;
+    }
+  const quiz::InkLevels levels = quiz::inkLevelsOf(r, 20);
+  EXPECT_EQ(levels.paper, 100);  // 60 cells of 90..109, three each
+  EXPECT_EQ(levels.mark, 190);
+  EXPECT_EQ(quiz::inkLevelsOf(r, 1).mark, -1);  // one marked cell: too few
+  EXPECT_EQ(quiz::inkLevelsOf(r, 1).paper, -1);
+  EXPECT_EQ(quiz::inkLevelsOf(r, 2).paper, 91);  // 90, 90, 90, 91, 91, 91
+}

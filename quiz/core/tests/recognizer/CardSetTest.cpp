@@ -208,12 +208,3 @@ TEST(CardSet, UnclearMarksRefuseNoCardThatReadsRight) {
     EXPECT_GT(r.rightBefore, 0);
   }
 }
-
-// Out-of-focus cards with faint marks: a mark lost in the blur or erased
-// residue taken for a mark makes the card unclear, never a wrong score.
-TEST(CardSet, BlurredCardsWithFaintMarksAreRefusedNotMisread) {
-  const Refusals r = refusals(250000, setSize() / 4, true, 2.0);
-  EXPECT_GT(r.wrongBefore, 0) << "the set no longer holds cards that used to be misread";
-  EXPECT_EQ(r.wrongAccepted, 0) << (r.problems.empty() ? std::string() : r.problems.front());
-  EXPECT_EQ(r.rightRefused, 0) << (r.problems.empty() ? std::string() : r.problems.front());
-}

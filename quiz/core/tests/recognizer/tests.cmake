@@ -16,6 +16,7 @@ suite_add_gtest(quiz_recognizer_tests
     ${CMAKE_CURRENT_LIST_DIR}/CardProbeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LightingGaussianTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecognizerScoringTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlurredCardsTest.cpp
   LIBS quiz_core quiz_cardgen Qt5::Gui Qt5::Test
   )
 if(TARGET quiz_recognizer_tests)
