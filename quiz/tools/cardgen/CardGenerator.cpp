@@ -29,6 +29,9 @@ CardGeometry::CardGeometry(int r) : rows(r) {
 namespace {
 
 constexpr int kShift = 4;  // sub-pixel bits of OpenCV's drawing calls
+// Where a question's number ends, before the centre of its A (units): clear
+// of the cell the reader looks at (15 units each way).
+constexpr double kNumberEnd = 18.0;
 constexpr double kOne = 1 << kShift;
 
 struct Canvas {
@@ -46,6 +49,12 @@ struct Canvas {
   void ellipse(double u, double v, double a, double b, double angle, int grey, double thickness) {
     const int t = thickness < 0 ? cv::FILLED : std::max(1, cvRound(thickness * s));
     cv::ellipse(image, at(u, v), axes(a, b), angle, 0, 360, cv::Scalar(grey), t, cv::LINE_AA, kShift);
+  }
+  // Width in units of a text as text() draws it.
+  double textWidth(const std::string& t, double height, double weight) const {
+    int baseline = 0;
+    return cv::getTextSize(t, cv::FONT_HERSHEY_SIMPLEX, height * s / 22.0, std::max(1, cvRound(weight * s)), &baseline)
+               .width / s;
   }
   void text(const std::string& t, double u, double v, double height, int grey, double weight) {
     const double scale = height * s / 22.0;  // FONT_HERSHEY_SIMPLEX is about 22 px tall at scale 1
@@ -103,7 +112,9 @@ cv::Mat renderCard(const CardContent& k, double s) {
     for (int q = 0; q < g.questions(); ++q) {
       const double y = g.rowY(g.questionRow(q));
       const int a = g.questionColumn(q);
-      c.text(std::to_string(q + 1), g.columnX(a) - 40, y + 4.5, 9, 120, 0.6);
+      // The number ends a little before its own A, clear of the previous question's D.
+      const std::string number = std::to_string(q + 1);
+      c.text(number, g.columnX(a) - kNumberEnd - c.textWidth(number, 7, 0.6), y + 3.5, 7, 120, 0.6);
       for (int o = 0; o < 4; ++o) {
         c.ellipse(g.columnX(a + o), y, 11, 8, 0, print, 1.0);
         c.text(std::string(1, char('A' + o)), g.columnX(a + o) - 3.5, y + 4.5, 9, print, 0.6);

@@ -164,3 +164,39 @@ TEST(CardGenerator, TheProgramFolderHoldsCardsToPrintAndSampleLists) {
     EXPECT_TRUE(r.studentId.isEmpty());
   }
 }
+
+// On the printable card a question's number stands clear of the previous
+// question's D (a gap of 8 units and more, a millimetre and a half on paper) and
+// nearer its own A, without touching it.
+TEST(CardGenerator, QuestionNumbersStandApartFromThePreviousQuestion) {
+  const double s = 3.0;  // as the printable card is drawn
+  for (int rows : {15, 35}) {
+    cardgen::CardContent blank;
+    blank.rows = rows;
+    blank.studentId = "   ";
+    const cv::Mat card = cardgen::renderCard(blank, s);
+    const cardgen::CardGeometry g(rows);
+    const double origin = g.paperMargin + g.boxMargin;
+    const auto px = [&](double u) { return cvRound((u + origin) * s); };
+    for (int q = 0; q < g.questions(); ++q) {
+      const int a = g.questionColumn(q);
+      if (a == 0) continue;  // no question before it on the row
+      const double y = g.rowY(g.questionRow(q));
+      // Between the D's bubble (11 units and its line) and the A's, the
+      // number's print (grey 120; the bubbles are 170, paper 235).
+      const double from = g.columnX(a - 1) + 12.0, to = g.columnX(a) - 12.0;
+      int first = -1, last = -1;
+      for (int x = px(from); x <= px(to); ++x)
+        for (int yy = px(y - 5); yy <= px(y + 5); ++yy)
+          if (card.at<uchar>(yy, x) < 150) {
+            if (first < 0) first = x;
+            last = x;
+          }
+      ASSERT_GE(first, 0) << "question " << q + 1 << ": no number";
+      const double gapAfterD = (first - px(from)) / s + 1.0, gapBeforeA = (px(to) - last) / s + 1.0;
+      EXPECT_GE(gapAfterD, 8.0) << "question " << q + 1;
+      EXPECT_GE(gapBeforeA, 2.0) << "question " << q + 1;
+      EXPECT_GT(gapAfterD, gapBeforeA) << "question " << q + 1;
+    }
+  }
+}
