@@ -19,6 +19,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +232,37 @@ TEST(CaptureAnswerCardDialog, TheTableGrowsWithTheWindow)
     dialog.resize(972, 598);
     QTRY_COMPARE(dialog.width(), 972);
     QTRY_VERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <= t->viewport()->width());
+}
+
+// The Name column shows every name whole: "Unknow Name" for a stranger, and
+// a long name, are never cut to "...".
+TEST(CaptureAnswerCardDialog, NamesShowWhole)
+{
+    Fixture f;
+    CaptureAnswerCardDialog dialog;
+    dialog.resetResultsTable(10);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
+    QTableWidget *t = dialog.tableWidget;
+    const std::vector<std::pair<const char *, bool>> answers(10, {"A", true});
+    quiz::CheckedCard stranger = card("438", answers);
+    stranger.score.studentName = QStringLiteral("Unknow Name");
+    ASSERT_TRUE(dialog.addResultRow(stranger));
+    // What the table's own delegate needs to draw a name uncut.
+    const auto needed = [t](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(t->viewport());
+        option.font = t->font();
+        option.fontMetrics = t->fontMetrics();
+        return t->itemDelegate()->sizeHint(option, t->model()->index(row, 1)).width();
+    };
+    EXPECT_EQ(t->item(0, 1)->text(), QStringLiteral("Unknow Name"));
+    EXPECT_GE(t->columnWidth(1), needed(0));
+    quiz::CheckedCard longName = card("001", answers);
+    longName.score.studentName = QStringLiteral("Maximilian Alexander Fitzgerald");
+    ASSERT_TRUE(dialog.addResultRow(longName));
+    EXPECT_GE(t->columnWidth(1), needed(1));
+    EXPECT_GE(t->columnWidth(1), t->fontMetrics().horizontalAdvance(longName.score.studentName));
 }
 
 TEST(LoadingDialog, AFramelessTranslucentWindowWithItsAnimation)

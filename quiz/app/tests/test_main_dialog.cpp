@@ -278,6 +278,23 @@ TEST(MainDialog, PrintAnswerCardsOpensTheProgramsCardFolder)
     MainDialog dialog(f.fakes.services());
     QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
     EXPECT_EQ(f.fakes.openedUrls, QStringList{"file:///opt/suite/bin/answercard"});
+    EXPECT_TRUE(f.prompter.messages().isEmpty());
+}
+
+// Without a file manager the teacher is told where the cards are.
+TEST(MainDialog, PrintAnswerCardsWithoutAFileManagerSaysWhereTheCardsAre)
+{
+    Fixture f;
+    f.fakes.programDir = QStringLiteral("/opt/suite/bin");
+    f.fakes.desktopOpens = false;
+    MainDialog dialog(f.fakes.services());
+    QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
+    EXPECT_EQ(f.fakes.openedUrls, QStringList{"file:///opt/suite/bin/answercard"});
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.prompter.messages().last().title, QStringLiteral("Print Answer Cards"));
+    EXPECT_EQ(f.prompter.messages().last().text,
+              QStringLiteral("No file manager opened the folder of the answer cards. The cards to print are "
+                             "in:\n/opt/suite/bin/answercard"));
 }
 
 // The about button stays in reach: its dialog names the program and the

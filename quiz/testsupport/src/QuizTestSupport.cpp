@@ -124,7 +124,7 @@ quiz::QuizServices FakeQuizServices::services()
     s.sound = &sound;
     s.openUrl = [this](const QUrl &url) {
         openedUrls << url.toString();
-        return true;
+        return desktopOpens;
     };
     s.programDir = programDir;
     return s;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -189,6 +190,11 @@ void CaptureAnswerCardDialog::showRow(int row)
     const QStringList texts{r.studentId, r.name, r.score, r.mistakes};
     for (int c = 0; c < texts.size(); ++c)
         tableWidget->setItem(row, c, new QTableWidgetItem(texts[c]));
+    // The name whole ("Unknow Name" and long names), never cut to "...".
+    const int margin = tableWidget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableWidget) + 1;
+    const int nameWidth = tableWidget->fontMetrics().horizontalAdvance(r.name) + 2 * margin + 2;
+    if (tableWidget->columnWidth(1) < nameWidth)
+        tableWidget->setColumnWidth(1, nameWidth);
     for (int i = 0; i < r.answers.size() && 4 + i < tableWidget->columnCount(); ++i) {
         auto *item = new QTableWidgetItem(r.answers[i].text);
         item->setBackground(r.answers[i].right ? Qt::white : Qt::red);

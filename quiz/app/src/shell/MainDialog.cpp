@@ -81,9 +81,10 @@ MainDialog::MainDialog(const quiz::QuizServices &services, QWidget *parent)
 
     if (!folders_.ensureRoot())
         qWarning("Quizmark: cannot create the data folder %s", qPrintable(folders_.root()));
-    // A results file being written when the program was ended leaves its
-    // half beside the last complete one.
-    folders_.removeUnfinishedResults();
+    // A card being stored when the program was ended leaves hidden files
+    // beside the results and its picture: finished or removed, so that every
+    // card in the tree has its row.
+    folders_.finishInterruptedWrites();
     subjectButtons_ = {btnChinese, btnMathematics, btnEnglish, btnPhysics, btnChemistry, btnHistory, btnGeography,
                        btnBiology, btnPolitics, pushButton, pushButton_2, pushButton_3, pushButton_4, pushButton_5,
                        pushButton_6};
@@ -456,9 +457,13 @@ void MainDialog::on_redoTest_clicked()
 
 void MainDialog::on_printAnswerCards_clicked()
 {
-    const QUrl url = QUrl::fromLocalFile(QDir(programDir()).filePath(QStringLiteral("answercard")));
-    if (services_.openUrl)
-        services_.openUrl(url);
+    const QString folder = QDir(programDir()).filePath(QStringLiteral("answercard"));
+    // Without a file manager nothing opens: the teacher is told where the cards are.
+    if (!services_.openUrl || !services_.openUrl(QUrl::fromLocalFile(folder)))
+        platform::prompter().information(this, printAnswerCards->text(),
+                                         tr("No file manager opened the folder of the answer cards. The cards to "
+                                            "print are in:") +
+                                             QLatin1Char('\n') + QDir::toNativeSeparators(folder));
 }
 
 void MainDialog::on_resultsAnalysis_clicked()

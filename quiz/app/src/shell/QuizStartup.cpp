@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <memory>
 
@@ -27,6 +27,26 @@ QuizTranslationFiles quizTranslationFiles(int language)
     const presenter::TranslationFiles files = presenter::translationFilesFor(presenter::Program::Quizmark, language);
     return {files.program, files.qt};
 }
+
+namespace {
+// The desktop's handler of a folder (xdg-open): false when it is missing or
+// ends reporting that nothing opened the folder; one still running after two
+// seconds has opened it (some handlers stay until their window closes).
+bool openOnDesktop(const QUrl &url)
+{
+    auto *process = new QProcess(qApp);
+    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
+                     &QObject::deleteLater);
+    process->start(QStringLiteral("xdg-open"), {url.toString()});
+    if (!process->waitForStarted(5000)) {
+        process->deleteLater();
+        return false;
+    }
+    if (!process->waitForFinished(2000))
+        return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+}  // namespace
 
 bool presenterRunning()
 {
@@ -67,7 +87,7 @@ int runQuizmark(int argc, char **argv)
     platform::EffectSoundPlayer sound(QFile::exists(soundFile) ? soundFile : QStringLiteral(":/scansound.wav"));
     QuizServices services;
     services.sound = &sound;
-    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    services.openUrl = &openOnDesktop;
 
     auto dialog = std::make_unique<MainDialog>(services);
     setMainDialog(dialog.get());

@@ -82,6 +82,7 @@ bool makeClassCardSet(const QString &folder, const QVector<CardStudent> &student
 struct FakeQuizServices {
     platform::CountingSoundPlayer sound;
     QStringList openedUrls;
+    bool desktopOpens = true;  // false: as on a desktop without a file manager
     QString programDir;
     quiz::QuizServices services();
 };
