@@ -365,6 +365,10 @@ Answers</source>
         <source>Answers of this student :</source>
         <translation>该学生的答案：</translation>
     </message>
+    <message>
+        <source>No file manager opened the folder of the answer cards. The cards to print are in:</source>
+        <translation>没有文件管理器打开答题卡所在的文件夹。要打印的答题卡在：</translation>
+    </message>
 </context>
 <context>
     <name>MyGraphicsScene</name>
@@ -530,6 +534,42 @@ Answers</source>
     <message>
         <source>Check OK! But the results could not be saved!</source>
         <translation>阅卷成功！但成绩无法保存！</translation>
+    </message>
+    <message>
+        <source>the file holds %1 MB, more than any class list (at most %2 MB)</source>
+        <translation>文件有 %1 MB，超过任何班级名单（最多 %2 MB）</translation>
+    </message>
+    <message>
+        <source>the first worksheet has no rows below its heading</source>
+        <translation>第一个工作表的标题下没有任何行</translation>
+    </message>
+    <message>
+        <source>no card found</source>
+        <translation>没有找到答题卡</translation>
+    </message>
+    <message>
+        <source>card too small, bring it nearer</source>
+        <translation>答题卡太小，请放近一些</translation>
+    </message>
+    <message>
+        <source>card cut off, its edge marks are not all seen</source>
+        <translation>答题卡不完整，边缘的定位标记没有全部拍到</translation>
+    </message>
+    <message>
+        <source>student number marked twice</source>
+        <translation>学号填涂了两次</translation>
+    </message>
+    <message>
+        <source>student number missing</source>
+        <translation>学号没有填涂</translation>
+    </message>
+    <message>
+        <source>marks unclear, blurred or too faint</source>
+        <translation>填涂不清楚，图片模糊或填涂太浅</translation>
+    </message>
+    <message>
+        <source>the picture could not be read</source>
+        <translation>无法读取图片</translation>
     </message>
 </context>
 </TS>

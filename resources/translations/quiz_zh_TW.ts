@@ -365,6 +365,10 @@ Answers</source>
         <source>Answers of this student :</source>
         <translation>該學生的答案：</translation>
     </message>
+    <message>
+        <source>No file manager opened the folder of the answer cards. The cards to print are in:</source>
+        <translation>沒有檔案管理員開啟答題卡所在的資料夾。要列印的答題卡在：</translation>
+    </message>
 </context>
 <context>
     <name>MyGraphicsScene</name>
@@ -530,6 +534,42 @@ Answers</source>
     <message>
         <source>Check OK! But the results could not be saved!</source>
         <translation>閱卷成功！但成績無法儲存！</translation>
+    </message>
+    <message>
+        <source>the file holds %1 MB, more than any class list (at most %2 MB)</source>
+        <translation>檔案有 %1 MB，超過任何班級名單（最多 %2 MB）</translation>
+    </message>
+    <message>
+        <source>the first worksheet has no rows below its heading</source>
+        <translation>第一個工作表的標題下沒有任何列</translation>
+    </message>
+    <message>
+        <source>no card found</source>
+        <translation>沒有找到答題卡</translation>
+    </message>
+    <message>
+        <source>card too small, bring it nearer</source>
+        <translation>答題卡太小，請放近一些</translation>
+    </message>
+    <message>
+        <source>card cut off, its edge marks are not all seen</source>
+        <translation>答題卡不完整，邊緣的定位標記沒有全部拍到</translation>
+    </message>
+    <message>
+        <source>student number marked twice</source>
+        <translation>學號填塗了兩次</translation>
+    </message>
+    <message>
+        <source>student number missing</source>
+        <translation>學號沒有填塗</translation>
+    </message>
+    <message>
+        <source>marks unclear, blurred or too faint</source>
+        <translation>填塗不清楚，圖片模糊或填塗太淺</translation>
+    </message>
+    <message>
+        <source>the picture could not be read</source>
+        <translation>無法讀取圖片</translation>
     </message>
 </context>
 </TS>
