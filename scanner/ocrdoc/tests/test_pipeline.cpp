@@ -425,6 +425,9 @@ TEST(OcrRun, TesseractChineseKeepsTheEnginesOwnSpacing)
     EXPECT_TRUE(text.contains(QString::fromUtf8("年05月"))) << text.toStdString();
     // The engine's own text of the page the run recognised, line for line.
     QProcess engine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    engine.setProcessEnvironment(environment);
     engine.start("tesseract", {dir.filePath("tmp132fwet3.tif"), "stdout", "-l", "chi_sim"});
     ASSERT_TRUE(engine.waitForFinished(600000));
     const QStringList own = QString::fromUtf8(engine.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
