@@ -407,11 +407,12 @@ bool ImageListWin::RenameImage(const QString &path, const QString &stem)
     bool ok = false;
     const QString newStem = host_->prompter().getText(
         this, tr("Rename"), tr("New name for \"%1\":").arg(t->GetFileName()), QLineEdit::Normal, stem, &ok);
+    if (!ok)
+        return true;
     // The list may have changed while the box was open.
     if (!t || QDir::cleanPath(t->GetFilePath()) != QDir::cleanPath(path))
         return false;
-    if (ok)
-        renameThumbnail(t, newStem, true, false);
+    renameThumbnail(t, newStem, true, false);
     return true;
 }
 
