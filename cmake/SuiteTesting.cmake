@@ -107,9 +107,9 @@ set(SUITE_TEST_ENV
   "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "SUITE_BIN_DIR=${SUITE_BIN_DIR}"
   "OPENCV_FOR_THREADS_NUM=1"
-  # tesseract's OpenMP threads spin for each other; on a loaded machine one
-  # page then takes many minutes instead of seconds.
-  "OMP_THREAD_LIMIT=1"
+  # No OMP_THREAD_LIMIT here: the programs limit tesseract's OpenMP threads
+  # themselves, and the tests are to see that they do. A test that runs
+  # tesseract directly sets the limit in that child's environment.
   "PYTHONDONTWRITEBYTECODE=1")
 
 # The measured times, as SUITE_TEST_COST_<test>.

@@ -250,6 +250,15 @@ std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, con
         if (!channels.standardErrorFile.isEmpty())
             process->setStandardErrorFile(channels.standardErrorFile);
     }
+    if (!childEnvironment_.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : childEnvironment_) {
+            const int equals = variable.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                environment.insert(variable.left(equals), variable.mid(equals + 1));
+        }
+        process->setProcessEnvironment(environment);
+    }
     process->setWorkingDirectory(workFolder(workDir));
     process->setProgram(path);
     process->setArguments(arguments);

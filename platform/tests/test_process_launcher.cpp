@@ -181,6 +181,33 @@ TEST_F(ProcessLauncherTest, ChannelsGoToFiles)
     EXPECT_EQ(err.readAll().trimmed(), "second-err");
 }
 
+TEST_F(ProcessLauncherTest, ChildEnvironmentIsSetOverTheInheritedOne)
+{
+    const QByteArray savedProbe = qgetenv("SUITE_LAUNCHER_PROBE");
+    qputenv("SUITE_LAUNCHER_PROBE", "ours");
+    ProcessLauncher launcher;
+    auto environmentOf = [&]() -> QStringList {
+        auto child = launcher.start(QStringLiteral("env"), {}, env_.root());
+        EXPECT_TRUE(child);
+        return child ? outputLines(*child) : QStringList();
+    };
+    // Without a setting the child inherits ours.
+    EXPECT_TRUE(environmentOf().contains("SUITE_LAUNCHER_PROBE=ours"));
+    launcher.setChildEnvironment({"SUITE_LAUNCHER_PROBE=1", "SUITE_LAUNCHER_OTHER=a=b", "not a variable"});
+    const QStringList set = environmentOf();
+    EXPECT_TRUE(set.contains("SUITE_LAUNCHER_PROBE=1")) << set.join(' ').toStdString();
+    EXPECT_FALSE(set.contains("SUITE_LAUNCHER_PROBE=ours"));
+    EXPECT_TRUE(set.contains("SUITE_LAUNCHER_OTHER=a=b"));
+    EXPECT_TRUE(set.contains("PATH=" + QString::fromLocal8Bit(qgetenv("PATH"))));
+    // Our own environment is untouched.
+    EXPECT_EQ(qgetenv("SUITE_LAUNCHER_PROBE"), "ours");
+    EXPECT_TRUE(qgetenv("SUITE_LAUNCHER_OTHER").isEmpty());
+    if (savedProbe.isNull())
+        qunsetenv("SUITE_LAUNCHER_PROBE");
+    else
+        qputenv("SUITE_LAUNCHER_PROBE", savedProbe);
+}
+
 TEST_F(ProcessLauncherTest, FinishCallbackRunsOnTheEventLoop)
 {
     ProcessLauncher launcher;

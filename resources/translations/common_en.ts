@@ -103,6 +103,10 @@
         <source>Can&apos;t rename &apos;%1&apos; to &apos;%2&apos;.</source>
         <translation>Can&apos;t rename &apos;%1&apos; to &apos;%2&apos;.</translation>
     </message>
+    <message>
+        <source>New name for &quot;%1&quot;:</source>
+        <translation>New name for &quot;%1&quot;:</translation>
+    </message>
 </context>
 <context>
     <name>ImageThumbnail</name>

@@ -103,6 +103,10 @@
         <source>Can&apos;t rename &apos;%1&apos; to &apos;%2&apos;.</source>
         <translation>无法将“%1”重命名为“%2”。</translation>
     </message>
+    <message>
+        <source>New name for &quot;%1&quot;:</source>
+        <translation>“%1”的新名称：</translation>
+    </message>
 </context>
 <context>
     <name>ImageThumbnail</name>

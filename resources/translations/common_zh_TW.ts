@@ -103,6 +103,10 @@
         <source>Can&apos;t rename &apos;%1&apos; to &apos;%2&apos;.</source>
         <translation>無法將「%1」重新命名為「%2」。</translation>
     </message>
+    <message>
+        <source>New name for &quot;%1&quot;:</source>
+        <translation>「%1」的新名稱：</translation>
+    </message>
 </context>
 <context>
     <name>ImageThumbnail</name>

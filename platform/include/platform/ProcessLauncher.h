@@ -90,6 +90,12 @@ public:
                                         const ChildChannels &channels, const QString &workDir = QString(),
                                         Priority priority = Priority::Normal);
 
+    // Variables ("NAME=value") set in the environment of the children this
+    // launcher starts from now on, over the one they inherit; a later entry
+    // for a name wins. Detached programs are not affected.
+    void setChildEnvironment(const QStringList &variables) { childEnvironment_ = variables; }
+    QStringList childEnvironment() const { return childEnvironment_; }
+
     // Starts a program that outlives this one (not tracked). The new pid goes
     // to *pid. False when the program cannot be found or started.
     static bool startDetached(const QString &program, const QStringList &arguments,
@@ -105,6 +111,7 @@ public:
 
 private:
     QList<std::weak_ptr<ChildProcess>> children_;
+    QStringList childEnvironment_;
 };
 
 }  // namespace platform

@@ -613,3 +613,114 @@ TEST_F(ScannerOcrRoad, OcrAsFilenameWithTesseractOnAFullSizePage)
     EXPECT_EQ(fx.prompter.inputRequests().last().text, "Invoice 2024");
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
+
+// "OCR as filename" asked for the first of two captured pages, then the
+// second page opened while the engine still reads the first: the name is
+// proposed for the first page (the box says which file) and only that file
+// is renamed. A request on the second page meanwhile is told to wait.
+TEST_F(ScannerOcrRoad, OcrNameGoesToThePageItWasAskedFor)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    QTemporaryDir dir;
+    // tesseract's stand-in: its text is ready once the test lets it go.
+    const QByteArray d = dir.path().toUtf8();
+    ASSERT_TRUE(fx.registry.setValue(
+        platform::Hive::CurrentUser, scanner::kOcrProgramsKey, "Tesseract",
+        roadScript(dir, "tesseract.sh",
+                   "if [ \"$1\" = --list-langs ]; then echo 'List of available languages (2):'; echo eng; "
+                   "echo chi_sim; exit 0; fi\n"
+                   "touch '" + d + "/started'\n"
+                   "while [ ! -f '" + d + "/go' ]; do sleep 0.05; done\n"
+                   "printf 'Invoice 2024/12\\nmore\\n' > \"$2.txt\"\n")));
+    auto w = startedWindow(fx, scanner::Variant::scrivo());
+    ASSERT_TRUE(w);
+    auto *ocr = w->findChild<scanner::OcrHandOff *>("ocrHandOff");
+    ocr->namingWait().setManualClock(true);
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    auto *list = w->findChild<ImageListWin *>("imageList");
+
+    // Two pages by the bar's capture button.
+    QStringList pages;
+    for (int page = 1; page <= 2; ++page) {
+        ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 15000));
+        ASSERT_TRUE(waitFor([&] { return list->thumbnails.size() == page; }, 30000));
+        for (ImageThumbnail *t : list->thumbnails)
+            if (!pages.contains(t->GetFilePath())) pages << t->GetFilePath();
+    }
+    ASSERT_EQ(pages.size(), 2);
+    auto *jobs = w->findChild<scanner::AutoProcessQueue *>();
+    ASSERT_TRUE(waitFor([&] { return !jobs || (jobs->runningCount() == 0 && jobs->waitingCount() == 0); }, 120000));
+    ASSERT_TRUE(clickVisible(w->barWidget("editModeButton")));
+
+    // A click on a page's thumbnail shows it.
+    auto openPage = [&](const QString &path) {
+        ImageThumbnail *t = list->thumbnailOf(path);
+        if (!t) return false;
+        list->view->ensureVisible(t);
+        QTest::mouseClick(list->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->view->mapFromScene(t->sceneBoundingRect().center()));
+        return waitFor([&] { return w->currentImageFile() == path && w->cameraScene()->picture.width() > 1; }, 10000);
+    };
+    DiagramScene *scene = w->cameraScene();
+    QGraphicsView *view = w->cameraView();
+    QWidget *viewport = view->viewport();
+    // "Select", a drag over the page, then "OCR as filename" in the crop
+    // rectangle's menu.
+    auto askForOcrName = [&](const QString &shot) {
+        if (!w->action("selectAct")->isChecked() &&
+            !waitFor([&] { return clickAction(bar, w->action("selectAct")); }, 15000))
+            return false;
+        const QSizeF size = scene->picture.size();
+        if (!dragOn(viewport, view->mapFromScene(QPointF(size.width() * 0.04, size.height() * 0.04)),
+                    view->mapFromScene(QPointF(size.width() * 0.96, size.height() * 0.96))))
+            return false;
+        if (!scene->cropRectItem() || !scene->cropRectItem()->isVisible()) return false;
+        bool clicked = false;
+        clickPopupEntry("ocrFileNameAct", shot, &clicked);
+        rightClick(viewport, view->mapFromScene(scene->cropRectItem()->sceneBoundingRect().center()));
+        return waitFor([&] { return clicked; }, 30000);
+    };
+
+    ASSERT_TRUE(openPage(pages[0]));
+    ASSERT_TRUE(askForOcrName("scanner_ocr_name_first_page_menu"));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(dir.filePath("started")); }, 60000));
+    EXPECT_EQ(ocr->namingPicture(), pages[0]);
+
+    // The second page, while the engine still reads the first; asking there
+    // too is answered with a word, not dropped.
+    ASSERT_TRUE(openPage(pages[1]));
+    ASSERT_TRUE(askForOcrName("scanner_ocr_name_second_page_menu"));
+    ASSERT_TRUE(waitFor([&] { return !fx.prompter.messages().isEmpty(); }, 30000));
+    EXPECT_EQ(fx.prompter.messages().last().text,
+              "A file name is still being recognised for " + QFileInfo(pages[0]).fileName() +
+                  ". Please ask again when it has been proposed.");
+
+    // The engine's text arrives: the box names the first page's file.
+    fx.prompter.answerInput(QStringLiteral("Invoice 202412"));
+    {
+        QFile go(dir.filePath("go"));
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (QFileInfo::exists(ocr->namingWait().path())) ocr->namingWait().tick();
+            return !fx.prompter.inputRequests().isEmpty();
+        },
+        120000));
+    ASSERT_EQ(fx.prompter.inputRequests().size(), 1);
+    EXPECT_EQ(fx.prompter.inputRequests().last().label,
+              "New name for \"" + QFileInfo(pages[0]).fileName() + "\":");
+    EXPECT_EQ(fx.prompter.inputRequests().last().text, "Invoice 202412");
+    const QString renamed = QFileInfo(pages[0]).absolutePath() + "/Invoice 202412." + QFileInfo(pages[0]).suffix();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(renamed); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(pages[0]));
+    EXPECT_TRUE(QFileInfo::exists(pages[1]));
+    EXPECT_EQ(w->currentImageFile(), pages[1]);
+    ASSERT_TRUE(list->thumbnailOf(renamed));
+    EXPECT_TRUE(list->thumbnailOf(pages[1]));
+    EXPECT_EQ(fx.prompter.messages().size(), 1);
+    saveGrab(w->grab().toImage(), "scanner_ocr_name_first_page_renamed");
+}

@@ -43,16 +43,19 @@ QString ocrTestScript(const QTemporaryDir &dir, const QString &name, const QByte
     return path;
 }
 
-// A page picture shown in the window, as a saved page is.
-QString showOcrPage(MainWindow &w, const QTemporaryDir &dir, const QImage &page = QImage())
+// A page picture in the window's folder and its list, shown in edit mode
+// as a saved page is.
+QString showOcrPage(MainWindow &w, const QImage &page = QImage(), const QString &name = QStringLiteral("page.jpg"))
 {
     QImage image = page;
     if (image.isNull()) {
         image = QImage(400, 300, QImage::Format_RGB32);
         image.fill(Qt::white);
     }
-    const QString path = dir.filePath("page.jpg");
+    const QString path = w.currentFolderPath() + "/" + name;
     EXPECT_TRUE(image.save(path, "JPG", 95));
+    if (auto *list = w.findChild<ImageListWin *>("imageList"))
+        EXPECT_TRUE(list->ScanedImageRefreshToList(path, &image));
     w.EnterEditMode();
     w.DisplayImage(path);
     return path;
@@ -104,7 +107,7 @@ TEST(ScannerOcrWindow, ExcelRunWritesBesideThePictureAndOpensIt)
     WindowFixture fx;
     auto w = fx.makeWindow();
     QTemporaryDir dir;
-    const QString picture = showOcrPage(*w, dir);
+    const QString picture = showOcrPage(*w);
     scanner::OcrHandOff *ocr = handOffOf(*w);
     ASSERT_TRUE(ocr);
     QFile layout(dir.filePath("layout.txt"));
@@ -141,7 +144,7 @@ TEST(ScannerOcrWindow, StopReturnsToIdleAtOnceAndWritesNothing)
     WindowFixture fx;
     auto w = fx.makeWindow();
     QTemporaryDir dir;
-    const QString picture = showOcrPage(*w, dir);
+    const QString picture = showOcrPage(*w);
     scanner::OcrHandOff *ocr = handOffOf(*w);
     const QString started = dir.filePath("started");
     configureOcr(fx, "Engine", ocrTestScript(dir, "hang.sh", "touch '" + started.toUtf8() + "'\nexec sleep 600\n"));
@@ -217,7 +220,7 @@ TEST(ScannerOcrWindow, BarcodeNamesCannotLeaveTheFolder)
         QPainter painter(&page);
         painter.drawImage(50, 50, QImage(qr));
     }
-    showOcrPage(*w, dir, page);
+    showOcrPage(*w, page);
     fx.prompter.cancelInput();
     QMenu *rename = w->findChild<QMenu *>("renameMenu");
     ASSERT_TRUE(rename);
@@ -235,7 +238,7 @@ TEST(ScannerOcrWindow, XpEngineChoiceWarnsAboutMissingPrograms)
     WindowFixture fx;
     auto w = fx.makeWindow(scanner::Variant::scrivoXP());
     QTemporaryDir dir;
-    showOcrPage(*w, dir);
+    showOcrPage(*w);
     scanner::OcrHandOff *ocr = handOffOf(*w);
     ASSERT_TRUE(ocr->engineDialog());
     EXPECT_FALSE(ocr->dialog());
@@ -390,7 +393,7 @@ TEST(ScannerOcrWindow, MissingConfiguredProgramsAreReported)
     WindowFixture fx;
     auto w = fx.makeWindow();
     QTemporaryDir dir;
-    const QString picture = showOcrPage(*w, dir);
+    const QString picture = showOcrPage(*w);
     scanner::OcrHandOff *ocr = handOffOf(*w);
     scanner::OcrDlg *dlg = ocr->dialog();
     configureOcr(fx, "PageTool", dir.filePath("missing/pagetool"));
@@ -425,7 +428,7 @@ TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
     WindowFixture fx;
     auto w = fx.makeWindow();
     QTemporaryDir dir;
-    showOcrPage(*w, dir);
+    showOcrPage(*w);
     scanner::OcrHandOff *ocr = handOffOf(*w);
     configureOcr(fx, "Tesseract", standInTesseract(dir));
     // The first line in UTF-16 with its byte-order mark.
@@ -467,6 +470,7 @@ TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
     EXPECT_FALSE(wait.isWaiting());
     ASSERT_EQ(fx.prompter.inputRequests().size(), 1);
     EXPECT_EQ(fx.prompter.inputRequests().last().title, "Rename");
+    EXPECT_EQ(fx.prompter.inputRequests().last().label, "New name for \"page.jpg\":");
     EXPECT_EQ(fx.prompter.inputRequests().last().text, QString::fromUtf8("Rechnung 202407 \u00e4"));
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 
@@ -480,15 +484,87 @@ TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
     EXPECT_EQ(fx.prompter.messages().last().text, noText);
     EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
 
-    // An engine past its time limit is ended, and that is said too.
+    // An engine past its time limit is ended, and it is said that it took
+    // too long (not that the page has no text).
     // (The limit may pass before the stand-in has even written its pid.)
     ocr->setNamingEngineLimit(300);
     QFile::remove(dir.filePath("pid"));
     QFile::remove(dir.filePath("go"));
     renameEntry(*w, "ocrFileNameAct")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(fx.prompter.messages().size(), 2, 60000);
-    EXPECT_EQ(fx.prompter.messages().last().text, noText);
+    EXPECT_EQ(fx.prompter.messages().last().text,
+              "Recognising the text took too long and was ended, so no file name is proposed.");
     QTRY_VERIFY_WITH_TIMEOUT(readPid(dir.filePath("pid")) == 0 || processGone(readPid(dir.filePath("pid"))), 60000);
     EXPECT_FALSE(wait.isWaiting());
     EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
+}
+
+// "OCR as filename" names the picture it was asked for: moving to another
+// picture while the engine runs leaves that one alone; a second request is
+// told to wait; a picture deleted meanwhile is said to be gone.
+TEST(ScannerOcrWindow, OcrAsFilenameNamesThePictureItWasAskedFor)
+{
+    WindowFixture fx;
+    auto w = fx.makeWindow();
+    QTemporaryDir dir;
+    const QString first = showOcrPage(*w, QImage(), "first.jpg");
+    scanner::OcrHandOff *ocr = handOffOf(*w);
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    configureOcr(fx, "Tesseract", standInTesseract(dir));
+    {
+        QFile text(dir.filePath("text"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Invoice 2024\n");
+    }
+    scanner::TextFileWait &wait = ocr->namingWait();
+    wait.setManualClock(true);
+    auto startNaming = [&] {
+        QFile::remove(dir.filePath("pid"));
+        QFile::remove(dir.filePath("go"));
+        renameEntry(*w, "ocrFileNameAct")->trigger();
+        return QTest::qWaitFor([&] { return readPid(dir.filePath("pid")) > 0; }, 60000);
+    };
+    auto release = [&] {
+        QFile go(dir.filePath("go"));
+        return go.open(QIODevice::WriteOnly);
+    };
+
+    ASSERT_TRUE(startNaming());
+    EXPECT_EQ(ocr->namingPicture(), first);
+    const QString second = showOcrPage(*w, QImage(), "second.jpg");
+    ASSERT_EQ(w->currentImageFile(), second);
+    renameEntry(*w, "ocrFileNameAct")->trigger();
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    EXPECT_EQ(fx.prompter.messages().last().title, "Warnning");
+    EXPECT_EQ(fx.prompter.messages().last().text,
+              "A file name is still being recognised for first.jpg. Please ask again when it has been proposed.");
+    fx.prompter.answerInput(QStringLiteral("Invoice 2024"));
+    ASSERT_TRUE(release());
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isWaiting(), 60000);
+    wait.tick();
+    ASSERT_EQ(fx.prompter.inputRequests().size(), 1);
+    EXPECT_EQ(fx.prompter.inputRequests().last().label, "New name for \"first.jpg\":");
+    EXPECT_EQ(fx.prompter.inputRequests().last().text, "Invoice 2024");
+    const QString renamed = w->currentFolderPath() + "/Invoice 2024.jpg";
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(w->currentImageFile(), second);
+    ASSERT_TRUE(list->thumbnailOf(renamed));
+    EXPECT_TRUE(ocr->namingPicture().isEmpty());
+
+    // The second page, asked for, then deleted while its text is recognised.
+    ASSERT_TRUE(startNaming());
+    EXPECT_EQ(ocr->namingPicture(), second);
+    fx.prompter.answerMessage(QMessageBox::Yes);
+    list->DelImage(list->thumbnailOf(second));
+    ASSERT_FALSE(QFileInfo::exists(second));
+    const int told = fx.prompter.messages().size();  // with the question to delete
+    ASSERT_TRUE(release());
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isWaiting(), 60000);
+    wait.tick();
+    EXPECT_EQ(fx.prompter.inputRequests().size(), 1);
+    ASSERT_EQ(fx.prompter.messages().size(), told + 1);
+    EXPECT_EQ(fx.prompter.messages().last().text, "second.jpg is no longer in the list, so it is not renamed.");
+    EXPECT_TRUE(QFileInfo::exists(renamed));
 }

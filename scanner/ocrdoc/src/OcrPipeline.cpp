@@ -1,22 +1,17 @@
 #include "scanner_ocrdoc/OcrPipeline.h"
 
-#include "scanner_ocrdoc/OcrWords.h"
+#include "scanner_ocrdoc/TesseractPage.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QRect>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include <platform/ProcessLauncher.h>
-
-#include <map>
-#include <tuple>
 
 namespace scanner {
 
@@ -67,46 +62,6 @@ int OcrPipeline::languageFlag(const QString &language, int previous)
     return previous;
 }
 
-QByteArray OcrPipeline::layoutFromTesseractTsv(const QString &tsv)
-{
-    struct Line {
-        QRect box;
-        QStringList words;
-    };
-    std::map<std::tuple<int, int, int, int>, Line> lines;
-    double width = 0, height = 0;
-    const QStringList rows = tsv.split(QLatin1Char('\n'));
-    for (const QString &row : rows) {
-        const QStringList f = row.split(QLatin1Char('\t'));
-        if (f.size() < 12) continue;
-        bool ok = false;
-        const int level = f[0].toInt(&ok);
-        if (!ok) continue;  // the header
-        const int left = f[6].toInt(), top = f[7].toInt(), w = f[8].toInt(), h = f[9].toInt();
-        if (level == 1) {
-            width = std::max(width, double(left + w));
-            height = std::max(height, double(top + h));
-        }
-        const QString text = f.mid(11).join(QLatin1Char('\t')).trimmed();
-        if (level != 5 || text.isEmpty() || w <= 0 || h <= 0) continue;
-        Line &line = lines[{f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt()}];
-        line.box = line.box.isNull() ? QRect(left, top, w, h) : line.box.united(QRect(left, top, w, h));
-        line.words << text;
-    }
-    QJsonArray boxes;
-    for (const auto &l : lines) {
-        const Line &line = l.second;
-        boxes.append(QJsonObject{{"x", line.box.x()},
-                                 {"y", line.box.y()},
-                                 {"w", line.box.width()},
-                                 {"h", line.box.height()},
-                                 {"text", joinRecognisedWords(line.words)}});
-    }
-    return QJsonDocument(QJsonObject{
-                             {"textstart", boxes}, {"width", width}, {"height", height}, {"wordspaced", true}})
-        .toJson(QJsonDocument::Compact);
-}
-
 void OcrPipeline::cancel() { cancel_ = true; }
 
 OcrPipeline::Status OcrPipeline::runProgram(const QString &program, const QStringList &args, QByteArray *out)
@@ -120,6 +75,9 @@ OcrPipeline::Status OcrPipeline::runProgram(const QString &program, const QStrin
     // Started through the launcher: the child ends when this program is
     // killed. Its messages go nowhere; its output is the layout.
     platform::ProcessLauncher launcher;
+    // One OpenMP thread for tesseract: with more, its threads spin waiting
+    // for each other on a busy machine, and a page takes minutes.
+    launcher.setChildEnvironment({QStringLiteral("OMP_THREAD_LIMIT=1")});
     const std::shared_ptr<platform::ChildProcess> p =
         launcher.start(program, args, platform::ChildChannels{QString(), QProcess::nullDevice()});
     if (!p) {
@@ -188,11 +146,31 @@ OcrPipeline::Status OcrPipeline::recognise(const QString &cleaned, const QString
         return Ok;
     }
     const QString language = languageCode.isEmpty() ? QStringLiteral("eng") : languageCode;
-    const Status s = runProgram(config_.tesseract, {cleaned, QStringLiteral("stdout"), QStringLiteral("-l"), language,
-                                                    QStringLiteral("tsv")},
+    // One run writes the page's hOCR (lines, their font sizes) and its text
+    // (the engine's blanks between words) into a folder of its own.
+    QTemporaryDir folder(QFileInfo(cleaned).absolutePath() + QStringLiteral("/ocrpage-XXXXXX"));
+    QTemporaryDir fallback;
+    const QTemporaryDir &used = folder.isValid() ? folder : fallback;
+    if (!used.isValid()) {
+        error_ = QStringLiteral("no folder for the engine's output");
+        return Failed;
+    }
+    const QString base = used.filePath(QStringLiteral("page"));
+    const Status s = runProgram(config_.tesseract,
+                                {cleaned, base, QStringLiteral("-l"), language, QStringLiteral("hocr"),
+                                 QStringLiteral("txt")},
                                 &out);
     if (s != Ok) return s;
-    *layout = layoutFromTesseractTsv(QString::fromUtf8(out));
+    QFile hocr(base + QStringLiteral(".hocr"));
+    QFile text(base + QStringLiteral(".txt"));
+    TesseractPage page;
+    if (!hocr.open(QIODevice::ReadOnly) ||
+        !readTesseractPage(QString::fromUtf8(hocr.readAll()),
+                           text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString(), &page)) {
+        error_ = QStringLiteral("%1 wrote no readable page").arg(config_.tesseract);
+        return Failed;
+    }
+    *layout = layoutFromTesseractPage(page);
     return Ok;
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +20,13 @@
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
 
 using namespace scanner;
 using namespace scanner::testing;
@@ -75,36 +83,6 @@ TEST(OcrPipeline, GbkOutputIsDecodedWithoutTouchingTheLocaleCodec)
     EXPECT_EQ(QTextCodec::codecForLocale(), before);
 }
 
-TEST(OcrPipeline, TesseractTsvBecomesOneBoxPerLine)
-{
-    const QString tsv =
-        "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n"
-        "1\t1\t0\t0\t0\t0\t0\t0\t1000\t1400\t-1\t\n"
-        "5\t1\t1\t1\t1\t1\t100\t50\t200\t40\t95\tHello\n"
-        "5\t1\t1\t1\t1\t2\t320\t52\t180\t40\t95\tworld\n"
-        "5\t1\t1\t1\t2\t1\t100\t120\t90\t30\t95\tnext\n"
-        "5\t1\t1\t1\t2\t2\t200\t120\t0\t30\t95\tzero\n";
-    OcrLayout layout;
-    ASSERT_TRUE(layout.parseJson(OcrPipeline::layoutFromTesseractTsv(tsv)));
-    EXPECT_EQ(layout.pageWidth, 1000);
-    ASSERT_EQ(layout.lines.size(), 2u);
-    EXPECT_EQ(layout.lines[0].text, "Hello world");
-    EXPECT_EQ(layout.lines[0].width, 400);
-    EXPECT_EQ(layout.lines[1].text, "next");
-
-    // chi_sim gives a word for each character or run: no blanks between them.
-    const QString chinese = QString::fromUtf8(
-        "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n"
-        "5\t1\t1\t1\t1\t1\t100\t50\t40\t40\t90\t中\n"
-        "5\t1\t1\t1\t1\t2\t142\t50\t40\t40\t90\t文\n"
-        "5\t1\t1\t1\t1\t3\t184\t50\t80\t40\t90\t字符\n"
-        "5\t1\t1\t1\t1\t4\t280\t50\t60\t40\t90\tOCR\n");
-    OcrLayout zh;
-    ASSERT_TRUE(zh.parseJson(OcrPipeline::layoutFromTesseractTsv(chinese)));
-    ASSERT_EQ(zh.lines.size(), 1u);
-    EXPECT_EQ(zh.lines[0].text, QString::fromUtf8("中文字符 OCR"));
-}
-
 TEST(OcrPipeline, MissingFailingAndSlowPrograms)
 {
     QTemporaryDir dir;
@@ -119,6 +97,7 @@ TEST(OcrPipeline, MissingFailingAndSlowPrograms)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(pipeline.runProgram(writeScript(dir, "slow.sh", "exec sleep 600\n"), {}, &out), OcrPipeline::TimedOut);
+    EXPECT_TRUE(pipeline.errorText().contains("did not finish within")) << pipeline.errorText().toStdString();
     EXPECT_LT(clock.elapsed(), 120000);
     // A page tool that writes nothing is a failure, not an empty page.
     tools.pageTool = writeScript(dir, "lazy.sh", "exit 0\n");
@@ -335,4 +314,225 @@ TEST(OcrRun, TesseractChineseCharactersAreNotSplitApart)
     for (int i = 1; i + 1 < text.size(); ++i)
         EXPECT_FALSE(text.at(i) == QLatin1Char(' ') && isHan(text.at(i - 1)) && isHan(text.at(i + 1)))
             << "blank at " << i << " in " << text.toStdString();
+}
+
+namespace {
+// A page with one paragraph of lines at 40 pixels, justified to the widest
+// (the last line ragged).
+QImage justifiedParagraph(const QStringList &lines)
+{
+    QImage page(1700, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setPen(Qt::black);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const int left = 150;
+    int width = 0;
+    for (const QString &line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    int y = 200;
+    for (int i = 0; i < lines.size(); ++i, y += 70) {
+        const QStringList words = lines[i].split(' ');
+        if (i + 1 == lines.size() || words.size() < 2) {
+            p.drawText(QPoint(left, y), lines[i]);
+            continue;
+        }
+        int inked = 0;
+        for (const QString &w : words) inked += metrics.horizontalAdvance(w);
+        const double gap = double(width - inked) / (words.size() - 1);
+        double x = left;
+        for (const QString &w : words) {
+            p.drawText(QPointF(x, y), w);
+            x += metrics.horizontalAdvance(w) + gap;
+        }
+    }
+    return page;
+}
+
+// The paragraphs of an RTF document from the Word sink: each one's text and
+// the type sizes (half points) of its runs.
+struct RtfParagraph {
+    QString text;
+    std::set<int> sizes;
+};
+std::vector<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
+{
+    std::vector<RtfParagraph> out;
+    const QRegularExpression run("\\{\\\\fs(\\d+)[a-z\\\\]* ([^}]*)\\}");
+    for (const QByteArray &block : rtf.split('\n')) {
+        if (!block.startsWith("\\pard")) continue;
+        RtfParagraph p;
+        auto it = run.globalMatch(QString::fromLatin1(block));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            p.sizes.insert(m.captured(1).toInt());
+            p.text += m.captured(2);
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+}  // namespace
+
+// tesseract's line boxes are its ink: a line without ascenders or
+// descenders looked like smaller type, was written a size or more smaller
+// and began a paragraph of its own. The lines of one paragraph now keep one
+// size and run on in one paragraph.
+TEST(OcrRun, TesseractParagraphKeepsOneTypeSizeWhateverItsInk)
+{
+    if (!haveTesseractLanguage("eng")) GTEST_SKIP() << "tesseract with eng is not installed";
+    // One line of x-height letters only, one of capitals only: their ink is
+    // far lower than the others'.
+    const QImage page = justifiedParagraph({"The reader checks every line of the page",
+                                            "once more so that no error goes by: one",
+                                            "as we are unsure no one can move on now",
+                                            "THE LIST HAS IT ALL IN THE OLD HALL", "before the page goes out."});
+    QTemporaryDir dir;
+    const QByteArray rtf = tesseractRun(dir, page, OcrWordOutput, "eng", "page.jpg.doc");
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    const std::vector<RtfParagraph> paragraphs = rtfParagraphs(rtf);
+    ASSERT_FALSE(paragraphs.empty()) << rtf.toStdString();
+    std::set<int> sizes;
+    QStringList texts;
+    for (const RtfParagraph &p : paragraphs) {
+        sizes.insert(p.sizes.begin(), p.sizes.end());
+        texts << p.text;
+    }
+    EXPECT_EQ(sizes.size(), 1u) << texts.join("\n").toStdString() << "\n" << rtf.toStdString();
+    const QString all = texts.join('|');
+    for (const char *joint : {"page once more", "one as we are", "now THE LIST", "HALL before"})
+        EXPECT_TRUE(all.contains(joint)) << joint << " in " << all.toStdString();
+}
+
+// chi_sim's words are single characters or runs of digits and letters; the
+// engine itself puts no blank between Han characters and digits, and that
+// is what the document keeps: the same lines as the engine's own text.
+TEST(OcrRun, TesseractChineseKeepsTheEnginesOwnSpacing)
+{
+    if (!haveTesseractLanguage("chi_sim")) GTEST_SKIP() << "tesseract with chi_sim is not installed";
+    const QImage page = textPage({QString::fromUtf8("日期：2024年05月16日"), QString::fromUtf8("共12页，第3页")},
+                                 "WenQuanYi Micro Hei", 56);
+    QTemporaryDir dir;
+    const QString text = QString::fromUtf8(tesseractRun(dir, page, OcrTextOutput, "chi_sim", "page.jpg.txt"));
+    // No blank between a Han character and a digit.
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        const QChar a = text.at(i - 1), b = text.at(i + 1);
+        EXPECT_FALSE(text.at(i) == QLatin1Char(' ') && ((isHan(a) && b.isDigit()) || (a.isDigit() && isHan(b))))
+            << "blank at " << i << " in " << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QString::fromUtf8("年05月"))) << text.toStdString();
+    // The engine's own text of the page the run recognised, line for line.
+    QProcess engine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    engine.setProcessEnvironment(environment);
+    engine.start("tesseract", {dir.filePath("tmp132fwet3.tif"), "stdout", "-l", "chi_sim"});
+    ASSERT_TRUE(engine.waitForFinished(600000));
+    const QStringList own = QString::fromUtf8(engine.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList ownLines;
+    for (const QString &line : own)
+        if (!line.trimmed().remove(QChar('\f')).isEmpty()) ownLines << line.simplified();
+    QStringList ours = text.split('\n', Qt::SkipEmptyParts);
+    for (QString &line : ours) line = line.simplified();
+    EXPECT_EQ(ours, ownLines);
+}
+
+namespace {
+// Line `row` of a capture's text: ten words of a list, from a different
+// place for each row.
+QString captureLine(int row)
+{
+    static const QStringList words = QString("every document camera stores pictures in a folder that the teacher "
+                                             "chooses before lesson begins each morning students read projected "
+                                             "page and answer questions about rivers mountains forests history "
+                                             "old harbours quick brown fox jumps over lazy dog while seven wizards "
+                                             "quietly brew potion golden honey thyme")
+                                         .split(' ');
+    QStringList line;
+    for (int i = 0; i < 10; ++i) line << words[(row * 7 + i * 3) % words.size()];
+    return line.join(' ');
+}
+}  // namespace
+
+// The engine's child runs with one OpenMP thread whatever this program's
+// environment says (the tests' environment sets a limit for every test, so
+// it is removed here). A full-size capture with every core busy is read in
+// seconds; the unlimited engine takes minutes there, far past the bounded
+// wait below.
+TEST(OcrPipeline, AFullSizeCaptureOnBusyCoresIsReadInSeconds)
+{
+    const QByteArray saved = qgetenv("OMP_THREAD_LIMIT");
+    const bool had = qEnvironmentVariableIsSet("OMP_THREAD_LIMIT");
+    qunsetenv("OMP_THREAD_LIMIT");
+    struct Restore {
+        QByteArray value;
+        bool had;
+        ~Restore()
+        {
+            if (had) qputenv("OMP_THREAD_LIMIT", value);
+        }
+    } restore{saved, had};
+
+    QTemporaryDir dir;
+    OcrPipeline probe{OcrToolConfig()};
+    QByteArray out;
+    ASSERT_EQ(probe.runProgram(writeScript(dir, "env.sh", "printf '%s' \"$OMP_THREAD_LIMIT\"\n"), {}, &out),
+              OcrPipeline::Ok);
+    EXPECT_EQ(out, "1");
+
+    if (!haveTesseractLanguage("eng")) GTEST_SKIP() << "tesseract with eng is not installed";
+    QImage page(2592, 1944, QImage::Format_RGB32);
+    page.fill(QColor(236, 236, 230));
+    {
+        QPainter p(&page);
+        p.setPen(QColor(30, 30, 30));
+        QFont font("DejaVu Sans");
+        font.setPixelSize(44);
+        p.setFont(font);
+        // 24 different lines, so that no blanks line up into columns.
+        for (int row = 0; row < 24; ++row) p.drawText(QPoint(140, 120 + row * 74), captureLine(row));
+    }
+    const QString image = dir.filePath("capture.jpg");
+    ASSERT_TRUE(page.save(image, "JPG", 92));
+
+    OcrPipeline pipeline{OcrToolConfig()};
+    std::atomic<bool> finished{false};
+    OcrPipeline::Status status = OcrPipeline::Failed;
+    QByteArray layout;
+    {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> busy;
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            busy.emplace_back([&stop] {
+                volatile unsigned long spin = 0;
+                while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+        std::thread worker([&] {
+            status = pipeline.recognise(image, "eng", 0, &layout);
+            finished = true;
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!finished && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!finished) pipeline.cancel();
+        worker.join();
+        stop = true;
+        for (std::thread &t : busy) t.join();
+    }
+    ASSERT_EQ(status, OcrPipeline::Ok) << "not read within 120 s with every core busy: "
+                                      << pipeline.errorText().toStdString();
+    OcrLayout readLayout;
+    ASSERT_TRUE(readLayout.parseJson(layout));
+    EXPECT_GE(readLayout.lines.size(), 20u);
+    QStringList read;
+    for (const OcrTextLine &line : readLayout.lines) read << line.text.split(' ');
+    int found = 0, words = 0;
+    for (int row = 0; row < 24; ++row)
+        for (const QString &word : captureLine(row).split(' ')) {
+            ++words;
+            found += read.removeOne(word) ? 1 : 0;
+        }
+    EXPECT_GE(found * 10, words * 9) << found << " of " << words << " words read";
 }

@@ -50,6 +50,13 @@ public:
     void ClearFocusFrames(bool force);
     // Asks for a new stem and renames the current thumbnail's file.
     void RenameCurrentImage(QString stem, bool unused = false);
+    // Proposes `stem` as the new name of the picture file `path`, in a rename
+    // box that names the file, and renames it when confirmed; the window
+    // follows only when it shows that file. False when the list no longer
+    // has the file (nothing asked), or it went while the box was open.
+    bool RenameImage(const QString &path, const QString &stem);
+    // The thumbnail of a file, or null.
+    ImageThumbnail *thumbnailOf(const QString &path) const;
     // Stops the refresh thread and waits for it.
     void stopRefresh();
     // The thumbnail whose current mark is set first, or null.
@@ -95,9 +102,10 @@ private slots:
 private:
     // Removes one thumbnail from the scene and the list and deletes it.
     void dropThumbnail(ImageThumbnail *thumbnail);
-    // `asked`: stem is the answer already given for the current thumbnail;
-    // otherwise it is proposed in the rename box.
-    void renameThumbnail(ImageThumbnail *thumbnail, const QString &stem, bool asked);
+    // `asked`: stem is the answer already given; otherwise it is proposed in
+    // the rename box. The window follows the new name when `followAlways`
+    // (the current thumbnail's rename) or when it shows the renamed file.
+    void renameThumbnail(ImageThumbnail *thumbnail, const QString &stem, bool asked, bool followAlways);
     int indexOfPointer(void *thumbnail) const;
     void afterContentChange();
 

@@ -6,10 +6,16 @@
 // renamed into place, so a stopped or failed run leaves no half-written file.
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
 namespace presenter {
+
+// What the engine's environment adds: one OpenMP thread. With more, its
+// threads spin waiting for each other on a busy machine, and a page takes
+// minutes instead of seconds.
+QStringList ocrEngineEnvironment();
 
 class OcrEngine {
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/Prompter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -368,7 +369,7 @@ void ImageListWin::Rename(void *sender)
         return;
     ImageThumbnail *t = thumbnails.at(index);
     // Renames the thumbnail asked about, current or not.
-    renameThumbnail(t, imagelist::stemOf(t->GetFileName()), false);
+    renameThumbnail(t, imagelist::stemOf(t->GetFileName()), false, false);
 }
 
 void ImageListWin::RenameCurrentImage(QString stem, bool)
@@ -382,10 +383,40 @@ void ImageListWin::RenameCurrentImage(QString stem, bool)
     ImageThumbnail *t = currentThumbnail();
     if (!t)
         return;
-    renameThumbnail(t, newStem, true);
+    renameThumbnail(t, newStem, true, true);
 }
 
-void ImageListWin::renameThumbnail(ImageThumbnail *thumbnail, const QString &stem, bool asked)
+ImageThumbnail *ImageListWin::thumbnailOf(const QString &path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QString wanted = QDir::cleanPath(path);
+    for (ImageThumbnail *t : thumbnails)
+        if (QDir::cleanPath(t->GetFilePath()) == wanted)
+            return t;
+    return nullptr;
+}
+
+bool ImageListWin::RenameImage(const QString &path, const QString &stem)
+{
+    if (!host_)
+        return false;
+    QPointer<ImageThumbnail> t(thumbnailOf(path));
+    if (!t)
+        return false;
+    bool ok = false;
+    const QString newStem = host_->prompter().getText(
+        this, tr("Rename"), tr("New name for \"%1\":").arg(t->GetFileName()), QLineEdit::Normal, stem, &ok);
+    if (!ok)
+        return true;
+    // The list may have changed while the box was open.
+    if (!t || QDir::cleanPath(t->GetFilePath()) != QDir::cleanPath(path))
+        return false;
+    renameThumbnail(t, newStem, true, false);
+    return true;
+}
+
+void ImageListWin::renameThumbnail(ImageThumbnail *thumbnail, const QString &stem, bool asked, bool followAlways)
 {
     if (!host_)
         return;
@@ -414,7 +445,7 @@ void ImageListWin::renameThumbnail(ImageThumbnail *thumbnail, const QString &ste
     }
     const QString newName = newPath.mid(newPath.lastIndexOf(QLatin1Char('/')) + 1);
     // The window follows when it shows this file (always for the current one).
-    if (asked || host_->currentFilePath() == oldPath) {
+    if (followAlways || host_->currentFilePath() == oldPath) {
         host_->setCurrentPicture(newPath, newName);
         host_->UpdateStatusbar();
     }

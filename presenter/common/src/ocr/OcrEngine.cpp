@@ -10,6 +10,11 @@
 
 namespace presenter {
 
+QStringList ocrEngineEnvironment()
+{
+    return {QStringLiteral("OMP_THREAD_LIMIT=1")};
+}
+
 OcrEngine::OcrEngine(QString program) : program_(std::move(program)) {}
 
 void OcrEngine::stop() { stop_ = true; }
@@ -41,6 +46,7 @@ OcrEngine::Result OcrEngine::run(const QString &languageCode, const QString &ima
     QFile::remove(partFile);
 
     platform::ProcessLauncher launcher;
+    launcher.setChildEnvironment(ocrEngineEnvironment());
     auto child = launcher.start(program_, {imagePath, partBase, QStringLiteral("-l"), lang},
                                 QFileInfo(imagePath).absolutePath());
     if (!child) {

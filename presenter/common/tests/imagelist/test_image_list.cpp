@@ -407,6 +407,49 @@ TEST_F(ListFixture, RenameFromAThumbnailRenamesThatThumbnail)
     EXPECT_EQ(host.currentPath, file("b.jpg"));
 }
 
+// A name proposed for a given file renames that file, not the current one;
+// the box names the file; a file the list no longer has is not asked about.
+TEST_F(ListFixture, RenamingAGivenImageLeavesTheCurrentOne)
+{
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(writeTestPicture(file(name), QSize(40, 40)));
+    makeList();
+    list->LoadImages();  // c, b, a
+    list->thumbnails[0]->SetCurrent();  // c is current and shown
+    host.currentPath = file("c.jpg");
+    ImageThumbnail *a = list->thumbnails[2];
+
+    host.scripted.answerInput(QStringLiteral("Invoice 7"));
+    EXPECT_TRUE(list->RenameImage(file("a.jpg"), "Invoice"));
+    const platform::InputRequest asked = host.scripted.inputRequests().last();
+    EXPECT_EQ(asked.title, "Rename");
+    EXPECT_EQ(asked.label, "New name for \"a.jpg\":");
+    EXPECT_EQ(asked.text, "Invoice");
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Invoice 7.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(a->GetFilePath(), file("Invoice 7.jpg"));
+    EXPECT_EQ(list->currentThumbnail(), list->thumbnails[0]);
+    EXPECT_EQ(host.currentPath, file("c.jpg"));
+    EXPECT_EQ(host.statusUpdates, 0);
+
+    // Cancel: asked, nothing renamed. The shown file follows its new name.
+    host.scripted.cancelInput();
+    EXPECT_TRUE(list->RenameImage(file("b.jpg"), "x"));
+    host.scripted.answerInput(QStringLiteral("shown"));
+    EXPECT_TRUE(list->RenameImage(file("c.jpg"), "x"));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Invoice 7.jpg", "b.jpg", "shown.jpg"}));
+    EXPECT_EQ(host.currentPath, file("shown.jpg"));
+
+    // Gone from the list (or under its old name): nothing asked, false.
+    const int requests = host.scripted.inputRequests().size();
+    EXPECT_FALSE(list->RenameImage(file("a.jpg"), "again"));
+    EXPECT_FALSE(list->RenameImage(QString(), "again"));
+    host.scripted.answerMessage(QMessageBox::Yes);
+    list->DelImage(list->thumbnailOf(file("b.jpg")));
+    EXPECT_FALSE(list->RenameImage(file("b.jpg"), "again"));
+    EXPECT_EQ(host.scripted.inputRequests().size(), requests);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Invoice 7.jpg", "shown.jpg"}));
+}
+
 TEST_F(ListFixture, RefreshRacingWithCapturesDeletionsRenamesAndReloads)
 {
     for (int i = 0; i < 200; ++i)

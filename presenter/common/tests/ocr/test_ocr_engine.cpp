@@ -1,5 +1,7 @@
 #include "presenter/OcrEngine.h"
 
+#include <platform/ProcessLauncher.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -12,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 using namespace presenter;
 
@@ -72,6 +78,71 @@ void writeFile(const QString &path, const QByteArray &data, bool executable = fa
     f.close();
     if (executable)
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+// Every core kept busy by a spinning thread at this program's priority, as
+// on a machine that compiles or encodes meanwhile.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop_.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyCores()
+    {
+        stop_ = true;
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Removes a variable from this program's environment for a test's length.
+class WithoutVariable {
+public:
+    explicit WithoutVariable(const char *name) : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qunsetenv(name);
+    }
+    ~WithoutVariable()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+    }
+
+private:
+    const char *name_;
+    QByteArray saved_;
+    bool had_;
+};
+
+// A 5-megapixel capture of a printed page: lines of text at 12 pt.
+QString renderCapture(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (id < 0)
+        return QString();
+    QImage page(2592, 1944, QImage::Format_RGB32);
+    page.fill(QColor(236, 236, 230));
+    QPainter p(&page);
+    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    font.setPixelSize(44);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    const QStringList lines = QString::fromLatin1(kPageText).split('\n');
+    for (int row = 0; row < 24; ++row)
+        p.drawText(140, 120 + row * 74, lines[row % lines.size()]);
+    p.end();
+    return page.save(path, "JPG", 92) ? path : QString();
 }
 
 }  // namespace
@@ -169,4 +240,59 @@ TEST(OcrEngine, StopEndsTheChildAndLeavesNoPartialFile)
     engine.stop();
     again.join();
     EXPECT_EQ(result, OcrEngine::Result::Stopped);
+}
+
+// The engine runs with one OpenMP thread whatever this program's
+// environment says (the tests' own environment limits it for every test, so
+// it is removed here): with more, its threads wait for each other on busy
+// cores and a capture takes minutes. On a full-size capture with every core
+// busy the engine returns in seconds; the wait for it is bounded far below
+// the minutes the unlimited engine takes there.
+TEST(OcrEngine, AFullSizeCaptureOnBusyCoresIsReadInSeconds)
+{
+    WithoutVariable unlimited("OMP_THREAD_LIMIT");
+    QTemporaryDir dir;
+
+    // What the engine's child finds in its environment.
+    const QString fake = dir.filePath("fake-ocr");
+    writeFile(fake,
+              "#!/bin/sh\n"
+              "if [ \"$1\" = --list-langs ]; then echo 'List of languages (1):'; echo eng; exit 0; fi\n"
+              "printf 'limit %s' \"$OMP_THREAD_LIMIT\" > \"$2.txt\"\n",
+              true);
+    const QString small = dir.filePath("small.png");
+    QImage blank(40, 40, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ASSERT_TRUE(blank.save(small));
+    OcrEngine standIn(fake);
+    ASSERT_EQ(standIn.run("eng", small, dir.filePath("env")), OcrEngine::Result::Done) << standIn.errorText().toStdString();
+    EXPECT_EQ(readAll(dir.filePath("env.txt")), "limit 1");
+
+    if (platform::ProcessLauncher::resolve("tesseract").isEmpty())
+        GTEST_SKIP() << "tesseract is not installed";
+    const QString image = renderCapture(dir.filePath("capture.jpg"));
+    ASSERT_FALSE(image.isEmpty()) << "the JPEG writer or the font is missing";
+    const QString outBase = dir.filePath("capture");
+
+    OcrEngine engine;
+    std::atomic<bool> finished{false};
+    OcrEngine::Result result = OcrEngine::Result::Failed;
+    {
+        BusyCores busy;
+        std::thread worker([&] {
+            result = engine.run("eng", image, outBase);
+            finished = true;
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!finished && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!finished)
+            engine.stop();
+        worker.join();
+    }
+    ASSERT_EQ(result, OcrEngine::Result::Done)
+        << "the engine had not finished after 120 s with every core busy: " << engine.errorText().toStdString();
+    const QString text = readAll(outBase + ".txt");
+    for (const char *w : {"quick", "wizards", "document", "teacher", "Students"})
+        EXPECT_TRUE(text.contains(w)) << w << " in " << text.toStdString();
 }

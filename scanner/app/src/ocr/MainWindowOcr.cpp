@@ -1,5 +1,5 @@
 // The window's OCR commands: the OCR dialog and its run, and the naming of
-// the current picture after its text or bar code.
+// a picture after its text or bar code.
 #include "ocr/OcrHandOff.h"
 #include "ocr/OcrPrograms.h"
 #include "scanner/DiagramScene.h"
@@ -35,9 +35,8 @@ void MainWindow::buildOcrHandOff()
             combo->setCurrentIndex(row);
         }
     };
-    hooks.renameCurrent = [this](const QString &stem) {
-        if (imageList)
-            imageList->RenameCurrentImage(stem, true);
+    hooks.renamePicture = [this](const QString &path, const QString &stem) {
+        return imageList && imageList->RenameImage(path, stem);
     };
     hooks.openDocument = [this](const QString &path) {
         return services_.opener && services_.opener->openUrl(QUrl::fromLocalFile(path));

@@ -164,10 +164,17 @@ void OcrHandOff::DoOCR()
     }
     const bool recognise = ocrToFileName;
     ocrToFileName = barcodeToFileName = false;
-    // One naming at a time: a request while the engine's text is awaited is dropped.
-    if (namingWait_.isWaiting() || (namingRunner_ && namingRunner_->isRunning()))
+    // One naming at a time; a request while one runs is told so (the page
+    // file it would read is in use).
+    if (namingBusy()) {
+        emit OCR_Error(tr("A file name is still being recognised for %1. Please ask again when it has been "
+                          "proposed.")
+                           .arg(QFileInfo(namingPicture_).fileName()));
         return;
-    if (!presenter::saveOcrPicture(hooks_.picture(), hooks_.cropArea(), image)) {
+    }
+    // The request belongs to the picture shown now, whatever is shown later.
+    const QString picture = hooks_.currentImagePath();
+    if (picture.isEmpty() || !presenter::saveOcrPicture(hooks_.picture(), hooks_.cropArea(), image)) {
         emit OCR_Error(tr("There is no page to recognise."));
         return;
     }
@@ -178,11 +185,24 @@ void OcrHandOff::DoOCR()
             runnerFor(namingRunner_, namingProgram_, hooks_.programs().tools.tesseract, &OcrHandOff::namingEngineFinished);
         // The engine runs as a child, for a bounded time; once it has
         // returned its text is awaited for at most 30 rounds of 100 ms.
-        if (runner->start(scannerOcrLanguageCode(hooks_.languageRow()), image, base))
+        if (runner->start(scannerOcrLanguageCode(hooks_.languageRow()), image, base)) {
+            namingPicture_ = picture;
             namingDeadline_.start(namingLimitMs_);
+        }
         return;
     }
-    hooks_.renameCurrent(safeNameFromText(presenter::GetQR(QImage(image))));
+    proposeName(picture, safeNameFromText(presenter::GetQR(QImage(image))));
+}
+
+bool OcrHandOff::namingBusy() const
+{
+    return namingWait_.isWaiting() || (namingRunner_ && namingRunner_->isRunning());
+}
+
+void OcrHandOff::proposeName(const QString &picture, const QString &name)
+{
+    if (!hooks_.renamePicture(picture, name))
+        emit OCR_Error(tr("%1 is no longer in the list, so it is not renamed.").arg(QFileInfo(picture).fileName()));
 }
 
 void OcrHandOff::namingEngineFinished()
@@ -195,6 +215,7 @@ void OcrHandOff::namingEngineFinished()
         namingWait_.start(hooks_.tempFolder + QStringLiteral("/temp.txt"), 30, 100);
         return;
     }
+    namingPicture_.clear();
     // A run ended by its time limit has been reported already.
     if (result != presenter::OcrEngine::Result::Stopped && inTime)
         emit OCR_Error(namingRunner_->lastError());
@@ -204,24 +225,27 @@ void OcrHandOff::namingEngineTooSlow()
 {
     if (!namingRunner_ || !namingRunner_->isRunning()) return;
     namingRunner_->stop();
-    noNameProposed();
+    emit OCR_Error(tr("Recognising the text took too long and was ended, so no file name is proposed."));
 }
 
 void OcrHandOff::namingTextReady(const QString &path)
 {
     const QString line = presenter::readFirstTextLine(path);
     QFile::remove(path);
+    const QString picture = namingPicture_;
+    namingPicture_.clear();
     const QString name = safeNameFromText(line);
     if (name.trimmed().isEmpty()) {
         noNameProposed();
         return;
     }
-    hooks_.renameCurrent(name);
+    proposeName(picture, name);
 }
 
 void OcrHandOff::namingGaveUp()
 {
     QFile::remove(namingWait_.path());
+    namingPicture_.clear();
     noNameProposed();
 }
 

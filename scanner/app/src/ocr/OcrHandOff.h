@@ -31,7 +31,9 @@ struct OcrWindowHooks {
     QString tempFolder;                       // the window's private work folder
     std::function<int()> languageRow;         // "/Config/Info21"
     std::function<void(int)> storeLanguageRow;  // the record and the settings panel's box
-    std::function<void(const QString &)> renameCurrent;  // the rename dialog, prefilled
+    // The rename box for that picture file, prefilled with the stem; false
+    // when the list no longer has the file.
+    std::function<bool(const QString &, const QString &)> renamePicture;
     std::function<bool(const QString &)> openDocument;
     std::function<void(const QString &, const QString &)> message;  // title, text
     std::function<OcrPrograms()> programs;    // read at each run
@@ -56,6 +58,8 @@ public:
     TextFileWait &namingWait() { return namingWait_; }
     // How long "OCR as filename" lets the engine run before it is ended.
     void setNamingEngineLimit(int ms) { namingLimitMs_ = ms; }
+    // The picture the running "OCR as filename" names; empty when none runs.
+    QString namingPicture() const { return namingPicture_; }
 
     // presenter::OcrDlgHost
     int ocrLanguageRow() const override;
@@ -84,6 +88,10 @@ private:
     void namingGaveUp();
     void namingEngineTooSlow();
     void noNameProposed();
+    // Offers the name for the picture it was asked for, or says that the
+    // picture is gone.
+    void proposeName(const QString &picture, const QString &name);
+    bool namingBusy() const;
     void engineFinished();
     void startEngineChoice();
     // The runner of `program`, made anew when the configured program changed.
@@ -105,6 +113,7 @@ private:
     QTimer namingDeadline_;
     int namingLimitMs_ = 300000;
     QString enginePicture_;
+    QString namingPicture_;  // the file the running naming request belongs to
 };
 
 }  // namespace scanner

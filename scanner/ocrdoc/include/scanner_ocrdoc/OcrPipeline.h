@@ -36,10 +36,6 @@ public:
     static QString decodeEngineOutput(const QByteArray &output, int flavour);
     // The text between the first "textstart{:}" and the first "\r\ntextend{:}"; empty without both.
     static QString layoutText(const QString &output);
-    // tesseract's TSV turned into the layout document: one text box per line
-    // (its words joined by blanks, none between Chinese characters; the
-    // document says that its blanks are kept) and the page size.
-    static QByteArray layoutFromTesseractTsv(const QString &tsv);
     // The language flag of the layout engine: "eng" 1, "chi_sim" 0, else unchanged.
     static int languageFlag(const QString &language, int previous);
 
