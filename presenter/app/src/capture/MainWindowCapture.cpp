@@ -56,11 +56,6 @@ namespace {
 constexpr int kFrameRetries = 10;
 constexpr int kFrameRetryMs = 200;
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 // The item the live picture or the still picture is shown in.
 QGraphicsItem *videoItemOf(DiagramScene *scene)
 {

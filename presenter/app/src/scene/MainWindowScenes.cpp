@@ -49,7 +49,7 @@ public:
     AppConfig &sceneConfig() override { return w.config; }
     platform::Prompter &scenePrompter() override
     {
-        return w.services.prompter ? *w.services.prompter : platform::prompter();
+        return presenter::prompterOf(w.services);
     }
     QWidget *sceneWindow() override { return &w; }
     double sceneViewRotation() const override { return w.viewRotation; }

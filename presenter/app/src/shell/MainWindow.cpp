@@ -35,11 +35,6 @@ QString settingsPath(const presenter::Services &services)
     return AppConfig::defaultFilePath();
 }
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), config(settingsPath(s)), services(s)
