@@ -233,7 +233,6 @@ public:
         const DiagramScene *first = w.paneScenes[0];
         return first && (first->isCamera0Open() || first->isCamera1Open());
     }
-    QImage lastCapturedImage() const override { return w.currentScene ? w.currentScene->currentImage : QImage(); }
     void showImage(QGraphicsScene *scene, const QImage &image) override
     {
         if (auto *live = qobject_cast<DiagramScene *>(scene))
