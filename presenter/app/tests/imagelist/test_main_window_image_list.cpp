@@ -162,3 +162,36 @@ TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
     EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
     EXPECT_EQ(window->currentFilePath, file("a.jpg"));
 }
+
+// A window started again on the same folder (a restart, or a language change,
+// which restarts) lists the pictures an earlier run left in its docked list,
+// the edit mode's, as its floating list does; a capture then adds to them.
+TEST_F(WindowListTest, ARestartedWindowListsThePicturesOfEarlierRuns)
+{
+    ASSERT_TRUE(writePicture(file("090000.jpg")));
+    ASSERT_TRUE(writePicture(file("091500.png")));
+    ASSERT_TRUE(writePicture(file("093000.bmp")));
+    window.reset();
+    build();
+    const auto listed = [&](const char *name) {
+        QStringList paths;
+        for (ImageThumbnail *t : namedChild<ImageListWin>(window, name)->thumbnails)
+            paths << t->GetFilePath();
+        paths.sort();
+        return paths;
+    };
+    const QStringList earlier = {file("090000.jpg"), file("091500.png"), file("093000.bmp")};
+    EXPECT_EQ(listed("projectionImageList"), earlier);
+    EXPECT_EQ(listed("imageListDock"), earlier);
+    EXPECT_TRUE(window->editModeBtn->isEnabled());
+
+    window->EnterEditMode();
+    ASSERT_EQ(window->currentWorkMode(), presenter::EditMode);
+    EXPECT_EQ(listed("imageListDock"), earlier);
+
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file("094500.jpg")));
+    namedChild<ImageListWin>(window, "imageListDock")->ScanedImageRefreshToList(file("094500.jpg"), &picture);
+    EXPECT_EQ(listed("imageListDock"), QStringList(earlier) << file("094500.jpg"));
+}
