@@ -33,8 +33,9 @@ using road::live::screenShot;
 
 namespace {
 
-// Pages told apart by where they are light: A (red left, blue right: dark
-// all over), B (light top, dark bottom), C (light left, dark right).
+// Pages told apart by where they are light, in colour and in black and
+// white alike: A (dark red top, light bottom), B (light top, dark bottom),
+// C (light left, dark right).
 enum class Page { A, B, C, Other };
 
 const char *pageName(Page page)
@@ -64,8 +65,8 @@ QString writePage(const QString &folder, const QString &name, const std::functio
 QString writePageA(const QString &folder)
 {
     return writePage(folder, QStringLiteral("a.png"), [](QPainter &p) {
-        p.fillRect(QRect(0, 0, 800, 1200), QColor(200, 50, 40));
-        p.fillRect(QRect(800, 0, 800, 1200), QColor(40, 70, 210));
+        p.fillRect(QRect(0, 0, 1600, 600), QColor(150, 30, 30));
+        p.fillRect(QRect(0, 600, 1600, 600), QColor(230, 230, 160));
     });
 }
 
@@ -105,11 +106,8 @@ Page pageOf(const QImage &picture)
         return Page::B;
     if (left - right > 80 && std::abs(top - bottom) < 40)
         return Page::C;
-    if (top < 140 && bottom < 140 && left < 140 && right < 140) {
-        const QRgb l = small.pixel(8, 15), r = small.pixel(32, 15);
-        if (qRed(l) > qBlue(l) + 60 && qBlue(r) > qRed(r) + 60)
-            return Page::A;
-    }
+    if (bottom - top > 80 && std::abs(left - right) < 40)
+        return Page::A;
     return Page::Other;
 }
 
