@@ -76,6 +76,19 @@ QImage liveFrameOf(DiagramScene *scene)
     return renderer->GetCurrentFrame().toImage();
 }
 
+// What the second camera's window shows: its camera's frame once the video
+// shows, else its still picture (the wait text while the camera starts).
+QImage shownPicture(const pictor::QSecCameraDialog &window)
+{
+    liveplay::WidgetRenderer *video = window.video();
+    if (video && !video->isHidden()) {
+        const QImage frame = video->GetCurrentFrame().toImage();
+        if (!frame.isNull())
+            return frame;
+    }
+    return window.image();
+}
+
 double videoRotationOf(DiagramScene *scene)
 {
     const QGraphicsItem *item = videoItemOf(scene);
@@ -262,13 +275,14 @@ void MainWindow::captureScanPicture()
 
     // Picture in picture: the second camera's picture where its window lies.
     pictor::QSecCameraDialog &second = scene->secondCameraWindow();
-    if (secondCameraAct && secondCameraAct->isChecked() && currentView && !second.image().isNull()) {
+    const QImage secondPicture = shownPicture(second);
+    if (secondCameraAct && secondCameraAct->isChecked() && currentView && !secondPicture.isNull()) {
         QRect box = second.geometry();
         const QPoint viewPos = currentView->mapToGlobal(QPoint(0, 0));
         box.translate(-(viewPos.x() + 1), -(viewPos.y() + 1));
         const QRectF target = currentView->mapToScene(box).boundingRect();
         QPainter painter(&picture);
-        painter.drawImage(target, second.image());
+        painter.drawImage(target, secondPicture);
     }
 
     pictor::ScanCaptureJob job;

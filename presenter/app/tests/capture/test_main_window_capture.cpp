@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
+#include "pictor/QSecCameraDialog.h"
 #include "pictor/WindowRules.h"
 #include "presenter/WorkModes.h"
 
@@ -287,6 +288,48 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     ASSERT_FALSE(colour.isNull());
     EXPECT_EQ(QColor(colour.pixel(70, 40)), QColor(30, 30, 220));
     EXPECT_EQ(window->scanColourMode(), 0);
+}
+
+// Picture in picture: the scan lays over the page what the second camera's
+// window shows, its camera's frame, not the wait text it showed at first.
+TEST_F(WindowCapture, PictureInPictureTakesTheSecondCamerasShownFrame)
+{
+    QImage page(1600, 1200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    scanModeWith(page);
+    window->config.T2 = AppConfig::PngFormat;
+    pictor::QSecCameraDialog &second = window->activeScene()->secondCameraWindow();
+    QImage waiting(80, 60, QImage::Format_RGB32);
+    waiting.fill(Qt::green);
+    second.setImage(waiting);
+    QImage frame(80, 60, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    second.show();
+    second.video()->show();
+    second.video()->receiveFrame(frame);
+    ASSERT_FALSE(second.video()->GetCurrentFrame().isNull());
+    // The window over the whole view: its picture covers what the view shows.
+    QWidget *view = window->activeView();
+    second.setGeometry(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
+    window->secondCameraAct->setChecked(true);
+    // Where the window lies on the page (as the scan places it): on the page.
+    QRect box = second.geometry();
+    box.translate(-(view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1)));
+    const QRectF target = window->activeView()->mapToScene(box).boundingRect();
+    ASSERT_TRUE(target.intersects(QRectF(page.rect()))) << target.x() << "," << target.y();
+    window->act_Color();
+    second.hide();
+    const QImage written(folder + QStringLiteral("/Image092653.png"));
+    ASSERT_FALSE(written.isNull());
+    int red = 0, green = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x) {
+            const QColor c = written.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60;
+            green += c.green() > 100 && c.red() < 60;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_EQ(green, 0);
 }
 
 // Work modes without capture write nothing and play nothing.

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -278,6 +279,8 @@ TEST_F(WindowListTest, APictureOverThePixelLimitIsRefusedOnEveryRoad)
         clock.start();
         road.open();
         const qint64 took = clock.elapsed();
+        std::fprintf(stderr, "%s: peak grew %.1f MB, held %lld ms\n", road.name, peakMegabytes() - start,
+                     static_cast<long long>(took));
         EXPECT_TRUE(toldTheSize(before)) << services->prompter.messages().size() - before << " messages";
         EXPECT_LT(peakMegabytes() - start, 100.0);
         EXPECT_LT(took, 3000) << "the window was held " << took << " ms";
