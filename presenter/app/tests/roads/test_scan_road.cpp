@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QToolBar>
@@ -199,6 +200,17 @@ TEST(ScanRoad, ScansTakeTheLiveFrameNeverTheEditedPicture)
         },
         30000))
         << "the live view shows " << pageName(pageOf(renderer->GetCurrentFrame().toImage()));
+    // The screen shows the new page too, where the live picture lies.
+    QGraphicsView *view = w.activeView();
+    const auto onScreen = [&] {
+        const QRect shown = view->mapFromScene(renderer->sceneBoundingRect()).boundingRect();
+        const QRect global(view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+        return pageOf(screenShot().copy(global.intersected(view->viewport()->rect().translated(
+            view->viewport()->mapToGlobal(QPoint(0, 0))))));
+    };
+    EXPECT_TRUE(waitFor([&] { return onScreen() == Page::B || onScreen() == Page::C; }, 30000))
+        << "the screen shows page " << pageName(onScreen());
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("scan_road_live")).isEmpty());
 
     // Color Scan and B/W Scan: what the live view shows, B or C, never A.
     struct Case {
