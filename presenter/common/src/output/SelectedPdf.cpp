@@ -6,7 +6,6 @@
 
 #include <imaging/PdfExport.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,15 +39,15 @@ QString addOutcomeText(pdfexport::AddOutcome outcome)
     case pdfexport::AddOutcome::Added:
         return QString();
     case pdfexport::AddOutcome::Unreadable:
-        return QCoreApplication::translate("presenter", "The picture cannot be read.");
+        return QStringLiteral("the picture cannot be read");
     case pdfexport::AddOutcome::TooLarge:
     case pdfexport::AddOutcome::PictureTooLarge:
     case pdfexport::AddOutcome::PageLimit:
-        return QCoreApplication::translate("presenter", "The picture is too large for a PDF page.");
+        return QStringLiteral("the picture is too large for a PDF page");
     case pdfexport::AddOutcome::OutOfMemory:
-        return QCoreApplication::translate("presenter", "Out of memory.");
+        return QStringLiteral("out of memory");
     default:
-        return QCoreApplication::translate("presenter", "The page could not be added.");
+        return QStringLiteral("the page could not be added");
     }
 }
 
