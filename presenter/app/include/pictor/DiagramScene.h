@@ -143,8 +143,6 @@ public:
     }
     // Adopts an item as the page-area rectangle (the scene owns it).
     void setAreaItem(DiagramItem *item) { areaRect_ = item; }
-    // The picture the capture handler stored last.
-    QImage currentImage;
 
     // The seconds clock of the recording mark (tests set it).
     void setSecondsClock(std::function<int()> clock) { m_secondsClock = std::move(clock); }

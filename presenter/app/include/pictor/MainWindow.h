@@ -754,9 +754,9 @@ private:
     // A drag of `picture` at the second camera's video size (a compare capture).
     // The drag's outcome: IgnoreAction when nothing took the picture.
     Qt::DropAction dragSecondCameraPicture(const QImage &picture);
-    // Writes the current scene's picture as a second-camera picture; its
-    // path, empty when nothing was written.
-    QString saveSecondCameraPicture();
+    // Writes `captured` as a second-camera picture; its path, empty when
+    // nothing was written.
+    QString saveSecondCameraPicture(const QImage &captured);
     // Where a capture's flight starts: the selected area on the screen, else `whole`.
     QRect flightStart(DiagramScene *scene, const QRect &whole) const;
     QString captureFolder() const;

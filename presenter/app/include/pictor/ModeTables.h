@@ -11,18 +11,6 @@
 
 namespace pictor {
 
-enum WorkMode {
-    ScanMode = 0,
-    ManageMode = 1,
-    EditMode = 2,
-    WhiteboardMode = 4,
-    PictureMode = 5,
-    CameraMode = 6,
-    CompareMode = 9,
-    DesktopMode = 10,
-    PresentationMode = 11,
-};
-
 struct ModeBars {
     int mode = -1;
     // Modes 0 to 2 rebuild the top bar and show the mode bar; the others hide

@@ -46,11 +46,9 @@ public:
     virtual void mainWheelEvent(QWheelEvent *event) = 0;
     virtual void mainMouseReleaseEvent(QMouseEvent *event) = 0;
 
-    // Drop of the live picture into a pane.
+    // Drop of a camera picture (the drag carries it) into a pane.
     // True when the first pane's scene has its main or second camera open.
     virtual bool firstPaneCameraOpen() const = 0;
-    // The last picture the capture handler stored in the current scene.
-    virtual QImage lastCapturedImage() const = 0;
     virtual void showImage(QGraphicsScene *scene, const QImage &image) = 0;
     // Makes the pane under `globalPos` current, then fits it.
     virtual void FocusToView(QPoint globalPos) = 0;

@@ -18,11 +18,6 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 // The player whose picture the scene shows.
 liveplay::AVPlayer *shownPlayer(DiagramScene *scene)
 {

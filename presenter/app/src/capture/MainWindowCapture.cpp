@@ -22,7 +22,7 @@
 #include "presenter/ThumbnailLanding.h"
 #include "presenter/AutoProcessThread.h"
 
-#include "imaging/PdfExport.h"
+#include "presenter/SelectedPdf.h"
 #include "imaging/PictureWriter.h"
 
 #include "platform/Prompter.h"
@@ -56,11 +56,6 @@ namespace {
 constexpr int kFrameRetries = 10;
 constexpr int kFrameRetryMs = 200;
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 // The item the live picture or the still picture is shown in.
 QGraphicsItem *videoItemOf(DiagramScene *scene)
 {
@@ -69,6 +64,29 @@ QGraphicsItem *videoItemOf(DiagramScene *scene)
     if (scene->shownItem())
         return scene->shownItem();
     return scene->rendererItem();
+}
+
+// The frame the scene's live view shows (null when it shows no live camera).
+// A frozen view's player delivers no frames: its frame stays.
+QImage liveFrameOf(DiagramScene *scene)
+{
+    liveplay::GraphicsItemRenderer *renderer = scene ? scene->rendererItem() : nullptr;
+    if (!renderer || scene->shownItem() != renderer)
+        return QImage();
+    return renderer->GetCurrentFrame().toImage();
+}
+
+// What the second camera's window shows: its camera's frame once the video
+// shows, else its still picture (the wait text while the camera starts).
+QImage shownPicture(const pictor::QSecCameraDialog &window)
+{
+    liveplay::WidgetRenderer *video = window.video();
+    if (video && !video->isHidden()) {
+        const QImage frame = video->GetCurrentFrame().toImage();
+        if (!frame.isNull())
+            return frame;
+    }
+    return window.image();
 }
 
 double videoRotationOf(DiagramScene *scene)
@@ -245,11 +263,8 @@ void MainWindow::captureScanPicture()
     case pictor::TimedScanStep::Capture:
         break;
     }
-    // The picture the scene holds; while the live camera shows and no
-    // picture was stored, the frame on screen.
-    QImage picture = scene->currentImage;
-    if (picture.isNull() && scene->rendererItem() && scene->shownItem() == scene->rendererItem())
-        picture = scene->rendererItem()->GetCurrentFrame().toImage();
+    // The frame the live view shows now (while frozen, the frozen one).
+    QImage picture = liveFrameOf(scene);
     if (picture.isNull())
         return;
     captureBusy = true;
@@ -260,21 +275,20 @@ void MainWindow::captureScanPicture()
 
     // Picture in picture: the second camera's picture where its window lies.
     pictor::QSecCameraDialog &second = scene->secondCameraWindow();
-    if (secondCameraAct && secondCameraAct->isChecked() && currentView && !second.image().isNull()) {
+    const QImage secondPicture = shownPicture(second);
+    if (secondCameraAct && secondCameraAct->isChecked() && currentView && !secondPicture.isNull()) {
         QRect box = second.geometry();
         const QPoint viewPos = currentView->mapToGlobal(QPoint(0, 0));
         box.translate(-(viewPos.x() + 1), -(viewPos.y() + 1));
         const QRectF target = currentView->mapToScene(box).boundingRect();
         QPainter painter(&picture);
-        painter.drawImage(target, second.image());
+        painter.drawImage(target, secondPicture);
     }
-    scene->currentImage = picture;
 
     pictor::ScanCaptureJob job;
     job.now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     QRect area;
     job.picture = cropToArea(scene, picture, &area);
-    scene->currentImage = job.picture;
     job.colourMode = colourMode;
     job.twoSided = twoSided;
     job.front = scene->page1Image();
@@ -290,7 +304,6 @@ void MainWindow::captureScanPicture()
         UpdateStatusbar();
         return;
     }
-    scene->currentImage = plan.shown;
     if (plan.twoSidedDone) {
         scene->endTwoSidedScan();
         twoSidedAct->setChecked(false);
@@ -313,8 +326,7 @@ void MainWindow::captureScanPicture()
             start = QRect(currentView->mapToGlobal(QPoint(0, 0)), currentView->size());
         flyToThumbnail(toWrite, flightStart(scene, start), thumbnail);
         if (thumbnail && thumbnail->autoProcess) {
-            if (job.format == AppConfig::PdfFormat)
-                thumbnail->pdfPending = true;
+            thumbnail->pdfPending = plan.pdfPending;
             thumbnail->autoProcess->start(QThread::InheritPriority);
         }
         currentFilePath = name;
@@ -338,12 +350,13 @@ void MainWindow::OnImageCaptured(QImage frame)
     if (presenter::frameNeedsScaleBack(scene->mainProductId(), presenter::defaultModelTable(),
                                     scene->sceneCameraSize().width(), orgCamera_w, bNeedScaled))
         scaled = frame.scaled(orgCamera_w, orgCamera_h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scene->currentImage = secondCameraPicture ? frame : rotated(scaled, rotation);
+    // The frame goes on from here only: nothing keeps it for a later reader.
+    const QImage captured = secondCameraPicture ? frame : rotated(scaled, rotation);
 
     if (liveDeskewPending) {
         liveDeskewPending = false;
         double angle = 0.0;
-        if (!presenter::measurePageAngle(scene->currentImage, &angle))
+        if (!presenter::measurePageAngle(captured, &angle))
             return;
         qCDebug(lcPictor) << "angle=" << angle;
         const double correction = presenter::deskewCorrection(angle);
@@ -363,7 +376,7 @@ void MainWindow::OnImageCaptured(QImage frame)
         pictor::QSecCameraDialog &window = first->secondCameraWindow();
         const QSize size = window.video() ? window.video()->size() : window.size();
         if (kind == 1) {
-            const QImage picture = scene->currentImage;
+            const QImage &picture = captured;
             const Qt::DropAction taken = dragSecondCameraPicture(picture);
             // A click lets the picture go on the window itself: it goes into
             // the focused pane, and the window stays for the next picture.
@@ -372,21 +385,21 @@ void MainWindow::OnImageCaptured(QImage frame)
                 currentScene->showCapture(picture);
         } else if (kind == 2) {
             QPixmap cursor = QPixmap::fromImage(
-                scene->currentImage.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                captured.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
             QPainter painter(&cursor);
             painter.drawPixmap(size.width() / 2, size.height() / 2, QPixmap(QStringLiteral(":/images/arrow.png")));
             painter.end();
             window.setCursor(QCursor(cursor, size.width() / 2, size.height() / 2));
-            QApplication::clipboard()->setImage(scene->currentImage);
+            QApplication::clipboard()->setImage(captured);
             // The picture is kept as a file too, and the user is told where.
-            const QString saved = saveSecondCameraPicture();
+            const QString saved = saveSecondCameraPicture(captured);
             if (!saved.isEmpty())
                 QToolTip::showText(window.mapToGlobal(window.rect().center()),
                                    tr("The picture is saved as %1 and is on the clipboard.")
                                        .arg(QDir::toNativeSeparators(saved)),
                                    &window);
         } else if (kind == 0) {
-            SaveSecCameraPic();
+            saveSecondCameraPicture(captured);
         }
         return;
     }
@@ -396,7 +409,7 @@ void MainWindow::OnImageCaptured(QImage frame)
     const QString name =
         presenter::collisionFreePath(captureFolder(), QStringLiteral("ZArero") + now.toString(QStringLiteral("hhmmss")),
                                   extension);
-    QImage picture = cropToArea(scene, scene->currentImage, nullptr);
+    QImage picture = cropToArea(scene, captured, nullptr);
     if (picture.isNull())
         return;
     if (!writeCapture(name, picture, config.Info4))
@@ -428,7 +441,10 @@ Qt::DropAction MainWindow::dragSecondCameraPicture(const QImage &picture)
     pictor::QSecCameraDialog &window = first->secondCameraWindow();
     const QSize size = window.video() ? window.video()->size() : window.size();
     auto *drag = new QDrag(this);
-    drag->setMimeData(new QMimeData);
+    // The drop shows the picture the drag carries.
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     drag->setHotSpot(QPoint(size.width() / 2, size.height() - 9));
     return drag->exec(Qt::CopyAction, Qt::CopyAction);
@@ -439,26 +455,28 @@ void MainWindow::OnImageCaptured2(QImage frame)
     DiagramScene *first = paneScenes[0];
     if (!first || frame.isNull())
         return;
-    first->currentImage = frame;
-    dragSecondCameraPicture(first->currentImage);
+    dragSecondCameraPicture(frame);
 }
 
 void MainWindow::SaveSecCameraPic()
 {
-    saveSecondCameraPicture();
+    // The picture the floating camera window shows now.
+    DiagramScene *first = paneScenes[0];
+    liveplay::WidgetRenderer *video = first ? first->secondCameraWindow().video() : nullptr;
+    if (video)
+        saveSecondCameraPicture(video->GetCurrentFrame().toImage());
 }
 
-QString MainWindow::saveSecondCameraPicture()
+QString MainWindow::saveSecondCameraPicture(const QImage &captured)
 {
-    DiagramScene *scene = currentScene;
-    if (!scene || scene->currentImage.isNull())
+    if (captured.isNull())
         return QString();
     qCDebug(lcPictor) << "SEC_CAMERA_DIALOG";
     const QString extension = GetImageFormatName(unsigned(config.T2));
     const QDateTime now = services.clock ? services.clock->now() : QDateTime::currentDateTime();
     const QString name = presenter::collisionFreePath(
         captureFolder(), QStringLiteral("Sec") + now.toString(QStringLiteral("hhmmss")), extension);
-    QImage picture = scene->currentImage;
+    QImage picture = captured;
     if (!writeCapture(name, picture, -1))
         return QString();
     ImageThumbnail *thumbnail = imageListDock ? imageListDock->ScanedImageRefreshToList(name, &picture) : nullptr;
@@ -518,23 +536,11 @@ void MainWindow::SaveImageToPDF(QPixmap *picture, QString pdfPath)
 {
     if (!picture || picture->isNull() || pdfPath.isEmpty())
         return;
-    QString folder = tempFolder.isEmpty() ? QFileInfo(pdfPath).absolutePath() : tempFolder;
-    const QString jpeg = folder + QStringLiteral("/tt.jpg");
+    // Its own document and scratch picture: a page job landing meanwhile has its own.
+    const QString folder = tempFolder.isEmpty() ? QFileInfo(pdfPath).absolutePath() : tempFolder;
     QString why;
-    if (!picturefile::writePicture(jpeg, picture->toImage(), picturefile::Format::Jpeg, config.Info4, &why)) {
-        showWriteFailure(pdfPath, why);
-        return;
-    }
-    pdfexport::createDocument(float(picture->width()) / 72.0f, float(picture->height()) / 72.0f);
-    const QByteArray local = QFile::encodeName(jpeg);
-    const pdfexport::AddOutcome added = pdfexport::addJpegFile(local.constData(), int(QFileInfo(jpeg).size()));
-    if (added != pdfexport::AddOutcome::Added) {
-        pdfexport::saveDocument(QString());  // drops the document
-        showWriteFailure(pdfPath, QStringLiteral("SaveImageToPDF: the page was not added (%1)").arg(int(added)));
-        return;
-    }
-    if (!pdfexport::saveDocument(pdfPath))
-        showWriteFailure(pdfPath, QStringLiteral("SaveImageToPDF: %1 was not written").arg(pdfPath));
+    if (!presenter::writePicturePdf(picture->toImage(), pdfPath, folder, config.Info4, &why))
+        showWriteFailure(pdfPath, QStringLiteral("SaveImageToPDF: ") + why);
 }
 
 void MainWindow::flyToThumbnail(const QImage &picture, const QRect &start, ImageThumbnail *thumbnail)

@@ -18,11 +18,6 @@
 
 namespace {
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 // The first pane's second-camera window is up for a compare capture or a
 // capture into another program: its camera goes first.
 void closeCaptureWindowCamera(DiagramScene *first)

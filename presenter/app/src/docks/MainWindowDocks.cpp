@@ -48,7 +48,7 @@ SettingsPanelRecord MainWindowDockHost::config()
 
 platform::Prompter &MainWindowDockHost::prompter()
 {
-    return window_->services.prompter ? *window_->services.prompter : platform::prompter();
+    return presenter::prompterOf(window_->services);
 }
 
 platform::RegistryStore &MainWindowDockHost::registry()

@@ -30,15 +30,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-namespace {
-
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
-}  // namespace
-
 // --- Events -----------------------------------------------------------------
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
@@ -83,7 +74,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (workMode != pictor::CompareMode && workMode != pictor::CameraMode)
+    if (workMode != presenter::CompareMode && workMode != presenter::CameraMode)
         FitToView();
     // The bars and the layer follow the window, or, in the modes over the
     // desktop (where the window is hidden), stay on the screen.
@@ -169,12 +160,12 @@ void MainWindow::DisplayImage(QString path)
     restoreAct->setEnabled(false);
     currentFilePath = path;
     currentFileName = pictor::fileNameOfPath(path);
-    const bool edit = workMode == pictor::EditMode;
+    const bool edit = workMode == presenter::EditMode;
     if (edit)
         editScene->showPicture(path);
     else
         currentScene->showPicture(path);
-    if (workMode != pictor::ScanMode)
+    if (workMode != presenter::ScanMode)
         FitToView();
     UpdateStatusbar();
     if (edit)
@@ -206,7 +197,7 @@ void MainWindow::ResetOutputsizeCombo()
 
 bool MainWindow::act_Save()
 {
-    if (currentFilePath.isEmpty() || workMode != pictor::EditMode || !saveAct->isEnabled())
+    if (currentFilePath.isEmpty() || workMode != presenter::EditMode || !saveAct->isEnabled())
         return true;
     editScene->clearSelection();
     const QMessageBox::StandardButton answer = prompterOf(services).question(

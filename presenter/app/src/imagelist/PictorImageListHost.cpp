@@ -132,7 +132,7 @@ bool PictorImageListHost::SaveImageToPDF(QPixmap *picture, const QString &pdfPat
 
 platform::Prompter &PictorImageListHost::prompter()
 {
-    return window->services.prompter ? *window->services.prompter : platform::prompter();
+    return presenter::prompterOf(window->services);
 }
 
 }  // namespace pictor

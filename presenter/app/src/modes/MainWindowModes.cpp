@@ -41,7 +41,7 @@ void enableScanButtonsWithPicture(MainWindow &w)
         return;
     QPointer<MainWindow> window(&w);
     const auto enable = [window] {
-        if (!window || window->currentWorkMode() != pictor::ScanMode)
+        if (!window || window->currentWorkMode() != presenter::ScanMode)
             return;
         for (QAction *action : {window->colorScanAct, window->grayScanAct, window->bwScanAct, window->negativeScanAct})
             if (action)
@@ -110,10 +110,10 @@ void MainWindow::EnterScanMode()
     manageModeBtn->setChecked(false);
     editModeBtn->setChecked(false);
     projectionModeBtn->setChecked(false);
-    if (workMode == pictor::ScanMode)
+    if (workMode == presenter::ScanMode)
         return;
 
-    workMode = pictor::ScanMode;
+    workMode = presenter::ScanMode;
     switchToolbars();
     releasePanelModeButtons();
     ShowViews(0);
@@ -127,7 +127,7 @@ void MainWindow::EnterScanMode()
         imageListDock->LoadImages();
         imageListDock->SelectFirstImage();
     }
-    currentScene->switchMode(pictor::ScanMode);
+    currentScene->switchMode(presenter::ScanMode);
     currentView->setBackgroundRole(QPalette::Midlight);
     enableScanButtonsWithPicture(*this);
 
@@ -157,10 +157,10 @@ void MainWindow::EnterManageMode()
     scanModeBtn->setChecked(false);
     editModeBtn->setChecked(false);
     projectionModeBtn->setChecked(false);
-    if (workMode == pictor::ManageMode)
+    if (workMode == presenter::ManageMode)
         return;
 
-    workMode = pictor::ManageMode;
+    workMode = presenter::ManageMode;
     switchToolbars();
     releasePanelModeButtons();
     ShowViews(0);
@@ -182,7 +182,7 @@ void MainWindow::EnterManageMode()
     imageListDock->show();
     folderDock->show();
 
-    currentScene->switchMode(pictor::ManageMode);
+    currentScene->switchMode(presenter::ManageMode);
     imageListDock->ReselectCurrentImage();
     const bool empty = imageListDock->thumbnails.isEmpty();
     if (empty)
@@ -213,10 +213,10 @@ void MainWindow::EnterEditMode()
     scanModeBtn->setChecked(false);
     editModeBtn->setChecked(true);
     projectionModeBtn->setChecked(false);
-    if (workMode == pictor::EditMode)
+    if (workMode == presenter::EditMode)
         return;
 
-    workMode = pictor::EditMode;
+    workMode = presenter::EditMode;
     switchToolbars();
     releasePanelModeButtons();
     ShowViews(0);
@@ -225,8 +225,8 @@ void MainWindow::EnterEditMode()
     dockImageListRight();
     currentView->setDragMode(QGraphicsView::NoDrag);
 
-    editScene->switchMode(pictor::EditMode);
-    currentScene->switchMode(pictor::EditMode);
+    editScene->switchMode(presenter::EditMode);
+    currentScene->switchMode(presenter::EditMode);
     imageListDock->ReselectCurrentImage();
     if (imageListDock->thumbnails.isEmpty())
         DisplayImage(QString());
@@ -239,11 +239,11 @@ void MainWindow::EnterEditMode()
 
 void MainWindow::EnterDesktopMode()
 {
-    workMode = pictor::DesktopMode;
+    workMode = presenter::DesktopMode;
     switchToolbars();
     currentScene = paneScenes[0];
     currentView = paneViews[0];
-    currentScene->switchMode(pictor::DesktopMode);
+    currentScene->switchMode(presenter::DesktopMode);
     pointerBar->hide();
     pointerBarDock.hide();
     ShowProjectionLeftBar(false);
@@ -253,11 +253,11 @@ void MainWindow::EnterDesktopMode()
 
 void MainWindow::EnterPPT()
 {
-    workMode = pictor::PresentationMode;
+    workMode = presenter::PresentationMode;
     switchToolbars();
     currentScene = paneScenes[0];
     currentView = paneViews[0];
-    currentScene->switchMode(pictor::PresentationMode);
+    currentScene->switchMode(presenter::PresentationMode);
     ShowProjectionRightBar(true);
     ShowProjectionLeftBar(false);
     hide();
@@ -268,9 +268,9 @@ void MainWindow::Enter_CompareMode()
 {
     if (!act_Save())
         return;
-    if (workMode == pictor::CompareMode)
+    if (workMode == presenter::CompareMode)
         return;
-    workMode = pictor::CompareMode;
+    workMode = presenter::CompareMode;
     switchToolbars();
     ShowViews(2);
     compare2Btn->setChecked(true);
@@ -278,7 +278,7 @@ void MainWindow::Enter_CompareMode()
 
     removeDockWidget(folderDock);
     removeDockWidget(imageListDock);
-    currentScene->switchMode(pictor::CompareMode);
+    currentScene->switchMode(presenter::CompareMode);
     currentView->setBackgroundRole(QPalette::Light);
 
     showFramelessMaximized();
@@ -307,10 +307,10 @@ void MainWindow::Enter_Projection_cameraMode()
     whiteboardModeAct->setChecked(false);
     pictureModeAct->setChecked(false);
     videoModeAct->setChecked(true);
-    if (workMode == pictor::CameraMode)
+    if (workMode == presenter::CameraMode)
         return;
 
-    workMode = pictor::CameraMode;
+    workMode = presenter::CameraMode;
     switchToolbars();
     ShowViews(1);
     currentScene = paneScenes[0];
@@ -335,7 +335,7 @@ void MainWindow::Enter_Projection_cameraMode()
     // A camera the listing lacks (the window was handed another camera
     // source) is not opened: the scene would only warn.
     if (currentScene->mainIndex() >= 0)
-        currentScene->switchMode(pictor::CameraMode);
+        currentScene->switchMode(presenter::CameraMode);
     FocusToView1();
 
     const int product = services.cameras ? services.cameras->productId() : 0;
@@ -357,9 +357,9 @@ void MainWindow::Enter_Projection_pictureMode()
     whiteboardModeAct->setChecked(false);
     pictureModeAct->setChecked(true);
     videoModeAct->setChecked(false);
-    workMode = pictor::PictureMode;
+    workMode = presenter::PictureMode;
     switchToolbars();
-    currentScene->switchMode(pictor::PictureMode);
+    currentScene->switchMode(presenter::PictureMode);
 }
 
 void MainWindow::Enter_Projection_whiteBoardMode()
@@ -367,11 +367,11 @@ void MainWindow::Enter_Projection_whiteBoardMode()
     whiteboardModeAct->setChecked(true);
     pictureModeAct->setChecked(false);
     videoModeAct->setChecked(false);
-    if (workMode == pictor::WhiteboardMode)
+    if (workMode == presenter::WhiteboardMode)
         return;
-    workMode = pictor::WhiteboardMode;
+    workMode = presenter::WhiteboardMode;
     switchToolbars();
-    currentScene->switchMode(pictor::WhiteboardMode);
+    currentScene->switchMode(presenter::WhiteboardMode);
 }
 
 void MainWindow::twoSidedMode()
@@ -397,7 +397,7 @@ void MainWindow::DoubleOpenCam0()
 {
     // The delayed reopening belongs to the camera mode's start: a mode chosen
     // in the meantime keeps its own panes.
-    if (workMode != pictor::CameraMode) {
+    if (workMode != presenter::CameraMode) {
         openCameraTimer.stop();
         return;
     }

@@ -188,7 +188,7 @@ void MainWindow::switchToolbars()
 
     // The empty compare panes' floating tool bars belong to the compare mode
     // (it shows them again when it builds its layout).
-    if (workMode != pictor::CompareMode)
+    if (workMode != presenter::CompareMode)
         for (DiagramScene *scene : paneScenes)
             if (scene->paneToolBar())
                 scene->paneToolBar()->hide();
@@ -274,7 +274,7 @@ void MainWindow::applyModeBars(int mode)
 
     const QStringList views = pictor::viewButtons();
     switch (mode) {
-    case pictor::ScanMode:
+    case presenter::ScanMode:
         colorScanAct->setIcon(QIcon(QStringLiteral(":/images/scan.png")));
         grayScanAct->setIcon(QIcon(QStringLiteral(":/images/scanGray.png")));
         bwScanAct->setIcon(QIcon(QStringLiteral(":/images/scanBW.png")));
@@ -285,21 +285,21 @@ void MainWindow::applyModeBars(int mode)
             button->setStyleSheet(QLatin1String(kNoBorderImage));
         });
         break;
-    case pictor::EditMode:
+    case presenter::EditMode:
         forEachWidget(modeEntries(views), [](QWidget *w) {
             static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly);
             w->setStyleSheet(QLatin1String(kNoBorderImage));
         });
         break;
-    case pictor::WhiteboardMode:
-    case pictor::PictureMode:
-    case pictor::CameraMode:
+    case presenter::WhiteboardMode:
+    case presenter::PictureMode:
+    case presenter::CameraMode:
         selectAreaBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
         selectAreaBtn->setStyleSheet(presenter::panelStyle());
         forEachWidget(modeEntries(views + QStringList{"deskewBtn"}),
                       [](QWidget *w) { static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly); });
         break;
-    case pictor::CompareMode:
+    case presenter::CompareMode:
         forEachWidget(modeEntries(views),
                       [](QWidget *w) { static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly); });
         break;
@@ -307,7 +307,7 @@ void MainWindow::applyModeBars(int mode)
         break;
     }
 
-    if (mode == pictor::ScanMode || mode == pictor::EditMode) {
+    if (mode == presenter::ScanMode || mode == presenter::EditMode) {
         imageListDock->hideTitleBar();
         sideBarDock.show();
         sideBar->show();
@@ -323,8 +323,8 @@ void MainWindow::applyModeBars(int mode)
         pointerBarDock.hide();
         return;
     }
-    if (mode == pictor::CompareMode || mode == pictor::WhiteboardMode || mode == pictor::PictureMode
-        || mode == pictor::CameraMode) {
+    if (mode == presenter::CompareMode || mode == presenter::WhiteboardMode || mode == presenter::PictureMode
+        || mode == presenter::CameraMode) {
         ShowProjectionBottomBar(true);
         sideBarDock.hide();
         projectBarTimer.start(500);

@@ -1,5 +1,6 @@
 // The work modes' bars as data.
 #include "pictor/ModeTables.h"
+#include "presenter/WorkModes.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ QVector<ModeBars> buildTable()
     QVector<ModeBars> table;
 
     ModeBars scan;
-    scan.mode = ScanMode;
+    scan.mode = presenter::ScanMode;
     scan.topBar = QStringList{"colorScanAct", "grayScanAct", "bwScanAct",   "negativeScanAct", "|", "secondCameraAct",
                    "|",            "selectAreaBarAct", "|",      "settingsBarAct",  "aboutAct"};
     scan.sideBar = QStringList{"zoomOutBarAct", "zoomInBarAct", "fitViewBarAct", "fullSizeBarAct", "turnLeftBarAct",
@@ -30,7 +31,7 @@ QVector<ModeBars> buildTable()
     table << scan;
 
     ModeBars manage;
-    manage.mode = ManageMode;
+    manage.mode = presenter::ManageMode;
     manage.topBar = QStringList{"zoomOutBarAct",   "zoomInBarAct", "fullSizeBarAct", "fitViewBarAct", "turnLeftBarAct",
                      "turnRightBarAct", "|",            "settingsBarAct", "aboutAct"};
     manage.sideBar = QStringList{"restoreAct"};
@@ -39,7 +40,7 @@ QVector<ModeBars> buildTable()
     table << manage;
 
     ModeBars edit;
-    edit.mode = EditMode;
+    edit.mode = presenter::EditMode;
     edit.topBar = QStringList{"saveAct",       "saveAsAct",     "exportAct",      "printAct",   "|",
                    "deskewAct",     "removeFrameAct", "selectAreaBarAct", "cropAct", "removeBkg1Act",
                    "removeBkg2Act", "autoProcessAct", "|",              "restoreAct", "|",
@@ -71,13 +72,13 @@ QVector<ModeBars> buildTable()
                      << "spacerWidgetB" << "gapLabelA" << "gapLabelB";
     projection.hidden = QStringList{"statusInfoLabel"};
     projection.disabled = QStringList{"switchCameraBtn"};
-    for (int mode : {WhiteboardMode, PictureMode, CameraMode}) {
+    for (int mode : {presenter::WhiteboardMode, presenter::PictureMode, presenter::CameraMode}) {
         projection.mode = mode;
         table << projection;
     }
 
     ModeBars compare;
-    compare.mode = CompareMode;
+    compare.mode = presenter::CompareMode;
     compare.drawingSet = true;
     compare.sideBar = QStringList{"restoreAct"};
     compare.statusBar = QStringList{"imageListBtn", "spacerWidgetA", "compareImageBtn", "compareCaptureBtn",
@@ -101,7 +102,7 @@ QVector<ModeBars> buildTable()
     ModeBars away;
     away.drawingSet = true;
     away.sideBar = QStringList{"restoreAct"};
-    for (int mode : {DesktopMode, PresentationMode}) {
+    for (int mode : {presenter::DesktopMode, presenter::PresentationMode}) {
         away.mode = mode;
         table << away;
     }

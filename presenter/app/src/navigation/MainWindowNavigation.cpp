@@ -27,7 +27,7 @@ public:
     platform::DesktopWindows *desktop() override { return w.services.desktop; }
     platform::Prompter &prompter() override
     {
-        return w.services.prompter ? *w.services.prompter : platform::prompter();
+        return presenter::prompterOf(w.services);
     }
     platform::RegistryStore *registry() override { return w.services.registry; }
     QRect screenGeometry() const override

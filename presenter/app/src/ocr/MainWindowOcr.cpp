@@ -35,7 +35,7 @@ public:
     void StartOCR_Thread() override { w.StartOCR_Thread(); }
     void Stop_OCR() override { w.Stop_OCR(); }
 
-    platform::Prompter &prompter() { return w.services.prompter ? *w.services.prompter : platform::prompter(); }
+    platform::Prompter &prompter() { return presenter::prompterOf(w.services); }
     void warn(const QString &text)
     {
         prompter().warning(&w, QCoreApplication::translate("MainWindow", "Warnning"), text);

@@ -121,12 +121,11 @@ void MainWindow::act_SelectedToPDF()
     }
     QDir().mkpath(tempFolder);
     const QString name = presenter::selectedPdfName(answer);
-    const presenter::SelectedPdfResult result =
-        presenter::writeSelectedPdf(paths, name, tempFolder + QStringLiteral("/tt.jpg"));
+    const presenter::SelectedPdfResult result = presenter::writeSelectedPdf(paths, name, tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
     if (!result.skipped.isEmpty()) {
         QStringList names;
-        for (const QString &path : result.skipped)
-            names << QDir::toNativeSeparators(path);
+        for (int i = 0; i < result.skipped.size(); ++i)
+            names << QDir::toNativeSeparators(result.skipped.at(i)) + QStringLiteral(": ") + result.reasons.value(i);
         presenter::outputWarning(*this, tr("These pictures could not be added to the PDF file:") +
                                          QStringLiteral("\n") + names.join(QLatin1Char('\n')));
     }

@@ -1,6 +1,7 @@
 // DiagramScene2: work modes, pictures, page area, two-sided scan, naming by
 // text and painting.
 #include "pictor/DiagramScene2.h"
+#include "pictor/ScenePicture.h"
 #include "pictor/ScenePlaceholder.h"
 #include "presenter/WorkModes.h"
 
@@ -85,9 +86,8 @@ void DiagramScene2::showPicture(const QString &path)
         else if (mode == presenter::ManageMode)
             text = tr("Can't display !");
         m_picture = placeholder(text);
-    } else if (!path.isEmpty()) {
-        m_picture = QPixmap();
-        m_picture.load(path);
+    } else if (!path.isEmpty() && m_host) {
+        m_picture = pictor::openScenePicture(path, m_host->scenePrompter(), window());
     } else {
         m_picture = QPixmap();
     }

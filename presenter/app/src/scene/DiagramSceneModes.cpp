@@ -2,6 +2,7 @@
 // scan, naming by text and the recording mark.
 #include "pictor/DiagramScene.h"
 #include "presenter/PictorLog.h"
+#include "pictor/ScenePicture.h"
 #include "pictor/ScenePlaceholder.h"
 #include "presenter/WorkModes.h"
 
@@ -83,8 +84,8 @@ void DiagramScene::showPicture(const QString &path)
         else if (mode == presenter::ManageMode)
             text = tr("Can't display !");
         pixmap = pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
-    } else if (!path.isEmpty()) {
-        pixmap.load(path);
+    } else if (!path.isEmpty() && m_host) {
+        pixmap = pictor::openScenePicture(path, m_host->scenePrompter(), window());
     }
     m_pictureItem->setPixmap(pixmap);
     const QRectF bounds = m_pictureItem->boundingRect();
@@ -97,7 +98,7 @@ void DiagramScene::showComparePicture(const QString &path)
 {
     if (m_camera0Open)
         closeCamara0();
-    m_pictureItem->setPixmap(QPixmap(path));
+    m_pictureItem->setPixmap(m_host ? pictor::openScenePicture(path, m_host->scenePrompter(), window()) : QPixmap());
     const QRectF bounds = m_pictureItem->boundingRect();
     setSceneRect(0, 0, bounds.width(), bounds.height());
     m_pictureItem->setRotation(0);

@@ -49,7 +49,7 @@ public:
     AppConfig &sceneConfig() override { return w.config; }
     platform::Prompter &scenePrompter() override
     {
-        return w.services.prompter ? *w.services.prompter : platform::prompter();
+        return presenter::prompterOf(w.services);
     }
     QWidget *sceneWindow() override { return &w; }
     double sceneViewRotation() const override { return w.viewRotation; }
@@ -233,7 +233,6 @@ public:
         const DiagramScene *first = w.paneScenes[0];
         return first && (first->isCamera0Open() || first->isCamera1Open());
     }
-    QImage lastCapturedImage() const override { return w.currentScene ? w.currentScene->currentImage : QImage(); }
     void showImage(QGraphicsScene *scene, const QImage &image) override
     {
         if (auto *live = qobject_cast<DiagramScene *>(scene))

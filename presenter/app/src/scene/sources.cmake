@@ -8,10 +8,12 @@ list(APPEND PRESENTER_APP_SOURCES
   ${scene_include}/DiagramScene.h
   ${scene_include}/LiveSceneHost.h
   ${scene_include}/ScenePlaceholder.h
+  ${scene_include}/ScenePicture.h
   ${scene_dir}/DiagramScene.cpp
   ${scene_dir}/DiagramSceneCameras.cpp
   ${scene_dir}/DiagramSceneModes.cpp
   ${scene_dir}/ScenePlaceholder.cpp
+  ${scene_dir}/ScenePicture.cpp
   ${scene_dir}/MainWindowScenes.cpp
   ${scene_dir}/MainWindowSecondCamera.cpp)
 list(APPEND PRESENTER_APP_SOURCES

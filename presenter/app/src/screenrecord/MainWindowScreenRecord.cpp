@@ -24,15 +24,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-namespace {
-
-platform::Prompter &prompterOf(const MainWindow &w)
-{
-    return w.services.prompter ? *w.services.prompter : platform::prompter();
-}
-
-}  // namespace
-
 void MainWindow::buildScreenRecord()
 {
     screenRecord = new MainWindowScreenRecord(*this);
@@ -135,7 +126,7 @@ void MainWindowScreenRecord::start(const QRect &requested)
 
     const QString device = soundInputName();
     if (device.isEmpty())
-        prompterOf(w).warning(&w, MainWindow::tr("Warning"), MainWindow::tr("Can't find microphone device,the audio will be ignored!"));
+        prompterOf(w.services).warning(&w, MainWindow::tr("Warning"), MainWindow::tr("Can't find microphone device,the audio will be ignored!"));
     recording::ScreenRecorderSettings settings = session_->settings();
     settings.soundDevice = device;
     session_->setSettings(settings);
@@ -166,7 +157,7 @@ void MainWindowScreenRecord::restoreAfterFailedStart(const QString &reason)
         button->setChecked(false);
         button->setText(MainWindow::tr("Record"));
     }
-    prompterOf(w).warning(&w, MainWindow::tr("Warning"), reason);
+    prompterOf(w.services).warning(&w, MainWindow::tr("Warning"), reason);
 }
 
 void MainWindowScreenRecord::stop()
@@ -221,7 +212,7 @@ void MainWindowScreenRecord::finishStop(const recording::ScreenRecordResult &res
 void MainWindowScreenRecord::reportResult(const recording::ScreenRecordResult &result)
 {
     using Result = recording::ScreenRecordResult;
-    platform::Prompter &prompter = prompterOf(w);
+    platform::Prompter &prompter = prompterOf(w.services);
     if (result.outcome == Result::Cancelled)
         return;
     if (result.outcome == Result::Failed || !QFileInfo::exists(result.file)) {

@@ -35,11 +35,6 @@ QString settingsPath(const presenter::Services &services)
     return AppConfig::defaultFilePath();
 }
 
-platform::Prompter &prompterOf(const presenter::Services &services)
-{
-    return services.prompter ? *services.prompter : platform::prompter();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), config(settingsPath(s)), services(s)
@@ -98,6 +93,9 @@ MainWindow::MainWindow(const presenter::Services &s) : QMainWindow(nullptr), con
     buildToolBars();
     buildAnnotationTools();
     buildProjectionBars();  // projection: the drawing layer and the floating image list
+    // The docked list shows the folder's pictures from the start, those an
+    // earlier run left too, as the floating list does.
+    imageListDock->LoadImages();
 
     if (!services.cameras || services.cameras->secondCameraIndex() < 0)
         secondCameraAct->setEnabled(false);

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QGraphicsItem>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -181,7 +182,11 @@ void QMyView::dropEvent(QDropEvent *event)
 {
     if (!host_ || !host_->firstPaneCameraOpen())
         return;
-    host_->showImage(scene(), host_->lastCapturedImage());
+    // Only the picture the drag carries: a drop of anything else shows nothing.
+    const QImage picture = event->mimeData() ? qvariant_cast<QImage>(event->mimeData()->imageData()) : QImage();
+    if (picture.isNull())
+        return;
+    host_->showImage(scene(), picture);
     host_->FocusToView(QCursor::pos());
     host_->FitToView();
     event->acceptProposedAction();

@@ -5,6 +5,7 @@
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/PictorImageListHost.h"
+#include "pictor/QSecCameraDialog.h"
 #include "pictor/WindowRules.h"
 #include "presenter/WorkModes.h"
 
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDrag>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
@@ -151,11 +153,22 @@ protected:
         waitFor([&] { return !renderer->GetCurrentFrame().isNull(); }, 120000);
         return renderer->GetCurrentFrame().size();
     }
-    // Scan mode with a stored picture to capture.
+    // The live view frozen on `picture`, as if the camera had shown it last.
+    void frozenOn(const QImage &picture)
+    {
+        DiagramScene *scene = window->activeScene();
+        ASSERT_TRUE(waitFor([&] { return scene->mainPlayer() && scene->shownItem() == scene->rendererItem(); },
+                            60000));
+        scene->mainPlayer()->pause(true);
+        ASSERT_TRUE(scene->mainPlayer()->isPaused());
+        scene->rendererItem()->receiveFrame(picture);
+        ASSERT_EQ(scene->rendererItem()->GetCurrentFrame().size(), picture.size());
+    }
+    // Scan mode with the live view frozen on `picture`.
     void scanModeWith(const QImage &picture)
     {
         window->setWorkModeOnly(presenter::ScanMode);
-        window->activeScene()->currentImage = picture;
+        frozenOn(picture);
         if (QGraphicsItem *video = window->activeScene()->shownItem())
             video->setRotation(0);
     }
@@ -229,8 +242,8 @@ TEST_F(WindowCapture, TwoCapturesInOneSecondGiveTwoFiles)
     EXPECT_TRUE(files().contains(QStringLiteral("Image092653_1.jpg")));
 }
 
-// Scan mode: rotation, then grey, black-and-white and inverted pictures; the
-// scene keeps its colour picture for grey and black-and-white.
+// Scan mode: rotation, then grey, black-and-white and inverted pictures of
+// the frame the live view shows.
 TEST_F(WindowCapture, ScanModeColourModesAndRotation)
 {
     const QImage source = markedPicture(80, 60);
@@ -249,8 +262,6 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     EXPECT_NEAR(qGray(greyBack.pixel(10, 10)), 87, 2);
     EXPECT_NEAR(qGray(greyBack.pixel(10, 70)), 52, 2);
     EXPECT_NEAR(qGray(greyBack.pixel(57, 10)), 229, 2);
-    EXPECT_NE(window->activeScene()->currentImage.format(), QImage::Format_Indexed8);
-    EXPECT_TRUE(window->activeScene()->currentImage.allGray() == false);
 
     scanModeWith(source);
     window->activeScene()->shownItem()->setRotation(0);
@@ -279,10 +290,52 @@ TEST_F(WindowCapture, ScanModeColourModesAndRotation)
     EXPECT_EQ(window->scanColourMode(), 0);
 }
 
+// Picture in picture: the scan lays over the page what the second camera's
+// window shows, its camera's frame, not the wait text it showed at first.
+TEST_F(WindowCapture, PictureInPictureTakesTheSecondCamerasShownFrame)
+{
+    QImage page(1600, 1200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    scanModeWith(page);
+    window->config.T2 = AppConfig::PngFormat;
+    pictor::QSecCameraDialog &second = window->activeScene()->secondCameraWindow();
+    QImage waiting(80, 60, QImage::Format_RGB32);
+    waiting.fill(Qt::green);
+    second.setImage(waiting);
+    QImage frame(80, 60, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    second.show();
+    second.video()->show();
+    second.video()->receiveFrame(frame);
+    ASSERT_FALSE(second.video()->GetCurrentFrame().isNull());
+    // The window over the whole view: its picture covers what the view shows.
+    QWidget *view = window->activeView();
+    second.setGeometry(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
+    window->secondCameraAct->setChecked(true);
+    // Where the window lies on the page (as the scan places it): on the page.
+    QRect box = second.geometry();
+    box.translate(-(view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1)));
+    const QRectF target = window->activeView()->mapToScene(box).boundingRect();
+    ASSERT_TRUE(target.intersects(QRectF(page.rect()))) << target.x() << "," << target.y();
+    window->act_Color();
+    second.hide();
+    const QImage written(folder + QStringLiteral("/Image092653.png"));
+    ASSERT_FALSE(written.isNull());
+    int red = 0, green = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x) {
+            const QColor c = written.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60;
+            green += c.green() > 100 && c.red() < 60;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_EQ(green, 0);
+}
+
 // Work modes without capture write nothing and play nothing.
 TEST_F(WindowCapture, OtherWorkModesWriteNothingAndPlayNoSound)
 {
-    window->activeScene()->currentImage = markedPicture(40, 30);
+    frozenOn(markedPicture(40, 30));
     for (const int mode : {1, 2, 4, 5, 10, 11}) {
         window->setWorkModeOnly(mode);
         window->snapToPic();
@@ -360,8 +413,10 @@ TEST_F(WindowCapture, ScanModePdfAndThePendingJpeg)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_EQ(pdfPageSize(pdf), QStringLiteral("300 x 200 pts"));
-    // The page's JPEG sits in the work folder under "/" (no backslash name).
-    EXPECT_TRUE(QFile::exists(window->tempFolder + QStringLiteral("/tt.jpg")));
+    // The page's scratch JPEG went through the scratch folder under "/" (no
+    // backslash name) and is gone.
+    EXPECT_TRUE(QDir(window->tempFolder).exists());
+    EXPECT_TRUE(QDir(window->tempFolder).entryList({QStringLiteral("tt*")}, QDir::Files).isEmpty());
     const QFileInfo work(window->tempFolder);
     for (const QString &name : QDir(work.absolutePath()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         EXPECT_FALSE(name.contains(QLatin1Char('\\'))) << name.toStdString();
@@ -569,8 +624,8 @@ TEST_F(WindowCapture, SecondCameraPicturesByCaptureKind)
     EXPECT_EQ(window->currentFilePath, kept);
 }
 
-// A frame handed to OnImageCaptured2 becomes the first pane's picture and is
-// dragged at the second camera's video size; nothing is written.
+// A frame handed to OnImageCaptured2 is dragged at the second camera's video
+// size, the drag carrying the frame itself; nothing is written.
 TEST_F(WindowCapture, SecondHandlerDragsTheFrame)
 {
     DiagramScene *first = window->paneScene(1);
@@ -578,16 +633,20 @@ TEST_F(WindowCapture, SecondHandlerDragsTheFrame)
     const QImage picture = markedPicture(64, 48);
     const QSize video = first->secondCameraWindow().video()->size();
     window->OnImageCaptured2(picture);
-    EXPECT_EQ(first->currentImage, picture);
     QSize dragged;
-    for (QDrag *drag : window->findChildren<QDrag *>())
+    QImage carried;
+    for (QDrag *drag : window->findChildren<QDrag *>()) {
         dragged = drag->pixmap().size();
+        carried = qvariant_cast<QImage>(drag->mimeData()->imageData());
+    }
     EXPECT_EQ(dragged, video);
+    EXPECT_EQ(carried, picture);
     EXPECT_TRUE(files().isEmpty());
 
-    // A null frame changes nothing.
+    // A null frame starts no drag.
+    const int drags = window->findChildren<QDrag *>().size();
     window->OnImageCaptured2(QImage());
-    EXPECT_EQ(first->currentImage, picture);
+    EXPECT_EQ(window->findChildren<QDrag *>().size(), drags);
 }
 
 // The thumbnails read the window's capture-busy flag.

@@ -8,8 +8,13 @@
 #include "presenter/WorkModes.h"
 
 #include "pictor_testsupport/WindowTest.h"
+#include "suite_testsupport/Pictures.h"
+
+#include "pictor/DiagramScene2.h"
+#include "platform/Prompter.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -19,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace pictor_test;
@@ -161,4 +168,132 @@ TEST_F(WindowListTest, DoubleClickEditsOnlyWhenNoScreenRecordingRuns)
     doubleClick();
     EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
     EXPECT_EQ(window->currentFilePath, file("a.jpg"));
+}
+
+// A window started again on the same folder (a restart, or a language change,
+// which restarts) lists the pictures an earlier run left in its docked list,
+// the edit mode's, as its floating list does; a capture then adds to them.
+TEST_F(WindowListTest, ARestartedWindowListsThePicturesOfEarlierRuns)
+{
+    ASSERT_TRUE(writePicture(file("090000.jpg")));
+    ASSERT_TRUE(writePicture(file("091500.png")));
+    ASSERT_TRUE(writePicture(file("093000.bmp")));
+    window.reset();
+    build();
+    const auto listed = [&](const char *name) {
+        QStringList paths;
+        for (ImageThumbnail *t : namedChild<ImageListWin>(window, name)->thumbnails)
+            paths << t->GetFilePath();
+        paths.sort();
+        return paths;
+    };
+    const QStringList earlier = {file("090000.jpg"), file("091500.png"), file("093000.bmp")};
+    EXPECT_EQ(listed("projectionImageList"), earlier);
+    EXPECT_EQ(listed("imageListDock"), earlier);
+    EXPECT_TRUE(window->editModeBtn->isEnabled());
+
+    window->EnterEditMode();
+    ASSERT_EQ(window->currentWorkMode(), presenter::EditMode);
+    EXPECT_EQ(listed("imageListDock"), earlier);
+
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file("094500.jpg")));
+    namedChild<ImageListWin>(window, "imageListDock")->ScanedImageRefreshToList(file("094500.jpg"), &picture);
+    EXPECT_EQ(listed("imageListDock"), QStringList(earlier) << file("094500.jpg"));
+}
+
+namespace {
+
+// The most memory the process held since the last reset, in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts the peak over from the memory held now.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+}  // namespace
+
+// A 20000 x 20000 picture (a file of about 1 MB) opened from a thumbnail, in a
+// compare pane and in the PDF of selected pictures: refused from its header
+// with a message naming its size, the memory held grows by less than 100 MB
+// and the window answers at once. One just within the limit opens.
+TEST_F(WindowListTest, APictureOverThePixelLimitIsRefusedOnEveryRoad)
+{
+    ASSERT_TRUE(suite_test::writeLargePng(file("huge.png"), 20000, 20000));
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
+    list->LoadImages();
+    ASSERT_EQ(list->thumbnails.size(), 1);
+    const auto toldTheSize = [&](int before) {
+        for (const platform::MessageRequest &m : services->prompter.messages().mid(before))
+            if (m.text.contains(QLatin1String("20000 x 20000")))
+                return true;
+        return false;
+    };
+    struct Road {
+        const char *name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"thumbnail double-click",
+         [&] {
+             ImageThumbnail *thumb = list->thumbnails[0];
+             QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+             event.setPos(QPointF(50, 50));
+             event.setScenePos(thumb->mapToScene(QPointF(50, 50)));
+             event.setButton(Qt::LeftButton);
+             event.setButtons(Qt::LeftButton);
+             list->scene->sendEvent(thumb, &event);
+         }},
+        {"compare pane",
+         [&] {
+             window->setWorkModeOnly(presenter::CompareMode);
+             services->prompter.answerFiles({file("huge.png")});
+             window->CompareSelectImage();
+         }},
+        {"PDF of selected pictures",
+         [&] {
+             list->SelectAllImages(nullptr);
+             services->prompter.answerFiles({file("all.pdf")});
+             window->act_SelectedToPDF();
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const int before = services->prompter.messages().size();
+        ASSERT_TRUE(resetPeak());
+        const double start = peakMegabytes();
+        QElapsedTimer clock;
+        clock.start();
+        road.open();
+        const qint64 took = clock.elapsed();
+        std::fprintf(stderr, "%s: peak grew %.1f MB, held %lld ms\n", road.name, peakMegabytes() - start,
+                     static_cast<long long>(took));
+        EXPECT_TRUE(toldTheSize(before)) << services->prompter.messages().size() - before << " messages";
+        EXPECT_LT(peakMegabytes() - start, 100.0);
+        EXPECT_LT(took, 3000) << "the window was held " << took << " ms";
+    }
+    EXPECT_EQ(window->currentWorkMode(), presenter::CompareMode);
+    EXPECT_FALSE(QFile::exists(file("all.pdf")));
+    EXPECT_TRUE(window->editModeScene()->backgroundPixmap().isNull());
+
+    // Just within the limit: the edit pane shows it whole, and says nothing.
+    ASSERT_TRUE(suite_test::writeLargePng(file("within.png"), 10000, 9999));
+    window->EnterEditMode();
+    const int before = services->prompter.messages().size();
+    window->DisplayImage(file("within.png"));
+    EXPECT_EQ(window->editModeScene()->backgroundPixmap().size(), QSize(10000, 9999));
+    EXPECT_EQ(services->prompter.messages().size(), before);
 }

@@ -301,8 +301,9 @@ TEST_F(OutputWindowTest, SelectedToPdfTakesCameraJpegs)
     EXPECT_EQ(pdfPageSizes(pdf), expected);  // list order
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
     EXPECT_TRUE(services->prompter.messages().isEmpty());
-    // The scratch JPEG lives in the private work folder.
-    EXPECT_TRUE(QFile::exists(window->tempFolder + "/tt.jpg"));
+    // The scratch JPEG, this call's own, is gone with it.
+    EXPECT_TRUE(QDir(window->tempFolder).exists());
+    EXPECT_TRUE(QDir(window->tempFolder).entryList({"tt*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(OutputWindowTest, SelectedToPdfWithoutPagesWritesAndOpensNothing)

@@ -296,7 +296,7 @@ inline void captureIntoEditMode(MainWindow &w, QString *captured)
 inline void presenterBringsLiveViewBack(MainWindow &w, QPushButton *presenter)
 {
     ASSERT_TRUE(realClick(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::CameraMode && w.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::CameraMode && w.isVisible(); }, 10000));
     ASSERT_TRUE(waitFor([&] { return w.activeScene()->isCamera0Open() && w.activeScene()->rendererItem(); }, 20000));
     liveplay::GraphicsItemRenderer *renderer = w.activeScene()->rendererItem();
     const uint64_t frames = renderer->framesReceived();

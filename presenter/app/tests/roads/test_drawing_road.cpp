@@ -281,7 +281,7 @@ TEST_P(DrawingRoad, PresentationStrokeLeavesThePanelReachable)
 
     NavigationDialog *panel = namedChild<NavigationDialog>(&w, "navigationPanel");
     ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);
-    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::PresentationMode && w.pointerBarDock.isVisible(); }, 10000));
 
     // The pen, one stroke on the drawing layer.
     ASSERT_TRUE(realClick(road::barButton(w.pointerBar, w.freeHandBarAct))) << road::under(
@@ -334,7 +334,7 @@ TEST_P(DrawingRoad, LivePictureMovesUnderTheDrawingLayer)
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
-    ASSERT_EQ(w.currentWorkMode(), pictor::CameraMode);
+    ASSERT_EQ(w.currentWorkMode(), presenter::CameraMode);
     QWidget *live = paneViewOf(&w, 1)->viewport();
     QWidget *pen = road::barButton(w.pointerBar, w.freeHandBarAct);
     ASSERT_TRUE(realClick(pen)) << road::under(pen);

@@ -364,7 +364,7 @@ TEST_P(LiveView, CompareOnePaneThenPresenterBringsTheLiveViewBack)
     QPushButton *presenter = panelButton(namedChild<NavigationDialog>(w, "navigationPanel"), QStringLiteral("Presenter"));
     ASSERT_NE(presenter, nullptr);
     ASSERT_TRUE(road::click(presenter)) << road::under(presenter);
-    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == pictor::CameraMode; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w->currentWorkMode() == presenter::CameraMode; }, 10000));
 
     // The live camera shows again, with the whole bottom bar.
     EXPECT_TRUE(waitFor([&] { return w->activeScene() == first && first->isCamera0Open(); }, 20000));

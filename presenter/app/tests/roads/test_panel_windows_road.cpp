@@ -224,7 +224,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     panel->setPresentationWait(1500);
 
     ASSERT_TRUE(realClick(panel->getUi()->btnPPT)) << road::under(panel->getUi()->btnPPT);
-    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == pictor::PresentationMode; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return w.currentWorkMode() == presenter::PresentationMode; }, 10000));
     QMessageBox *box = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (QWidget *top : QApplication::topLevelWidgets())

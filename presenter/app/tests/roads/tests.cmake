@@ -39,3 +39,11 @@ suite_add_gtest(presenter_controls_road_tests QT_APP XVFB SCREENS 1024x768 1920x
 # Its own Pictor (over road::live's) meets the using namespace of the roads
 # before it in a unity batch.
 suite_unity_build(presenter_controls_road_tests SKIP ${app_roads_tests}/test_controls_road.cpp)
+
+# The scan mode's picture after the edit mode: what the live view shows (the
+# frozen frame while frozen), never the edited picture; real clicks.
+suite_add_gtest(presenter_scan_road_tests QT_APP XVFB TIMEOUT 900
+  SOURCES ${app_roads_tests}/test_scan_road.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+# Its file-local page helpers meet road::live's names in a unity batch.
+suite_unity_build(presenter_scan_road_tests SKIP ${app_roads_tests}/test_scan_road.cpp)

@@ -23,7 +23,6 @@ public:
     const pictor::QMyView *layerView = nullptr;
     bool timedScan = false;
     bool cameraOpen = false;
-    QImage captured;
     QStringList calls;
 
     static std::unique_ptr<QSlider> makeSlider()
@@ -46,7 +45,6 @@ public:
     void mainWheelEvent(QWheelEvent *) override { calls << QStringLiteral("wheel"); }
     void mainMouseReleaseEvent(QMouseEvent *) override { calls << QStringLiteral("release"); }
     bool firstPaneCameraOpen() const override { return cameraOpen; }
-    QImage lastCapturedImage() const override { return captured; }
     void showImage(QGraphicsScene *, const QImage &image) override
     {
         calls << QStringLiteral("show %1x%2").arg(image.width()).arg(image.height());

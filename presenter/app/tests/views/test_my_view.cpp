@@ -247,22 +247,29 @@ TEST_F(ViewTest, WheelOverTheTipZoomsTheView)
     EXPECT_NEAR(view->zoomFactor(), 2.2, 1e-12);
 }
 
-TEST_F(ViewTest, DropShowsTheLastPictureOnlyWithACamera)
+// A drop shows the picture the drag carries, only while the first pane's
+// camera is open; a drop without a picture shows nothing.
+TEST_F(ViewTest, DropShowsTheCarriedPictureOnlyWithACamera)
 {
-    host.captured = QImage(32, 24, QImage::Format_RGB32);
-    auto drop = [&] {
+    QImage carried(32, 24, QImage::Format_RGB32);
+    carried.fill(Qt::red);
+    auto drop = [&](bool withPicture) {
         QMimeData mime;
         mime.setText(QStringLiteral("x"));
+        if (withPicture)
+            mime.setImageData(carried);
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
     };
-    drop();
+    drop(true);
     EXPECT_TRUE(host.calls.isEmpty());
     host.cameraOpen = true;
-    drop();
+    drop(false);
+    EXPECT_TRUE(host.calls.isEmpty());
+    drop(true);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("show 32x24"), QStringLiteral("focus"), QStringLiteral("fit")}));
 }
 

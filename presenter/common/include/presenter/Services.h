@@ -88,4 +88,7 @@ struct Services {
     DesktopLauncher *opener = nullptr;
 };
 
+// The prompter the services hand, else the process's own.
+platform::Prompter &prompterOf(const Services &services);
+
 }  // namespace presenter

@@ -1,87 +1,164 @@
 #include "presenter/SelectedPdf.h"
 
 #include "presenter/OutputRules.h"
+#include "imaging/PictureReader.h"
 #include "imaging/PictureWriter.h"
 
 #include <imaging/PdfExport.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryFile>
 
 #include <climits>
+#include <memory>
 
 namespace presenter {
 
 namespace {
 
-// Starts a new document (dropping an open one) from the first page's picture size.
-void startDocument(const QSize &pixels)
+// This call's own scratch JPEG in `folder` (removed with the object); null
+// when it cannot be made, with the reason.
+std::unique_ptr<QTemporaryFile> scratchFileIn(const QString &folder, QString *why)
 {
-    const QSizeF inches = pdfPageInches(pixels.isValid() ? pixels : QSize(0, 0));
-    pdfexport::createDocument(float(inches.width()), float(inches.height()));
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("tt.XXXXXX.jpg")));
+    if (!file->open()) {
+        *why = QStringLiteral("%1: %2").arg(file->fileTemplate(), file->errorString());
+        return nullptr;
+    }
+    file->close();
+    return file;
 }
 
-bool addJpegFile(const QString &path)
+QString addOutcomeText(pdfexport::AddOutcome outcome)
+{
+    switch (outcome) {
+    case pdfexport::AddOutcome::Added:
+        return QString();
+    case pdfexport::AddOutcome::Unreadable:
+        return QStringLiteral("the picture cannot be read");
+    case pdfexport::AddOutcome::TooLarge:
+    case pdfexport::AddOutcome::PictureTooLarge:
+    case pdfexport::AddOutcome::PageLimit:
+        return QStringLiteral("the picture is too large for a PDF page");
+    case pdfexport::AddOutcome::OutOfMemory:
+        return QStringLiteral("out of memory");
+    default:
+        return QStringLiteral("the page could not be added");
+    }
+}
+
+pdfexport::AddOutcome addJpegFile(pdfexport::PdfDocument &document, const QString &path)
 {
     const qint64 size = QFileInfo(path).size();
     if (size <= 0 || size > INT_MAX)
-        return false;
+        return pdfexport::AddOutcome::Unreadable;
     const QByteArray name = QFile::encodeName(path);
-    return pdfexport::addJpegFile(name.constData(), int(size)) == pdfexport::AddOutcome::Added;
+    return document.addJpegFile(name.constData(), int(size));
 }
 
-// The picture as the viewer shows it (orientation tag applied).
-QImage loadPicture(const QString &path)
+// The picture as the viewer shows it (orientation tag applied); refused
+// undecoded over the pixel limit.
+picturefile::PictureRead loadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return picturefile::readPicture(path, 0, true);
 }
 
-bool addReencoded(const QImage &picture, const QString &scratchJpeg)
+bool startDocument(pdfexport::PdfDocument &document, const QSize &pixels)
 {
-    if (picture.isNull() || !picturefile::writePicture(scratchJpeg, picture))
-        return false;
-    return addJpegFile(scratchJpeg);
+    const QSizeF inches = pdfPageInches(pixels.isValid() ? pixels : QSize(0, 0));
+    return document.create(float(inches.width()), float(inches.height()));
 }
 
 }  // namespace
 
-SelectedPdfResult writeSelectedPdf(const QStringList &paths, const QString &pdfPath, const QString &scratchJpeg)
+SelectedPdfResult writeSelectedPdf(const QStringList &paths, const QString &pdfPath, const QString &scratchFolder)
 {
     SelectedPdfResult result;
-    bool started = false;
+    pdfexport::PdfDocument document;
+    QString scratchWhy;
+    const std::unique_ptr<QTemporaryFile> scratch = scratchFileIn(scratchFolder, &scratchWhy);
+    // The picture through the scratch JPEG; the reason when it gave no page.
+    const auto addReencoded = [&](const QImage &picture) -> QString {
+        if (!scratch)
+            return scratchWhy;
+        QString why;
+        if (!picturefile::writePicture(scratch->fileName(), picture, picturefile::Format::Jpeg, -1, &why))
+            return why;
+        return addOutcomeText(addJpegFile(document, scratch->fileName()));
+    };
     for (const QString &path : paths) {
         const SelectedFileKind kind = selectedFileKind(path);
         if (kind == SelectedFileKind::Other)
             continue;
-        bool added = false;
+        QString why;
         if (kind == SelectedFileKind::Jpeg) {
-            if (!started) {
-                startDocument(QImageReader(path).size());
-                started = true;
+            // The header gives the page size; the file itself goes in as it is.
+            const QSize size = QImageReader(path).size();
+            if (size.isValid() && qint64(size.width()) * size.height() > picturefile::kMaxPicturePixels) {
+                result.skipped << path;
+                result.reasons << picturefile::tooLargeText(size);
+                continue;
             }
-            added = addJpegFile(path);
-            if (!added)
-                added = addReencoded(loadPicture(path), scratchJpeg);
+            if (!document.isOpen())
+                startDocument(document, size);
+            why = addOutcomeText(addJpegFile(document, path));
+            if (!why.isEmpty()) {
+                const picturefile::PictureRead read = loadPicture(path);
+                why = read.image.isNull() ? read.error : addReencoded(read.image);
+            }
         } else {
-            const QImage picture = loadPicture(path);
-            if (!picture.isNull() && !started) {
-                startDocument(picture.size());
-                started = true;
+            const picturefile::PictureRead read = loadPicture(path);
+            if (read.image.isNull()) {
+                why = read.error.isEmpty() ? addOutcomeText(pdfexport::AddOutcome::Unreadable) : read.error;
+            } else {
+                if (!document.isOpen())
+                    startDocument(document, read.image.size());
+                why = addReencoded(read.image);
             }
-            added = addReencoded(picture, scratchJpeg);
         }
-        if (added)
+        if (why.isEmpty()) {
             ++result.pages;
-        else
+        } else {
             result.skipped << path;
+            result.reasons << why;
+        }
     }
     if (result.pages > 0)
-        result.written = pdfexport::saveDocument(pdfPath);
+        result.written = document.save(pdfPath);
     return result;
+}
+
+bool writePicturePdf(const QImage &picture, const QString &pdfPath, const QString &scratchFolder, int quality,
+                     QString *error)
+{
+    QString why;
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("no picture"));
+    if (pdfPath.isEmpty() || scratchFolder.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    const std::unique_ptr<QTemporaryFile> scratch = scratchFileIn(scratchFolder, &why);
+    if (!scratch)
+        return fail(why);
+    if (!picturefile::writePicture(scratch->fileName(), picture, picturefile::Format::Jpeg, quality, &why))
+        return fail(why);
+    pdfexport::PdfDocument document;
+    if (!document.create(float(picture.width()) / 72.0f, float(picture.height()) / 72.0f))
+        return fail(QStringLiteral("the PDF document could not be started"));
+    const pdfexport::AddOutcome added = addJpegFile(document, scratch->fileName());
+    if (added != pdfexport::AddOutcome::Added)
+        return fail(addOutcomeText(added));
+    if (!document.save(pdfPath, &why))
+        return fail(QStringLiteral("%1: %2").arg(pdfPath, why));
+    return true;
 }
 
 }  // namespace presenter

@@ -21,6 +21,11 @@ UserFolderSource::~UserFolderSource() = default;
 CameraSource::~CameraSource() = default;
 DesktopLauncher::~DesktopLauncher() = default;
 
+platform::Prompter &prompterOf(const Services &services)
+{
+    return services.prompter ? *services.prompter : platform::prompter();
+}
+
 bool SystemDesktopLauncher::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

@@ -6,6 +6,8 @@
 
 #include "OutputFixtures.h"
 
+#include "suite_testsupport/Pictures.h"
+
 #include <imaging/PdfExport.h>
 
 #include <QColor>
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace output_test;
 
@@ -251,7 +256,7 @@ namespace {
 struct SelectedPdfTest : ::testing::Test {
     QTemporaryDir dir;
     QString file(const QString &name) const { return dir.filePath(name); }
-    QString scratch() const { return dir.filePath("work/tt.jpg"); }
+    QString scratch() const { return dir.filePath("work"); }
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(dir.filePath("work"))); }
     // The writer itself refuses the file (the case the re-encoding is for).
     static bool writerRefuses(const QString &path)
@@ -349,4 +354,82 @@ TEST_F(SelectedPdfTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(r.pages, 1);
     EXPECT_FALSE(r.written);
     EXPECT_EQ(fileBytes(file("notafolder")), QByteArray("x"));
+}
+
+// The images pdfimages lists in a PDF: width and height of each, in order.
+static QList<QSize> pdfImageSizes(const QString &path)
+{
+    int code = -1;
+    const QString list = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}, &code);
+    QList<QSize> sizes;
+    if (code != 0)
+        return sizes;
+    const QStringList lines = list.split(QLatin1Char('\n'));
+    for (int i = 2; i < lines.size(); ++i) {  // after the two heading lines
+        const QStringList cells = lines[i].simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4)
+            sizes << QSize(cells[3].toInt(), cells[4].toInt());
+    }
+    return sizes;
+}
+
+// Both PDF roads at once, with one scratch folder: each writer keeps its own
+// document and scratch picture, so every file written is whole (pdfinfo's
+// pages and sizes, pdfimages' pictures) and no scratch picture is left.
+TEST_F(SelectedPdfTest, TwoWritersAtOnceEachWriteWholeFiles)
+{
+    ASSERT_TRUE(testPicture(QSize(64, 48), Qt::red).save(file("a.png")));
+    ASSERT_TRUE(testPicture(QSize(30, 70), Qt::blue).save(file("b.bmp")));
+    ASSERT_TRUE(writeJfifJpeg(file("c.jpg"), testPicture(QSize(50, 40), Qt::green)));
+    const QImage single = testPicture(QSize(90, 60), Qt::yellow);
+    constexpr int kRounds = 12;
+    std::atomic<int> selectedWritten{0}, singleWritten{0};
+    std::thread selected([&] {
+        for (int i = 0; i < kRounds; ++i)
+            selectedWritten += presenter::writeSelectedPdf({file("a.png"), file("b.bmp"), file("c.jpg")},
+                                                           file(QStringLiteral("selected%1.pdf").arg(i)), scratch())
+                                   .written;
+    });
+    std::thread one([&] {
+        for (int i = 0; i < kRounds; ++i)
+            singleWritten += presenter::writePicturePdf(single, file(QStringLiteral("one%1.pdf").arg(i)), scratch(), -1);
+    });
+    selected.join();
+    one.join();
+    EXPECT_EQ(selectedWritten.load(), kRounds);
+    EXPECT_EQ(singleWritten.load(), kRounds);
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE(i);
+        const QString many = file(QStringLiteral("selected%1.pdf").arg(i));
+        EXPECT_EQ(pdfPageSizes(many), (QList<QSizeF>{QSizeF(64, 48), QSizeF(30, 70), QSizeF(50, 40)}));
+        EXPECT_EQ(pdfImageSizes(many), (QList<QSize>{QSize(64, 48), QSize(30, 70), QSize(50, 40)}));
+        const QString page = file(QStringLiteral("one%1.pdf").arg(i));
+        EXPECT_EQ(pdfPageSizes(page), QList<QSizeF>{QSizeF(90, 60)});
+        EXPECT_EQ(pdfImageSizes(page), QList<QSize>{QSize(90, 60)});
+    }
+    EXPECT_TRUE(QDir(scratch()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(scratch()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+}
+
+// A picture over the suite's pixel limit is refused from its header, with the
+// reason, and the others still make the PDF; one just within the limit is a
+// page.
+TEST_F(SelectedPdfTest, APictureOverThePixelLimitIsRefusedWithItsReason)
+{
+    ASSERT_TRUE(suite_test::writeLargePng(file("huge.png"), 20000, 20000));
+    ASSERT_TRUE(writeJfifJpeg(file("small.jpg"), testPicture(QSize(20, 10), Qt::red)));
+    const QString pdf = file("out.pdf");
+    const presenter::SelectedPdfResult r = presenter::writeSelectedPdf({file("huge.png"), file("small.jpg")}, pdf, scratch());
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_EQ(r.skipped, QStringList{file("huge.png")});
+    ASSERT_EQ(r.reasons.size(), 1);
+    EXPECT_TRUE(r.reasons[0].contains(QLatin1String("20000 x 20000"))) << r.reasons[0].toStdString();
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(pdfPageSizes(pdf), QList<QSizeF>{QSizeF(20, 10)});
+
+    ASSERT_TRUE(suite_test::writeLargePng(file("within.png"), 10000, 9999));
+    const presenter::SelectedPdfResult within = presenter::writeSelectedPdf({file("within.png")}, pdf, scratch());
+    EXPECT_EQ(within.pages, 1);
+    EXPECT_TRUE(within.skipped.isEmpty()) << within.reasons.join(' ').toStdString();
+    EXPECT_EQ(pdfPageSizes(pdf), QList<QSizeF>{QSizeF(10000, 9999)});
 }
