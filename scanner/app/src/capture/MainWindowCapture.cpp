@@ -6,6 +6,7 @@
 
 #include "scanner/CaptureControls.h"
 #include "scanner/DiagramScene.h"
+#include "scanner/EditRules.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
 #include "scanner/QMyView.h"
@@ -463,6 +464,9 @@ void MainWindow::act_ColorInvert()
 void MainWindow::AddWatermark()
 {
     if (config.Info37.isEmpty() || !scene || scene->picture.isNull())
+        return;
+    // A shown file that is no picture (a PDF's placeholder) gets no mark.
+    if (scene->sceneMode != ScanMode && !scanner::pictureEditable(currentImagePath, true))
         return;
     QImage picture = scene->picture.toImage();
     if (!scanner::drawWatermark(&picture, config.Info37))
