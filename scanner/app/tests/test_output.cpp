@@ -308,32 +308,96 @@ TEST(ScannerOutput, PrintingToAPdfFileTurnsAndCentres)
     }
 }
 
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A mail tool first on PATH, as xdg-email: it appends its arguments to a log,
+// one a line and "<end>" after each call, then ends with `exitCode` (3 is
+// xdg-email's "no mail program").
+struct FakeMailTool {
+    QTemporaryDir dir;
+    QByteArray savedPath = qgetenv("PATH");
+    QString log() const { return dir.filePath("argv.txt"); }
+    explicit FakeMailTool(int exitCode = 0)
+    {
+        QFile f(dir.filePath("xdg-email"));
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo '<end>'; } >> \"" +
+                QFile::encodeName(log()) + "\"\n");
+        if (exitCode != 0)
+            f.write("echo 'xdg-email: no method available for opening mailto:' >&2\nexit " +
+                    QByteArray::number(exitCode) + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + savedPath);
+    }
+    ~FakeMailTool() { qputenv("PATH", savedPath); }
+    // The arguments of the first `count` calls, each closed by "<end>".
+    QStringList calls(int count) const
+    {
+        if (!waitFor([&] { return fileBytes(log()).count("<end>\n") >= count; }, 30000))
+            return {"<no call>"};
+        QStringList lines = QString::fromUtf8(fileBytes(log())).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+};
+
+}  // namespace
+
 TEST(ScannerOutput, MailAttachesTheUnannotatedCopyOfAnEditedPage)
 {
-    if (!haveTool("xdg-email"))
-        GTEST_SKIP() << "xdg-email is not installed";
     OutputFixture o;
     ASSERT_TRUE(o.open("page.png", redPage(QSize(200, 150))));
+    FakeMailTool tool;
     o.w->action("emailAct")->trigger();
-    ASSERT_EQ(o.fx.started.size(), 1);
-    EXPECT_TRUE(o.fx.started[0].program.endsWith("/xdg-email"));
-    EXPECT_EQ(o.fx.started[0].arguments, QStringList({"--attach", o.folder() + "/page.png"}));
+    EXPECT_EQ(tool.calls(1), QStringList({"--attach", o.folder() + "/page.png", "<end>"}));
 
     o.w->action("mirrorHAct")->trigger();
     o.annotate();
     ASSERT_TRUE(o.w->action("saveAct")->isEnabled());
     o.w->action("emailAct")->trigger();
-    ASSERT_EQ(o.fx.started.size(), 2);
-    const QStringList args = o.fx.started[1].arguments;
-    ASSERT_EQ(args.size(), 2);
-    EXPECT_EQ(args[0], "--attach");
-    EXPECT_NE(args[1], o.folder() + "/page.png");
-    EXPECT_TRUE(args[1].endsWith("/kzja164331579ah967/page.png")) << args[1].toStdString();
-    const QImage copy(args[1]);
-    ASSERT_EQ(copy.size(), QSize(200, 150));
+    const QStringList calls = tool.calls(2);
+    ASSERT_EQ(calls.size(), 6) << calls.join(' ').toStdString();
+    EXPECT_EQ(calls[3], "--attach");
+    const QString copy = calls[4];
+    EXPECT_NE(copy, o.folder() + "/page.png");
+    EXPECT_TRUE(copy.endsWith("/kzja164331579ah967/page.png")) << copy.toStdString();
+    const QImage picture(copy);
+    ASSERT_EQ(picture.size(), QSize(200, 150));
     // No blue shape in it: the annotations stay out.
-    EXPECT_EQ(copy.pixel(60, 60), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(60, 60), qRgb(255, 0, 0));
     EXPECT_TRUE(o.fx.prompter.messages().isEmpty());
+}
+
+// The desktop's mail tool is there but no mail program is set up: it prints
+// to the console and ends with an error; the user is told, as in Pictor.
+TEST(ScannerOutput, MailSaysSoWhenNoMailProgramTakesIt)
+{
+    OutputFixture o;
+    ASSERT_TRUE(o.open("page.png", redPage(QSize(60, 40))));
+    FakeMailTool tool(3);
+    o.w->action("emailAct")->trigger();
+    EXPECT_EQ(tool.calls(1), QStringList({"--attach", o.folder() + "/page.png", "<end>"}));
+    ASSERT_TRUE(waitFor([&] { return !o.fx.prompter.messages().isEmpty(); }, 30000));
+    EXPECT_EQ(o.fx.prompter.messages()[0].title, "Warnning");
+    EXPECT_EQ(o.fx.prompter.messages()[0].text,
+              "No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.");
+
+    // Without the mail tool at all it is said at once.
+    QTemporaryDir empty;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    o.w->action("emailAct")->trigger();
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(o.fx.prompter.messages().size(), 2);
+    EXPECT_EQ(o.fx.prompter.messages()[1].text,
+              "The mail could not be handed to a mail program: xdg-email was not found.");
 }
 
 TEST(ScannerOutput, FaxOpensOnlyWebAddresses)

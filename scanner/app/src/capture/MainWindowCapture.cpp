@@ -228,7 +228,7 @@ void MainWindow::snapToPic()
             --scanRunCount;
         act_Stop();
         stopOutlineThread();
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(result.path, result.error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(result.path, result.error));
         return;
     }
     if (result.outcome == scanner::PageCaptureResult::Saved) {
@@ -292,7 +292,7 @@ void MainWindow::SaveSecCameraPic()
     const QImage saved =
         scanner::toSecondCameraSaveSize(picture, scanner::knownSecondCameraSaveSizes(), scene->cameraModelIds[1]);
     if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, saved, -1, &error)) {
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
         return;
     }
     QImage listed = picture;
@@ -320,7 +320,7 @@ void MainWindow::captureScenePicture()
     const QString path = scanner::sceneCapturePath(currentFolder, QTime::currentTime());
     QString error;
     if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, config.Info4, &error)) {
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
         return;
     }
     if (imageList) {
