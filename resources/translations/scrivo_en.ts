@@ -834,6 +834,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</translation>
     </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>The page is kept as it was captured: its processed picture could not be saved:</translation>
+    </message>
 </context>
 <context>
     <name>QMultiPDF_Dialog</name>

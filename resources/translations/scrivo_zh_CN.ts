@@ -834,6 +834,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>没有邮件程序接收这张图片。请在这台电脑上设置邮件程序，然后再点一次“电子邮件”。</translation>
     </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>页面已按拍摄时的样子保存：处理后的图片无法保存：</translation>
+    </message>
 </context>
 <context>
     <name>QMultiPDF_Dialog</name>

@@ -834,6 +834,10 @@
         <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
         <translation>沒有郵件程式接收這張圖片。請在這部電腦上設定郵件程式，然後再按一次「電子郵件」。</translation>
     </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>頁面已按拍攝時的樣子保存：處理後的圖片無法儲存：</translation>
+    </message>
 </context>
 <context>
     <name>QMultiPDF_Dialog</name>

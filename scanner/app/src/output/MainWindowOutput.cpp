@@ -42,16 +42,32 @@
 #include <QToolBar>
 #include <QUrl>
 
+bool MainWindow::writePage(const QString &path, const QImage &picture, QString *error)
+{
+    if (picture.isNull())
+        *error = tr("There is no picture.");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        *error = tr("The folder cannot be made.");
+    else
+        return scanner::savePagePicture(path, picture, config.Info4, error);
+    return false;
+}
+
 bool MainWindow::SaveImage(const QString &path, const QImage &picture)
 {
     QString error;
-    if (picture.isNull())
-        error = tr("There is no picture.");
-    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        error = tr("The folder cannot be made.");
-    else if (scanner::savePagePicture(path, picture, config.Info4, &error))
+    if (writePage(path, picture, &error))
         return true;
     services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
+    return false;
+}
+
+bool MainWindow::saveProcessedPage(const QString &path, const QImage &picture)
+{
+    QString error;
+    if (writePage(path, picture, &error))
+        return true;
+    services_.prompter->warning(this, tr("Warnning"), scanner::processedPageNotSavedText(path, error));
     return false;
 }
 

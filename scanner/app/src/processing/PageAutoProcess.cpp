@@ -75,7 +75,7 @@ void AutoProcessThread::runJob()
         bool written = false;
         const bool ran = onGuiThread([this, &picture, &path, &written](ImageThumbnail *) {
             QPixmap pixmap = QPixmap::fromImage(picture);
-            written = host->SaveImage(path, &pixmap);
+            written = writeResult_ ? writeResult_(path, &pixmap) : host->SaveImage(path, &pixmap);
         });
         if (!ran || !written)
             return;
