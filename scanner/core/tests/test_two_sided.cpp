@@ -202,6 +202,38 @@ TEST(CropRect, ClampedToTheScene)
             << row.crop.x() << "," << row.crop.y();
 }
 
+// The outline drawn over the live frame, on the page captured from it.
+TEST(PageCapture, ShownOutlineOnThePageTable)
+{
+    const QPoint drawn[4] = {{100, 80}, {500, 90}, {490, 400}, {110, 390}};
+    struct Row {
+        bool shown;
+        QRect crop;
+        QSize frame, page;
+        bool found;
+        QPoint first, third;
+    } rows[] = {
+        {true, QRect(), QSize(640, 480), QSize(640, 480), true, {100, 80}, {490, 400}},
+        {false, QRect(), QSize(640, 480), QSize(640, 480), false, {}, {}},
+        // Moved with the crop area.
+        {true, QRect(50, 40, 500, 400), QSize(500, 400), QSize(500, 400), true, {50, 40}, {440, 360}},
+        // A corner outside the crop area: none.
+        {true, QRect(200, 40, 400, 400), QSize(400, 400), QSize(400, 400), false, {}, {}},
+        // Scaled to the model's output size.
+        {true, QRect(), QSize(640, 480), QSize(1280, 960), true, {200, 160}, {980, 800}},
+        {true, QRect(), QSize(), QSize(640, 480), false, {}, {}},
+    };
+    for (const Row &r : rows) {
+        const scanner::PageFound out = scanner::shownOutlineOnPage(drawn, r.shown, r.crop, r.frame, r.page);
+        EXPECT_EQ(out.found, r.found) << r.crop.x() << " " << r.page.width();
+        if (out.found && r.found) {
+            EXPECT_EQ(out.corners[0], r.first);
+            EXPECT_EQ(out.corners[2], r.third);
+        }
+    }
+    EXPECT_FALSE(scanner::shownOutlineOnPage(nullptr, true, QRect(), QSize(640, 480), QSize(640, 480)).found);
+}
+
 TEST(TimedScanRun, CapturesAtTicksOneToN)
 {
     // Timer interval 2 s, 3 pages: the press starts the run, ticks at 2, 4

@@ -193,6 +193,9 @@ void MainWindow::snapToPic()
     const QRect crop = cropArea();
     if (!crop.isEmpty())
         frame = frame.copy(crop);
+    // The green outline the user sees: the page's cut falls back on it.
+    QPoint seenCorners[4];
+    const bool outlineSeen = scene && !twoSided && scene->shownOutline(seenCorners);
     const QString folder = currentFolder;
 
     scanner::PageCaptureJob job;
@@ -247,7 +250,9 @@ void MainWindow::snapToPic()
                 const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), !crop.isEmpty());
                 flyToThumbnail(thumb, result.page, start);
                 if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data())) {
-                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath);
+                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath,
+                                             scanner::shownOutlineOnPage(seenCorners, outlineSeen, crop,
+                                                                         frame.size(), result.captured.size()));
                     state.autoJobs.enqueue(autoJob);
                 }
             }
