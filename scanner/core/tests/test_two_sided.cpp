@@ -164,7 +164,8 @@ TEST(TwoSided, GuidancePainting)
     EXPECT_LE(bottom.second, 959);
 
     // Side by side: the right half white before the front is kept, then the
-    // kept front at 0,0.
+    // kept front (a whole frame) in the left half only: the live picture
+    // stays in the right half, where the back is laid.
     scanner::TwoSidedScan xp;
     xp.startTwoSidedScan();
     img.fill(Qt::black);
@@ -174,14 +175,26 @@ TEST(TwoSided, GuidancePainting)
     }
     EXPECT_EQ(img.pixel(1270, 10), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 480), qRgb(0, 0, 200));  // the blinking frame, on an odd second
-    xp.CapturePage1(front);
+    QImage frontFrame(1280, 960, QImage::Format_RGB32);
+    frontFrame.fill(Qt::magenta);
+    {
+        QPainter p(&frontFrame);
+        p.fillRect(0, 0, 640, 960, Qt::green);
+    }
+    xp.CapturePage1(frontFrame);
     img.fill(Qt::black);
     {
         QPainter p(&img);
         scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, false);
     }
     EXPECT_EQ(img.pixel(50, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(600, 900), qRgb(0, 255, 0));
+    // Nothing of the kept frame over the live half.
+    for (int y = 0; y < 960; y += 8)
+        for (int x = 644; x < 1280; x += 8)
+            ASSERT_NE(img.pixel(x, y), qRgb(255, 0, 255)) << x << "," << y;
     EXPECT_EQ(img.pixel(1270, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(960, 480), qRgb(0, 0, 0));
 }
 
 TEST(CropRect, ClampedToTheScene)
