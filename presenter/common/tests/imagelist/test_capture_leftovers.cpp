@@ -14,9 +14,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 using presenter::cleanCaptureLeftovers;
 
@@ -241,5 +245,54 @@ TEST(CaptureLeftovers, CutShortPicturesAreRemovedWholeOnesRecovered)
         QFile f(folder.filePath(it.key()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(it.key());
         EXPECT_EQ(f.readAll(), it.value()) << qPrintable(it.key());
+    }
+}
+
+// The capture writer killed mid-picture (SIGKILL, as by the OOM killer) on a
+// folder without unnamed temporary files (a FUSE mount; the preloaded shim
+// makes the folder behave so): the next start removes what it left, and
+// every file under a picture's name is whole.
+TEST(CaptureLeftovers, AKilledWriterLeavesNoBrokenPictureUnderItsName)
+{
+    QTemporaryDir folder;
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"),
+                       QStringLiteral(NO_TMPFILE_SHIM) + (preload.isEmpty() ? QString() : QLatin1Char(' ') + preload));
+    // A sanitizer build's runtime then no longer loads first: it is told
+    // that this is meant.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("verify_asan_link_order=0") + (asan.isEmpty() ? QString() : QLatin1Char(':') + asan));
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(PICTURE_WRITE_PROBE), {folder.path()});
+    ASSERT_TRUE(writer.waitForStarted(30000));
+    ASSERT_TRUE(writer.waitForReadyRead(120000));
+    // Killed once part of a picture is in its hidden file.
+    const auto partWritten = [&] {
+        for (const QFileInfo &f : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName().startsWith('.') && f.size() > 4096)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(suite_test::waitFor(partWritten, 120000)) << writer.readAllStandardError().constData();
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    ASSERT_TRUE(writer.waitForFinished(30000));
+
+    // One picture at a time: the one cut short (or, had the kill come just
+    // after a rename, the next one begun).
+    const QStringList hidden = QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+    ASSERT_LE(hidden.size(), 1) << qPrintable(hidden.join(' '));
+    const presenter::LeftoverCount count =
+        cleanCaptureLeftovers(folder.path(), 60, QDateTime::currentDateTime().addSecs(120));
+    EXPECT_EQ(count.removed, hidden.size());
+    EXPECT_EQ(count.recovered, 0);
+    for (const QString &name : filesIn(folder.path())) {
+        EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(presenter::pictureFileComplete(f.readAll())) << qPrintable(name);
+        EXPECT_EQ(QImageReader(folder.filePath(name)).size(), QSize(4000, 3000)) << qPrintable(name);
     }
 }
