@@ -3,6 +3,8 @@
 // file, mail and fax; every file checked by an outside reader where one exists.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/FakeMailTool.h"
+
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OutputCommandRules.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+using scanner_test::FakeMailTool;
 using scanner_test::waitFor;
 
 TEST(OutputRules, ProposedMultiPdfName)
@@ -307,48 +310,6 @@ TEST(ScannerOutput, PrintingToAPdfFileTurnsAndCentres)
         EXPECT_NEAR(double(red.width()) / red.height(), double(r.picture.width()) / r.picture.height(), 0.08);
     }
 }
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A mail tool first on PATH, as xdg-email: it appends its arguments to a log,
-// one a line and "<end>" after each call, then ends with `exitCode` (3 is
-// xdg-email's "no mail program").
-struct FakeMailTool {
-    QTemporaryDir dir;
-    QByteArray savedPath = qgetenv("PATH");
-    QString log() const { return dir.filePath("argv.txt"); }
-    explicit FakeMailTool(int exitCode = 0)
-    {
-        QFile f(dir.filePath("xdg-email"));
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo '<end>'; } >> \"" +
-                QFile::encodeName(log()) + "\"\n");
-        if (exitCode != 0)
-            f.write("echo 'xdg-email: no method available for opening mailto:' >&2\nexit " +
-                    QByteArray::number(exitCode) + "\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + savedPath);
-    }
-    ~FakeMailTool() { qputenv("PATH", savedPath); }
-    // The arguments of the first `count` calls, each closed by "<end>".
-    QStringList calls(int count) const
-    {
-        if (!waitFor([&] { return fileBytes(log()).count("<end>\n") >= count; }, 30000))
-            return {"<no call>"};
-        QStringList lines = QString::fromUtf8(fileBytes(log())).split('\n');
-        lines.removeLast();
-        return lines;
-    }
-};
-
-}  // namespace
 
 TEST(ScannerOutput, MailAttachesTheUnannotatedCopyOfAnEditedPage)
 {
