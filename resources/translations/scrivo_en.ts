@@ -671,10 +671,6 @@
         <translation>Default</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>Camera2</translation>
     </message>
@@ -811,10 +807,6 @@
         <translation>The mail could not be handed to a mail program: xdg-email was not found.</translation>
     </message>
     <message>
-        <source>The mail program could not be started.</source>
-        <translation>The mail program could not be started.</translation>
-    </message>
-    <message>
         <source>The fax address is not a web address: </source>
         <translation>The fax address is not a web address: </translation>
     </message>
@@ -837,6 +829,14 @@
     <message>
         <source>The recording failed: %1</source>
         <translation>The recording failed: %1</translation>
+    </message>
+    <message>
+        <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
+        <translation>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</translation>
+    </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>The page is kept as it was captured: its processed picture could not be saved:</translation>
     </message>
 </context>
 <context>

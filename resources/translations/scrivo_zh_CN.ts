@@ -671,10 +671,6 @@
         <translation>默认</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>第二摄像头</translation>
     </message>
@@ -811,10 +807,6 @@
         <translation>无法将邮件交给邮件程序：找不到 xdg-email。</translation>
     </message>
     <message>
-        <source>The mail program could not be started.</source>
-        <translation>无法启动邮件程序。</translation>
-    </message>
-    <message>
         <source>The fax address is not a web address: </source>
         <translation>传真地址不是网址：</translation>
     </message>
@@ -837,6 +829,14 @@
     <message>
         <source>The recording failed: %1</source>
         <translation>录像失败：%1</translation>
+    </message>
+    <message>
+        <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
+        <translation>没有邮件程序接收这张图片。请在这台电脑上设置邮件程序，然后再点一次“电子邮件”。</translation>
+    </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>页面已按拍摄时的样子保存：处理后的图片无法保存：</translation>
     </message>
 </context>
 <context>

@@ -671,10 +671,6 @@
         <translation>預設</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
         <source>Camera2</source>
         <translation>第二攝影機</translation>
     </message>
@@ -811,10 +807,6 @@
         <translation>無法將郵件交給郵件程式：找不到 xdg-email。</translation>
     </message>
     <message>
-        <source>The mail program could not be started.</source>
-        <translation>無法啟動郵件程式。</translation>
-    </message>
-    <message>
         <source>The fax address is not a web address: </source>
         <translation>傳真地址不是網址：</translation>
     </message>
@@ -837,6 +829,14 @@
     <message>
         <source>The recording failed: %1</source>
         <translation>錄影失敗：%1</translation>
+    </message>
+    <message>
+        <source>No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.</source>
+        <translation>沒有郵件程式接收這張圖片。請在這部電腦上設定郵件程式，然後再按一次「電子郵件」。</translation>
+    </message>
+    <message>
+        <source>The page is kept as it was captured: its processed picture could not be saved:</source>
+        <translation>頁面已按拍攝時的樣子保存：處理後的圖片無法儲存：</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 // page is annotated, and the commands on the shown picture.
 #include "WindowFixture.h"
 
+#include "suite_testsupport/TestSupport.h"
+
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 
@@ -34,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using scanner_test::waitFor;
@@ -155,6 +159,43 @@ TEST_F(ScannerAutoProcess, DeskewedPageIsSavedStraight)
     EXPECT_GT(saved.width(), frame.width());  // the turned picture's bounding box
     EXPECT_LE(offAxis(saved), 0.3);
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
+}
+
+// The disk fills after the page was written: only the job's rewrite fails.
+// The page stays on disk and in the list as captured, and the warning says
+// so, with the system's reason, instead of "could not be saved".
+TEST_F(ScannerAutoProcess, ARewriteOnAFullDiskSaysThePageIsKeptAsCaptured)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info17 = true;
+    settingsOf(*w).T2 = scanner::AppConfig::PngFormat;
+    auto *list = w->findChild<ImageListWin *>("imageList");
+    ASSERT_NE(list, nullptr);
+    w->action("captureAct")->trigger();
+    const QString page = w->currentFolderPath() + "/Image00000.png";
+    ASSERT_TRUE(QFileInfo::exists(page));
+    const QByteArray captured = bytesOf(page);
+    ASSERT_TRUE(fx.prompter.messages().isEmpty());
+    {
+        // The job's result reaches the disk only through this thread's loop.
+        suite_test::ScopedFileSizeLimit full(4096);
+        ASSERT_TRUE(waitFor([&] { return jobsOf(*w) && jobsOf(*w)->peakRunning() >= 1 && jobsDone(*w); }, 60000));
+    }
+    EXPECT_EQ(bytesOf(page), captured);
+    EXPECT_EQ(QDir(w->currentFolderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Image00000.png"});
+    bool listed = false;
+    for (ImageThumbnail *t : list->thumbnails)
+        listed = listed || t->GetFilePath() == page;
+    EXPECT_TRUE(listed);
+    ASSERT_EQ(fx.prompter.messages().size(), 1);
+    const QString text = fx.prompter.messages()[0].text;
+    EXPECT_EQ(fx.prompter.messages()[0].title, "Warnning");
+    EXPECT_TRUE(text.startsWith("The page is kept as it was captured: its processed picture could not be saved:"))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(page))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(text);
 }
 
 TEST_F(ScannerAutoProcess, PdfJobWritesThePdfAndKeepsTheJpeg)

@@ -855,6 +855,32 @@ TEST_F(IdCardDialogTest, PhotoShownFromThePrivateFolder)
     EXPECT_TRUE(d.form()->label_Image->pixmap() == nullptr || d.form()->label_Image->pixmap()->isNull());
 }
 
+// A damaged register says so when the dialog opens; nothing is shown as an
+// empty list to be saved into.
+TEST_F(IdCardDialogTest, ADamagedRegisterSaysSoOnOpening)
+{
+    {
+        DialogIDCard first(nullptr, context());
+        for (int i = 0; i < 150; ++i)
+            addByHand(first, QString::number(7000 + i), QStringLiteral("Person %1 with a longer name").arg(i));
+        ASSERT_EQ(first.cardRegister().rowCount(), 150);
+    }
+    QSqlDatabase::database().close();
+    const int before = prompter.messages().size();
+    QFile file(scanner::idCardDatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 3 * 4096);
+    ASSERT_TRUE(file.seek(2 * 4096));
+    file.write(QByteArray(4096, char(0x5A)));
+    file.close();
+
+    DialogIDCard d(nullptr, context());
+    ASSERT_GT(prompter.messages().size(), before);
+    EXPECT_TRUE(prompter.messages()[before].text.contains("is damaged")) << qPrintable(prompter.messages()[before].text);
+    EXPECT_FALSE(d.cardRegister().isOpen());
+    EXPECT_FALSE(d.form()->pushButton_5->isEnabled());
+}
+
 TEST_F(IdCardDialogTest, DatabaseErrorDisablesTheDialog)
 {
     QFile blocker(dir.filePath("notafolder"));

@@ -4,6 +4,8 @@
 // preview and every entry of the export menu.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/FakeMailTool.h"
+
 #include "scanner_testsupport/ShownWindow.h"
 
 #include "scanner/QMultiPDF_Dialog.h"
@@ -353,6 +355,8 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         QTest::mouseClick(d->findChild<QPushButton *>("pushButton_5"), Qt::LeftButton);
     });
     std::function<void()> runMultiPdfDialog = [&] { multiPdfWatch.start(); };
+    // The desktop's mail tool, with a mail program that takes the mail.
+    scanner_test::FakeMailTool mailTool;
     const Entry entries[] = {
         {"toPdfAct", [&] { fx.prompter.answerFiles({folder + "/one.pdf"}); },
          [&] { return QFile::exists(folder + "/one.pdf"); }},
@@ -361,7 +365,7 @@ TEST_F(ScannerEditOutputRoad, ClicksReachEveryEditingAndOutputCommand)
         {"formatConvertAct", [&] { fx.prompter.answerFiles({folder + "/conv"}, "bmp files(*.bmp)"); },
          [&] { return identifyFormat(folder + "/conv.bmp").startsWith(QLatin1String("BMP")); }},
         {"faxToAct", [] {}, [&] { return fx.opened.contains(QUrl("https://fax.example.org/send")); }},
-        {"emailAct", [] {}, [&] { return !fx.started.isEmpty(); }},
+        {"emailAct", [] {}, [&] { return mailTool.calls(1).contains(QStringLiteral("--attach")); }},
     };
     for (const Entry &e : entries) {
         e.prepare();

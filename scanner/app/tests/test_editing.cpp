@@ -423,6 +423,47 @@ TEST(ScannerEditing, PdfPlaceholderIsNotEditable)
     EXPECT_TRUE(e.fx.prompter.messages().isEmpty());
 }
 
+// The watermark is off for a PDF as the other editing commands are: it
+// would paint over the placeholder and mark it changed, and leaving the mode
+// would then try to write the placeholder as the PDF.
+TEST(ScannerEditing, WatermarkIsOffForAPdf)
+{
+    EditFixture e;
+    ASSERT_TRUE(e.open(QSize(800, 600)));
+    const_cast<scanner::AppConfig &>(e.w->settingsRecord()).Info37 = QStringLiteral("Mark");
+    QAction *watermark = e.w->action("watermarkAct");
+    ASSERT_NE(watermark, nullptr);
+    EXPECT_TRUE(watermark->isEnabled());
+    const QString pdf = e.w->currentFolderPath() + "/letter.pdf";
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+    }
+    e.w->DisplayImage(pdf);
+    EXPECT_FALSE(watermark->isEnabled());
+    const QImage placeholder = e.scene->picture.toImage();
+    e.w->AddWatermark();  // a road that does not ask the button
+    EXPECT_EQ(e.scene->picture.toImage(), placeholder);
+    EXPECT_FALSE(e.w->action("saveAct")->isEnabled());
+    // Leaving the mode asks nothing and writes nothing.
+    e.w->EnterManageMode();
+    EXPECT_TRUE(e.fx.prompter.messages().isEmpty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4\n%%EOF\n"));
+    f.close();
+
+    // A picture again: the mark is drawn.
+    e.w->EnterEditMode();
+    e.w->DisplayImage(e.page);
+    EXPECT_TRUE(watermark->isEnabled());
+    const QImage page = e.scene->picture.toImage();
+    watermark->trigger();
+    EXPECT_NE(e.scene->picture.toImage(), page);
+    EXPECT_TRUE(e.w->action("saveAct")->isEnabled());
+}
+
 TEST(ScannerEditing, EditingSwitchAndRestore)
 {
     EditFixture e;

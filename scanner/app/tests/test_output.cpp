@@ -3,6 +3,8 @@
 // file, mail and fax; every file checked by an outside reader where one exists.
 #include "WindowFixture.h"
 
+#include "scanner_testsupport/FakeMailTool.h"
+
 #include "scanner/DiagramScene.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OutputCommandRules.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+using scanner_test::FakeMailTool;
 using scanner_test::waitFor;
 
 TEST(OutputRules, ProposedMultiPdfName)
@@ -310,30 +313,52 @@ TEST(ScannerOutput, PrintingToAPdfFileTurnsAndCentres)
 
 TEST(ScannerOutput, MailAttachesTheUnannotatedCopyOfAnEditedPage)
 {
-    if (!haveTool("xdg-email"))
-        GTEST_SKIP() << "xdg-email is not installed";
     OutputFixture o;
     ASSERT_TRUE(o.open("page.png", redPage(QSize(200, 150))));
+    FakeMailTool tool;
     o.w->action("emailAct")->trigger();
-    ASSERT_EQ(o.fx.started.size(), 1);
-    EXPECT_TRUE(o.fx.started[0].program.endsWith("/xdg-email"));
-    EXPECT_EQ(o.fx.started[0].arguments, QStringList({"--attach", o.folder() + "/page.png"}));
+    EXPECT_EQ(tool.calls(1), QStringList({"--attach", o.folder() + "/page.png", "<end>"}));
 
     o.w->action("mirrorHAct")->trigger();
     o.annotate();
     ASSERT_TRUE(o.w->action("saveAct")->isEnabled());
     o.w->action("emailAct")->trigger();
-    ASSERT_EQ(o.fx.started.size(), 2);
-    const QStringList args = o.fx.started[1].arguments;
-    ASSERT_EQ(args.size(), 2);
-    EXPECT_EQ(args[0], "--attach");
-    EXPECT_NE(args[1], o.folder() + "/page.png");
-    EXPECT_TRUE(args[1].endsWith("/kzja164331579ah967/page.png")) << args[1].toStdString();
-    const QImage copy(args[1]);
-    ASSERT_EQ(copy.size(), QSize(200, 150));
+    const QStringList calls = tool.calls(2);
+    ASSERT_EQ(calls.size(), 6) << calls.join(' ').toStdString();
+    EXPECT_EQ(calls[3], "--attach");
+    const QString copy = calls[4];
+    EXPECT_NE(copy, o.folder() + "/page.png");
+    EXPECT_TRUE(copy.endsWith("/kzja164331579ah967/page.png")) << copy.toStdString();
+    const QImage picture(copy);
+    ASSERT_EQ(picture.size(), QSize(200, 150));
     // No blue shape in it: the annotations stay out.
-    EXPECT_EQ(copy.pixel(60, 60), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(60, 60), qRgb(255, 0, 0));
     EXPECT_TRUE(o.fx.prompter.messages().isEmpty());
+}
+
+// The desktop's mail tool is there but no mail program is set up: it prints
+// to the console and ends with an error; the user is told, as in Pictor.
+TEST(ScannerOutput, MailSaysSoWhenNoMailProgramTakesIt)
+{
+    OutputFixture o;
+    ASSERT_TRUE(o.open("page.png", redPage(QSize(60, 40))));
+    FakeMailTool tool(3);
+    o.w->action("emailAct")->trigger();
+    EXPECT_EQ(tool.calls(1), QStringList({"--attach", o.folder() + "/page.png", "<end>"}));
+    ASSERT_TRUE(waitFor([&] { return !o.fx.prompter.messages().isEmpty(); }, 30000));
+    EXPECT_EQ(o.fx.prompter.messages()[0].title, "Warnning");
+    EXPECT_EQ(o.fx.prompter.messages()[0].text,
+              "No mail program took the picture. Set up a mail program on this computer, then try E-Mail again.");
+
+    // Without the mail tool at all it is said at once.
+    QTemporaryDir empty;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    o.w->action("emailAct")->trigger();
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(o.fx.prompter.messages().size(), 2);
+    EXPECT_EQ(o.fx.prompter.messages()[1].text,
+              "The mail could not be handed to a mail program: xdg-email was not found.");
 }
 
 TEST(ScannerOutput, FaxOpensOnlyWebAddresses)

@@ -388,7 +388,7 @@ TEST(ScannerPageCapture, FailedSaveIsShownAndNotListed)
     }
     w->action("captureAct")->trigger();
     ASSERT_EQ(fx.prompter.messages().size(), 1);
-    EXPECT_EQ(fx.prompter.messages().first().title, "Warning");
+    EXPECT_EQ(fx.prompter.messages().first().title, "Warnning");
     EXPECT_TRUE(fx.prompter.messages().first().text.startsWith("The page could not be saved:"));
     EXPECT_EQ(imageList->thumbnails.size(), before);
     QFile::remove(folder);

@@ -9,6 +9,8 @@
 #include "scanner/QMyView.h"
 #include "scanner/SystemSetting.h"
 
+#include "scanner_core/TwoSidedScan.h"
+
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
@@ -532,3 +534,24 @@ TEST_P(ScannerScreens, EveryBarFitsFrom1024x768Up)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerScreens, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));
+
+// ScrivoXP's two sides side by side, by clicks: once the front is kept the
+// left half shows it and the right half the live picture, where the back is
+// laid (the screen is kept to be looked at).
+TEST(ScannerTwoSidedScreen, TheKeptFrontLeavesTheLiveHalf)
+{
+    WindowFixture fx;
+    auto w = startWindow(fx, Variant::of(VariantKind::ScrivoXP));
+    ASSERT_TRUE(w);
+    auto *bar = w->findChild<QToolBar *>("mainToolBar");
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("twoSidedAct")); }, 20000));
+    ASSERT_TRUE(w->action("twoSidedAct")->isChecked());
+    ASSERT_TRUE(waitFor([&] { return clickAction(bar, w->action("colorScanAct")); }, 20000));
+    ASSERT_TRUE(w->twoSidedScan().frontKept());
+    // Live frames keep coming into the right half.
+    const int frames = capture::VirtualCamera::lastFrame(0).number;
+    EXPECT_TRUE(waitFor([&] { return capture::VirtualCamera::lastFrame(0).number > frames + 3; }, 30000));
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+    EXPECT_FALSE(saveGrab(w->grab().toImage(), "scanner_two_sided_front_kept_scrivoxp").isEmpty());
+}

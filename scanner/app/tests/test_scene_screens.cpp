@@ -174,6 +174,15 @@ TEST_F(SceneScreens, LiveViewWithTheGreenPageOutline)
     // No green away from the outline: the page's centre.
     const QPoint centre = inWindowOf(*w, view->mapFromScene((corners[0] + corners[2]) / 2));
     EXPECT_EQ(countNear(shot, QRect(centre - QPoint(20, 20), QSize(41, 41)), QColor(0, 255, 0)), 0);
+    // The scene keeps the outline it drew, for the cut after a capture.
+    QPoint drawn[4];
+    ASSERT_TRUE(scene->shownOutline(drawn));
+    for (const QPoint &corner : drawn) {
+        double best = 1e9;
+        for (const auto &t : truth)
+            best = std::min(best, std::hypot(corner.x() - t[0], corner.y() - t[1]));
+        EXPECT_LT(best, std::hypot(frame.width(), frame.height()) * 0.01) << corner.x() << "," << corner.y();
+    }
 }
 
 TEST_F(SceneScreens, ClickOnlyRoadThroughCropAreaSecondCameraAndRecorder)

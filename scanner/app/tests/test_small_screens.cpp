@@ -221,5 +221,83 @@ TEST_P(ScannerSmallScreens, EveryToolReachableWithItsTextMaximised)
     ASSERT_TRUE(clickVisible(w->barWidget("scanModeButton")));
 }
 
+namespace {
+
+// The controls of a floating bar that are not on the screen's work area:
+// behind the overflow arrow, outside the bar, or the bar off the work area.
+QStringList floatingControlsOffScreen(QToolBar *bar, const QRect &workArea)
+{
+    QStringList off;
+    const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    if (!workArea.contains(onScreen))
+        off << bar->objectName() + QStringLiteral(" itself");
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        QWidget *button = bar->widgetForAction(a);
+        if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+            off << (a->objectName().isEmpty() && button ? button->objectName() : a->objectName());
+    }
+    for (QWidget *child : bar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+        if (child->isVisible())
+            off << QStringLiteral("overflow arrow");
+    return off;
+}
+
+}  // namespace
+
+// Projection on the small screen: the pointer bar and the drawing bar float
+// at the screen's edges with every control on them, "Picture Mode" and
+// "Video Mode" included, and nothing behind an overflow arrow.
+TEST_P(ScannerSmallScreens, ProjectionBarsShowEveryControl)
+{
+    const scanner::Variant &variant = scanner::Variant::of(GetParam());
+    auto w = fx.makeWindow(variant);
+    ASSERT_TRUE(showMaximisedLive(w.get()));
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString size = variant.name().toLower() + QLatin1Char('_') + QString::number(screen.width())
+                         + QLatin1Char('x') + QString::number(screen.height());
+    ASSERT_TRUE(clickVisible(w->barWidget("projectionModeButton")));
+    auto *pointerBar = w->findChild<QToolBar *>("pointerToolBar");
+    auto *drawBar = w->findChild<QToolBar *>("drawToolBar");
+    ASSERT_TRUE(pointerBar && drawBar);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pointerBar->window(), 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawBar->window(), 30000));
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    // Until the floating bars have been laid out.
+    waitFor([&] {
+        return floatingControlsOffScreen(pointerBar, workArea).isEmpty()
+               && floatingControlsOffScreen(drawBar, workArea).isEmpty();
+    }, 10000);
+    EXPECT_EQ(floatingControlsOffScreen(pointerBar, workArea), QStringList());
+    EXPECT_EQ(floatingControlsOffScreen(drawBar, workArea), QStringList());
+    for (const char *name : {"pictureModeAct", "videoModeAct", "whiteBoardModeAct", "captureAct"}) {
+        QWidget *button = pointerBar->widgetForAction(w->action(name));
+        EXPECT_TRUE(button && button->isVisible()) << name;
+    }
+    // The camera runs again in the projection layout before the screen is kept.
+    waitFor([&] { return w->cameraScene()->firstFrameShown; }, 15000);
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          QStringLiteral("scanner_projection_") + size)
+                     .isEmpty());
+    // "Picture Mode" by its button on the bar.
+    ASSERT_TRUE(clickAction(pointerBar, w->action("pictureModeAct")));
+    EXPECT_EQ(w->currentWorkMode(), scanner::PictureMode);
+    // The whiteboard's drawing bar also carries the backgrounds: it fits too.
+    ASSERT_TRUE(waitFor([&] { return clickAction(pointerBar, w->action("whiteBoardModeAct")); }, 15000));
+    ASSERT_EQ(w->currentWorkMode(), scanner::WhiteboardMode);
+    ASSERT_TRUE(waitFor([&] { return pointerBar->isVisible() && drawBar->isVisible(); }, 15000));
+    waitFor([&] { return floatingControlsOffScreen(drawBar, workArea).isEmpty(); }, 10000);
+    EXPECT_EQ(floatingControlsOffScreen(pointerBar, workArea), QStringList());
+    EXPECT_EQ(floatingControlsOffScreen(drawBar, workArea), QStringList());
+    ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+    EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          QStringLiteral("scanner_projection_whiteboard_") + size)
+                     .isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerSmallScreens,
                          ::testing::Values(scanner::VariantKind::Scrivo, scanner::VariantKind::ScrivoXP));

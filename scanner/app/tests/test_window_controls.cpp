@@ -611,6 +611,8 @@ TEST(ScannerRecording, FailuresAreToldAndTheControlsComeBack)
     ASSERT_EQ(fx.prompter.messages().size(), 1);
     EXPECT_EQ(fx.prompter.messages().first().text,
               QStringLiteral("The recording could not be started in %1.").arg(folder));
+    // The scanner's warnings are titled as its camera warnings are.
+    EXPECT_EQ(fx.prompter.messages().first().title, "Warnning");
     EXPECT_EQ(record->text(), "Start Record");
 
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -620,6 +622,7 @@ TEST(ScannerRecording, FailuresAreToldAndTheControlsComeBack)
     emit w->cameraScene()->recordFailed(QStringLiteral("writing x.avi failed (-1)"));
     ASSERT_TRUE(waitFor([&] { return fx.prompter.messages().size() == 2; }, 10000));
     EXPECT_EQ(fx.prompter.messages().last().text, QStringLiteral("The recording failed: writing x.avi failed (-1)"));
+    EXPECT_EQ(fx.prompter.messages().last().title, "Warnning");
     EXPECT_FALSE(w->cameraScene()->isRecording());
     EXPECT_EQ(record->text(), "Start Record");
     for (const QString &name : controlsDisabledWhileRecording()) {

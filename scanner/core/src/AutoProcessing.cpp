@@ -213,7 +213,7 @@ void cutStage(QImage &work, const PageFound &page, bool halfPage)
 
 }  // namespace
 
-StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage)
+StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage, const PageFound *shown)
 {
     if (picture.isNull())
         return StageOutcome::NullPicture;
@@ -224,8 +224,12 @@ StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage)
         PageFound page;
         if (runsDeskewStage(mode) || runsCutStage(mode))
             page = findPage(work);
-        if (runsCutStage(mode))
-            cutStage(work, page, halfPage);
+        if (runsCutStage(mode)) {
+            // The outline the user saw, when the search on the captured
+            // picture finds none.
+            const bool useShown = !page.found && shown && shown->found;
+            cutStage(work, useShown ? *shown : page, halfPage);
+        }
         else if (runsDeskewStage(mode))
             turnStage(work, page);
         if (runsBackgroundStage(mode))
@@ -241,20 +245,36 @@ StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage)
     return StageOutcome::Done;
 }
 
-StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage)
+PageFound turnedOutline(const PageFound &shown, const QSize &picture, int degrees)
+{
+    PageFound out = shown;
+    if (!shown.found || degrees % 360 == 0)
+        return out;
+    const QTransform turn = QImage::trueMatrix(QTransform().rotate(degrees), picture.width(), picture.height());
+    for (int i = 0; i < 4; ++i)
+        out.corners[i] = turn.map(QPointF(shown.corners[i])).toPoint();
+    return out;
+}
+
+StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage,
+                             const PageFound *shown)
 {
     if (picture.isNull())
         return StageOutcome::NullPicture;
+    PageFound seen;
+    if (shown)
+        seen = *shown;
     if (switches.rotate && switches.angle % 360 != 0) {
         const QImage turned = picture.transformed(QTransform().rotate(switches.angle), Qt::FastTransformation);
         if (turned.isNull())
             return StageOutcome::Failed;
+        seen = turnedOutline(seen, picture.size(), switches.angle);
         picture = turned;
     }
     // Outline and angle on the picture as captured, then the cut (which
     // straightens the page) or the turn, then the cleaning: a cleaned desk
     // comes out as white as the paper and hides the page's outline.
-    if (switches.cut && autoProcessPicture(ProcessAutoCut, picture, halfPage) == StageOutcome::Failed)
+    if (switches.cut && autoProcessPicture(ProcessAutoCut, picture, halfPage, &seen) == StageOutcome::Failed)
         return StageOutcome::Failed;
     if (switches.deskew && !switches.cut && autoProcessPicture(ProcessDeskew, picture, halfPage) == StageOutcome::Failed)
         return StageOutcome::Failed;
@@ -264,7 +284,7 @@ StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, b
 }
 
 QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, bool twoSided,
-                          TwoSidedPairing layout)
+                          TwoSidedPairing layout, const PageFound *shown)
 {
     if (page.isNull())
         return QImage();
@@ -276,7 +296,7 @@ QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, b
                 processPagePart(halves.second, switches, true) != StageOutcome::Done)
                 return QImage();
             picture = composeHalves(halves.first, halves.second, layout);
-        } else if (processPagePart(picture, switches, false) != StageOutcome::Done) {
+        } else if (processPagePart(picture, switches, false, shown) != StageOutcome::Done) {
             return QImage();
         }
         if (switches.colourMode != ColourScanMode) {

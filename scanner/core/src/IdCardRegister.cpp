@@ -93,6 +93,30 @@ bool IdCardRegister::open(const QString &databasePath, QString *error)
             return false;
         }
     }
+    // A damaged file opens without complaint and lists nothing: it is read
+    // through once, and refused with the database's words.
+    {
+        QSqlQuery check(db);
+        QString damage;
+        if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+            damage = check.lastError().databaseText();
+            if (damage.trimmed().isEmpty())
+                damage = check.lastError().text();
+        } else {
+            while (check.next()) {
+                const QString line = check.value(0).toString();
+                if (line != QLatin1String("ok"))
+                    damage += (damage.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+            }
+        }
+        if (!damage.isEmpty()) {
+            db.close();
+            if (error)
+                *error = QStringLiteral("The register %1 is damaged: %2").arg(QDir::toNativeSeparators(databasePath),
+                                                                           damage.left(400));
+            return false;
+        }
+    }
     if (!db.tables().contains(QString::fromLatin1(kIdCardTableName))) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("DROP TABLE idmanager2"));
@@ -105,7 +129,12 @@ bool IdCardRegister::open(const QString &databasePath, QString *error)
     model_ = std::make_unique<QSqlTableModel>(nullptr, db);
     model_->setTable(QString::fromLatin1(kIdCardTableName));
     model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    model_->select();
+    if (!model_->select()) {
+        if (error)
+            *error = model_->lastError().text();
+        model_.reset();
+        return false;
+    }
     return true;
 }
 

@@ -29,6 +29,26 @@ QRect clampedCropRect(const QRectF &crop, const QSize &scene)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+PageFound shownOutlineOnPage(const QPoint corners[4], bool shown, const QRect &crop, const QSize &croppedFrame,
+                             const QSize &page)
+{
+    PageFound out;
+    if (!shown || !corners || croppedFrame.isEmpty() || page.isEmpty())
+        return out;
+    const QPoint origin = crop.isEmpty() ? QPoint() : crop.topLeft();
+    const QRect frame(QPoint(0, 0), croppedFrame);
+    const double sx = double(page.width()) / croppedFrame.width();
+    const double sy = double(page.height()) / croppedFrame.height();
+    for (int i = 0; i < 4; ++i) {
+        const QPoint p = corners[i] - origin;
+        if (!frame.contains(p))
+            return PageFound();
+        out.corners[i] = QPoint(int(std::lround(p.x() * sx)), int(std::lround(p.y() * sy)));
+    }
+    out.found = true;
+    return out;
+}
+
 PageCaptureResult capturePage(const PageCaptureJob &job, TwoSidedScan *sides, const ExistsFunction &exists)
 {
     PageCaptureResult result;

@@ -87,7 +87,11 @@ void paintTwoSidedGuidance(QPainter *painter, const QRectF &sceneRect, const Two
             if (oddSecond)
                 painter->drawRect(left);
         } else {
-            painter->drawImage(0, 0, scan.firstSideImage());
+            // The kept front in its half, where it lay; the live picture
+            // stays in the other half, where the back is laid.
+            const QImage &front = scan.firstSideImage();
+            painter->drawImage(QRectF(sceneRect.left(), sceneRect.top(), w / 2, h), front,
+                               QRectF(0, 0, front.width() / 2, front.height()));
             painter->drawText(left, Qt::AlignCenter | Qt::TextWordWrap, twoSidedBackText(layout));
             if (oddSecond)
                 painter->drawRect(right);

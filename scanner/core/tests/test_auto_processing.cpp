@@ -317,3 +317,100 @@ TEST(AutoProcessStages, BackgroundModesGiveTheirKinds)
     EXPECT_FALSE(colour.isNull());
     EXPECT_NE(colour, scene);
 }
+
+namespace {
+
+// A page whose edge the still picture does not show (as when the light
+// changed after the live view drew its outline): the sheet is the desk's
+// tone, only its dots of print mark where it lies.
+QImage unseenPage(const QSize &size, const QRect &sheet)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 200, 200));
+    QPainter p(&picture);
+    for (int y = sheet.top() + 12; y < sheet.bottom() - 12; y += 25)
+        for (int x = sheet.left() + 12; x < sheet.right() - 12; x += 25)
+            p.fillRect(x, y, 3, 3, QColor(40, 40, 40));
+    return picture;
+}
+
+int maxDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            worst = std::max(worst, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+    return worst;
+}
+
+}  // namespace
+
+// The page is cut to the outline the user saw when the search on the
+// captured picture finds none; without it the whole frame stays. A turn
+// before the cut carries the outline with it.
+TEST(AutoProcessJob, TheCutFallsBackOnTheOutlineTheUserSaw)
+{
+    const QSize size(1200, 900);
+    const QRect sheet(300, 150, 500, 640);
+    const QImage picture = unseenPage(size, sheet);
+    ASSERT_FALSE(findPage(picture).found) << "the fixture must defeat the search";
+
+    PageFound shown;
+    shown.found = true;
+    shown.corners[0] = sheet.topLeft();
+    shown.corners[1] = QPoint(sheet.right() + 1, sheet.top());
+    shown.corners[2] = QPoint(sheet.right() + 1, sheet.bottom() + 1);
+    shown.corners[3] = QPoint(sheet.left(), sheet.bottom() + 1);
+
+    PageJobSwitches s;
+    s.cut = true;
+    EXPECT_EQ(processScannedPage(picture, s, false, TwoSidedPairing::Stacked).size(), size);
+    const int inset = pageEdgeInset(sheet.size());
+    const QRect inside = sheet.adjusted(inset, inset, -inset, -inset);
+    const QImage cut = processScannedPage(picture, s, false, TwoSidedPairing::Stacked, &shown);
+    EXPECT_LE(maxDifference(cut, picture.copy(inside)), 1);
+
+    // Turned a quarter first: the same sheet, on its side.
+    s.rotate = true;
+    s.angle = 90;
+    const QImage turned = processScannedPage(picture, s, false, TwoSidedPairing::Stacked, &shown);
+    EXPECT_LE(maxDifference(turned, picture.copy(inside).transformed(QTransform().rotate(90))), 1);
+
+    // Two-sided halves never take the whole frame's outline.
+    s.rotate = false;
+    const QImage halves = processScannedPage(picture, s, true, TwoSidedPairing::Stacked, &shown);
+    EXPECT_EQ(halves.size(), processScannedPage(picture, s, true, TwoSidedPairing::Stacked).size());
+}
+
+TEST(AutoProcessRules, TurnedOutlineTable)
+{
+    PageFound shown;
+    shown.found = true;
+    shown.corners[0] = QPoint(10, 20);
+    shown.corners[1] = QPoint(110, 20);
+    shown.corners[2] = QPoint(110, 70);
+    shown.corners[3] = QPoint(10, 70);
+    const QSize picture(200, 100);
+    // Against the picture turned by QImage: the marked pixel lands where the
+    // outline's corner goes.
+    for (const int degrees : {0, 90, 180, 270, -90}) {
+        QImage marked(picture, QImage::Format_RGB32);
+        marked.fill(Qt::black);
+        marked.setPixel(10, 20, qRgb(255, 255, 255));
+        const QImage turned = marked.transformed(QTransform().rotate(degrees));
+        const PageFound out = turnedOutline(shown, picture, degrees);
+        ASSERT_TRUE(out.found);
+        const QPoint c = out.corners[0];
+        ASSERT_TRUE(turned.rect().adjusted(-1, -1, 1, 1).contains(c)) << degrees;
+        int best = 1 << 30;
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x)
+                if (qRed(turned.pixel(x, y)) > 128)
+                    best = std::min(best, std::abs(x - c.x()) + std::abs(y - c.y()));
+        EXPECT_LE(best, 2) << degrees;  // a corner is a pixel's edge, the mark its area
+    }
+    PageFound none;
+    EXPECT_FALSE(turnedOutline(none, picture, 90).found);
+}

@@ -261,6 +261,62 @@ TEST_F(RegisterTest, FailedSavesSayWhy)
     reg.revertAll();
 }
 
+// A register whose file was damaged where its records lie (a disk fault, a
+// copy cut short) is refused when it is opened, with the database's words,
+// not shown as an empty list; the file is left as it was.
+TEST_F(RegisterTest, ADamagedRegisterIsRefusedOnOpening)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database();
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery insert(db);
+        ASSERT_TRUE(insert.prepare("INSERT INTO idmanager2 (id, name, addr) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 400; ++i) {
+            insert.addBindValue(QString::number(100000 + i));
+            insert.addBindValue(QStringLiteral("Name %1").arg(i));
+            insert.addBindValue(QStringLiteral("Street %1, a long address line to fill the pages").arg(i));
+            ASSERT_TRUE(insert.exec());
+        }
+        ASSERT_TRUE(db.commit());
+    }
+    IdCardRegister whole;
+    QString error;
+    ASSERT_TRUE(whole.open(path, &error)) << qPrintable(error);
+    while (whole.model()->canFetchMore())
+        whole.model()->fetchMore();
+    EXPECT_EQ(whole.rowCount(), 400);
+    QSqlDatabase::database().close();
+
+    // A page of records in the middle of the file overwritten.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 8 * 4096);
+    ASSERT_TRUE(file.seek(5 * 4096));
+    file.write(QByteArray(4096, char(0xA5)));
+    file.close();
+    file.open(QIODevice::ReadOnly);
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    IdCardRegister reg2;
+    error.clear();
+    EXPECT_FALSE(reg2.open(path, &error));
+    EXPECT_FALSE(reg2.isOpen());
+    EXPECT_TRUE(error.contains("is damaged")) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << qPrintable(error);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+
+    // Not a database at all: refused too.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(3 * 4096, 'x'));
+    file.close();
+    IdCardRegister reg3;
+    EXPECT_FALSE(reg3.open(path, &error));
+    EXPECT_TRUE(error.contains("is damaged")) << qPrintable(error);
+}
+
 TEST_F(RegisterTest, RemoveChecksItsRow)
 {
     for (int i = 0; i < 3; ++i) {

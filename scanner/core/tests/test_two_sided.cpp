@@ -164,7 +164,8 @@ TEST(TwoSided, GuidancePainting)
     EXPECT_LE(bottom.second, 959);
 
     // Side by side: the right half white before the front is kept, then the
-    // kept front at 0,0.
+    // kept front (a whole frame) in the left half only: the live picture
+    // stays in the right half, where the back is laid.
     scanner::TwoSidedScan xp;
     xp.startTwoSidedScan();
     img.fill(Qt::black);
@@ -174,14 +175,26 @@ TEST(TwoSided, GuidancePainting)
     }
     EXPECT_EQ(img.pixel(1270, 10), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 480), qRgb(0, 0, 200));  // the blinking frame, on an odd second
-    xp.CapturePage1(front);
+    QImage frontFrame(1280, 960, QImage::Format_RGB32);
+    frontFrame.fill(Qt::magenta);
+    {
+        QPainter p(&frontFrame);
+        p.fillRect(0, 0, 640, 960, Qt::green);
+    }
+    xp.CapturePage1(frontFrame);
     img.fill(Qt::black);
     {
         QPainter p(&img);
         scanner::paintTwoSidedGuidance(&p, QRectF(0, 0, 1280, 960), xp, TwoSidedPairing::SideBySide, false);
     }
     EXPECT_EQ(img.pixel(50, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(600, 900), qRgb(0, 255, 0));
+    // Nothing of the kept frame over the live half.
+    for (int y = 0; y < 960; y += 8)
+        for (int x = 644; x < 1280; x += 8)
+            ASSERT_NE(img.pixel(x, y), qRgb(255, 0, 255)) << x << "," << y;
     EXPECT_EQ(img.pixel(1270, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(960, 480), qRgb(0, 0, 0));
 }
 
 TEST(CropRect, ClampedToTheScene)
@@ -200,6 +213,38 @@ TEST(CropRect, ClampedToTheScene)
     for (const auto &row : rows)
         EXPECT_EQ(scanner::clampedCropRect(row.crop, scene), row.expected)
             << row.crop.x() << "," << row.crop.y();
+}
+
+// The outline drawn over the live frame, on the page captured from it.
+TEST(PageCapture, ShownOutlineOnThePageTable)
+{
+    const QPoint drawn[4] = {{100, 80}, {500, 90}, {490, 400}, {110, 390}};
+    struct Row {
+        bool shown;
+        QRect crop;
+        QSize frame, page;
+        bool found;
+        QPoint first, third;
+    } rows[] = {
+        {true, QRect(), QSize(640, 480), QSize(640, 480), true, {100, 80}, {490, 400}},
+        {false, QRect(), QSize(640, 480), QSize(640, 480), false, {}, {}},
+        // Moved with the crop area.
+        {true, QRect(50, 40, 500, 400), QSize(500, 400), QSize(500, 400), true, {50, 40}, {440, 360}},
+        // A corner outside the crop area: none.
+        {true, QRect(200, 40, 400, 400), QSize(400, 400), QSize(400, 400), false, {}, {}},
+        // Scaled to the model's output size.
+        {true, QRect(), QSize(640, 480), QSize(1280, 960), true, {200, 160}, {980, 800}},
+        {true, QRect(), QSize(), QSize(640, 480), false, {}, {}},
+    };
+    for (const Row &r : rows) {
+        const scanner::PageFound out = scanner::shownOutlineOnPage(drawn, r.shown, r.crop, r.frame, r.page);
+        EXPECT_EQ(out.found, r.found) << r.crop.x() << " " << r.page.width();
+        if (out.found && r.found) {
+            EXPECT_EQ(out.corners[0], r.first);
+            EXPECT_EQ(out.corners[2], r.third);
+        }
+    }
+    EXPECT_FALSE(scanner::shownOutlineOnPage(nullptr, true, QRect(), QSize(640, 480), QSize(640, 480)).found);
 }
 
 TEST(TimedScanRun, CapturesAtTicksOneToN)

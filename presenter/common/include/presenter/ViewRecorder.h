@@ -80,6 +80,11 @@ struct ViewRecorderSettings {
     WAVEFORMATEX soundFormat{WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8, 0};
 };
 
+// Why a write of the recording failed, for the user: the system's text for
+// an error number carried in a result (a full disk), else the result code's
+// own text (aviResultText).
+QString recordWriteReason(int32_t result);
+
 struct RecordCounters {
     int queued = 0;    // frames put into the ring
     int dropped = 0;   // frames the full ring (or its busy lock) turned away
@@ -96,7 +101,8 @@ public:
     ~ViewRecorder() override;
 
     bool isRecording() const { return recording.load(); }
-    // The file of the last finished recording, under its final name.
+    // The file of the last finished recording, under its final name; empty
+    // when the last one failed.
     QString lastRecordPath() const { return lastPath_; }
     RecordCounters counters() const;
     // The ring (its write index goes on from one recording to the next).
@@ -119,9 +125,11 @@ public:
 signals:
     void CaptureTik2();
     void Record_Finish();
-    // The recording is closed; path is its final name.
+    // The recording is closed; path is its final name (empty when writing
+    // it failed: the file is removed then).
     void recordSaved(const QString& path);
-    // Writing into the file failed; the recording goes on to its end.
+    // Writing into the file failed; the recording goes on to its end and the
+    // file is removed. The text gives the system's reason.
     void recordError(const QString& text);
 
 private:

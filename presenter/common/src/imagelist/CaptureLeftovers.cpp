@@ -1,5 +1,7 @@
 #include "presenter/CaptureLeftovers.h"
 
+#include "presenter/PictureEnds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,17 +39,33 @@ Kind leftoverKind(const QString &fileName, QString *target)
     return Kind::None;
 }
 
-// A picture that decodes whole (held to a sane size), or a PDF with its end marker.
+// A picture whose blocks reach their end mark and that then decodes whole
+// (held to a sane size) where a decoder for it exists, or a PDF with its end
+// marker. A decoder alone fills a
+// picture cut short with grey and calls it read.
 bool completePicture(const QString &path, const QString &target)
 {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
     if (target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || f.read(5) != "%PDF-")
+        if (f.read(5) != "%PDF-")
             return false;
         f.seek(qMax<qint64>(0, f.size() - 64));
         return f.readAll().contains("%%EOF");
     }
-    QImageReader reader(path);
+    const uchar *bytes = f.map(0, f.size());
+    const bool whole = bytes ? pictureFileComplete(bytes, f.size()) : pictureFileComplete(f.readAll());
+    if (bytes)
+        f.unmap(const_cast<uchar *>(bytes));
+    f.close();
+    if (!whole)
+        return false;
+    // Named by the final name's suffix: TGA has no signature to be known by.
+    const QByteArray format = QFileInfo(target).suffix().toLower().toLatin1();
+    if (!QImageReader::supportedImageFormats().contains(format))
+        return true;  // no decoder here for this kind: its end mark holds
+    QImageReader reader(path, format);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > 100LL * 1000 * 1000)
         return false;
@@ -55,12 +73,14 @@ bool completePicture(const QString &path, const QString &target)
     return reader.read(&image) && image.size() == size;
 }
 
-// Whether the name is one our picture writer makes (a picture or a PDF).
+// Whether the name is one our picture writers make: a picture in a format
+// they write, or a PDF.
 bool pictureName(const QString &target)
 {
-    return target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ||
-           !QImageReader::imageFormat(target).isEmpty() ||
-           QImageReader::supportedImageFormats().contains(QFileInfo(target).suffix().toLower().toLatin1());
+    static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                         QStringLiteral("bmp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+                                         QStringLiteral("gif"), QStringLiteral("tga"),  QStringLiteral("pdf")};
+    return suffixes.contains(QFileInfo(target).suffix().toLower());
 }
 
 void cleanFolder(const QString &folder, int minimumAgeSecs, const QDateTime &now, LeftoverCount &count)

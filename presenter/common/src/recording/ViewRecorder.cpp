@@ -16,8 +16,19 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 
 namespace recording {
+
+QString recordWriteReason(int32_t result)
+{
+    // The writer passes on the system's error numbers negated.
+    if (result < 0 && result > -4096)
+        return QString::fromLocal8Bit(std::strerror(-result));
+    char text[128];
+    aviResultText(result, text, int(sizeof text));
+    return QString::fromLatin1(text);
+}
 
 RecorderHost::~RecorderHost() = default;
 
@@ -264,7 +275,8 @@ void ViewRecorder::appendFrame(const FrameBytes& frame)
     if (result == AVIERR_OK) {
         ++written_;
     } else if (!writeFailed_.exchange(true)) {
-        const QString text = QStringLiteral("writing %1 failed (%2)").arg(recordPath_).arg(result);
+        const QString text =
+            QStringLiteral("the recording %1 could not be written: %2").arg(finalPath_, recordWriteReason(result));
         qWarning().noquote() << text;
         emit recordError(text);
     }
@@ -319,7 +331,8 @@ void ViewRecorder::onSound(const uint8_t* data, int size)
     if (result == AVIERR_OK)
         soundBytes_ += int(cleaned.size());
     else if (!writeFailed_.exchange(true)) {
-        const QString text = QStringLiteral("writing the sound of %1 failed (%2)").arg(recordPath_).arg(result);
+        const QString text = QStringLiteral("the sound of the recording %1 could not be written: %2")
+                                 .arg(finalPath_, recordWriteReason(result));
         qWarning().noquote() << text;
         emit recordError(text);
     }
@@ -333,7 +346,8 @@ void ViewRecorder::closeFile()
     const int32_t result = finishAviFile(writer_);
     writer_ = nullptr;
     if (result != AVIERR_OK && !writeFailed_.exchange(true)) {
-        const QString text = QStringLiteral("closing %1 failed (%2)").arg(recordPath_).arg(result);
+        const QString text =
+            QStringLiteral("the recording %1 could not be completed: %2").arg(finalPath_, recordWriteReason(result));
         qWarning().noquote() << text;
         emit recordError(text);
     }
@@ -352,6 +366,20 @@ void ViewRecorder::FinishRecording()
         writerThread_.reset();
     }
     closeFile();
+
+    // A file that missed frames, sound or its index is no recording: it goes.
+    if (writeFailed_.load()) {
+        if (!QFile::remove(recordPath_) && QFileInfo::exists(recordPath_))
+            qWarning().noquote() << "the failed recording" << recordPath_ << "could not be removed";
+        lastPath_.clear();
+        finalPath_.clear();
+        recordPath_.clear();
+        if (savingShown_ && host_)
+            host_->hideSavingInfo();
+        savingShown_ = false;
+        emit recordSaved(QString());
+        return;
+    }
 
     // The complete file takes its name; one made meanwhile under that name
     // is kept, and the recording takes the next free one.

@@ -2,15 +2,25 @@
 // pictures and grabbed videos get their names, the rest goes, others' files
 // and files still being written stay.
 #include "presenter/CaptureLeftovers.h"
+#include "presenter/PictureEnds.h"
+
+#include "imaging/PictureWriter.h"
+#include "suite_testsupport/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 using presenter::cleanCaptureLeftovers;
 
@@ -114,4 +124,175 @@ TEST(CaptureLeftovers, WorkFolderKeepsNothingOfOurs)
     }
     EXPECT_EQ(removed, expected);
     EXPECT_EQ(presenter::cleanWorkLeftovers(work.filePath("missing"), {"*"}), 0);
+}
+
+namespace {
+
+// A picture with detail everywhere, so that every format's data is long and
+// spread over several blocks.
+QImage detailedPicture()
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            picture.setPixel(x, y, qRgb((x * 3 + int(seed >> 24)) & 255, (y * 5) & 255, int(seed >> 16) & 255));
+        }
+    return picture;
+}
+
+struct Encoded {
+    const char *suffix;
+    QByteArray bytes;
+};
+
+std::vector<Encoded> everyWrittenFormat()
+{
+    using picturefile::Format;
+    const QImage picture = detailedPicture();
+    std::vector<Encoded> out;
+    for (const auto &f : {std::make_pair("jpg", Format::Jpeg), std::make_pair("png", Format::Png),
+                          std::make_pair("bmp", Format::Bmp), std::make_pair("tif", Format::Tiff),
+                          std::make_pair("gif", Format::Gif), std::make_pair("tga", Format::Tga)})
+        out.push_back({f.first, picturefile::encodePicture(picture, f.second, 85)});
+    // A progressive JPEG has many scans.
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    out.push_back({"jpeg", progressive});
+    return out;
+}
+
+// Lengths a kill or a full disk may leave: through the headers, the data and
+// up to the last byte.
+std::vector<int> cutLengths(int whole)
+{
+    std::vector<int> out;
+    for (int n = 1; n < 64 && n < whole; ++n)
+        out.push_back(n);
+    for (int n = 64; n < whole; n += std::max(1, whole / 97))
+        out.push_back(n);
+    for (int n = std::max(1, whole - 16); n < whole; ++n)
+        out.push_back(n);
+    return out;
+}
+
+}  // namespace
+
+// Every format our writers write: whole it is complete, cut anywhere it is not.
+TEST(PictureEnds, WholeFilesAreCompleteCutOnesNever)
+{
+    for (const Encoded &e : everyWrittenFormat()) {
+        ASSERT_GT(e.bytes.size(), 20000) << e.suffix;
+        EXPECT_TRUE(presenter::pictureFileComplete(e.bytes)) << e.suffix;
+        for (const int n : cutLengths(e.bytes.size()))
+            EXPECT_FALSE(presenter::pictureFileComplete(e.bytes.left(n))) << e.suffix << " cut to " << n << " of "
+                                                                          << e.bytes.size();
+    }
+    EXPECT_FALSE(presenter::pictureFileComplete(QByteArray("not a picture at all")));
+    EXPECT_FALSE(presenter::pictureFileComplete(nullptr, 100));
+}
+
+// A writer killed mid-picture (a hand-cut leftover stands for it) or stopped
+// by a full disk leaves part of the file: the start-up cleaner removes it and
+// gives no broken picture a final name; the whole ones are recovered.
+TEST(CaptureLeftovers, CutShortPicturesAreRemovedWholeOnesRecovered)
+{
+    QTemporaryDir folder;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime old = now.addSecs(-3600);
+    QMap<QString, QByteArray> whole;
+    int expectedRemoved = 0;
+    int i = 0;
+    for (const Encoded &e : everyWrittenFormat()) {
+        const QString name = QStringLiteral("Image%1.%2").arg(100000 + i++).arg(e.suffix);
+        // Cut at two places in the data, and just before the end.
+        int k = 0;
+        for (const int n : {e.bytes.size() / 3, e.bytes.size() * 2 / 3, e.bytes.size() - 2}) {
+            write(folder.filePath(QStringLiteral(".%1.Cut%2").arg(name).arg(k++, 3, 10, QLatin1Char('0'))),
+                  e.bytes.left(n), old);
+            ++expectedRemoved;
+        }
+        // A full disk: the system takes what fits and refuses the rest.
+        {
+            const QString cut = folder.filePath(QStringLiteral(".%1.Fu11dk").arg(name));
+            QFile f(cut);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            {
+                suite_test::ScopedFileSizeLimit full(e.bytes.size() / 2);
+                f.write(e.bytes);
+                f.flush();
+            }
+            f.close();
+            ASSERT_LT(QFileInfo(cut).size(), e.bytes.size()) << e.suffix;
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+            ++expectedRemoved;
+        }
+        const QString wholeName = QStringLiteral("Whole%1.%2").arg(i).arg(e.suffix);
+        write(folder.filePath(QStringLiteral(".%1.Wh0le1").arg(wholeName)), e.bytes, old);
+        whole.insert(wholeName, e.bytes);
+    }
+    const presenter::LeftoverCount count = cleanCaptureLeftovers(folder.path(), 60, now);
+    EXPECT_EQ(count.removed, expectedRemoved);
+    EXPECT_EQ(count.recovered, whole.size());
+    EXPECT_EQ(filesIn(folder.path()), whole.keys());
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+        QFile f(folder.filePath(it.key()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(it.key());
+        EXPECT_EQ(f.readAll(), it.value()) << qPrintable(it.key());
+    }
+}
+
+// The capture writer killed mid-picture (SIGKILL, as by the OOM killer) on a
+// folder without unnamed temporary files (a FUSE mount; the preloaded shim
+// makes the folder behave so): the next start removes what it left, and
+// every file under a picture's name is whole.
+TEST(CaptureLeftovers, AKilledWriterLeavesNoBrokenPictureUnderItsName)
+{
+    QTemporaryDir folder;
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"),
+                       QStringLiteral(NO_TMPFILE_SHIM) + (preload.isEmpty() ? QString() : QLatin1Char(' ') + preload));
+    // A sanitizer build's runtime then no longer loads first: it is told
+    // that this is meant.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("verify_asan_link_order=0") + (asan.isEmpty() ? QString() : QLatin1Char(':') + asan));
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(PICTURE_WRITE_PROBE), {folder.path()});
+    ASSERT_TRUE(writer.waitForStarted(30000));
+    ASSERT_TRUE(writer.waitForReadyRead(120000));
+    // Killed once part of a picture is in its hidden file.
+    const auto partWritten = [&] {
+        for (const QFileInfo &f : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName().startsWith('.') && f.size() > 4096)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(suite_test::waitFor(partWritten, 120000)) << writer.readAllStandardError().constData();
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    ASSERT_TRUE(writer.waitForFinished(30000));
+
+    // One picture at a time: the one cut short (or, had the kill come just
+    // after a rename, the next one begun).
+    const QStringList hidden = QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+    ASSERT_LE(hidden.size(), 1) << qPrintable(hidden.join(' '));
+    const presenter::LeftoverCount count =
+        cleanCaptureLeftovers(folder.path(), 60, QDateTime::currentDateTime().addSecs(120));
+    EXPECT_EQ(count.removed, hidden.size());
+    EXPECT_EQ(count.recovered, 0);
+    for (const QString &name : filesIn(folder.path())) {
+        EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(presenter::pictureFileComplete(f.readAll())) << qPrintable(name);
+        EXPECT_EQ(QImageReader(folder.filePath(name)).size(), QSize(4000, 3000)) << qPrintable(name);
+    }
 }

@@ -26,6 +26,22 @@ if(TARGET presenter_imagelist_tests)
     THUMBNAIL_PROBE="$<TARGET_FILE:presenter_thumbnail_probe>")
 endif()
 
+# Pictures written until the tests kill the writer, in folders that behave
+# as those without unnamed temporary files (the preloaded shim).
+if(TARGET presenter_imagelist_tests)
+  add_executable(presenter_picture_write_probe ${imagelist_tests}/picture_write_probe_main.cpp)
+  target_link_libraries(presenter_picture_write_probe PRIVATE presenter_common Qt5::Gui)
+  add_library(presenter_no_tmpfile_shim MODULE ${imagelist_tests}/no_tmpfile_shim.c)
+  target_link_libraries(presenter_no_tmpfile_shim PRIVATE ${CMAKE_DL_LIBS})
+  # Loaded into a plain program: no sanitizer runtime inside it.
+  target_compile_options(presenter_no_tmpfile_shim PRIVATE -fno-sanitize=all)
+  target_link_options(presenter_no_tmpfile_shim PRIVATE -fno-sanitize=all)
+  add_dependencies(presenter_imagelist_tests presenter_picture_write_probe presenter_no_tmpfile_shim)
+  target_compile_definitions(presenter_imagelist_tests PRIVATE
+    PICTURE_WRITE_PROBE="$<TARGET_FILE:presenter_picture_write_probe>"
+    NO_TMPFILE_SHIM="$<TARGET_FILE:presenter_no_tmpfile_shim>")
+endif()
+
 # The dock on a real X display, grabbed into build*/screenshots/.
 suite_add_gtest(presenter_imagelist_screen_tests QT_APP XVFB TIMEOUT 300
   SOURCES ${imagelist_tests}/FakeHost.cpp ${imagelist_tests}/test_image_list_screen.cpp

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace rectest;
@@ -146,6 +148,53 @@ TEST_F(ViewRecorderTest, WithoutACompressorNothingIsLeftBehind)
     EXPECT_TRUE(recorder.startRecord());  // the next try works
     recorder.stopRecord();
     EXPECT_EQ(files(dir.path()).size(), 1);
+}
+
+// A disk that fills up while recording: the file without its end is removed,
+// nothing stands under a recording's name, and the reason is the system's.
+TEST_F(ViewRecorderTest, AFullDiskLeavesNoRecordingAndGivesTheSystemsReason)
+{
+    ViewRecorder recorder(&host, &tone);
+    QStringList errors;
+    QObject::connect(&recorder, &ViewRecorder::recordError, &recorder, [&](const QString &text) { errors << text; },
+            Qt::QueuedConnection);
+    QSignalSpy saved(&recorder, &ViewRecorder::recordSaved);
+    {
+        suite_test::ScopedFileSizeLimit full(4096);
+        ASSERT_TRUE(recorder.startRecord());
+        // The writer's buffer fills within a few frames, however slowly.
+        ASSERT_TRUE(suite_test::waitFor([&] { return !errors.isEmpty(); }, 120000))
+            << "frames queued: " << recorder.counters().queued;
+        recorder.stopRecord();
+    }
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_TRUE(saved.at(0).at(0).toString().isEmpty());
+    EXPECT_TRUE(recorder.lastRecordPath().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << qPrintable(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' '));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(errors[0]);
+    // It names the recording as the user would have found it.
+    EXPECT_FALSE(errors[0].contains(".view.avi")) << qPrintable(errors[0]);
+    EXPECT_FALSE(errors[0].contains("(-")) << qPrintable(errors[0]);
+    EXPECT_EQ(host.savingHidden, 1);
+
+    // With room again the next recording is whole.
+    ASSERT_TRUE(recorder.startRecord());
+    ASSERT_TRUE(suite_test::waitFor([&] { return recorder.counters().queued >= 3; }, 60000));
+    recorder.stopRecord();
+    EXPECT_FALSE(recorder.lastRecordPath().isEmpty());
+    QString messages;
+    EXPECT_TRUE(decodesCleanly(recorder.lastRecordPath(), &messages)) << messages.toStdString();
+}
+
+TEST(ViewRecorderReason, SystemErrorsGiveTheSystemsText)
+{
+    EXPECT_EQ(recording::recordWriteReason(-ENOSPC), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(recording::recordWriteReason(-EFBIG), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(recording::recordWriteReason(AVIERR_FILEWRITE), "AVIERR_FILEWRITE: disk error while writing file");
+    EXPECT_EQ(recording::recordWriteReason(AVIERR_ERROR), "AVIERR_ERROR");
 }
 
 TEST_F(ViewRecorderTest, AFolderThatCannotHoldTheFileRefusesTheStart)

@@ -32,5 +32,8 @@ QRect shutterEndRect(const QRect &thumbnailInView, const QPoint &viewOrigin);
 
 // The warning shown when a page could not be written.
 QString pageNotSavedText(const QString &path, const QString &reason);
+// The warning shown when a page's after-scan job could not write its result:
+// the page stays on disk and in the list as it was captured.
+QString processedPageNotSavedText(const QString &path, const QString &reason);
 
 }  // namespace scanner

@@ -74,6 +74,14 @@ public:
 
     // The crop rectangle (the area rectangle of the drawing tools), or null.
     DiagramItem *cropRectItem() const { return areaRect(); }
+    // The page outline drawn over the live picture at the last paint, in the
+    // frame's coordinates; false when none was drawn.
+    bool shownOutline(QPoint corners[4]) const
+    {
+        for (int i = 0; outlineShown_ && i < 4; ++i)
+            corners[i] = g_outlineCorners[i];
+        return outlineShown_;
+    }
     // The view's wheel zooms only without a scanning run and while the
     // picture can be edited.
     bool wheelZoomAllowed() const;
@@ -201,6 +209,7 @@ private:
     QImage spareFrame_;
     scanner::ShownFrame shownFrame_;
     QPoint g_outlineCorners[4];
+    bool outlineShown_ = false;
     scanner::FrameWatchdog watchdog_;
     scanner::RecordRateWindow recordRate_;
     std::function<qint64()> nowMs_;

@@ -310,7 +310,12 @@ private:
     // The window's picture writers (output/MainWindowOutput.cpp): a complete
     // file or none; a failure is shown and gives false.
     bool SaveImage(const QString &path, const QImage &picture);
+    // The after-scan job's result over the page as captured; a failure says
+    // the page stays as captured.
+    bool saveProcessedPage(const QString &path, const QImage &picture);
     bool SaveImageToPDF(const QImage &picture, const QString &pdfPath);
+    // The write behind both, with its reason on failure.
+    bool writePage(const QString &path, const QImage &picture, QString *error);
     // Editing helpers: the bar wiring, a chosen menu entry handed to the
     // scene, the eraser cursor, move mode and the page turn of the picture
     // modes (false in the other modes).

@@ -79,6 +79,9 @@ std::vector<BarLook> mainBarLooks();
 QString twoLineText(const QString &text);
 // The side bar's icon sizes, from the largest.
 std::vector<int> sideBarIconSizes();
+// The projection layouts' floating bars' icon sizes, from the largest: a bar
+// taller than the screen's work area takes smaller icons.
+std::vector<int> floatingBarIconSizes();
 // The first of `count` looks whose needed width (measured by `neededWidth`)
 // fits in `available`; the last one when none does.
 int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available);

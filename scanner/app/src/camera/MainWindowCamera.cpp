@@ -226,7 +226,7 @@ void MainWindow::start_Record()
     const bool showing = scene->cameraRunning[0] && scene->firstFrameShown;
     if (!scene->startRecord()) {
         if (showing)
-            services_.prompter->warning(this, tr("Warning"),
+            services_.prompter->warning(this, tr("Warnning"),
                                         tr("The recording could not be started in %1.").arg(currentFolderPath()));
         return;
     }
@@ -251,7 +251,7 @@ void MainWindow::stop_Record()
 void MainWindow::recordingFailed(const QString &why)
 {
     stop_Record();
-    services_.prompter->warning(this, tr("Warning"), tr("The recording failed: %1").arg(why));
+    services_.prompter->warning(this, tr("Warnning"), tr("The recording failed: %1").arg(why));
 }
 
 void MainWindow::act_Pause()

@@ -42,4 +42,12 @@ QString pageNotSavedText(const QString &path, const QString &reason)
            + QDir::toNativeSeparators(path) + QStringLiteral("\n") + reason;
 }
 
+QString processedPageNotSavedText(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "The page is kept as it was captured: its processed picture could not be "
+                                       "saved:")
+           + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n") + reason;
+}
+
 }  // namespace scanner

@@ -6,6 +6,7 @@
 
 #include "scanner/CaptureControls.h"
 #include "scanner/DiagramScene.h"
+#include "scanner/EditRules.h"
 #include "scanner/ModeTables.h"
 #include "scanner/OptionDlg.h"
 #include "scanner/QMyView.h"
@@ -192,6 +193,9 @@ void MainWindow::snapToPic()
     const QRect crop = cropArea();
     if (!crop.isEmpty())
         frame = frame.copy(crop);
+    // The green outline the user sees: the page's cut falls back on it.
+    QPoint seenCorners[4];
+    const bool outlineSeen = scene && !twoSided && scene->shownOutline(seenCorners);
     const QString folder = currentFolder;
 
     scanner::PageCaptureJob job;
@@ -227,7 +231,7 @@ void MainWindow::snapToPic()
             --scanRunCount;
         act_Stop();
         stopOutlineThread();
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(result.path, result.error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(result.path, result.error));
         return;
     }
     if (result.outcome == scanner::PageCaptureResult::Saved) {
@@ -246,7 +250,9 @@ void MainWindow::snapToPic()
                 const QRect start = scanner::shutterStartRect(sceneAreaOnScreen(area), viewOnScreen(), !crop.isEmpty());
                 flyToThumbnail(thumb, result.page, start);
                 if (auto *autoJob = qobject_cast<scanner::AutoProcessThread *>(thumb->autoProcess.data())) {
-                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath);
+                    autoJob->setCapturedPage(result.captured, job.colourMode, result.writtenPath,
+                                             scanner::shownOutlineOnPage(seenCorners, outlineSeen, crop,
+                                                                         frame.size(), result.captured.size()));
                     state.autoJobs.enqueue(autoJob);
                 }
             }
@@ -291,7 +297,7 @@ void MainWindow::SaveSecCameraPic()
     const QImage saved =
         scanner::toSecondCameraSaveSize(picture, scanner::knownSecondCameraSaveSizes(), scene->cameraModelIds[1]);
     if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, saved, -1, &error)) {
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
         return;
     }
     QImage listed = picture;
@@ -319,7 +325,7 @@ void MainWindow::captureScenePicture()
     const QString path = scanner::sceneCapturePath(currentFolder, QTime::currentTime());
     QString error;
     if (!QDir().mkpath(currentFolder) || !scanner::savePagePicture(path, picture, config.Info4, &error)) {
-        services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+        services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
         return;
     }
     if (imageList) {
@@ -463,6 +469,9 @@ void MainWindow::act_ColorInvert()
 void MainWindow::AddWatermark()
 {
     if (config.Info37.isEmpty() || !scene || scene->picture.isNull())
+        return;
+    // A shown file that is no picture (a PDF's placeholder) gets no mark.
+    if (scene->sceneMode != ScanMode && !scanner::pictureEditable(currentImagePath, true))
         return;
     QImage picture = scene->picture.toImage();
     if (!scanner::drawWatermark(&picture, config.Info37))

@@ -434,6 +434,18 @@ void MainWindow::showProjectionDocks()
     for (QDockWidget *dock : {static_cast<QDockWidget *>(&pointerDock), static_cast<QDockWidget *>(&drawDock)}) {
         // Laid out with its refilled bar before it is measured.
         dock->widget()->ensurePolished();
+        // The largest icons with which the whole bar fits the screen's height:
+        // no control goes behind an overflow arrow.
+        if (auto *bar = qobject_cast<QToolBar *>(dock->widget())) {
+            const std::vector<int> sizes = scanner::floatingBarIconSizes();
+            const int chosen = scanner::firstFittingLook(int(sizes.size()), [&](int look) {
+                bar->setIconSize(QSize(sizes[size_t(look)], sizes[size_t(look)]));
+                bar->layout()->invalidate();
+                return bar->sizeHint().height();
+            }, area.height() - 8);  // the dock's frame
+            bar->setIconSize(QSize(sizes[size_t(chosen)], sizes[size_t(chosen)]));
+            bar->layout()->invalidate();
+        }
         if (QLayout *bar = dock->widget()->layout())
             bar->activate();
         if (dock->layout())

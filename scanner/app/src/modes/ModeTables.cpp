@@ -205,6 +205,11 @@ std::vector<int> sideBarIconSizes()
     return {28, 24, 20, 16};
 }
 
+std::vector<int> floatingBarIconSizes()
+{
+    return {36, 32, 28, 24, 20, 16};
+}
+
 int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available)
 {
     if (count <= 0)

@@ -26,11 +26,13 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -40,16 +42,32 @@
 #include <QToolBar>
 #include <QUrl>
 
+bool MainWindow::writePage(const QString &path, const QImage &picture, QString *error)
+{
+    if (picture.isNull())
+        *error = tr("There is no picture.");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        *error = tr("The folder cannot be made.");
+    else
+        return scanner::savePagePicture(path, picture, config.Info4, error);
+    return false;
+}
+
 bool MainWindow::SaveImage(const QString &path, const QImage &picture)
 {
     QString error;
-    if (picture.isNull())
-        error = tr("There is no picture.");
-    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        error = tr("The folder cannot be made.");
-    else if (scanner::savePagePicture(path, picture, config.Info4, &error))
+    if (writePage(path, picture, &error))
         return true;
-    services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(path, error));
+    services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(path, error));
+    return false;
+}
+
+bool MainWindow::saveProcessedPage(const QString &path, const QImage &picture)
+{
+    QString error;
+    if (writePage(path, picture, &error))
+        return true;
+    services_.prompter->warning(this, tr("Warnning"), scanner::processedPageNotSavedText(path, error));
     return false;
 }
 
@@ -61,7 +79,7 @@ bool MainWindow::SaveImageToPDF(const QImage &picture, const QString &pdfPath)
         error = tr("There is no picture.");
     else if (scanner::SaveImageToPDF(picture, pdfPath, scratch, config.Info4, &error))
         return true;
-    services_.prompter->warning(this, tr("Warning"), scanner::pageNotSavedText(pdfPath, error));
+    services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(pdfPath, error));
     return false;
 }
 
@@ -202,15 +220,23 @@ void MainWindow::act_Sendmail()
             return;
         }
     }
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty() || !services_.opener) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) {
         services_.prompter->warning(this, tr("Warnning"),
                                     tr("The mail could not be handed to a mail program: xdg-email was not found."));
         return;
     }
+    // xdg-email without a mail program set up only complains on the console,
+    // and one that cannot start says nothing: the user is told either way.
     const QStringList files = attachment.isEmpty() ? QStringList() : QStringList{attachment};
-    if (!services_.opener->startDetached(program, mail::xdgEmailArguments(QString(), QString(), files, {})))
-        services_.prompter->warning(this, tr("Warnning"), tr("The mail program could not be started."));
+    QPointer<MainWindow> self(this);
+    mail::handOffMail(QString(), QString(), files, {}, [self](bool handedOver, const QString &output) {
+        if (handedOver || !self)
+            return;
+        qWarning().noquote() << "act_Sendmail:" << output;
+        self->services_.prompter->warning(self, tr("Warnning"),
+                                          tr("No mail program took the picture. Set up a mail program on this "
+                                             "computer, then try E-Mail again."));
+    });
 }
 
 void MainWindow::act_NexFax()
@@ -258,7 +284,7 @@ void MainWindow::saveToPicture(const QString &fileName)
     QScreen *screen = QGuiApplication::primaryScreen();
     const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
     if (picture.isNull()) {
-        services_.prompter->warning(this, tr("Warning"), tr("The screen could not be read."));
+        services_.prompter->warning(this, tr("Warnning"), tr("The screen could not be read."));
         return;
     }
     // The file first (complete or not at all): the list shows only what

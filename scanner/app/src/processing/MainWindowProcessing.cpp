@@ -25,7 +25,7 @@ void MainWindow::AutoProcess(int mode, QPixmap *pixmap)
         return;
     const scanner::StageOutcome outcome = scanner::autoProcessPicture(mode, picture, false);
     if (outcome == scanner::StageOutcome::Failed) {
-        services_.prompter->warning(this, tr("Warning"),
+        services_.prompter->warning(this, tr("Warnning"),
                                     tr("The picture could not be processed (not enough memory). It is unchanged."));
         return;
     }

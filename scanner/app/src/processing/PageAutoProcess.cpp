@@ -27,10 +27,12 @@ void AutoProcessThread::startJob()
     start(QThread::InheritPriority);
 }
 
-void AutoProcessThread::setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath)
+void AutoProcessThread::setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath,
+                                        const PageFound &shown)
 {
     captured_ = page;
     colourMode_ = colourMode;
+    shown_ = shown;
     const QFileInfo written(writtenPath);
     capturedFile_ = written.absoluteFilePath();
     capturedStamp_ = written.lastModified();
@@ -64,18 +66,21 @@ void AutoProcessThread::runJob()
         // The page as captured when the file holds its colour mode already
         // and nothing changed the file since it was written.
         const QFileInfo file(path);
-        const bool fromCapture = !captured.isNull() && colourMode_ != ColourScanMode &&
-                                 file.absoluteFilePath() == capturedFile_ &&
-                                 file.lastModified() == capturedStamp_ && file.size() == capturedBytes_;
+        const bool unchanged = !captured.isNull() && file.absoluteFilePath() == capturedFile_ &&
+                               file.lastModified() == capturedStamp_ && file.size() == capturedBytes_;
+        const bool fromCapture = unchanged && colourMode_ != ColourScanMode;
         if (fromCapture)
             switches.colourMode = colourMode_;
-        picture = processScannedPage(fromCapture ? captured : page, switches, twoSidedPage_, layout_);
+        const QImage &source = fromCapture ? captured : page;
+        // The outline seen on the captured page holds for the file as written.
+        const bool outlineHolds = unchanged && shown_.found && source.size() == captured.size();
+        picture = processScannedPage(source, switches, twoSidedPage_, layout_, outlineHolds ? &shown_ : nullptr);
         if (picture.isNull() || stopRequested())
             return;  // the page stays as captured
         bool written = false;
         const bool ran = onGuiThread([this, &picture, &path, &written](ImageThumbnail *) {
             QPixmap pixmap = QPixmap::fromImage(picture);
-            written = host->SaveImage(path, &pixmap);
+            written = writeResult_ ? writeResult_(path, &pixmap) : host->SaveImage(path, &pixmap);
         });
         if (!ran || !written)
             return;

@@ -8,6 +8,7 @@
 #include "presenter/AutoProcessThread.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,9 +32,15 @@ public:
     // GUI thread: takes the thumbnail's two-sided mark, then starts.
     void startJob();
     // GUI thread, before the job starts: the page before its colour mode
-    // (ScanColourMode) was applied for the file just written. The job uses
-    // it only while that file is unchanged.
-    void setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath);
+    // (ScanColourMode) was applied for the file just written, and the
+    // outline the user saw on it (in its coordinates; not found: none). The
+    // job uses them only while that file is unchanged.
+    void setCapturedPage(const QImage &page, int colourMode, const QString &writtenPath,
+                         const PageFound &shown = PageFound());
+    // GUI thread, before the job starts: what writes the result over the page
+    // (on the GUI thread); unset, the host's SaveImage.
+    using PageWrite = std::function<bool(const QString &path, QPixmap *picture)>;
+    void setResultWriter(PageWrite write) { writeResult_ = std::move(write); }
 
 protected:
     void runJob() override;
@@ -48,6 +55,8 @@ private:
     QString capturedFile_;
     QDateTime capturedStamp_;
     qint64 capturedBytes_ = -1;
+    PageFound shown_;
+    PageWrite writeResult_;
 };
 
 // Starts queued jobs while fewer than `limit` run; a job whose thumbnail went

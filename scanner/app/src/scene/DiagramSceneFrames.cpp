@@ -131,6 +131,7 @@ void DiagramScene::drawBackground(QPainter *painter, const QRectF &rect)
 
 void DiagramScene::drawOutline(QPainter *painter)
 {
+    outlineShown_ = false;
     const scanner::AppConfig &config = host_.settings();
     scanner::OutlineSwitches s;
     s.autoScan = config.Info39;
@@ -148,6 +149,7 @@ void DiagramScene::drawOutline(QPainter *painter)
     painter->setBrush(Qt::NoBrush);
     painter->drawPolygon(g_outlineCorners, 4, Qt::OddEvenFill);
     painter->restore();
+    outlineShown_ = true;
 }
 
 void DiagramScene::showScanStatus()

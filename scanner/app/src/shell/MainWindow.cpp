@@ -193,8 +193,13 @@ void MainWindow::DisplayImage(const QString &path)
         FitToView();
     UpdateStatusbar();
     // The editing commands follow the picture; a PDF shows only a placeholder.
-    if (workMode == scanner::EditMode || workMode == scanner::ManageMode)
-        DisableEditBtns(!scanner::pictureEditable(path, scene && !scene->picture.isNull()));
+    if (workMode == scanner::EditMode || workMode == scanner::ManageMode) {
+        const bool editable = scanner::pictureEditable(path, scene && !scene->picture.isNull());
+        DisableEditBtns(!editable);
+        // The watermark is drawn into the picture: none on a placeholder.
+        if (QAction *watermark = action(QStringLiteral("watermarkAct")))
+            watermark->setEnabled(editable);
+    }
     if (scene)
         scene->applySelectMode(false);
     if (QAction *select = action(QStringLiteral("selectAct")))

@@ -114,15 +114,22 @@ void WindowAdapters::act_Remove_box(QPixmap *picture)
         w_.act_Remove_box(picture);
 }
 
-bool WindowAdapters::SaveImage(const QString &path, QPixmap *picture)
+namespace {
+
+// A pixmap holds colour pixels: a grey page is written as grey again.
+QImage pageOf(const QPixmap &picture)
 {
-    if (!picture)
-        return false;
-    // A pixmap holds colour pixels: a grey page is written as grey again.
-    QImage image = picture->toImage();
+    QImage image = picture.toImage();
     if (!image.isNull() && image.allGray())
         image = image.convertToFormat(QImage::Format_Grayscale8);
-    return w_.SaveImage(path, image);
+    return image;
+}
+
+}  // namespace
+
+bool WindowAdapters::SaveImage(const QString &path, QPixmap *picture)
+{
+    return picture && w_.SaveImage(path, pageOf(*picture));
 }
 
 bool WindowAdapters::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)
@@ -135,7 +142,13 @@ bool WindowAdapters::SaveImageToPDF(QPixmap *picture, const QString &pdfPath)
     const TwoSidedPairing layout = w_.variant_.twoSidedLayout() == TwoSidedLayout::SideBySide
                                        ? TwoSidedPairing::SideBySide
                                        : TwoSidedPairing::Stacked;
-    return new scanner::AutoProcessThread(thumbnail, this, w_.config.Info38, w_.config.Info37, layout);
+    auto *job = new scanner::AutoProcessThread(thumbnail, this, w_.config.Info38, w_.config.Info37, layout);
+    // The page is on disk as captured: a failed rewrite says so.
+    MainWindow *window = &w_;
+    job->setResultWriter([window](const QString &path, QPixmap *picture) {
+        return picture && window->saveProcessedPage(path, pageOf(*picture));
+    });
+    return job;
 }
 
 void WindowAdapters::imageListChanged()

@@ -101,7 +101,7 @@ StartOutcome runScannerPass(const StartupContext &context, platform::SuiteInstan
         return StartOutcome::PeerHidden;
     case InstanceResult::OtherProgram:
         if (context.prompter)
-            context.prompter->warning(nullptr, QCoreApplication::translate("MainWindow", "Warning"),
+            context.prompter->warning(nullptr, QCoreApplication::translate("MainWindow", "Warnning"),
                                       QCoreApplication::translate(
                                           "MainWindow",
                                           "Another program of the suite is running. Close it and start the "

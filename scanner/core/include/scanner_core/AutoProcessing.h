@@ -94,7 +94,10 @@ enum class StageOutcome {
 // alone (0), then background removal (1 black and white; 2, 3, 5 grey,
 // colour, grey). `halfPage` widens the cut. On failure (std::bad_alloc from
 // the pipeline included) the picture keeps its value from before the call.
-StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage = false);
+// `shown`, when given and found, is the outline the user saw on this picture
+// (in its coordinates): the cut takes it when the search on the picture
+// itself finds none.
+StageOutcome autoProcessPicture(int mode, QImage &picture, bool halfPage = false, const PageFound *shown = nullptr);
 
 // The after-scan switches, taken once when a job starts.
 struct PageJobSwitches {
@@ -113,14 +116,22 @@ struct PageJobSwitches {
     bool anyChange() const { return rotate || deskew || cut || background || watermark; }
 };
 
+// The outline the user saw on a picture, carried through its turn by
+// `degrees` (as QImage::transformed turns it): the corners as they lie on the
+// turned picture.
+PageFound turnedOutline(const PageFound &shown, const QSize &picture, int degrees);
+
 // The processing of one half or one whole page: rotate, then the cut
-// (straightened) or deskew alone, then the colour background.
-StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage);
+// (straightened) or deskew alone, then the colour background. `shown` is the
+// outline the user saw on the picture before the rotation (see
+// autoProcessPicture).
+StageOutcome processPagePart(QImage &picture, const PageJobSwitches &switches, bool halfPage,
+                             const PageFound *shown = nullptr);
 
 // The picture work of one job: split a two-sided page, process each part,
 // compose, apply the colour mode, add the watermark. Null (nothing to save)
-// when a stage failed.
+// when a stage failed. `shown` (a whole page only) as for processPagePart.
 QImage processScannedPage(const QImage &page, const PageJobSwitches &switches, bool twoSided,
-                          TwoSidedPairing layout);
+                          TwoSidedPairing layout, const PageFound *shown = nullptr);
 
 }  // namespace scanner

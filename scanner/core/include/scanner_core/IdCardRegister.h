@@ -38,7 +38,8 @@ public:
     ~IdCardRegister();
 
     // Opens the database (the default connection, reused), creating the file
-    // private and the table when it is missing. False with `error` set.
+    // private and the table when it is missing. False with `error` set, also
+    // for a damaged file (the database's check finds fault with it).
     bool open(const QString &databasePath, QString *error);
     bool isOpen() const { return model_ != nullptr; }
     QSqlTableModel *model() const { return model_.get(); }

@@ -3,6 +3,7 @@
 // pairing, the name and the save. The window wires the sound, the thumbnail,
 // the animation and the status bar around it.
 
+#include "scanner_core/AutoProcessing.h"
 #include "scanner_core/ModelOutputSize.h"
 #include "scanner_core/PageNaming.h"
 #include "scanner_core/TwoSidedScan.h"
@@ -19,6 +20,13 @@ namespace scanner {
 // and its right and bottom edges lowered to the scene's last column and row.
 // Empty when nothing of it lies in the scene.
 QRect clampedCropRect(const QRectF &crop, const QSize &scene);
+
+// The outline drawn over the live frame, carried onto the page captured from
+// it: moved with the crop rectangle (empty: none) and scaled from the cropped
+// frame's size to the page's. Not found when none was shown, or when a corner
+// lies outside the cropped frame.
+PageFound shownOutlineOnPage(const QPoint corners[4], bool shown, const QRect &crop, const QSize &croppedFrame,
+                             const QSize &page);
 
 struct PageCaptureJob {
     QImage frame;           // the frame, cropped

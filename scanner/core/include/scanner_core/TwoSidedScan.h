@@ -52,7 +52,8 @@ private:
 
 // Paints the guidance over a scene rectangle (scan and camera projection
 // modes only; the caller decides). `oddSecond` makes the side-by-side frame
-// blink.
+// blink. Side by side, once the front is kept, the left half shows the kept
+// frame's left half (where the front lay) and the right half stays live.
 void paintTwoSidedGuidance(QPainter *painter, const QRectF &sceneRect, const TwoSidedScan &scan,
                            TwoSidedPairing layout, bool oddSecond);
 
