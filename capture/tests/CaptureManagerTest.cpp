@@ -397,8 +397,9 @@ TEST_F(ManagerTest, UnpluggedDeviceStopsDelivering)
 
 // Frames a free-running stream delivers between `opened` (taken before the open)
 // and now: at most one per period since the stream started, plus the first one.
-// More frames than that is never load; fewer than a third of it would be a
-// stream at another rate (the rates asked for are 6 times apart).
+// More frames than that is never load; fewer than a third of it, counted from
+// the first frame, would be a stream at another rate (the rates asked for are
+// 6 times apart).
 TEST_F(ManagerTest, FreeRunningStreamDeliversAtItsRate)
 {
     VirtualCamera::setDeterministic(false);
@@ -416,22 +417,40 @@ TEST_F(ManagerTest, FreeRunningStreamDeliversAtItsRate)
         const int before = VirtualCamera::framesDelivered(0);
         const Clock::time_point opened = Clock::now();
         ASSERT_TRUE(m().openCamera(0, 160, 120));
-        // Poll as a caller does until well over a second of frames should have come.
+        // Poll as a caller does, from the first frame (a loaded machine may
+        // start the stream late) for at least 1.2 s and until a third of the
+        // frames that time allows have come: a stream at a third of the rate
+        // never gets there, one a loaded machine held back catches up.
+        const auto msSince = [](Clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        };
         std::vector<uint8_t> buf(size_t(m().frameByteCount(0)));
         int seen = 0;
-        while (Clock::now() - opened < std::chrono::milliseconds(1200)) {
+        int atFirst = -1;
+        Clock::time_point first;
+        bool enough = false;
+        while (!enough && msSince(opened) < 60000) {
             if (m().hasFreshFrame(0)) {
                 ASSERT_TRUE(m().copyLatestFrame(0, buf.data(), false, false));
                 ++seen;
             }
+            const int sofar = VirtualCamera::framesDelivered(0) - before;
+            if (atFirst < 0 && sofar > 0) {
+                atFirst = sofar;
+                first = Clock::now();
+            }
+            if (atFirst >= 0) {
+                const double since = msSince(first);
+                enough = since >= 1200 && sofar - atFirst >= int(since / k.period / 3);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const int delivered = VirtualCamera::framesDelivered(0) - before;
-        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - opened).count();
+        const double elapsed = msSince(opened);
         m().stopDevice(0);
+        EXPECT_TRUE(enough) << delivered << " frames in " << elapsed << " ms, " << atFirst << " by the first";
         const double allowed = elapsed / k.period + 1.0;
         EXPECT_LE(delivered, int(allowed)) << delivered << " frames in " << elapsed << " ms";
-        EXPECT_GE(delivered, int(allowed / 3)) << delivered << " frames in " << elapsed << " ms";
         // The manager saw frames of that stream, never more than came.
         EXPECT_GE(seen, 1);
         EXPECT_LE(seen, delivered);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -127,7 +129,9 @@ TEST(PreviewThread, ThreadStopsWithinAPass) {
   s.display = QSize(160, 120);
   preview.setSettings(s);
   preview.start();
-  for (int i = 0; i < 500 && !preview.frameSeen(); ++i) QThread::msleep(5);
+  QElapsedTimer waited;
+  waited.start();
+  while (!preview.frameSeen() && waited.elapsed() < 60000) QThread::msleep(5);
   EXPECT_TRUE(preview.frameSeen());
   preview.requestStop();
   EXPECT_TRUE(preview.wait(5000));

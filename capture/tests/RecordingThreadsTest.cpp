@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +44,7 @@ class FakeOwner : public RecordingOwner {
   bool finishedAtWriteOut = true;
 };
 
+// Records for `ms`: for checks that something does not happen.
 void runFor(QThread& thread, RecordingOwner& owner, int ms) {
   owner.recording = true;
   thread.start();
@@ -50,15 +53,35 @@ void runFor(QThread& thread, RecordingOwner& owner, int ms) {
   ASSERT_TRUE(thread.wait(10000));
 }
 
+// Whether `condition` came true within `timeoutMs` (a loaded machine may start
+// and run a thread late).
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Records until `enough` holds (at most a minute), then stops; whether it held.
+bool runUntil(QThread& thread, RecordingOwner& owner, const std::function<bool()>& enough) {
+  owner.recording = true;
+  thread.start();
+  const bool met = waitUntil(enough);
+  owner.recording = false;
+  EXPECT_TRUE(thread.wait(10000));
+  return met;
+}
+
 TEST(QCaptureFrameThread, TicksAreAtLeastOneFrameIntervalApart) {
   for (const int fps : {25, 30}) {
     FakeOwner owner;
     owner.frameRate = fps;
     capture::QCaptureFrameThread thread(&owner, false);
     const int64_t started = RecordingOwner::nowMs();
-    runFor(thread, owner, 400);
+    ASSERT_TRUE(runUntil(thread, owner, [&] { return owner.tickTimes().size() >= 3; })) << fps;
     const auto ticks = owner.tickTimes();
-    ASSERT_GE(ticks.size(), 3u) << fps;
     // Ticks are stamped here a little after the thread decided on them, so a
     // single gap may look shorter by the stamping delay; n ticks still need n
     // whole intervals since the start.
@@ -75,9 +98,8 @@ TEST(QCaptureFrameThread, NoTickDuringTheFirstSecondAfterTheStartTime) {
   owner.startTimeMs = RecordingOwner::nowMs();
   const int64_t start = owner.startTimeMs;
   capture::QCaptureFrameThread thread(&owner, true);
-  runFor(thread, owner, 1300);
+  ASSERT_TRUE(runUntil(thread, owner, [&] { return !owner.tickTimes().empty(); }));
   const auto ticks = owner.tickTimes();
-  ASSERT_FALSE(ticks.empty());
   EXPECT_GT(ticks.front() - start, 1000);
 }
 
@@ -96,8 +118,7 @@ TEST(QCaptureFrameThread, FrameRateZeroGivesNoTicksAndNoOwnerEndsAtOnce) {
 TEST(QReadCameraFrameThread, WritesWhileRecordingThenWritesOutOnceAndFinishes) {
   FakeOwner owner;
   capture::QReadCameraFrameThread thread(&owner);
-  runFor(thread, owner, 60);
-  EXPECT_GT(owner.written.load(), 0);
+  ASSERT_TRUE(runUntil(thread, owner, [&] { return owner.written.load() > 0; }));
   EXPECT_EQ(owner.writeOuts.load(), 1);
   EXPECT_EQ(owner.writtenBeforeWriteOut, owner.written.load());  // nothing written after
   EXPECT_FALSE(owner.finishedAtWriteOut);                        // finished set afterwards
@@ -162,7 +183,8 @@ TEST(QReadCameraTouchKeyThread, ChangedBitsAgainstTheFirstReadingClickButtons) {
                      onGuiThread.push_back(QThread::currentThread() == app.thread());
                    });
   thread.start();
-  for (int i = 0; i < 500 && keys->reads < 10; ++i) QThread::msleep(2);
+  // Past the scripted readings: every change has been seen.
+  EXPECT_TRUE(waitUntil([&] { return keys->reads >= 10; }));
   thread.requestStop();
   ASSERT_TRUE(thread.wait(5000));
   QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include <imaging/JpegPdfWriter.h>
+#include <imaging/FileReplacement.h>
 #include <imaging/SystemWriteDevice.h>
 
 #include <QIODevice>
@@ -183,6 +184,10 @@ bool JpegPdfWriter::save(const QString& path, QString* error) const
                                      QFile::ReadGroup | QFile::ReadOther;
     file.setPermissions(target.exists() ? QFile::permissions(path) : fresh);
     file.close();
+    // A file the user made read-only is kept (the rename alone would replace it).
+    const QString refused = picturefile::replacementRefusal(path);
+    if (!refused.isEmpty())
+        return fail(refused);
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     file.setAutoRemove(false);

@@ -1,4 +1,5 @@
 #include "imaging/PictureWriter.h"
+#include "imaging/FileReplacement.h"
 
 #include "ColourQuantiser.h"
 #include "imaging/SystemWriteDevice.h"
@@ -314,6 +315,10 @@ bool writePicture(const QString &path, const QImage &image, Format format, int q
     file.close();
     if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, file.errorString()));
+    // A file the user made read-only is kept (the rename alone would replace it).
+    const QString refused = replacementRefusal(path);
+    if (!refused.isEmpty())
+        return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, refused));
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(error, QStringLiteral("writePicture: %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     file.setAutoRemove(false);
@@ -329,6 +334,11 @@ bool replaceFile(const QString &source, const QString &target, QString *error)
 {
     if (source.isEmpty() || target.isEmpty())
         return fail(error, QStringLiteral("replaceFile: no file name"));
+    const QString refused = replacementRefusal(target);
+    if (!refused.isEmpty()) {
+        QFile::remove(source);
+        return fail(error, QStringLiteral("replaceFile: %1: %2").arg(target, refused));
+    }
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(source);

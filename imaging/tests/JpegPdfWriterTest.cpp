@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace testtools;
 
@@ -220,6 +221,39 @@ TEST(JpegPdfWriter, SaveReplacesOnlyWhenComplete)
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.pdf")).isDir());
     EXPECT_TRUE(w.save(target));
     EXPECT_TRUE(readFile(target).startsWith("%PDF-1.3"));
+}
+
+// A file the user made read-only is kept (its folder writable: the rename
+// alone would replace it): the save fails with the reason and leaves nothing
+// beside it. A writable one is replaced and keeps its mode.
+TEST(JpegPdfWriter, SaveKeepsAFileMadeReadOnly)
+{
+    JpegPdfWriter w(1, 1);
+    ASSERT_EQ(w.addJpeg(ourJpeg(smoothPicture(8, 8))), JpegPdfWriter::AddResult::Added);
+    const struct {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {{0444, false}, {0400, false}, {0440, false}, {0464, false}, {0644, true}, {0600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode 0" + QString::number(c.mode, 8).toStdString());
+        QTemporaryDir dir;
+        const QString target = dir.filePath("kept.pdf");
+        writeFile(target, "old contents");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        QString why;
+        EXPECT_EQ(w.save(target, &why), c.replaced) << why.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        if (c.replaced) {
+            EXPECT_EQ(readFile(target), document(w));
+        } else {
+            EXPECT_EQ(readFile(target), QByteArray("old contents"));
+            EXPECT_EQ(why, QStringLiteral("the file is read-only"));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
+    }
 }
 
 TEST(JpegPdfWriter, WriteFailingPartWayKeepsTheOldFile)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -19,7 +20,10 @@
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <functional>
+#include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -518,6 +522,64 @@ TEST(PictureWriter, ReplacesAnExistingFileWhole)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("new"));
+}
+
+// A file the user made read-only is kept by every road that replaces a file
+// (its folder writable: the rename alone would replace it); a writable one is
+// replaced (by writePicture keeping its mode).
+TEST(PictureWriter, AFileMadeReadOnlyIsKept)
+{
+    // writePicture in three formats; replaceFile with a complete file made
+    // beside the target, as its callers make it.
+    const auto write = [](const QString &path, bool viaReplaceFile, QString *why) {
+        if (!viaReplaceFile)
+            return picturefile::writePicture(path, bars(16, 8), -1, why);
+        const QString source = QFileInfo(path).absolutePath() + QStringLiteral("/.source");
+        QFile f(source);
+        if (!f.open(QIODevice::WriteOnly) || f.write("new bytes") != 9)
+            return false;
+        f.close();
+        return picturefile::replaceFile(source, path, why);
+    };
+    const struct {
+        const char *suffix;
+        bool viaReplaceFile;
+    } roads[] = {{"png", false}, {"gif", false}, {"tga", false}, {"jpg", true}};
+    const struct {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {{0444, false}, {0400, false}, {0440, false}, {0464, false}, {0644, true}, {0600, true}};
+    for (const auto &road : roads)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(road.suffix) + (road.viaReplaceFile ? " replaceFile" : "") + " mode 0"
+                         + std::to_string(c.mode >> 6) + std::to_string((c.mode >> 3) & 7) + std::to_string(c.mode & 7));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("kept.") + QLatin1String(road.suffix));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("old picture");
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+            QString why;
+            EXPECT_EQ(write(path, road.viaReplaceFile, &why), c.replaced) << why.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            if (!c.replaced || !road.viaReplaceFile)  // replaceFile gives the source's mode
+                EXPECT_EQ(st.st_mode & 07777, c.mode);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            if (c.replaced) {
+                EXPECT_NE(f.readAll(), QByteArray("old picture"));
+            } else {
+                EXPECT_EQ(f.readAll(), QByteArray("old picture"));
+                EXPECT_TRUE(why.contains(QStringLiteral("the file is read-only"))) << why.toStdString();
+                EXPECT_TRUE(why.contains(path)) << why.toStdString();
+            }
+            // Nothing left beside it.
+            EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+        }
 }
 
 TEST(PictureWriter, OversizedSidesAreRefused)

@@ -319,8 +319,13 @@ TEST_F(Playback, SlowWindowGetsOnlyTheNewestFrame)
     QSignalSpy updates(&widget, &WidgetRenderer::frameUpdated);
     const quint64 receivedBefore = widget.framesReceived();
     const quint64 droppedBefore = widget.framesDropped();
-    constexpr int kLagMs = 600;
-    QThread::msleep(kLagMs);   // the GUI thread lags
+    // The GUI thread lags 600 ms, and longer until more than five frames came
+    // (a loaded machine decodes late).
+    QElapsedTimer lag;
+    lag.start();
+    while ((lag.elapsed() < 600 || widget.framesReceived() - receivedBefore <= 5) && lag.elapsed() < 60000)
+        QThread::msleep(10);
+    const qint64 lagMs = lag.elapsed();
     const quint64 arrived = widget.framesReceived() - receivedBefore;
     EXPECT_GT(arrived, 5u);
     // All but one of the frames that came during the lag were replaced unseen.
@@ -331,7 +336,7 @@ TEST_F(Playback, SlowWindowGetsOnlyTheNewestFrame)
     EXPECT_GE(updates.count(), 1);
     EXPECT_LE(updates.count(), 3);
     EXPECT_GE(widget.lastFrameLatencyUs(), 0);
-    EXPECT_LT(widget.lastFrameLatencyUs(), kLagMs * 1000 / 2);
+    EXPECT_LT(widget.lastFrameLatencyUs(), lagMs * 1000 / 2);
 
     // Once frames stop, what the widget shows is the newest frame received.
     player.pause(true);

@@ -43,6 +43,20 @@ int createUniqueBeside(const std::filesystem::path& target, mode_t mode, std::fi
     return -1;
 }
 
+// Why the existing file `target` may not be replaced, or "" when it may (or
+// is not there). A rename needs only the folder to be writable: a file the
+// user made read-only (no write permission for its owner, or for anyone) is
+// kept, as is one the caller may not write.
+std::string replacementRefusal(const std::filesystem::path& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::string();
+    const bool anyWrite = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (!anyWrite || (st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR))) return "the file is read-only";
+    if (::access(target.c_str(), W_OK) != 0) return std::strerror(errno);
+    return std::string();
+}
+
 // Forces the file's data to disk before it replaces another.
 bool syncFile(const std::filesystem::path& path)
 {
@@ -441,6 +455,8 @@ bool XlsDocument::saveReplacing(const std::filesystem::path& given, std::filesys
         temp.clear(); // not ours any more: left alone
         return fail("the new file beside " + target.string() + " was replaced while it was written");
     }
+    const std::string refused = replacementRefusal(target);
+    if (!refused.empty()) return fail("cannot replace " + target.string() + ": " + refused);
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail("cannot replace " + target.string() + ": " + std::strerror(errno));
     temp.clear();

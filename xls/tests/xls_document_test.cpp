@@ -522,13 +522,30 @@ TEST(XlsDocument, SavingOverAFileKeepsItsPermissionsAndLinks)
         return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0u;
     };
     const auto marks = dir / "marks.xls";
-    for (mode_t mode : {0600, 0640, 0664, 0400}) {
+    for (mode_t mode : {0600, 0640, 0664}) {
         save(marks, u"old");
         ASSERT_EQ(::chmod(marks.c_str(), mode), 0);
         save(marks, u"new");
         EXPECT_EQ(modeOf(marks), mode);
         EXPECT_EQ(textOf(marks), u"new");
     }
+    // A file the user made read-only is kept (the folder is writable: the
+    // rename alone would replace it), and nothing is left beside it.
+    for (mode_t mode : {0444, 0400, 0440, 0464}) {
+        ::chmod(marks.c_str(), 0600);
+        save(marks, u"old");
+        ASSERT_EQ(::chmod(marks.c_str(), mode), 0);
+        XlsDocument d;
+        d.createBlank(1);
+        d.sheetAt(0)->cellAt(0, 0)->setWideText(u"new");
+        EXPECT_FALSE(d.saveToFile(marks.u16string())) << mode;
+        EXPECT_NE(d.lastError().find("the file is read-only"), std::string::npos) << d.lastError();
+        EXPECT_EQ(modeOf(marks), mode);
+        EXPECT_EQ(textOf(marks), u"old") << mode;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    }
+    ::chmod(marks.c_str(), 0600);
     // A new file gets the usual permissions for new files.
     const mode_t mask = ::umask(022);
     ::umask(mask);

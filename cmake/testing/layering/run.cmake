@@ -28,7 +28,10 @@ set(cases
   "common_include_dirs|||shared library presenter_common has pictor's folder [^\n]*/app/include among its include directories"
   "common_includes_program_header|common/src/common.cpp|#include \"pictor/MainWindow.h\"|shared library presenter_common: common/src/common.cpp includes pictor's header pictor/MainWindow.h"
   "common_header_includes_program_header|common/include/presenter/Common.h|#  include <scanner/MainWindow.h>|shared library presenter_common: common/include/presenter/Common.h includes scanner's header scanner/MainWindow.h"
-  "program_includes_other_program_header|scanner/src/scanner.cpp|#include \"pictor/MainWindow.h\"|scanner's library scanner_app: scanner/src/scanner.cpp includes pictor's header pictor/MainWindow.h")
+  "program_includes_other_program_header|scanner/src/scanner.cpp|#include \"pictor/MainWindow.h\"|scanner's library scanner_app: scanner/src/scanner.cpp includes pictor's header pictor/MainWindow.h"
+  "common_includes_program_header_by_path|common/src/common.cpp|#include \"../../app/include/pictor/MainWindow.h\"|shared library presenter_common: common/src/common.cpp includes pictor's header [.][.]/[.][.]/app/include/pictor/MainWindow.h"
+  "program_includes_other_program_header_by_path|scanner/include/scanner/MainWindow.h|#include <../../app/include/pictor/MainWindow.h>|scanner's library scanner_app: scanner/include/scanner/MainWindow.h includes pictor's header [.][.]/[.][.]/app/include/pictor/MainWindow.h"
+  "common_includes_own_header_by_path|common/src/common.cpp|#include \"../include/presenter/Common.h\"| ")
 
 set(failures)
 foreach(entry ${cases})

@@ -39,7 +39,8 @@ public:
     // Writes the whole document; false on a short write.
     bool writeTo(QIODevice& device) const;
     // Writes through a temporary file that replaces `path` only when complete;
-    // false with the system's reason in `error` when it cannot.
+    // false with the system's reason in `error` when it cannot, and with "the
+    // file is read-only" when the user made `path` read-only (kept as it is).
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:

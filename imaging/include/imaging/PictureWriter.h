@@ -37,14 +37,16 @@ QByteArray encodePicture(const QImage &image, Format format, int quality = -1, Q
 
 // Writes `image` to `path` in `format` (JPEG quality `quality`, -1 for the
 // writer's default). False, with `error` set and the target untouched, for a
-// null picture, an unknown format or a failed write.
+// null picture, an unknown format, a failed write or a target the user made
+// read-only (FileReplacement.h).
 bool writePicture(const QString &path, const QImage &image, Format format, int quality = -1,
                   QString *error = nullptr);
 // The same with the format of the path's suffix.
 bool writePicture(const QString &path, const QImage &image, int quality = -1, QString *error = nullptr);
 
 // Replaces `target` by the complete file `source` (same folder) in one rename.
-// False, with `error` set, when the rename fails; `source` is then removed.
+// False, with `error` set, when the target is read-only (FileReplacement.h)
+// or the rename fails; `source` is then removed.
 bool replaceFile(const QString &source, const QString &target, QString *error = nullptr);
 
 }  // namespace picturefile

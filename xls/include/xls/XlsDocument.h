@@ -57,7 +57,8 @@ public:
     // Writes the workbook beside the target, reads it back to check it, then
     // replaces the target, keeping its permissions (and owner where the user
     // may); a symbolic link is written through to the file it names. On
-    // failure the target is untouched and false is returned. A text longer
+    // failure the target is untouched and false is returned. A target the
+    // user made read-only is kept too ("the file is read-only"). A text longer
     // than a cell can hold (65,535 UTF-16 units) fails the save: nothing is cut.
     bool saveToFile(const std::u16string& path);
     bool saveToFile(const std::string& utf8Path);
