@@ -7,7 +7,6 @@
 #include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
 
-#include "presenter/BarLooks.h"
 #include "presenter/ImageListWin.h"
 
 #include "platform/ScreenStrip.h"
@@ -23,14 +22,10 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
-#include <QWidgetAction>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace {
 
@@ -385,47 +380,14 @@ void MainWindow::placeNavigationPanel()
 
 void MainWindow::fitTopBar()
 {
-    // Texts under the icons in the roomiest look that fits: beside the mode
-    // bar with large, then small icons, then with the texts on two lines;
-    // the same on a row of its own; the icons alone (their tips name them)
-    // only when even that row is too narrow. No entry is left behind an
-    // overflow arrow.
+    // Texts under the icons while the whole bar fits beside the mode bar,
+    // else the icons alone (their tips name them): no entry is left behind
+    // an overflow arrow.
     if (!topBar || topBar->isHidden())
         return;
-    const int besideWidth = modeBar && !modeBar->isHidden() ? modeBar->sizeHint().width() : 0;
-    const int available = width() - 8;
-    const std::vector<presenter::BarLook> looks = presenter::mainBarLooks();
-    const Qt::ToolButtonStyle styleBefore = topBar->toolButtonStyle();
-    const QSize iconBefore = topBar->iconSize();
-    const bool rowBefore = toolBarBreak(topBar);
-    const auto apply = [this, &looks](int look) {
-        const presenter::BarLook &l = looks[size_t(look)];
-        topBar->setToolButtonStyle(l.textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        topBar->setIconSize(QSize(l.iconSize, l.iconSize));
-        // The buttons' texts only; menus and tips keep the actions' own.
-        for (QAction *a : topBar->actions())
-            if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
-                a->setIconText(l.twoLines ? presenter::twoLineText(a->text()) : QString());
-        QFont font = this->font();
-        font.setPointSize(std::max(1, font.pointSize() + l.fontDelta));
-        topBar->setFont(font);
-        // Buttons behind the overflow arrow do not report their new size.
-        topBar->layout()->invalidate();
-    };
-    const int chosen = presenter::firstFittingLook(int(looks.size()), [&](int look) {
-        apply(look);
-        return topBar->sizeHint().width() + (looks[size_t(look)].ownRow ? 0 : besideWidth);
-    }, available);
-    apply(chosen);
-    if (looks[size_t(chosen)].ownRow && !toolBarBreak(topBar))
-        insertToolBarBreak(topBar);
-    else if (!looks[size_t(chosen)].ownRow && toolBarBreak(topBar))
-        removeToolBarBreak(topBar);
-    // The window lays its bars out again; a lower bar leaves the view more room.
-    if (topBar->toolButtonStyle() != styleBefore || topBar->iconSize() != iconBefore
-        || toolBarBreak(topBar) != rowBefore) {
-        if (QLayout *bars = layout())
-            bars->invalidate();
-        QTimer::singleShot(0, this, &MainWindow::FitToView);
-    }
+    const int modeBarWidth = modeBar && !modeBar->isHidden() ? modeBar->sizeHint().width() : 0;
+    const int room = width() - modeBarWidth - 8;
+    topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (topBar->sizeHint().width() > room)
+        topBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }

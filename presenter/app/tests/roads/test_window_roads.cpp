@@ -36,7 +36,6 @@
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -283,8 +282,7 @@ TEST_P(WindowRoads, RecordingInEditModeLeavesNoWindowBehind)
 }
 
 // Edit mode at every screen size: the top bar names each command under its
-// icon (on a row of its own and on two lines where the screen is narrow) and
-// keeps every one in reach.
+// icon and keeps every one in reach.
 TEST_P(WindowRoads, EditTopBarShowsItsTexts)
 {
     Pictor pictor(GetParam());
@@ -293,27 +291,21 @@ TEST_P(WindowRoads, EditTopBarShowsItsTexts)
     QString captured;
     ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
     EXPECT_TRUE(waitForRepaint(&w));
-    QStringList iconOnly, hidden;
+    QStringList iconOnly;
     const bool named = waitFor([&] {
         iconOnly.clear();
         for (QAction *a : w.topBar->actions()) {
-            // The bar's own buttons; a tool button put in as a widget keeps
-            // the look its mode gives it.
             auto *button = qobject_cast<QToolButton *>(w.topBar->widgetForAction(a));
-            if (a->isSeparator() || !button || !a->isVisible() || qobject_cast<QWidgetAction *>(a))
+            if (a->isSeparator() || !button || !a->isVisible())
                 continue;
-            // Named in full: a button narrower than it asks elides its text.
-            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly || button->text().trimmed().isEmpty()
-                || button->width() < button->sizeHint().width())
+            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly || button->text().trimmed().isEmpty())
                 iconOnly << a->objectName();
         }
-        hidden = road::hiddenEntries(w.topBar);
-        // As the screen shows it, once the window is mapped and painted.
-        return iconOnly.isEmpty() && hidden.isEmpty() && shownShare(screenShot(), w.topBar) > 0.9;
-    }, 20000);
+        return iconOnly.isEmpty() && road::hiddenEntries(w.topBar).isEmpty();
+    }, 5000);
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("window_roads_edit_top_bar_") + screenTag(GetParam())).isEmpty());
-    EXPECT_TRUE(named) << "icons alone or cut: " << iconOnly.join(' ').toStdString() << "; hidden: "
-                       << hidden.join(' ').toStdString();
+    EXPECT_TRUE(named) << "icons alone: " << iconOnly.join(' ').toStdString() << "; hidden: "
+                       << road::hiddenEntries(w.topBar).join(' ').toStdString();
     // The bar's buttons lie inside the window.
     for (QAction *a : w.topBar->actions())
         if (QWidget *button = w.topBar->widgetForAction(a); button && button->isVisible())

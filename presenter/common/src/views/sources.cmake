@@ -1,6 +1,5 @@
 # Rules of the views and view commands (zoom, quarter turns, cut, compare
-# window, camera windows), the looks of a main tool bar, and the shutter and
-# information windows.
+# window, camera windows) and the shutter and information windows.
 set(views_dir ${CMAKE_CURRENT_LIST_DIR})
 set(views_include ${CMAKE_CURRENT_LIST_DIR}/../../include/presenter)
 list(APPEND PRESENTER_COMMON_SOURCES
@@ -10,11 +9,9 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${views_include}/CameraWindows.h
   ${views_include}/QShutterWin.h
   ${views_include}/QInfoBox.h
-  ${views_include}/BarLooks.h
   ${views_dir}/ZoomRules.cpp
   ${views_dir}/ViewCommandRules.cpp
   ${views_dir}/CompareRules.cpp
   ${views_dir}/CameraWindowRules.cpp
   ${views_dir}/QShutterWin.cpp
-  ${views_dir}/QInfoBox.cpp
-  ${views_dir}/BarLooks.cpp)
+  ${views_dir}/QInfoBox.cpp)

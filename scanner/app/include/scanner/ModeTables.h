@@ -2,8 +2,6 @@
 // The work modes and the bars each one fills, as plain data. Entries are the
 // object names of actions and tool-bar widgets; "|" is a separator.
 
-#include "presenter/BarLooks.h"
-
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
@@ -63,14 +61,27 @@ QStringList controlsDisabledWhileRecording();
 // Scan actions disabled until the first camera frame is shown.
 QStringList actionsNeedingAFrame();
 
-// How the main bar's buttons look as the window narrows, the first look
-// that fits and the two-line texts: the suite's common order.
-using presenter::BarLook;
-using presenter::firstFittingLook;
-using presenter::mainBarLooks;
-using presenter::twoLineText;
+// How the main bar's buttons look, from the roomiest to the narrowest: text
+// under a 24-pixel icon beside the mode bar, the same with 16-pixel icons,
+// the texts on two lines (then in the window's own font size); the same
+// again on a row of their own under the mode bar, last with a font a point
+// smaller; the icons alone only when even that row is too narrow.
+struct BarLook {
+    bool textUnderIcon;
+    int iconSize;
+    bool ownRow;
+    bool twoLines = false;    // texts of several words broken into two lines
+    int fontDelta = 1;        // points over the window's font size
+};
+std::vector<BarLook> mainBarLooks();
+// A button's text on two lines: the action's text without its mnemonic,
+// broken at the blank nearest its middle; a single word stays as it is.
+QString twoLineText(const QString &text);
 // The side bar's icon sizes, from the largest.
 std::vector<int> sideBarIconSizes();
+// The first of `count` looks whose needed width (measured by `neededWidth`)
+// fits in `available`; the last one when none does.
+int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available);
 
 // The mode button checked for a mode; empty for the projection modes.
 QString modeButtonFor(int mode);
