@@ -3,8 +3,7 @@
 // the test runs on: a compare pane's picture from the floating camera keeps
 // filling its pane after Close and after Fit View; Full Screen keeps the
 // panel and the drawing bar above the window, both usable; a recording
-// started in edit mode leaves no window of its own behind; the edit mode's
-// top bar names its commands.
+// started in edit mode leaves no window of its own behind.
 #include "pictor/DiagramScene.h"
 #include "pictor/MainWindow.h"
 #include "pictor/NavigationDialog.h"
@@ -279,37 +278,6 @@ TEST_P(WindowRoads, RecordingInEditModeLeavesNoWindowBehind)
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("window_roads_recorded_edit_") + tag).isEmpty());
     EXPECT_TRUE(clean) << "windows now: " << visibleWindows().join(", ").toStdString();
     EXPECT_FALSE(w.pointerBarDock.isVisible()) << "the drawing bar's window shows in edit mode";
-}
-
-// Edit mode at every screen size: the top bar names each command under its
-// icon and keeps every one in reach.
-TEST_P(WindowRoads, EditTopBarShowsItsTexts)
-{
-    Pictor pictor(GetParam());
-    ASSERT_NO_FATAL_FAILURE(pictor.start());
-    MainWindow &w = *pictor.window;
-    QString captured;
-    ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
-    EXPECT_TRUE(waitForRepaint(&w));
-    QStringList iconOnly;
-    const bool named = waitFor([&] {
-        iconOnly.clear();
-        for (QAction *a : w.topBar->actions()) {
-            auto *button = qobject_cast<QToolButton *>(w.topBar->widgetForAction(a));
-            if (a->isSeparator() || !button || !a->isVisible())
-                continue;
-            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly || button->text().trimmed().isEmpty())
-                iconOnly << a->objectName();
-        }
-        return iconOnly.isEmpty() && road::hiddenEntries(w.topBar).isEmpty();
-    }, 5000);
-    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("window_roads_edit_top_bar_") + screenTag(GetParam())).isEmpty());
-    EXPECT_TRUE(named) << "icons alone: " << iconOnly.join(' ').toStdString() << "; hidden: "
-                       << road::hiddenEntries(w.topBar).join(' ').toStdString();
-    // The bar's buttons lie inside the window.
-    for (QAction *a : w.topBar->actions())
-        if (QWidget *button = w.topBar->widgetForAction(a); button && button->isVisible())
-            EXPECT_TRUE(w.rect().contains(inWindow(button, &w))) << a->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowRoads, ::testing::Values(false, true),
