@@ -28,9 +28,17 @@ private:
     int plays_ = 0;
 };
 
+// Whether a sound server may take this program's sounds: the PulseAudio
+// server the environment names (PULSE_SERVER), or one answering on a socket
+// where a client looks for it (PULSE_RUNTIME_PATH, the runtime folder, the
+// system-wide one). PipeWire's PulseAudio server answers there too.
+bool soundServerAnswers();
+
 // Plays a WAV file or resource (":/...") through Qt Multimedia's QSoundEffect.
 // Needs a running event loop to load; plays are skipped while it loads or when
-// the file is missing or no audio output exists.
+// the file is missing or no audio output exists. Without a sound server
+// (soundServerAnswers) no effect is made at all: Qt's sound client would tell
+// the console at each try that it found none.
 class EffectSoundPlayer : public SoundPlayer {
 public:
     explicit EffectSoundPlayer(const QString &source);

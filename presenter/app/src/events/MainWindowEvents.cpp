@@ -15,6 +15,7 @@
 #include "presenter/ImageListWin.h"
 #include "imaging/PictureWriter.h"
 
+#include "platform/DesktopPanel.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Prompter.h"
 
@@ -137,7 +138,18 @@ void MainWindow::act_Fullscreen()
     if (!isFullScreen()) {
         stateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
         showFullScreen();
-        // The panel stays above the full-screen window, to lead elsewhere.
+        // The panel and the floating bars stay above the full-screen window,
+        // to lead elsewhere and to draw: a window manager takes a full-screen
+        // window above windows that only stay on top, and keeps above it only
+        // the windows it knows as its transients. Qt named the owner when
+        // each was first shown, before the window manager knew this window:
+        // named again, they follow it (or the drawing layer they are kept
+        // above while it shows).
+        QWidget *owner = layerDock.property("barsKeptAbove").toBool() ? static_cast<QWidget *>(&layerDock) : this;
+        for (QWidget *window : std::initializer_list<QWidget *>{navigationPanel, &pointerBarDock, &toolsBarDock,
+                                                                &fontBarDock})
+            if (window && window->isWindow() && window->internalWinId())
+                platform::keepAbove(window, owner);
         if (navigationPanel && navigationPanel->isVisible())
             navigationPanel->raise();
         return;

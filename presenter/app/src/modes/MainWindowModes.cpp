@@ -86,7 +86,7 @@ void MainWindow::dockImageListRight()
     imageListDock->setAllowedAreas(Qt::RightDockWidgetArea);
     imageListDock->setFloating(false);
     imageListDock->setFixedWidth(200);
-    imageListDock->setMinimumHeight(-1);
+    imageListDock->setMinimumHeight(0);
     imageListDock->setMaximumHeight(10000);
     imageListDock->SetLayoutMode(0);
     addDockWidget(Qt::RightDockWidgetArea, imageListDock);
@@ -173,7 +173,7 @@ void MainWindow::EnterManageMode()
     imageListDock->SetSpan(false);
     imageListDock->setAllowedAreas(Qt::BottomDockWidgetArea);
     imageListDock->setFloating(false);
-    imageListDock->setMinimumWidth(-1);
+    imageListDock->setMinimumWidth(0);
     imageListDock->setMaximumWidth(10000);
     imageListDock->setFixedHeight(136);
     addDockWidget(Qt::BottomDockWidgetArea, imageListDock);

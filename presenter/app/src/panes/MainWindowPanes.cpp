@@ -354,6 +354,8 @@ void MainWindow::FitToView()
     if (!factor)
         return;
     qCDebug(lcPictor) << "newScale=" << *factor << " show=" << item->isVisible() << bounds;
+    // A pane zooms by its item's scale: its view stays unscaled.
+    currentView->resetTransform();
     ScaleView(*factor);
     qCDebug(lcPictor) << "newScale=" << *factor << bounds;
     CenterToView();

@@ -5,6 +5,8 @@
 #include "pictor/ScenePlaceholder.h"
 
 #include "pictor/LiveSceneHost.h"
+#include "pictor/PaneLayout.h"
+#include "pictor/QMyView.h"
 
 #include "presenter/AppConfig.h"
 #include "presenter/WorkModes.h"
@@ -372,9 +374,22 @@ void DiagramScene::showStill(const QPixmap &still)
     m_pictureItem->show();
     m_shownItem = m_pictureItem;
     m_paneDock->hide();
-    // The pane need not be the focused one: its own views fit the picture.
-    for (QGraphicsView *view : views())
-        view->fitInView(sceneRect(), Qt::KeepAspectRatio);
+    // The pane need not be the focused one: its own views fit the picture as
+    // Fit View does, by the item's scale over an unscaled view (a scaled view
+    // would take the next fit twice).
+    const QPointF middle(still.width() / 2.0, still.height() / 2.0);
+    m_pictureItem->setTransformOriginPoint(middle);
+    for (QGraphicsView *view : views()) {
+        view->resetTransform();
+        const std::optional<double> factor =
+            pictor::panes::fitFactor(still.width(), still.height(), 0, view->width(), view->height());
+        if (factor) {
+            m_pictureItem->setScale(*factor);
+            if (auto *paneView = qobject_cast<pictor::QMyView *>(view))
+                paneView->setZoomFactor(*factor);
+        }
+        view->centerOn(middle);
+    }
 }
 
 void DiagramScene::switchToOtherCamera()

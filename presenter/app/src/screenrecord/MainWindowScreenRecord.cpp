@@ -4,6 +4,7 @@
 #include "pictor/MainWindowScreenRecord.h"
 
 #include "pictor/MainWindow.h"
+#include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
 #include "pictor/QMyView.h"
 #include "pictor/RecordAreaBox.h"
@@ -202,8 +203,13 @@ void MainWindowScreenRecord::finishStop(const recording::ScreenRecordResult &res
         view->zoomTip().hide();
     if (button)
         button->setEnabled(true);
-    w.ShowProjectionBottomBar(true);
-    w.ShowProjectionRightBar(true);
+    // The projection's bars come back in the modes that have them; the scan,
+    // manage and edit layouts keep their own bars and status bar.
+    const pictor::ModeBars *bars = pictor::modeBars(w.currentWorkMode());
+    if (bars && bars->drawingSet) {
+        w.ShowProjectionBottomBar(true);
+        w.ShowProjectionRightBar(true);
+    }
     if (QWidget *panel = navigationPanel())
         panel->show();
     reportResult(result);

@@ -325,6 +325,23 @@ TEST_F(ModesTest, EachModeBuildsItsBarsAndStatusBar)
     }
 }
 
+// Every mode's layout sets sizes Qt takes: no "Negative sizes" or "largest
+// allowed size" warning on the console, from the start on.
+TEST_F(ModesTest, LayoutsAskNoImpossibleSize)
+{
+    WarningCollector collector;
+    MainWindow *w = build();
+    for (int mode : {0, 1, 2, 6, 9, 4, 5, 0, 2}) {
+        SCOPED_TRACE(mode);
+        enter(w, mode);
+    }
+    QStringList sizes;
+    for (const QString &warning : collector.warnings())
+        if (warning.contains(QLatin1String("Negative sizes")) || warning.contains(QLatin1String("largest allowed")))
+            sizes << warning;
+    EXPECT_TRUE(sizes.isEmpty()) << sizes.join('\n').toStdString();
+}
+
 TEST_F(ModesTest, ModeSpecificLooks)
 {
     MainWindow *w = build();

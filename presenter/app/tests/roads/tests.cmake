@@ -17,6 +17,13 @@ suite_add_gtest(presenter_live_view_tests QT_APP XVFB TIMEOUT 900
   SOURCES ${app_roads_tests}/test_live_view_survives.cpp
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
 
+# The window after a few roads, by real clicks at both screen sizes: a compare
+# pane's picture keeps its fit, Full Screen keeps the panel and the drawing
+# bar, a recording leaves no window behind.
+suite_add_gtest(presenter_window_roads_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 1200
+  SOURCES ${app_roads_tests}/test_window_roads.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+
 # A drawing reaches every written file, and a stroke in the presentation mode
 # leaves the panel reachable: real clicks and drags at both screen sizes.
 suite_add_gtest(presenter_drawing_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 1200

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up tips dialog. "I Know" is the inverse of the setting that shows
 // the tips (Info5): the main window sets it from the record at construction and
-// writes it back at destruction.
+// writes it back at destruction. Its width is fixed; it is 200 high, or taller
+// when its tip needs more room.
 
 #include <QDialog>
 
@@ -26,6 +27,11 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void retranslateUi();
+    // A fixed size of this width, tall enough for the whole tip.
+    void fitToWidth(int width);
+
+private:
+    int fixedWidth_ = 250;
 };
 
 namespace scanner {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 HelpTipDlg::HelpTipDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     closeButton = new QPushButton(this);
@@ -35,7 +37,16 @@ HelpTipDlg::HelpTipDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent,
     box->addLayout(bottom);
 
     retranslateUi();
-    setFixedSize(250, 200);
+    fitToWidth(250);
+}
+
+void HelpTipDlg::fitToWidth(int width)
+{
+    // The dialog's own size, 200 high, or taller when the tip needs it: the
+    // whole tip shows, never cut mid-sentence.
+    fixedWidth_ = width;
+    const int needed = layout() ? layout()->totalHeightForWidth(width) : 0;
+    setFixedSize(width, std::max(200, needed));
 }
 
 void HelpTipDlg::setTipsShown(bool shown)
@@ -58,8 +69,10 @@ void HelpTipDlg::retranslateUi()
 
 void HelpTipDlg::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        fitToWidth(fixedWidth_);
+    }
     QDialog::changeEvent(event);
 }
 
@@ -68,7 +81,7 @@ namespace scanner {
 HelpTipDlg::HelpTipDlg(QWidget *parent, Qt::WindowFlags flags) : ::HelpTipDlg(parent, flags)
 {
     pictureLabel->setPixmap(QPixmap(pictureFor(uiLanguage)));
-    setFixedSize(300, 200);
+    fitToWidth(300);
 }
 
 QString HelpTipDlg::pictureFor(int language)

@@ -7,6 +7,7 @@
 #include "presenter/OptionDlg.h"
 #include "presenter/SettingsTypes.h"
 #include "presenter/SystemSetting.h"
+#include "presenter/Translators.h"
 #include "suite_testsupport/TestSupport.h"
 
 #include "../../src/docks/DialogAboutForm.h"
@@ -50,6 +51,30 @@ TEST(TipsDialog, PictorLayoutAndTexts)
     tips.show();
     QTest::mouseClick(tips.closeButton, Qt::LeftButton);
     EXPECT_FALSE(tips.isVisible());
+}
+
+// The tip shows whole in each of Pictor's languages: the wrapped text fits
+// its label, which stays above "I Know", and the dialog keeps its width.
+TEST(TipsDialog, WholeTipShowsInEveryLanguage)
+{
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        presenter::LanguageTranslators translators(presenter::Program::Pictor);
+        ASSERT_TRUE(translators.install(language));
+        HelpTipDlg tips;
+        ASSERT_NE(tips.textLabel->text(), QStringLiteral("help text"));
+        tips.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips, 30000));
+        EXPECT_EQ(tips.width(), 250);
+        EXPECT_GE(tips.height(), 200);
+        QLabel *text = tips.textLabel;
+        EXPECT_LE(text->heightForWidth(text->width()), text->height())
+            << text->width() << "x" << text->height() << ": " << text->text().toStdString();
+        EXPECT_TRUE(tips.rect().contains(text->geometry()));
+        EXPECT_LE(text->geometry().bottom(), tips.knowCheck->geometry().top());
+        suite_test::saveGrab(tips.grab().toImage(), QStringLiteral("docks_tips_dialog_language%1").arg(language));
+        tips.close();
+    }
 }
 
 TEST(TipsDialog, IKnowSurvivesARestart)
