@@ -1,6 +1,6 @@
 #include "presenter/CaptureLeftovers.h"
 
-#include "presenter/PictureEnds.h"
+#include "imaging/PictureEnds.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ bool completePicture(const QString &path, const QString &target)
         return f.readAll().contains("%%EOF");
     }
     const uchar *bytes = f.map(0, f.size());
-    const bool whole = bytes ? pictureFileComplete(bytes, f.size()) : pictureFileComplete(f.readAll());
+    const bool whole = bytes ? picturefile::pictureFileComplete(bytes, f.size()) : picturefile::pictureFileComplete(f.readAll());
     if (bytes)
         f.unmap(const_cast<uchar *>(bytes));
     f.close();

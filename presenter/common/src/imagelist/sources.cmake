@@ -12,7 +12,6 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${imagelist_include}/AutoProcessThread.h
   ${imagelist_include}/CameraReadFrameThread.h
   ${imagelist_include}/CaptureLeftovers.h
-  ${imagelist_include}/PictureEnds.h
   ${imagelist_include}/ThumbnailLanding.h
   ${imagelist_dir}/ImageListRules.cpp
   ${imagelist_dir}/ImageListHost.cpp
@@ -23,6 +22,5 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${imagelist_dir}/AutoProcessThread.cpp
   ${imagelist_dir}/CameraReadFrameThread.cpp
   ${imagelist_dir}/CaptureLeftovers.cpp
-  ${imagelist_dir}/PictureEnds.cpp
   ${imagelist_dir}/ThumbnailLanding.cpp)
 list(APPEND PRESENTER_COMMON_LIBS PUBLIC picturewriter)

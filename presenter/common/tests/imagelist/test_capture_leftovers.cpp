@@ -2,7 +2,7 @@
 // pictures and grabbed videos get their names, the rest goes, others' files
 // and files still being written stay.
 #include "presenter/CaptureLeftovers.h"
-#include "presenter/PictureEnds.h"
+#include "imaging/PictureEnds.h"
 
 #include "imaging/PictureWriter.h"
 #include "suite_testsupport/TestSupport.h"
@@ -188,13 +188,13 @@ TEST(PictureEnds, WholeFilesAreCompleteCutOnesNever)
 {
     for (const Encoded &e : everyWrittenFormat()) {
         ASSERT_GT(e.bytes.size(), 20000) << e.suffix;
-        EXPECT_TRUE(presenter::pictureFileComplete(e.bytes)) << e.suffix;
+        EXPECT_TRUE(picturefile::pictureFileComplete(e.bytes)) << e.suffix;
         for (const int n : cutLengths(e.bytes.size()))
-            EXPECT_FALSE(presenter::pictureFileComplete(e.bytes.left(n))) << e.suffix << " cut to " << n << " of "
+            EXPECT_FALSE(picturefile::pictureFileComplete(e.bytes.left(n))) << e.suffix << " cut to " << n << " of "
                                                                           << e.bytes.size();
     }
-    EXPECT_FALSE(presenter::pictureFileComplete(QByteArray("not a picture at all")));
-    EXPECT_FALSE(presenter::pictureFileComplete(nullptr, 100));
+    EXPECT_FALSE(picturefile::pictureFileComplete(QByteArray("not a picture at all")));
+    EXPECT_FALSE(picturefile::pictureFileComplete(nullptr, 100));
 }
 
 // A writer killed mid-picture (a hand-cut leftover stands for it) or stopped
@@ -292,7 +292,7 @@ TEST(CaptureLeftovers, AKilledWriterLeavesNoBrokenPictureUnderItsName)
         EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
         QFile f(folder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(presenter::pictureFileComplete(f.readAll())) << qPrintable(name);
+        EXPECT_TRUE(picturefile::pictureFileComplete(f.readAll())) << qPrintable(name);
         EXPECT_EQ(QImageReader(folder.filePath(name)).size(), QSize(4000, 3000)) << qPrintable(name);
     }
 }

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include "imaging/PictureEnds.h"
+
 #include <QImageReader>
 
 #include <cstdio>
@@ -113,13 +115,11 @@ QVector<DateEntry> QuizFolders::tree(const QString &subject) const
 }
 
 namespace {
-// A JPEG written to its end: the end marker last, and it decodes.
+// A JPEG written to its end: its blocks reach the end marker, and it decodes.
 bool isWholeJpeg(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4 || !file.seek(file.size() - 2))
-        return false;
-    if (file.read(2) != QByteArray("\xFF\xD9", 2))
+    if (!file.open(QIODevice::ReadOnly) || !picturefile::pictureFileComplete(file.readAll()))
         return false;
     file.close();
     QImageReader reader(path, "jpeg");

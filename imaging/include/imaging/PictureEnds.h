@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace presenter {
+namespace picturefile {
 
 // JPEG: its segments and scans up to the end-of-image marker. PNG: its chunks
 // up to IEND. BMP: the size in its header and its rows. GIF: its blocks up to
@@ -19,4 +19,4 @@ inline bool pictureFileComplete(const QByteArray &bytes)
     return pictureFileComplete(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 }
 
-}  // namespace presenter
+}  // namespace picturefile

@@ -1,8 +1,8 @@
-#include "presenter/PictureEnds.h"
+#include "imaging/PictureEnds.h"
 
 #include <cstring>
 
-namespace presenter {
+namespace picturefile {
 
 namespace {
 
@@ -230,4 +230,4 @@ bool pictureFileComplete(const uchar *data, qint64 size)
     return tgaComplete(b);
 }
 
-}  // namespace presenter
+}  // namespace picturefile
