@@ -289,6 +289,17 @@
     </message>
 </context>
 <context>
+    <name>PictureNaming</name>
+    <message>
+        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
+        <translation>A file name is still being recognised for %1. Please ask again when it has been proposed.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the list, so it is not renamed.</source>
+        <translation>%1 is no longer in the list, so it is not renamed.</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>Save picture Format</source>

@@ -289,6 +289,17 @@
     </message>
 </context>
 <context>
+    <name>PictureNaming</name>
+    <message>
+        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
+        <translation>仍在为 %1 识别文件名。请在提供文件名之后再试。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the list, so it is not renamed.</source>
+        <translation>%1 已不在列表中，因此不重命名。</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>Save picture Format</source>

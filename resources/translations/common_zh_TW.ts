@@ -289,6 +289,17 @@
     </message>
 </context>
 <context>
+    <name>PictureNaming</name>
+    <message>
+        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
+        <translation>仍在為 %1 辨識檔名。請在提供檔名之後再試。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the list, so it is not renamed.</source>
+        <translation>%1 已不在清單中，因此不重新命名。</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>Save picture Format</source>

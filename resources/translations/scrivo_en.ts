@@ -1019,14 +1019,6 @@
         <translation>No text was recognised on the page, so no file name is proposed.</translation>
     </message>
     <message>
-        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
-        <translation>A file name is still being recognised for %1. Please ask again when it has been proposed.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer in the list, so it is not renamed.</source>
-        <translation>%1 is no longer in the list, so it is not renamed.</translation>
-    </message>
-    <message>
         <source>Recognising the text took too long and was ended, so no file name is proposed.</source>
         <translation>Recognising the text took too long and was ended, so no file name is proposed.</translation>
     </message>

@@ -1019,14 +1019,6 @@
         <translation>页面上没有识别出文字，因此不提供文件名。</translation>
     </message>
     <message>
-        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
-        <translation>仍在为 %1 识别文件名。请在提供文件名之后再试。</translation>
-    </message>
-    <message>
-        <source>%1 is no longer in the list, so it is not renamed.</source>
-        <translation>%1 已不在列表中，因此不重命名。</translation>
-    </message>
-    <message>
         <source>Recognising the text took too long and was ended, so no file name is proposed.</source>
         <translation>识别文字耗时过长，已被终止，因此不提供文件名。</translation>
     </message>

@@ -1019,14 +1019,6 @@
         <translation>頁面上沒有辨識出文字，因此不提供檔名。</translation>
     </message>
     <message>
-        <source>A file name is still being recognised for %1. Please ask again when it has been proposed.</source>
-        <translation>仍在為 %1 辨識檔名。請在提供檔名之後再試。</translation>
-    </message>
-    <message>
-        <source>%1 is no longer in the list, so it is not renamed.</source>
-        <translation>%1 已不在清單中，因此不重新命名。</translation>
-    </message>
-    <message>
         <source>Recognising the text took too long and was ended, so no file name is proposed.</source>
         <translation>辨識文字耗時過長，已被終止，因此不提供檔名。</translation>
     </message>

@@ -258,8 +258,11 @@ public:
     // True while a rename of the current picture after its recognised text or
     // barcode waits for the recognition.
     bool renamingAfterPicture() const { return ocrAsFileName || barcodeAsFileName; }
-    // Renames the current picture after its recognised text, or its barcode.
+    // Renames the picture shown now after its recognised text, or its
+    // barcode; one request at a time.
     void renameAfterPicture(bool barcode);
+    // The picture the running "OCR as filename" names; empty when none runs.
+    QString namingPicture() const;
     // --- After-capture commands (aftercapture/) --------------------------------
     // The next captured frame is measured and the live view turned by the
     // page's angle (the live deskew when no frame is there yet).
@@ -823,6 +826,7 @@ private:
     void buildOcr();
     presenter::OcrDlg *ocrDialog = nullptr;
     MainWindowOcr *ocr = nullptr;
+    friend class MainWindowOcr;
     bool ocrAsFileName = false;
     bool barcodeAsFileName = false;
 

@@ -11,6 +11,7 @@
 #include "presenter/OcrHandOff.h"
 #include "presenter/OcrLanguages.h"
 #include "presenter/OcrTextName.h"
+#include "presenter/PictureNaming.h"
 
 #include <platform/ProcessLauncher.h>
 #include <platform/Prompter.h>
@@ -41,10 +42,23 @@ public:
         prompter().warning(&w, QCoreApplication::translate("MainWindow", "Warnning"), text);
     }
 
+    // Offers `name` for `picture` in the edit list's rename box, or says
+    // that the picture is gone.
+    void proposeName(const QString &picture, const QString &name)
+    {
+        const QString notRenamed = presenter::PictureNaming::propose(
+            picture, name, [this](const QString &path, const QString &stem) {
+                return w.imageListDock && w.imageListDock->RenameImage(path, stem);
+            });
+        if (!notRenamed.isEmpty())
+            warn(notRenamed);
+    }
+
     MainWindow &w;
     presenter::OcrRunner runner;
     enum class Road { Document, FileName } road = Road::Document;
     QString outBase;
+    presenter::PictureNaming naming;  // the file the running "OCR as filename" names
 };
 
 void MainWindow::buildOcr()
@@ -57,8 +71,7 @@ void MainWindow::buildOcr()
         const presenter::OcrEngine::Result result = ocr->runner.lastResult();
         if (ocr->road == MainWindowOcr::Road::FileName) {
             const QString textFile = QDir::toNativeSeparators(tempFolder + QStringLiteral("/temp.txt"));
-            if (result == presenter::OcrEngine::Result::EngineMissing ||
-                result == presenter::OcrEngine::Result::LanguageMissing)
+            if (result != presenter::OcrEngine::Result::Done && result != presenter::OcrEngine::Result::Stopped)
                 ocr->warn(ocr->runner.lastError());
             const bool ready = result == presenter::OcrEngine::Result::Done &&
                                presenter::waitForTextFile(textFile, 30, [] {
@@ -68,8 +81,9 @@ void MainWindow::buildOcr()
                                });
             const QString text = ready ? presenter::readFirstTextLine(textFile) : QString();
             ocrAsFileName = barcodeAsFileName = false;
-            if (ready && imageListDock)
-                imageListDock->RenameCurrentImage(presenter::cleanFileNameText(text));
+            const QString picture = ocr->naming.end();
+            if (ready)
+                ocr->proposeName(picture, presenter::cleanFileNameText(text));
             return;
         }
         if (result == presenter::OcrEngine::Result::Stopped)
@@ -104,6 +118,11 @@ void MainWindow::renameAfterPicture(bool barcode)
     DoOCR();
 }
 
+QString MainWindow::namingPicture() const
+{
+    return ocr ? ocr->naming.picture() : QString();
+}
+
 void MainWindow::StartOCR_Thread()
 {
     // The engine itself runs on the runner's worker; a run in progress is
@@ -135,6 +154,15 @@ void MainWindow::DoOCR()
 {
     if (!ocr || !ocrDialog)
         return;
+    const bool naming = ocrAsFileName || barcodeAsFileName;
+    if (naming && ocr->naming.busy()) {
+        // One naming at a time: the page file it reads is in use. The
+        // running one goes on.
+        ocrAsFileName = true;
+        barcodeAsFileName = false;
+        ocr->warn(presenter::PictureNaming::busyText(ocr->naming.picture()));
+        return;
+    }
     if (ocr->runner.isRunning()) {
         ocrAsFileName = barcodeAsFileName = false;
         return;
@@ -151,20 +179,24 @@ void MainWindow::DoOCR()
     presenter::saveOcrPicture(picture, QRectF(), imagePath);
     const QString outBase = QDir::toNativeSeparators(currentFilePath);
 
-    if (ocrAsFileName || barcodeAsFileName) {
+    if (naming) {
+        // The request belongs to the picture shown now, whatever is shown
+        // when its name arrives.
+        const QString picture = currentFilePath;
         const QString code = presenter::ocrLanguageCode(config.Info21);
         const QString textBase = QDir::toNativeSeparators(tempFolder + QStringLiteral("/temp"));
         QFile::remove(textBase + QStringLiteral(".txt"));
         if (ocrAsFileName) {
             ocr->road = MainWindowOcr::Road::FileName;
-            if (!ocr->runner.start(code, imagePath, textBase))
+            if (!ocr->naming.begin(picture) || !ocr->runner.start(code, imagePath, textBase)) {
+                ocr->naming.end();
                 ocrAsFileName = barcodeAsFileName = false;
+            }
             return;
         }
         const QString text = presenter::cleanFileNameText(GetQR(QImage(imagePath)).trimmed());
         ocrAsFileName = barcodeAsFileName = false;
-        if (imageListDock)
-            imageListDock->RenameCurrentImage(text);
+        ocr->proposeName(picture, text);
         return;
     }
 

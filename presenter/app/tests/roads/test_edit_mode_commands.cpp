@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
@@ -332,4 +333,108 @@ TEST_F(EditModeCommands, HiddenRenameMenuNamesThePictureByItsText)
     // "Cancel" does nothing.
     rename->actions().at(2)->trigger();
     EXPECT_EQ(window->currentWorkMode(), presenter::EditMode);
+}
+
+namespace {
+
+// A stand-in for the OCR engine on PATH: answers the language list, writes
+// its pid, waits for "<dir>/go", then writes the prepared text as its result.
+struct StandInEngine {
+    QTemporaryDir dir;
+    QByteArray oldPath = qgetenv("PATH");
+
+    StandInEngine()
+    {
+        const QByteArray d = dir.path().toUtf8();
+        QFile script(dir.filePath("tesseract"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "if [ \"$1\" = --list-langs ]; then echo 'List of available languages (1):'; echo eng; exit 0; fi\n"
+                     "echo $$ > '" + d + "/pid'\n"
+                     "while [ ! -f '" + d + "/go' ]; do sleep 0.02; done\n"
+                     "cat '" + d + "/text' > \"$2.txt\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile text(dir.filePath("text"));
+        EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Invoice 2024\n");
+        qputenv("PATH", d + ":" + oldPath);
+    }
+    ~StandInEngine() { qputenv("PATH", oldPath); }
+
+    bool started() const
+    {
+        QFile f(dir.filePath("pid"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() > 0;
+    }
+    void reset()
+    {
+        QFile::remove(dir.filePath("pid"));
+        QFile::remove(dir.filePath("go"));
+    }
+    bool release()
+    {
+        QFile go(dir.filePath("go"));
+        return go.open(QIODevice::WriteOnly);
+    }
+};
+
+}  // namespace
+
+TEST_F(EditModeCommands, OcrAsFilenameNamesThePictureItWasAskedFor)
+{
+    StandInEngine engine;
+    const QString second = window->workFolder + QStringLiteral("/second.png");
+    ASSERT_TRUE(quarters(60, 40).save(second));
+    ImageListWin *list = namedChild<ImageListWin>(window, "imageListDock");
+    ASSERT_NE(list, nullptr);
+    list->LoadImages();
+    ASSERT_TRUE(waitFor([&] { return list->thumbnailOf(file) && list->thumbnailOf(second); }));
+    QAction *ocrAsName = nullptr;
+    for (QAction *a : window->findChild<QMenu *>("renameMenu")->actions())
+        if (a->text() == QStringLiteral("OCR as filename"))
+            ocrAsName = a;
+    ASSERT_NE(ocrAsName, nullptr);
+    const int messages = services->prompter.messages().size();
+
+    // Asked for the edited picture; another one is opened while its text is
+    // recognised, and a second request is told to wait.
+    ocrAsName->trigger();
+    ASSERT_TRUE(waitFor([&] { return engine.started(); }, 60000));
+    EXPECT_EQ(window->namingPicture(), file);
+    window->DisplayImage(second);
+    ASSERT_EQ(window->currentFilePath, second);
+    ocrAsName->trigger();
+    ASSERT_EQ(services->prompter.messages().size(), messages + 1);
+    EXPECT_EQ(services->prompter.messages().last().title, "Warnning");
+    EXPECT_EQ(services->prompter.messages().last().text,
+              "A file name is still being recognised for lesson.png. Please ask again when it has been proposed.");
+    services->prompter.answerInput(QStringLiteral("Invoice 2024"));
+    ASSERT_TRUE(engine.release());
+    ASSERT_TRUE(waitFor([&] { return !window->renamingAfterPicture(); }, 60000));
+    ASSERT_EQ(services->prompter.inputRequests().size(), 1) << services->prompter.messages().last().text.toStdString();
+    EXPECT_EQ(services->prompter.inputRequests().last().label, "New name for \"lesson.png\":");
+    EXPECT_EQ(services->prompter.inputRequests().last().text, "Invoice 2024");
+    const QString renamed = window->workFolder + QStringLiteral("/Invoice 2024.png");
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(window->currentFilePath, second);
+    EXPECT_TRUE(window->namingPicture().isEmpty());
+
+    // The second picture, asked for, then deleted while its text is recognised.
+    engine.reset();
+    ocrAsName->trigger();
+    ASSERT_TRUE(waitFor([&] { return engine.started(); }, 60000));
+    EXPECT_EQ(window->namingPicture(), second);
+    services->prompter.answerMessage(QMessageBox::Yes);
+    list->DelImage(list->thumbnailOf(second));
+    ASSERT_FALSE(QFileInfo::exists(second));
+    const int told = services->prompter.messages().size();  // with the question to delete
+    ASSERT_TRUE(engine.release());
+    ASSERT_TRUE(waitFor([&] { return !window->renamingAfterPicture(); }, 60000));
+    EXPECT_EQ(services->prompter.inputRequests().size(), 1);
+    ASSERT_EQ(services->prompter.messages().size(), told + 1);
+    EXPECT_EQ(services->prompter.messages().last().text, "second.png is no longer in the list, so it is not renamed.");
+    EXPECT_TRUE(QFileInfo::exists(renamed));
 }

@@ -10,11 +10,13 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${ocr_include}/BarcodeImage.h
   ${ocr_include}/OcrDlg.h
   ${ocr_include}/OcrHandOff.h
+  ${ocr_include}/PictureNaming.h
   ${CMAKE_CURRENT_LIST_DIR}/OcrLanguages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OcrEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OcrTextName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BarcodeImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OcrDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OcrHandOff.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OcrHandOff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureNaming.cpp)
 list(APPEND PRESENTER_COMMON_LIBS
   PUBLIC rasterimage PkgConfig::PRESENTER_ZBAR)

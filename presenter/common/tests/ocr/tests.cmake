@@ -11,6 +11,7 @@ suite_add_gtest(presenter_ocr_tests QT_APP
     ${ocr_tests}/test_barcode.cpp
     ${ocr_tests}/test_ocr_dialog.cpp
     ${ocr_tests}/test_ocr_hand_off.cpp
+    ${ocr_tests}/test_picture_naming.cpp
   LIBS presenter_common Qt5::Widgets Qt5::Test)
 # These define file-local names that other sources of the program define too.
 suite_unity_build(presenter_ocr_tests SKIP

@@ -167,9 +167,7 @@ void OcrHandOff::DoOCR()
     // One naming at a time; a request while one runs is told so (the page
     // file it would read is in use).
     if (namingBusy()) {
-        emit OCR_Error(tr("A file name is still being recognised for %1. Please ask again when it has been "
-                          "proposed.")
-                           .arg(QFileInfo(namingPicture_).fileName()));
+        emit OCR_Error(presenter::PictureNaming::busyText(naming_.picture()));
         return;
     }
     // The request belongs to the picture shown now, whatever is shown later.
@@ -186,7 +184,7 @@ void OcrHandOff::DoOCR()
         // The engine runs as a child, for a bounded time; once it has
         // returned its text is awaited for at most 30 rounds of 100 ms.
         if (runner->start(scannerOcrLanguageCode(hooks_.languageRow()), image, base)) {
-            namingPicture_ = picture;
+            naming_.begin(picture);
             namingDeadline_.start(namingLimitMs_);
         }
         return;
@@ -201,8 +199,9 @@ bool OcrHandOff::namingBusy() const
 
 void OcrHandOff::proposeName(const QString &picture, const QString &name)
 {
-    if (!hooks_.renamePicture(picture, name))
-        emit OCR_Error(tr("%1 is no longer in the list, so it is not renamed.").arg(QFileInfo(picture).fileName()));
+    const QString notRenamed = presenter::PictureNaming::propose(picture, name, hooks_.renamePicture);
+    if (!notRenamed.isEmpty())
+        emit OCR_Error(notRenamed);
 }
 
 void OcrHandOff::namingEngineFinished()
@@ -215,7 +214,7 @@ void OcrHandOff::namingEngineFinished()
         namingWait_.start(hooks_.tempFolder + QStringLiteral("/temp.txt"), 30, 100);
         return;
     }
-    namingPicture_.clear();
+    naming_.end();
     // A run ended by its time limit has been reported already.
     if (result != presenter::OcrEngine::Result::Stopped && inTime)
         emit OCR_Error(namingRunner_->lastError());
@@ -232,8 +231,7 @@ void OcrHandOff::namingTextReady(const QString &path)
 {
     const QString line = presenter::readFirstTextLine(path);
     QFile::remove(path);
-    const QString picture = namingPicture_;
-    namingPicture_.clear();
+    const QString picture = naming_.end();
     const QString name = safeNameFromText(line);
     if (name.trimmed().isEmpty()) {
         noNameProposed();
@@ -245,7 +243,7 @@ void OcrHandOff::namingTextReady(const QString &path)
 void OcrHandOff::namingGaveUp()
 {
     QFile::remove(namingWait_.path());
-    namingPicture_.clear();
+    naming_.end();
     noNameProposed();
 }
 

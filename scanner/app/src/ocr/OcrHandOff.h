@@ -7,6 +7,7 @@
 #include "ocr/OcrPrograms.h"
 #include "presenter/OcrDlg.h"
 #include "presenter/OcrHandOff.h"
+#include "presenter/PictureNaming.h"
 #include "scanner_ocrdoc/OcrPipeline.h"
 #include "scanner_ocrdoc/TextFileWait.h"
 #include "scanner_ocrdoc/qdocxproc.h"
@@ -59,7 +60,7 @@ public:
     // How long "OCR as filename" lets the engine run before it is ended.
     void setNamingEngineLimit(int ms) { namingLimitMs_ = ms; }
     // The picture the running "OCR as filename" names; empty when none runs.
-    QString namingPicture() const { return namingPicture_; }
+    QString namingPicture() const { return naming_.picture(); }
 
     // presenter::OcrDlgHost
     int ocrLanguageRow() const override;
@@ -113,7 +114,7 @@ private:
     QTimer namingDeadline_;
     int namingLimitMs_ = 300000;
     QString enginePicture_;
-    QString namingPicture_;  // the file the running naming request belongs to
+    presenter::PictureNaming naming_;  // the file the running naming request belongs to
 };
 
 }  // namespace scanner
