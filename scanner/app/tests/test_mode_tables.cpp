@@ -104,60 +104,11 @@ TEST(ModeTables, FloatingBarsAndControlLists)
     EXPECT_TRUE(modeButtonFor(CameraMode).isEmpty());
 }
 
-TEST(ModeTables, MainBarTakesTheFirstLookThatFits)
+TEST(ModeTables, SideBarIconSizesFromTheLargest)
 {
-    const std::vector<BarLook> looks = mainBarLooks();
-    ASSERT_EQ(looks.size(), 11u);
-    // Texts first: smaller icons, two lines, a smaller font, beside the mode
-    // bar and then on a row of their own, before the icons alone.
-    for (size_t i = 0; i < 9; ++i) {
-        EXPECT_TRUE(looks[i].textUnderIcon) << i;
-        EXPECT_EQ(looks[i].ownRow, i >= 4) << i;
-        EXPECT_EQ(looks[i].twoLines, i % 4 >= 2 || i == 8) << i;
-        if (i > 0)
-            EXPECT_LE(looks[i].fontDelta, looks[i - 1].fontDelta + (i == 4 ? 1 : 0)) << i;
-    }
-    EXPECT_EQ(looks[0].fontDelta, 1);
-    EXPECT_EQ(looks[8].fontDelta, -1);
-    EXPECT_GT(looks[0].iconSize, looks[1].iconSize);
-    EXPECT_FALSE(looks[9].textUnderIcon);
-    EXPECT_GT(looks[9].iconSize, looks[10].iconSize);
     const std::vector<int> side = sideBarIconSizes();
     ASSERT_FALSE(side.empty());
     EXPECT_TRUE(std::is_sorted(side.rbegin(), side.rend()));
-    // Needed widths of three looks, narrowing; the available width; the look.
-    struct Case {
-        std::vector<int> widths;
-        int available;
-        int look;
-    };
-    const Case cases[] = {
-        {{900, 500, 400}, 1000, 0}, {{900, 500, 400}, 900, 0}, {{900, 500, 400}, 899, 1},
-        {{900, 500, 400}, 450, 2},  {{900, 500, 400}, 100, 2}, {{300}, 100, 0},
-    };
-    for (const Case &c : cases) {
-        std::vector<int> asked;
-        const int look = firstFittingLook(int(c.widths.size()), [&](int i) {
-            asked.push_back(i);
-            return c.widths[size_t(i)];
-        }, c.available);
-        EXPECT_EQ(look, c.look) << c.available;
-        // Looks are measured in order and no further than needed.
-        for (size_t i = 0; i < asked.size(); ++i)
-            EXPECT_EQ(asked[i], int(i));
-        EXPECT_LE(int(asked.size()), c.look + 1);
-    }
-    EXPECT_EQ(firstFittingLook(0, [](int) { return 0; }, 100), -1);
-}
-
-TEST(ModeTables, TwoLineTexts)
-{
-    EXPECT_EQ(twoLineText("Auto Process"), "Auto\nProcess");
-    EXPECT_EQ(twoLineText("Convert to other format"), "Convert to\nother format");
-    EXPECT_EQ(twoLineText("E&xit"), "Exit");
-    EXPECT_EQ(twoLineText("Watermark"), "Watermark");
-    EXPECT_EQ(twoLineText("B/W Boost"), "B/W\nBoost");
-    EXPECT_EQ(twoLineText(""), "");
 }
 
 TEST(ModeTables, DialogPositionCentredOverTheOwnerInsideTheScreen)

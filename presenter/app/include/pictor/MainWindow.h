@@ -580,6 +580,9 @@ private:
     void fitFloatingBar(QToolBar *bar, QDockWidget &dock);
     // The top bar of the scan, manage and edit modes shows every entry.
     void fitTopBar();
+    // The side bar's room (with the top bar beside the mode bar) at and below
+    // which the top bar's own row left side tools behind the overflow arrow.
+    int topBarRowRefusedRoom = -1;
     // Primary screen and its available area.
     QRect screenGeometry() const;
     QRect availableScreenGeometry() const;

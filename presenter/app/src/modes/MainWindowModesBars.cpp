@@ -1,12 +1,15 @@
 // MainWindow: the bars and the status bar of each work mode (switchToolbars).
 #include "pictor/MainWindow.h"
+
 #include "presenter/PictorLog.h"
 
 #include "pictor/ActionTables.h"
 #include "pictor/DiagramScene.h"
 #include "pictor/ModeTables.h"
 #include "pictor/NavigationDialog.h"
+#include "pictor/QMyView.h"
 
+#include "presenter/BarLooks.h"
 #include "presenter/ImageListWin.h"
 
 #include "platform/ScreenStrip.h"
@@ -18,14 +21,21 @@
 #include <QFontComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -67,19 +77,81 @@ void fitSideBarTools(QDockWidget &dock, QToolBar *bar)
     }
 }
 
+// The least height the side bar's tools need: tight buttons, the smallest
+// icons. The bar is fitted to its dock again afterwards.
+int sideBarLeastHeight(QDockWidget &dock, QToolBar *bar)
+{
+    if (!bar)
+        return 0;
+    bar->setStyleSheet(QStringLiteral("QToolButton{padding:0px;margin:0px;}"));
+    bar->setIconSize(QSize(16, 16));
+    if (QLayout *layout = bar->layout())
+        layout->invalidate();
+    QWidget *title = dock.titleBarWidget();
+    const int least = bar->sizeHint().height() + (title ? title->height() : 0);
+    fitSideBarTools(dock, bar);
+    return least;
+}
+
+// True when some of the bar's tools went behind its overflow arrow.
+bool sideBarOverflows(QToolBar *bar)
+{
+    if (!bar || !bar->isVisible())
+        return false;
+    for (QAction *a : bar->actions()) {
+        QWidget *entry = bar->widgetForAction(a);
+        if (a->isVisible() && !a->isSeparator() && entry && !entry->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Fits the side bar to its dock when the dock is resized, and lets the top
+// bar choose its look again for the new room (once the layout has settled).
 class SideBarFitter : public QObject {
 public:
-    SideBarFitter(QDockWidget &dock, QToolBar *bar) : QObject(&dock), dock_(dock), bar_(bar) {}
+    SideBarFitter(QDockWidget &dock, QToolBar *bar, std::function<void()> roomChanged)
+        : QObject(&dock), dock_(dock), bar_(bar), roomChanged_(std::move(roomChanged))
+    {
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &dock_ && event->type() == QEvent::Resize)
+        if (watched == &dock_ && event->type() == QEvent::Resize) {
             fitSideBarTools(dock_, bar_);
+            if (roomChanged_)
+                QTimer::singleShot(0, this, roomChanged_);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QDockWidget &dock_;
     QPointer<QToolBar> bar_;
+    std::function<void()> roomChanged_;
+};
+
+// Calls `refit` once, at the watched view's next resize: the view takes its
+// new room only when the window lays out again.
+class RefitAtNextResize : public QObject {
+public:
+    RefitAtNextResize(QWidget &view, std::function<void()> refit) : QObject(&view), refit_(std::move(refit))
+    {
+        setObjectName(QStringLiteral("refitAtNextResize"));
+        view.installEventFilter(this);
+    }
+    void arm() { armed_ = true; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (armed_ && event->type() == QEvent::Resize && watched == parent()) {
+            armed_ = false;
+            refit_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> refit_;
+    bool armed_ = false;
 };
 
 const char *const kNoBorderImage =
@@ -252,7 +324,7 @@ void MainWindow::applyModeBars(int mode)
         fillBar(topBar, modeEntries(bars->topBar));
         fillBar(sideBar, modeEntries(bars->sideBar));
         if (!sideBarDock.findChild<QObject *>(QStringLiteral("sideBarFitter"), Qt::FindDirectChildrenOnly)) {
-            auto *fitter = new SideBarFitter(sideBarDock, sideBar);
+            auto *fitter = new SideBarFitter(sideBarDock, sideBar, [this] { fitTopBar(); });
             fitter->setObjectName(QStringLiteral("sideBarFitter"));
             sideBarDock.installEventFilter(fitter);
         }
@@ -380,14 +452,68 @@ void MainWindow::placeNavigationPanel()
 
 void MainWindow::fitTopBar()
 {
-    // Texts under the icons while the whole bar fits beside the mode bar,
-    // else the icons alone (their tips name them): no entry is left behind
-    // an overflow arrow.
+    // Texts under the icons in the first look that fits: beside the mode bar
+    // (smaller icons, then two-line texts, no taller than the icons alone),
+    // else on a row of its own under the mode bar while the side bar below
+    // keeps room for all its tools; the icons alone only when no text look
+    // fits. No entry is left behind an overflow arrow.
     if (!topBar || topBar->isHidden())
         return;
-    const int modeBarWidth = modeBar && !modeBar->isHidden() ? modeBar->sizeHint().width() : 0;
-    const int room = width() - modeBarWidth - 8;
-    topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    if (topBar->sizeHint().width() > room)
-        topBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const bool modeBarShown = modeBar && !modeBar->isHidden();
+    const int modeBarWidth = modeBarShown ? modeBar->sizeHint().width() : 0;
+    const int modeBarHeight = modeBarShown ? modeBar->sizeHint().height() : 0;
+    const std::vector<presenter::BarLook> looks = presenter::mainBarLooks();
+    const Qt::ToolButtonStyle styleBefore = topBar->toolButtonStyle();
+    const QSize iconBefore = topBar->iconSize();
+    const bool rowBefore = toolBarBreak(topBar);
+    const int heightBefore = topBar->height();
+    auto apply = [this, &looks](int look) { presenter::applyBarLook(topBar, looks[size_t(look)], font()); };
+    // The top area's height with the largest icons alone beside the mode bar.
+    int iconsOnly = 0;
+    for (size_t i = 0; i < looks.size() && !iconsOnly; ++i)
+        if (!looks[i].textUnderIcon) {
+            apply(int(i));
+            iconsOnly = topBar->sizeHint().height();
+        }
+    const int besideHeight = std::max(modeBarHeight, iconsOnly);
+    // The side bar's room with the bar beside the mode bar, and the least it needs.
+    const bool sideShown = sideBarDock.isVisible();
+    // Measured from the window, not the dock: the dock's height is stale
+    // while a mode is entered.
+    constexpr int kRowSpacing = 8;  // the tool bar area's own spacing and margins
+    const int statusHeight = statusBar && statusBar->isVisible() ? statusBar->sizeHint().height() : 0;
+    const int menuHeight = menuBar() && menuBar()->isVisible() ? menuBar()->height() : 0;
+    const int sideRoom = height() - menuHeight - besideHeight - kRowSpacing - statusHeight;
+    const int sideLeast = sideShown ? sideBarLeastHeight(sideBarDock, sideBar) : 0;
+    // The side bar's buttons may come out taller than measured: where tools
+    // went behind its overflow arrow under a row of the bar's own, the bar
+    // stays beside the mode bar for that room and less.
+    if (sideShown && rowBefore && sideBarOverflows(sideBar))
+        topBarRowRefusedRoom = std::max(topBarRowRefusedRoom, sideRoom);
+    const int chosen = presenter::firstFittingLook(int(looks.size()), [&](int look) {
+        apply(look);
+        const QSize need = topBar->sizeHint();
+        if (!looks[size_t(look)].ownRow)
+            return need.height() <= besideHeight ? need.width() + modeBarWidth : INT_MAX;
+        const int taller = modeBarHeight + need.height() + kRowSpacing - besideHeight;
+        const bool sideFits = !sideShown || (sideRoom - taller >= sideLeast && sideRoom > topBarRowRefusedRoom);
+        return sideFits ? need.width() : INT_MAX;
+    }, width() - 8);
+    apply(chosen);
+    if (looks[size_t(chosen)].ownRow && !toolBarBreak(topBar))
+        insertToolBarBreak(topBar);
+    else if (!looks[size_t(chosen)].ownRow && toolBarBreak(topBar))
+        removeToolBarBreak(topBar);
+    // The view fits the room the bar leaves once the window lays out again.
+    if (topBar->toolButtonStyle() != styleBefore || topBar->iconSize() != iconBefore
+        || toolBarBreak(topBar) != rowBefore) {
+        if (editView) {
+            auto *refit = editView->findChild<RefitAtNextResize *>(QStringLiteral("refitAtNextResize"),
+                                                                    Qt::FindDirectChildrenOnly);
+            if (!refit)
+                refit = new RefitAtNextResize(*editView, [this] { FitToView(); });
+            refit->arm();
+        }
+        QTimer::singleShot(0, this, &MainWindow::FitToView);
+    }
 }

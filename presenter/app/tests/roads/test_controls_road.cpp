@@ -44,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,50 @@ TEST_P(ControlsRoad, EditSideBarKeepsItsToolsInALowerWindow)
         return false;
     })) << "the last tool is not painted";
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_lower_") + screenTag(GetParam())).isEmpty());
+}
+
+// The edit mode's top bar names its commands under their icons at every
+// screen size, all in reach, and leaves the side bar below room for every
+// tool.
+TEST_P(ControlsRoad, EditTopBarShowsItsTextsWithEveryToolInReach)
+{
+    Pictor pictor(GetParam());
+    ASSERT_NO_FATAL_FAILURE(pictor.start());
+    MainWindow &w = *pictor.window;
+    QString captured;
+    ASSERT_NO_FATAL_FAILURE(captureIntoEditMode(w, &captured));
+    QStringList lost;
+    const bool whole = waitFor([&] {
+        lost = unreachableSideTools(w) + road::hiddenEntries(w.topBar);
+        int named = 0;
+        for (QAction *a : w.topBar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(w.topBar->widgetForAction(a));
+            if (a->isSeparator() || !a->isVisible() || !button || qobject_cast<QWidgetAction *>(a))
+                continue;
+            if (!road::showsAt(button, button->mapToGlobal(button->rect().center())))
+                lost << a->objectName() + QStringLiteral(" not reachable");
+            else if (button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon || button->text().trimmed().isEmpty())
+                lost << a->objectName() + QStringLiteral(" without its text");
+            else if (button->width() < button->sizeHint().width())
+                lost << a->objectName() + QStringLiteral(" cut");
+            else
+                ++named;
+        }
+        if (named == 0)
+            lost << QStringLiteral("no named button");
+        return lost.isEmpty();
+    }, 10000);
+    EXPECT_TRUE(waitForRepaint(&w));
+    EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("controls_road_edit_top_bar_") + screenTag(GetParam())).isEmpty());
+    EXPECT_TRUE(whole) << lost.join(' ').toStdString() << " top bar " << w.topBar->size().width() << "x"
+                       << w.topBar->size().height() << " side dock " << w.sideBarDock.height();
+    // The pen of the side bar still draws on the refitted view.
+    ASSERT_TRUE(choosePen(w)) << sideBarState(w);
+    QWidget *canvas = editViewOf(&w)->viewport();
+    const int before = itemCount(w.editModeScene());
+    ASSERT_TRUE(realDrag(canvas, QPoint(canvas->width() * 3 / 10, canvas->height() / 2),
+                         QPoint(canvas->width() * 7 / 10, canvas->height() / 2)));
+    EXPECT_TRUE(waitFor([&] { return itemCount(w.editModeScene()) > before; }));
 }
 
 // Scan mode: the four scan buttons take a picture of the camera's page in

@@ -2,6 +2,8 @@
 // The work modes and the bars each one fills, as plain data. Entries are the
 // object names of actions and tool-bar widgets; "|" is a separator.
 
+#include "presenter/BarLooks.h"
+
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
@@ -61,30 +63,16 @@ QStringList controlsDisabledWhileRecording();
 // Scan actions disabled until the first camera frame is shown.
 QStringList actionsNeedingAFrame();
 
-// How the main bar's buttons look, from the roomiest to the narrowest: text
-// under a 24-pixel icon beside the mode bar, the same with 16-pixel icons,
-// the texts on two lines (then in the window's own font size); the same
-// again on a row of their own under the mode bar, last with a font a point
-// smaller; the icons alone only when even that row is too narrow.
-struct BarLook {
-    bool textUnderIcon;
-    int iconSize;
-    bool ownRow;
-    bool twoLines = false;    // texts of several words broken into two lines
-    int fontDelta = 1;        // points over the window's font size
-};
-std::vector<BarLook> mainBarLooks();
-// A button's text on two lines: the action's text without its mnemonic,
-// broken at the blank nearest its middle; a single word stays as it is.
-QString twoLineText(const QString &text);
+// The main bar's looks, shared with Pictor's top bar.
+using presenter::BarLook;
+using presenter::firstFittingLook;
+using presenter::mainBarLooks;
+using presenter::twoLineText;
 // The side bar's icon sizes, from the largest.
 std::vector<int> sideBarIconSizes();
 // The projection layouts' floating bars' icon sizes, from the largest: a bar
 // taller than the screen's work area takes smaller icons.
 std::vector<int> floatingBarIconSizes();
-// The first of `count` looks whose needed width (measured by `neededWidth`)
-// fits in `available`; the last one when none does.
-int firstFittingLook(int count, const std::function<int(int look)> &neededWidth, int available);
 
 // The mode button checked for a mode; empty for the projection modes.
 QString modeButtonFor(int mode);

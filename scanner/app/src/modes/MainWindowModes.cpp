@@ -300,19 +300,7 @@ void MainWindow::fitMainBarToWindow()
     const Qt::ToolButtonStyle styleBefore = mainToolBar->toolButtonStyle();
     const QSize iconBefore = mainToolBar->iconSize();
     const bool rowBefore = toolBarBreak(mainToolBar);
-    auto apply = [this, &looks](int look) {
-        mainToolBar->setToolButtonStyle(looks[look].textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        mainToolBar->setIconSize(QSize(looks[look].iconSize, looks[look].iconSize));
-        // The buttons' texts only; menus and tool tips keep the actions' own.
-        for (QAction *a : mainToolBar->actions())
-            if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
-                a->setIconText(looks[look].twoLines ? scanner::twoLineText(a->text()) : QString());
-        QFont font = this->font();
-        font.setPointSize(std::max(1, font.pointSize() + looks[look].fontDelta));
-        mainToolBar->setFont(font);
-        // Buttons hidden behind the overflow arrow do not report their new size.
-        mainToolBar->layout()->invalidate();
-    };
+    auto apply = [this, &looks](int look) { presenter::applyBarLook(mainToolBar, looks[size_t(look)], font()); };
     const int chosen = scanner::firstFittingLook(int(looks.size()), [&](int look) {
         apply(look);
         return mainToolBar->sizeHint().width() + (looks[look].ownRow ? 0 : besideWidth);
