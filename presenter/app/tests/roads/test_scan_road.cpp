@@ -267,6 +267,13 @@ TEST(ScanRoad, ScansTakeTheLiveFrameNeverTheEditedPicture)
             EXPECT_LT(difference / (64 * 48), 6.0);
         }
     }
+    // Unfrozen, the screen shows the camera's page again once new frames
+    // are painted (a grab at once may catch the view before its repaint).
     live->mainPlayer()->pause(false);
+    const int resumedAt = capture::VirtualCamera::framesDelivered(0);
+    ASSERT_TRUE(waitFor([&] { return capture::VirtualCamera::framesDelivered(0) > resumedAt + 6; }, 30000))
+        << "the camera stopped";
+    EXPECT_TRUE(waitFor([&] { return onScreen() == Page::B || onScreen() == Page::C; }, 30000))
+        << "the screen shows page " << pageName(onScreen()) << " after the view was unfrozen";
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("scan_road_done")).isEmpty());
 }
