@@ -1,6 +1,8 @@
 // Blurred and faint cards (BlurredCardMaterial.h): 50 hard cards, each out of
 // focus at sigma 2, 3, 4 and 5, faint or dark pencil, some in dim light. Each
 // card is read exactly or refused; none is read with a wrong number or mark.
+// The sanitizer build reads an evenly spread part of the 200 pictures
+// (QUIZ_BLURRED_PICTURES; the environment variable of that name overrides it).
 // The material is hard: without the clarity check cards are misread, and the
 // fixed band alone (isUnclearCell without the card's levels) lets some of
 // them through.
@@ -8,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <mutex>
@@ -31,6 +36,23 @@ bool clearByFixedBandOnly(const quiz::CardReading& r) {
   return true;
 }
 
+constexpr int kMaterial = 200;  // pictures of base cards 50..99
+
+// How many of the pictures are read, between 1 and all of them.
+int picturesToRead() {
+  bool ok = false;
+  const int n = qgetenv("QUIZ_BLURRED_PICTURES").toInt(&ok);
+  return std::clamp(ok && n > 0 ? n : QUIZ_BLURRED_PICTURES, 1, kMaterial);
+}
+
+// The k-th picture read when `count` of the material are read: spread over
+// the whole material, and over every blur, as picture i has sigma 2 + i % 4.
+int pictureIndex(int k, int count) {
+  if (count >= kMaterial) return k;
+  const int stride = kMaterial / count;
+  return stride % 4 == 0 ? k * stride + k % 4 : k * stride;
+}
+
 struct BlurTally {
   int pictures = 0, exact = 0, refused = 0, unclear = 0, wrong = 0;
   int wrongWithoutCheck = 0, wrongByFixedBand = 0;
@@ -40,7 +62,8 @@ struct BlurTally {
 }  // namespace
 
 TEST(BlurredCards, AreReadExactlyOrRefusedNeverMisread) {
-  const int first = 200, count = 200;  // base cards 50..99
+  const int first = 200;  // base cards 50..99
+  const int count = picturesToRead();
   BlurTally t;
   std::mutex lock;
   std::atomic<int> next{0};
@@ -49,7 +72,7 @@ TEST(BlurredCards, AreReadExactlyOrRefusedNeverMisread) {
   for (unsigned w = 0; w < workers; ++w)
     threads.emplace_back([&] {
       for (int i = next++; i < count; i = next++) {
-        const cardtest::BlurredCard b = cardtest::blurredCard(first + i);
+        const cardtest::BlurredCard b = cardtest::blurredCard(first + pictureIndex(i, count));
         const QImage frame = cardtest::frameOf(b);
         quiz::CardReaderOptions guessing;
         guessing.refuseUnclearMarks = false;

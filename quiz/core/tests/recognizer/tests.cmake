@@ -1,11 +1,15 @@
 # Answer-card recognizer: picture helpers, failures, the generated card set.
 # The card set reads QUIZ_ACCURACY_CARDS cards (400; 40 in the sanitizer build,
 # where every card costs several times more); the environment variable
-# QUIZ_ACCURACY_CARDS overrides the count at run time.
+# QUIZ_ACCURACY_CARDS overrides the count at run time. The blurred cards: all
+# 200 pictures, 50 of them spread over the material in the sanitizer build
+# (QUIZ_BLURRED_PICTURES at run time).
 if(SUITE_SANITIZE)
   set(quiz_accuracy_cards 40)
+  set(quiz_blurred_pictures 50)
 else()
   set(quiz_accuracy_cards 400)
+  set(quiz_blurred_pictures 200)
 endif()
 suite_add_gtest(quiz_recognizer_tests
   SOURCES
@@ -21,6 +25,7 @@ suite_add_gtest(quiz_recognizer_tests
   )
 if(TARGET quiz_recognizer_tests)
   target_compile_definitions(quiz_recognizer_tests PRIVATE
-    QUIZ_ACCURACY_CARDS=${quiz_accuracy_cards})
+    QUIZ_ACCURACY_CARDS=${quiz_accuracy_cards}
+    QUIZ_BLURRED_PICTURES=${quiz_blurred_pictures})
   add_dependencies(quiz_recognizer_tests card-probe card-generator quiz_answercard)
 endif()
