@@ -134,11 +134,14 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
         return false;
     const double frameArea = double(size.width) * size.height;
     const double area = std::fabs(cv::contourArea(contour));
-    if (area < 0.025 * frameArea || area > 0.9 * frameArea)
+    if (area < 0.025 * frameArea)
         return false;
+    // Any size up to the whole frame, as long as the four edges lie inside
+    // it: what runs along the frame's edge is the bare frame, a desk region
+    // or a page not wholly in view.
     const double perimeter = cv::arcLength(contour, true);
     if (lengthAlongEdges(contour, size) > 0.03 * perimeter)
-        return false;  // cut by the frame's edge: a desk region, or a page not wholly in view
+        return false;
     std::vector<cv::Point> hull;
     cv::convexHull(contour, hull);
     if (hull.size() < 4)
@@ -147,7 +150,7 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
     const std::array<cv::Point2f, 4> corners = diagonalExtremes(hull, box);
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
     const double quadArea = std::fabs(cv::contourArea(polygon));
-    if (quadArea <= 0.0 || quadArea > 0.9 * frameArea || !cv::isContourConvex(polygon))
+    if (quadArea <= 0.0 || !cv::isContourConvex(polygon))
         return false;
     // The contour runs through the edge pixels' centres: it misses half a
     // pixel along its length, which counts on a small picture.

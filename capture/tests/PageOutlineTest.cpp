@@ -1,4 +1,5 @@
 #include "capture/PageOutline.h"
+#include "capture/PageQuad.h"
 
 #include "capture/VirtualCamera.h"
 
@@ -416,3 +417,28 @@ TEST(AutoExposure, StepsTowardTheTargetAtMostEveryThreeSeconds) {
 }
 
 }  // namespace
+
+// An outline of any size up to the whole frame is a page while it keeps off
+// the frame's border; what runs along the border is not.
+TEST(PageQuadOfContour, AnySizeInsideTheFrameNothingAlongItsBorder) {
+  const cv::Size size(1024, 768);
+  struct Row {
+    int inset;  // pixels between the outline and the frame's edge
+    bool page;
+  } rows[] = {{100, true}, {60, true}, {30, true}, {12, true}, {5, true}, {4, true},
+              {2, false}, {1, false}, {0, false}};
+  for (const Row& r : rows) {
+    const std::vector<cv::Point> contour = {{r.inset, r.inset},
+                                            {size.width - 1 - r.inset, r.inset},
+                                            {size.width - 1 - r.inset, size.height - 1 - r.inset},
+                                            {r.inset, size.height - 1 - r.inset}};
+    capture::PageQuad quad;
+    EXPECT_EQ(capture::pageQuadOfContour(contour, size, &quad), r.page) << "inset " << r.inset;
+  }
+  // Along three of the frame's edges, and along one.
+  const std::vector<cv::Point> three = {{0, 0}, {900, 0}, {900, 767}, {0, 767}};
+  const std::vector<cv::Point> one = {{0, 100}, {700, 100}, {700, 600}, {0, 600}};
+  capture::PageQuad quad;
+  EXPECT_FALSE(capture::pageQuadOfContour(three, size, &quad));
+  EXPECT_FALSE(capture::pageQuadOfContour(one, size, &quad));
+}

@@ -18,8 +18,8 @@ struct PageQuad {
     bool rectangular = false;            // the outline fills its rectangle: the box corners are the page's
 };
 
-// Whether an outer contour in a picture of `size` is a page: big enough,
-// clearly smaller than the frame and not running along its edges, four
+// Whether an outer contour in a picture of `size` is a page: big enough (up
+// to the whole frame) and not running along the frame's edges, four
 // corners with roughly right angles, and the outline filling that
 // four-cornered shape (a hand over an edge or a patterned desk does not).
 bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad);

@@ -5,14 +5,18 @@
 
 #include <presenter/CaptureRules.h>
 
+#include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <opencv2/core/core_c.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using scanner::findDocumentOutline;
 
@@ -255,5 +259,90 @@ TEST(OutlineSearch, ScenesItIsNotMadeFor)
         if (!k.curl) {
             EXPECT_EQ(wouldTrigger, 0) << k.name;
         }
+    }
+}
+
+namespace {
+
+// A sheet of the frame's own shape covering `share` of it, centred and
+// turned by `turn` degrees, on a dark desk; or paper over `paper` alone.
+QImage sheetPicture(const QSize &frame, double share, double turn, std::array<QPointF, 4> *corners)
+{
+    QImage picture(frame, QImage::Format_RGB32);
+    picture.fill(qRgb(48, 46, 44));
+    const double w = frame.width() * std::sqrt(share), h = frame.height() * std::sqrt(share);
+    QTransform t;
+    t.translate(frame.width() / 2.0, frame.height() / 2.0);
+    t.rotate(turn);
+    const QPolygonF sheet = t.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h)));
+    for (int i = 0; i < 4; ++i)
+        (*corners)[size_t(i)] = sheet[i];
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(242, 242, 238));
+    p.drawPolygon(sheet);
+    p.setPen(QColor(30, 30, 30));
+    for (int line = 1; line < 10; ++line)  // a little print
+        p.drawLine(t.map(QPointF(-w * 0.35, -h * 0.4 + line * h * 0.08)), t.map(QPointF(w * 0.3, -h * 0.4 + line * h * 0.08)));
+    return picture;
+}
+
+}  // namespace
+
+// A sheet filling most of the frame (a camera close to the page, a paper area
+// drawn around it) is found while its four edges lie inside the frame, and
+// the trigger takes it; the bare frame and paper running along the frame's
+// border are no page.
+TEST(OutlineSearch, SheetsFillingTheFrame)
+{
+    struct Row {
+        QSize frame;
+        double share;
+        double turn;
+    } rows[] = {
+        {{1280, 960}, 0.80, 1.0},  {{1280, 960}, 0.85, -0.8}, {{1280, 960}, 0.90, 0.5}, {{1280, 960}, 0.94, 0.0},
+        {{1280, 960}, 0.98, 0.0},  {{1920, 1080}, 0.80, -1.0}, {{1920, 1080}, 0.92, 0.3}, {{1920, 1080}, 0.98, 0.0},
+        {{960, 1280}, 0.88, 0.6},  {{960, 1280}, 0.98, 0.0},  {{2592, 1944}, 0.97, 0.0},
+    };
+    for (const Row &row : rows) {
+        std::array<QPointF, 4> truth;
+        const QImage picture = sheetPicture(row.frame, row.share, row.turn, &truth);
+        QPoint c[4];
+        float angle = 0.0f;
+        const std::string name = std::to_string(row.frame.width()) + "x" + std::to_string(row.frame.height()) + " " +
+                                 std::to_string(int(row.share * 100)) + "%";
+        ASSERT_TRUE(findDocumentOutline(picture, c, &angle)) << name;
+        double worst = 0.0;
+        for (const QPointF &t : truth) {
+            double best = 1e300;
+            for (const QPoint &p : c)
+                best = std::min(best, std::hypot(p.x() - t.x(), p.y() - t.y()));
+            worst = std::max(worst, best);
+        }
+        const double diag = std::hypot(truth[2].x() - truth[0].x(), truth[2].y() - truth[0].y());
+        EXPECT_LE(worst, 0.01 * diag) << name;
+        EXPECT_TRUE(scanner::outlineAreaTriggers(scanner::measuredOutlineArea(c), row.frame.width(), row.frame.height()))
+            << name << " area " << scanner::measuredOutlineArea(c);
+    }
+
+    // No page: paper over the whole frame, paper along three of its edges,
+    // a sheet cut by the frame's edge, paper with a dark rim of a pixel.
+    struct Bare {
+        const char *name;
+        QRect paper;  // of a 1280 x 960 frame
+    } bare[] = {{"the bare frame", QRect(0, 0, 1280, 960)},
+                {"along three edges", QRect(0, 0, 1100, 960)},
+                {"cut by the bottom edge", QRect(100, 80, 1000, 880)},
+                {"a pixel's rim", QRect(1, 1, 1278, 958)}};
+    for (const Bare &b : bare) {
+        QImage picture(1280, 960, QImage::Format_RGB32);
+        picture.fill(qRgb(48, 46, 44));
+        QPainter p(&picture);
+        p.fillRect(b.paper, QColor(242, 242, 238));
+        p.end();
+        QPoint c[4];
+        float angle = 0.0f;
+        EXPECT_FALSE(findDocumentOutline(picture, c, &angle)) << b.name;
     }
 }
