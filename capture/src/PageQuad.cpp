@@ -153,6 +153,11 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
     const double quadArea = std::fabs(cv::contourArea(polygon));
     if (quadArea <= 0.0 || !cv::isContourConvex(polygon))
         return false;
+    // A corner on the frame's edge: the picture's own turned frame (a
+    // straightened capture), or a page reaching out of view.
+    for (const cv::Point2f &c : corners)
+        if (c.x <= 2.0f || c.y <= 2.0f || c.x >= size.width - 3.0f || c.y >= size.height - 3.0f)
+            return false;
     // The contour runs through the edge pixels' centres: it misses half a
     // pixel along its length, which counts on a small picture.
     const double fill = area / quadArea;

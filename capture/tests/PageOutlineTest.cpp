@@ -438,7 +438,10 @@ TEST(PageQuadOfContour, AnySizeInsideTheFrameNothingAlongItsBorder) {
   // Along three of the frame's edges, and along one.
   const std::vector<cv::Point> three = {{0, 0}, {900, 0}, {900, 767}, {0, 767}};
   const std::vector<cv::Point> one = {{0, 100}, {700, 100}, {700, 600}, {0, 600}};
+  // A straightened capture: its own frame turned, the corners on the edges.
+  const std::vector<cv::Point> turned = {{0, 70}, {960, 0}, {1023, 697}, {63, 767}};
   capture::PageQuad quad;
   EXPECT_FALSE(capture::pageQuadOfContour(three, size, &quad));
   EXPECT_FALSE(capture::pageQuadOfContour(one, size, &quad));
+  EXPECT_FALSE(capture::pageQuadOfContour(turned, size, &quad));
 }
