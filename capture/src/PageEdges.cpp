@@ -18,7 +18,7 @@ namespace {
 // turn apart and the desk's thin lines (dark both ways) cancel.
 constexpr int kBins = 180;
 constexpr double kBinDegrees = 360.0 / kBins;
-constexpr int kMaxLines = 48;
+constexpr int kMaxLines = 32;
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
 constexpr double kPlateauOffset = 9.0;
 constexpr double kClearStep = 4.0;       // grey levels   // and where paper and desk should have levelled off
@@ -215,13 +215,14 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
     return lines;
 }
 
-// The line through the edge pixels near it whose direction matches, fitted.
-bool fitLine(const EdgeMap &e, EdgeLine &line, double band, double from, double to, bool robust)
+// The line through the edge pixels near it whose direction matches, fitted
+// (robustly, or by least squares), looking every `every` pixels along it.
+bool fitLine(const EdgeMap &e, EdgeLine &line, double band, double from, double to, bool robust, double every = 1.0)
 {
     std::vector<cv::Point2f> near;
     if (!span(line, e.bin.size(), &from, &to))
         return false;
-    for (double t = from; t <= to; t += 1.0) {
+    for (double t = from; t <= to; t += every) {
         const cv::Point2d q = line.at(t);
         double bestOffset = 0.0;
         float best = 0.0f;
@@ -374,7 +375,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     const double reach = std::hypot(paper.cols, paper.rows);
     std::vector<EdgeLine> fitted;
     for (EdgeLine &line : lines) {
-        if (!fitLine(e, line, 3.0, -reach, reach, false))
+        if (!fitLine(e, line, 3.0, -reach, reach, false, 2.0))
             continue;
         // Two peaks of one edge fit to the same line: keep one.
         const bool again = std::any_of(fitted.begin(), fitted.end(), [&](const EdgeLine &other) {

@@ -2,7 +2,6 @@
 
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
-#include <capture/PageEdges.h>
 #include <capture/PageQuad.h>
 
 #include <opencv2/core.hpp>
@@ -28,24 +27,6 @@ const std::array<uchar, 256> &enhanceTable()
         return t;
     }();
     return table;
-}
-
-// Whether the quad (its corners times `scale`) lies inside the outline with
-// some corner of the outline well outside the quad: the outline took in more
-// than the page.
-bool liesWellInside(const capture::PageQuad &quad, double scale, const capture::PageQuad &outline)
-{
-    std::vector<cv::Point2f> inner, outer(outline.corners.begin(), outline.corners.end());
-    for (const cv::Point2f &p : quad.corners)
-        inner.push_back(p * float(scale));
-    const double diag = std::max(cv::norm(outer[0] - outer[2]), cv::norm(outer[1] - outer[3]));
-    for (const cv::Point2f &p : inner)
-        if (cv::pointPolygonTest(outer, p, true) < -0.005 * diag)
-            return false;
-    double most = 0.0;
-    for (const cv::Point2f &p : outer)
-        most = std::max(most, -cv::pointPolygonTest(inner, p, true));
-    return most > 0.015 * diag;
 }
 
 QImage asRgb32(const QImage &picture)
@@ -149,25 +130,14 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     capture::PageQuad quad;
     bool found = any && capture::pageQuadOfContour(contour, cv::Size(ws, hs), &quad);
     double scale = 1.0;
-    // The half-size copy the paper steps work on.
-    const cv::Mat bgra(hs, ws, CV_8UC4, const_cast<uchar *>(scaled.constBits()), size_t(scaled.bytesPerLine()));
-    cv::Mat bgr, half;
-    cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-    cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
-    const double halfScale = double(ws) / half.cols;
-    if (found) {
-        // A page laid on another page: the threshold takes both in as one
-        // outline. The page's own four edges lie well inside it.
-        capture::PageQuad edges;
-        if (capture::findPageQuadByEdges(capture::leastChannel(half), &edges) &&
-            liesWellInside(edges, halfScale, quad)) {
-            quad = edges;
-            scale = halfScale;
-        }
-    } else {
-        // A light or textured desk: the paper steps.
+    if (!found) {
+        // A light or textured desk: the paper steps, on a half-size copy.
+        const cv::Mat bgra(hs, ws, CV_8UC4, const_cast<uchar *>(scaled.constBits()), size_t(scaled.bytesPerLine()));
+        cv::Mat bgr, half;
+        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+        cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
+        scale = double(ws) / half.cols;
         found = capture::findPageQuadOnDesk(half, &quad);
-        scale = halfScale;
     }
     if (!found)
         return false;
