@@ -20,9 +20,9 @@ constexpr int kBins = 180;
 constexpr double kBinDegrees = 360.0 / kBins;
 constexpr int kMaxLines = 32;
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
-constexpr double kPlateauOffset = 9.0;
-constexpr double kClearStep = 4.0;       // grey levels   // and where paper and desk should have levelled off
-constexpr double kSmoothing = 2.0;      // the Gaussian smoothing before the gradients, pixels
+constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
+constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
+constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
 
 int binDistance(int a, int b)
 {
