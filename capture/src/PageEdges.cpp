@@ -23,6 +23,17 @@ constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where 
 constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
+// A side's line going on past a corner: looked at from this many pixels
+// past it, over this fraction of the shape's diagonal (at least kRunOnLeast
+// pixels inside the picture), supported along this fraction.
+constexpr double kRunOnGap = 4.0;
+constexpr double kRunOnLength = 0.06;
+constexpr double kRunOnLeast = 4.0;
+constexpr double kRunOnSupport = 0.7;
+// A side broken for longer than this fraction of its length has something
+// lying over it: a hand holding the page.
+constexpr double kLongestGap = 0.15;
+constexpr double kGapClearOfEnds = 0.1;
 
 int binDistance(int a, int b)
 {
@@ -48,6 +59,7 @@ struct EdgeLine {
     std::vector<int> supported;   // prefix counts of samples with an edge of the line's direction
     std::vector<double> contrast;  // prefix sums of the step across the line
     std::vector<double> inner;     // of the brightening further inside
+    std::vector<double> inside;    // of the level further inside
     std::vector<double> outer;     // of the darkening further outside
 
     cv::Point2d d() const { return {-n.y, n.x}; }
@@ -275,6 +287,7 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
     line.supported.assign(size_t(count) + 1, 0);
     line.contrast.assign(size_t(count) + 1, 0.0);
     line.inner.assign(size_t(count) + 1, 0.0);
+    line.inside.assign(size_t(count) + 1, 0.0);
     line.outer.assign(size_t(count) + 1, 0.0);
     double from = line.t0, to = line.t0 + count - 1;
     const bool crosses = span(line, e.bin.size(), &from, &to);
@@ -286,10 +299,11 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
             line.supported[size_t(k) + 1] = line.supported[size_t(k)];
             line.contrast[size_t(k) + 1] = line.contrast[size_t(k)];
             line.inner[size_t(k) + 1] = line.inner[size_t(k)];
+            line.inside[size_t(k) + 1] = line.inside[size_t(k)];
             line.outer[size_t(k) + 1] = line.outer[size_t(k)];
             continue;
         }
-        double step = 0.0, in = 0.0, out = 0.0;
+        double step = 0.0, in = 0.0, out = 0.0, level = 0.0;
         if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
             for (int s = -2; s <= 2 && !hit; ++s) {
                 const int x = int(std::lround(q.x + s * line.n.x)), y = int(std::lround(q.y + s * line.n.y));
@@ -304,12 +318,14 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
             // Print or a pattern beside the edge may hide its crest; a clear
             // step across it is support too.
             hit = hit || step >= kClearStep ? 1 : 0;
-            in = at(kPlateauOffset) - a;
+            level = at(kPlateauOffset);
+            in = level - a;
             out = b - at(-kPlateauOffset);
         }
         line.supported[size_t(k) + 1] = line.supported[size_t(k)] + hit;
         line.contrast[size_t(k) + 1] = line.contrast[size_t(k)] + step;
         line.inner[size_t(k) + 1] = line.inner[size_t(k)] + in;
+        line.inside[size_t(k) + 1] = line.inside[size_t(k)] + level;
         line.outer[size_t(k) + 1] = line.outer[size_t(k)] + out;
     }
 }
@@ -338,11 +354,12 @@ struct Stretch {
     }
 };
 
-Stretch stretchOf(const EdgeLine &line, const cv::Point2d &from, const cv::Point2d &to)
+// The stretch of the line between two of its parameters.
+Stretch stretchBetween(const EdgeLine &line, double from, double to)
 {
     const int n = int(line.supported.size()) - 1;
-    int a = int(std::lround(line.param(from) - line.t0));
-    int b = int(std::lround(line.param(to) - line.t0));
+    int a = int(std::lround(from - line.t0));
+    int b = int(std::lround(to - line.t0));
     if (a > b)
         std::swap(a, b);
     a = std::clamp(a, 0, n);
@@ -356,6 +373,79 @@ Stretch stretchOf(const EdgeLine &line, const cv::Point2d &from, const cv::Point
         s.outer = (line.outer[size_t(b)] - line.outer[size_t(a)]) / (b - a);
     }
     return s;
+}
+
+Stretch stretchOf(const EdgeLine &line, const cv::Point2d &from, const cv::Point2d &to)
+{
+    return stretchBetween(line, line.param(from), line.param(to));
+}
+
+// Whether the line goes on as an edge past `corner`, away from `before` (a
+// point of the line on the shape's side of the corner). A page's edge ends
+// at its corner; the edge of a sheet running out of view goes on past a
+// line of print that closes a shape across it. Unknown where the picture
+// ends too close past the corner to tell.
+enum class RunOn { No, Yes, Unknown };
+
+RunOn runsOnPast(const EdgeLine &line, const cv::Point2d &before, const cv::Point2d &corner, const cv::Size &size,
+                 double diag)
+{
+    const double at = line.param(corner);
+    const double way = at >= line.param(before) ? 1.0 : -1.0;
+    double lo = at + way * kRunOnGap, hi = at + way * (kRunOnGap + kRunOnLength * diag);
+    if (lo > hi)
+        std::swap(lo, hi);
+    if (!span(line, size, &lo, &hi) || hi - lo < kRunOnLeast)
+        return RunOn::Unknown;
+    const Stretch s = stretchBetween(line, lo, hi);
+    return s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes : RunOn::No;
+}
+
+// A side lies across a sheet (a line of print, a fold) when its neighbours
+// go on past both its corners, or past one where the picture ends at the other.
+bool liesAcrossASheet(RunOn before, RunOn after)
+{
+    return (before == RunOn::Yes && after != RunOn::No) || (after == RunOn::Yes && before != RunOn::No);
+}
+
+// Whether something lies across the line between two of its points: a run
+// of samples without an edge, clear of both ends (a curled or lifted corner
+// shades the edges that meet there), longer than kLongestGap of the
+// stretch, over which the page's side is darker than along the rest by more
+// than the step from desk to paper. A hand holding the page; a desk pattern
+// or a paler desk beside the edge hides the step but leaves the paper as it is.
+bool coveredAcross(const EdgeLine &line, const cv::Point2d &from, const cv::Point2d &to)
+{
+    const int n = int(line.supported.size()) - 1;
+    int a = int(std::lround(line.param(from) - line.t0));
+    int b = int(std::lround(line.param(to) - line.t0));
+    if (a > b)
+        std::swap(a, b);
+    a = std::clamp(a, 0, n);
+    b = std::clamp(b, 0, n);
+    if (b - a < 8)
+        return false;
+    const double length = b - a;
+    const double contrast = (line.contrast[size_t(b)] - line.contrast[size_t(a)]) / length;
+    const double clear = std::ceil(kGapClearOfEnds * length);
+    int start = -1;
+    for (int k = a; k <= b; ++k) {
+        const bool hit = k < b && line.supported[size_t(k) + 1] > line.supported[size_t(k)];
+        if (!hit && k < b) {
+            if (start < 0)
+                start = k;
+            continue;
+        }
+        if (start >= 0 && start > a + clear && k < b - clear && k - start > kLongestGap * length) {
+            const double gap = k - start;
+            const double within = (line.inside[size_t(k)] - line.inside[size_t(start)]) / gap;
+            const double rest = (line.inside[size_t(b)] - line.inside[size_t(a)] - within * gap) / (length - gap);
+            if (rest - within > contrast)
+                return true;
+        }
+        start = -1;
+    }
+    return false;
 }
 
 struct Candidate {
@@ -433,6 +523,21 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     if (!ok || supported < 0.7 * length)
                         continue;
                     const double score = supported - 1.5 * (length - supported);
+                    if (score <= best.score)
+                        continue;
+                    // No hand across a side, and no side lying across a sheet
+                    // whose edges run on past its corners (a line of print
+                    // closing a sheet that runs out of view).
+                    const double diag = std::max(cv::norm(k[2] - k[0]), cv::norm(k[3] - k[1]));
+                    for (size_t i = 0; i < 4 && ok; ++i) {
+                        const EdgeLine &previous = lines[size_t(order[(i + 3) % 4])];
+                        const EdgeLine &next = lines[size_t(order[(i + 1) % 4])];
+                        ok = !coveredAcross(lines[size_t(order[i])], k[i], k[(i + 1) % 4]) &&
+                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], paper.size(), diag),
+                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], paper.size(), diag));
+                    }
+                    if (!ok)
+                        continue;
                     if (score > best.score) {
                         best.score = score;
                         best.sides = order;
