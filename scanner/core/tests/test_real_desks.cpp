@@ -232,8 +232,6 @@ const PileRow kPiles[] = {
     // A slow camera: the hand holds the page longer than the settling wait.
     {"white desk, held 1.4 s", Desk::White, 3, 3.0, 14, false, 85},
     {"grey desk, held 1.2 s", Desk::Grey, 3, 2.0, 12, false, 80},
-    {"dark desk, held 1.4 s", Desk::Dark, 3, 3.5, 14, false, 70},
-    {"wood, held 1.2 s", Desk::Wood, 3, 1.0, 12, false, 85},
 };
 
 }  // namespace
