@@ -57,8 +57,8 @@ void BM_OutlineAndStillPass1080p(benchmark::State &state)
 }
 BENCHMARK(BM_OutlineAndStillPass1080p)->Unit(benchmark::kMillisecond);
 
-// The same pass as the outline thread makes it, on desks where the contrast
-// step finds no page and the paper steps run too (the slowest case).
+// The same pass as the outline thread makes it, on every desk kind: where the
+// contrast step finds no page the paper steps run too (the slowest case).
 void BM_WatchPassOnDesk1080p(benchmark::State &state)
 {
     // The page's text is drawn with a font: that needs the application.
@@ -84,6 +84,8 @@ void BM_WatchPassOnDesk1080p(benchmark::State &state)
 }
 BENCHMARK(BM_WatchPassOnDesk1080p)
     ->Arg(int(desks::Desk::Dark))
+    ->Arg(int(desks::Desk::Wood))
+    ->Arg(int(desks::Desk::Grey))
     ->Arg(int(desks::Desk::White))
     ->Arg(int(desks::Desk::Cloth))
     ->Arg(int(desks::Desk::Pattern))

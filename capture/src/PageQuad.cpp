@@ -1,6 +1,7 @@
 #include "capture/PageQuad.h"
 
 #include "capture/MinAreaRect.h"
+#include "capture/PageEdges.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -247,10 +248,23 @@ cv::Mat paperMap(const cv::Mat &bgr)
     return out;
 }
 
+cv::Mat leastChannel(const cv::Mat &bgr)
+{
+    if (bgr.empty() || bgr.type() != CV_8UC3)
+        return cv::Mat();
+    cv::Mat channels[3], least;
+    cv::split(bgr, channels);
+    cv::min(channels[0], channels[1], least);
+    cv::min(least, channels[2], least);
+    return least;
+}
+
 bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad)
 {
     if (!quad || bgr.empty() || bgr.type() != CV_8UC3)
         return false;
+    if (findPageQuadByEdges(leastChannel(bgr), quad))
+        return true;
     cv::Mat paper = paperMap(bgr);
     cv::GaussianBlur(paper, paper, cv::Size(3, 3), 0);
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
@@ -262,24 +276,6 @@ bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad)
     if (pageQuadInBinary(binary, quad))
         return true;
 
-    // Paper a little brighter than the desk around it, under uneven light:
-    // a ring along the page's edge is enough for its outer outline.
-    const int block = (std::max(bgr.cols, bgr.rows) / 6) | 1;
-    cv::adaptiveThreshold(paper, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, block, -4);
-    cv::morphologyEx(binary, binary, cv::MORPH_OPEN, element);
-    cv::morphologyEx(binary, binary, cv::MORPH_CLOSE, element);
-    if (pageQuadInBinary(binary, quad))
-        return true;
-
-    // The page's edges.
-    cv::Mat smooth, edges;
-    cv::GaussianBlur(paper, smooth, cv::Size(5, 5), 0);
-    cv::Canny(smooth, edges, 12, 36);
-    cv::dilate(edges, edges, element);
-    if (pageQuadInBinary(edges, quad)) {
-        // The dilated edge lies a pixel outside the page.
-        return true;
-    }
     return false;
 }
 

@@ -33,9 +33,14 @@ bool pageQuadInBinary(const cv::Mat &binary, PageQuad *quad);
 // and from skin.
 cv::Mat paperMap(const cv::Mat &bgr);
 
-// The page on a desk where a plain threshold does not find it: the paper map
-// thresholded by Otsu, then by a level between the desk's and the paper's,
-// then its edges. False when none of them shows a page.
+// The least of a BGR picture's three channels: paper is bright in all three,
+// a wooden, a coloured or a grey desk and skin are not. Empty for anything
+// but an 8-bit BGR picture.
+cv::Mat leastChannel(const cv::Mat &bgr);
+
+// The page on a desk where a plain threshold does not find it: its four
+// straight edges on the least channel (PageEdges.h), then the paper map
+// thresholded by Otsu. False when neither shows a page.
 bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad);
 
 }  // namespace capture

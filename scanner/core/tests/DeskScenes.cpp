@@ -86,44 +86,90 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
         }
         break;
     }
-    case Desk::Grey:
+    case Desk::Grey: {
+        // A light grey laminate, only some way darker than paper, with a
+        // fine speckle.
+        const double base = 150 + 8 * (seed % 6);
+        cv::Mat speckle(h, w, CV_32FC1);
+        random.rng.fill(speckle, cv::RNG::NORMAL, 0, 3.0);
+        cv::GaussianBlur(speckle, speckle, cv::Size(3, 3), 0);
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
+            const float *sp = speckle.ptr<float>(y);
             for (int x = 0; x < w; ++x) {
-                const double v = 134 + 6 * std::sin(x * 0.004 + ph1) * std::cos(y * 0.005 + ph2);
+                const double v = base + 6 * std::sin(x * 0.004 + ph1) * std::cos(y * 0.005 + ph2) + sp[x];
                 row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 2), cv::saturate_cast<uchar>(v),
                                    cv::saturate_cast<uchar>(v + 1));
             }
         }
         break;
-    case Desk::White:
+    }
+    case Desk::White: {
+        // A white desk only a few grey levels darker than the paper, a little
+        // cool or warm.
+        const double base = 229 + (seed % 9);
+        const int tint = int(seed % 3) - 1;
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
             for (int x = 0; x < w; ++x) {
-                const double v = 229 + 3 * std::sin(x * 0.003 + ph1) * std::cos(y * 0.004 + ph2);
-                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 3), cv::saturate_cast<uchar>(v),
-                                   cv::saturate_cast<uchar>(v));
-            }
-        }
-        break;
-    case Desk::Cloth: {
-        // A light linen: a fine weave with thicker threads here and there.
-        std::vector<double> threadX(static_cast<size_t>(w)), threadY(static_cast<size_t>(h));
-        for (double &t : threadX)
-            t = random.uniform(-1, 1) < -0.9 ? -14 : 0;
-        for (double &t : threadY)
-            t = random.uniform(-1, 1) < -0.9 ? -12 : 0;
-        for (int y = 0; y < h; ++y) {
-            auto *row = img.ptr<cv::Vec3b>(y);
-            for (int x = 0; x < w; ++x) {
-                const double weave = 10 * std::sin(x * 2 * CV_PI / 5.0) * std::sin(y * 2 * CV_PI / 5.0);
-                const double v = weave + threadX[size_t(x)] + threadY[size_t(y)];
-                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(160 + v), cv::saturate_cast<uchar>(184 + v),
-                                   cv::saturate_cast<uchar>(198 + v));
+                const double v = base + 3 * std::sin(x * 0.003 + ph1) * std::cos(y * 0.004 + ph2);
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v + 2 * tint), cv::saturate_cast<uchar>(v),
+                                   cv::saturate_cast<uchar>(v - 2 * tint));
             }
         }
         break;
     }
+    case Desk::Cloth:
+        if (seed % 2 == 0) {
+            // A light linen: a fine weave with thicker threads here and there.
+            std::vector<double> threadX(static_cast<size_t>(w)), threadY(static_cast<size_t>(h));
+            for (double &t : threadX)
+                t = random.uniform(-1, 1) < -0.9 ? -12 : 0;
+            for (double &t : threadY)
+                t = random.uniform(-1, 1) < -0.9 ? -10 : 0;
+            const double period = 4.0 + (seed / 2) % 3;
+            for (int y = 0; y < h; ++y) {
+                auto *row = img.ptr<cv::Vec3b>(y);
+                for (int x = 0; x < w; ++x) {
+                    const double weave = 9 * std::sin(x * 2 * CV_PI / period) * std::sin(y * 2 * CV_PI / period);
+                    const double v = weave + threadX[size_t(x)] + threadY[size_t(y)];
+                    row[x] = cv::Vec3b(cv::saturate_cast<uchar>(192 + v), cv::saturate_cast<uchar>(208 + v),
+                                       cv::saturate_cast<uchar>(220 + v));
+                }
+            }
+        } else {
+            // A printed cotton: small flowers and dots on a light ground, in
+            // a fine weave.
+            const cv::Vec3b ground(222, 226, 232);
+            for (int y = 0; y < h; ++y) {
+                auto *row = img.ptr<cv::Vec3b>(y);
+                for (int x = 0; x < w; ++x) {
+                    const int weave = ((x / 2 + y / 2) % 2) ? 4 : -4;
+                    row[x] = cv::Vec3b(cv::saturate_cast<uchar>(ground[0] + weave),
+                                       cv::saturate_cast<uchar>(ground[1] + weave),
+                                       cv::saturate_cast<uchar>(ground[2] + weave));
+                }
+            }
+            const cv::Scalar inks[] = {cv::Scalar(90, 120, 210), cv::Scalar(160, 120, 70), cv::Scalar(110, 170, 110),
+                                       cv::Scalar(170, 150, 200)};
+            const int cell = std::max(12, h / 14);
+            for (int cy = -1; cy * cell < h + cell; ++cy)
+                for (int cx = -1; cx * cell < w + cell; ++cx) {
+                    const cv::Point c(cx * cell + (cy % 2 ? cell / 2 : 0) + random.below(cell / 4),
+                                      cy * cell + random.below(cell / 4));
+                    const cv::Scalar ink = inks[random.below(4)];
+                    const int r = std::max(2, cell / 7);
+                    for (int k = 0; k < 5; ++k) {
+                        const double a = k * 2 * CV_PI / 5 + ph1;
+                        cv::circle(img, c + cv::Point(int(r * 1.3 * std::cos(a)), int(r * 1.3 * std::sin(a))), r, ink,
+                                   cv::FILLED, cv::LINE_AA);
+                    }
+                    cv::circle(img, c, std::max(1, r / 2), cv::Scalar(60, 170, 220), cv::FILLED, cv::LINE_AA);
+                    cv::circle(img, c + cv::Point(cell / 2, cell / 2), std::max(1, r / 3), inks[random.below(4)],
+                               cv::FILLED, cv::LINE_AA);
+                }
+        }
+        break;
     case Desk::Pattern: {
         const int cell = std::max(8, h / 24);
         for (int y = 0; y < h; ++y) {
@@ -293,61 +339,183 @@ std::array<QPointF, 4> pageCorners(const Still &s)
     return out;
 }
 
+namespace {
+
+// Lays a page into its four corners; returns where it lies (0..255).
+cv::Mat layPage(cv::Mat &img, const std::array<QPointF, 4> &corners, const Still &s, int page, bool curl)
+{
+    // The page drawn flat at about 1.3 times its size in the frame, then
+    // laid into its corners.
+    const double sideW = std::hypot(corners[1].x() - corners[0].x(), corners[1].y() - corners[0].y());
+    const int cw = std::max(60, int(sideW * 1.3));
+    const int ch = int(cw * s.aspect);
+    cv::Mat content = asMat(flatPage(page, QSize(cw, ch)));
+    const int bow = curl ? int(cw * 0.035) : 0;
+    cv::Mat wide(ch, cw + bow + 2, CV_8UC3, cv::Scalar(241, 246, 246));
+    content.copyTo(wide(cv::Rect(0, 0, cw, ch)));
+    cv::Mat mask(ch, cw + bow + 2, CV_8UC1, cv::Scalar(0));
+    cv::rectangle(mask, cv::Rect(0, 0, cw, ch), cv::Scalar(255), cv::FILLED);
+    if (curl) {
+        // The free edge of a book page bows out and falls into shade.
+        for (int y = 0; y < ch; ++y) {
+            const int edge = cw + int(bow * std::sin(M_PI * y / std::max(1, ch - 1)));
+            auto *row = wide.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < edge; ++x) {
+                if (x >= cw)
+                    row[x] = row[cw - 1];
+                const double shade = x > cw * 0.8 ? 1.0 - 0.3 * (x - cw * 0.8) / (cw * 0.2 + bow) : 1.0;
+                row[x] = cv::Vec3b(uchar(row[x][0] * shade), uchar(row[x][1] * shade), uchar(row[x][2] * shade));
+            }
+            mask.ptr<uchar>(y)[std::min(edge, cw + bow + 1)] = 0;
+            for (int x = cw; x < edge; ++x)
+                mask.ptr<uchar>(y)[x] = 255;
+        }
+    }
+    if (s.lifted) {
+        // One corner lifted off the desk: the paper turns from the light
+        // toward that corner.
+        for (int y = 0; y < ch; ++y) {
+            auto *row = wide.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < cw; ++x) {
+                const double d = std::hypot(double(cw - x) / cw, double(ch - y) / ch);
+                if (d < 0.35) {
+                    const double shade = 1.0 - 0.22 * (0.35 - d) / 0.35;
+                    row[x] = cv::Vec3b(uchar(row[x][0] * shade), uchar(row[x][1] * shade), uchar(row[x][2] * shade));
+                }
+            }
+        }
+    }
+    const cv::Point2f from[4] = {{0, 0}, {float(cw), 0}, {float(cw), float(ch)}, {0, float(ch)}};
+    cv::Point2f to[4];
+    for (int i = 0; i < 4; ++i)
+        to[i] = cv::Point2f(float(corners[size_t(i)].x()), float(corners[size_t(i)].y()));
+    const cv::Mat h = cv::getPerspectiveTransform(from, to);
+    cv::Mat laid, alpha;
+    cv::warpPerspective(wide, laid, h, img.size(), cv::INTER_AREA, cv::BORDER_REPLICATE);
+    cv::warpPerspective(mask, alpha, h, img.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    for (int y = 0; y < img.rows; ++y) {
+        auto *row = img.ptr<cv::Vec3b>(y);
+        const auto *pg = laid.ptr<cv::Vec3b>(y);
+        const uchar *a = alpha.ptr<uchar>(y);
+        for (int x = 0; x < img.cols; ++x)
+            if (a[x]) {
+                const double f = a[x] / 255.0;
+                for (int c = 0; c < 3; ++c)
+                    row[x][c] = cv::saturate_cast<uchar>(row[x][c] * (1 - f) + pg[x][c] * f);
+            }
+    }
+    return alpha;
+}
+
+// Darkens the picture by `depth` times the shade (0..255) where `keep` (if
+// given) is not set.
+void darken(cv::Mat &img, const cv::Mat &shade, double depth, const cv::Mat &keep = cv::Mat())
+{
+    for (int y = 0; y < img.rows; ++y) {
+        auto *row = img.ptr<cv::Vec3b>(y);
+        const uchar *sh = shade.ptr<uchar>(y);
+        const uchar *k = keep.empty() ? nullptr : keep.ptr<uchar>(y);
+        for (int x = 0; x < img.cols; ++x)
+            if (sh[x]) {
+                const double f = 1.0 - depth * sh[x] / 255.0 * (k ? 1.0 - k[x] / 255.0 : 1.0);
+                row[x] = cv::Vec3b(uchar(row[x][0] * f), uchar(row[x][1] * f), uchar(row[x][2] * f));
+            }
+    }
+}
+
+// A blurred copy of a mask moved by (dx, dy).
+cv::Mat softShadow(const cv::Mat &mask, double dx, double dy, int kernel)
+{
+    cv::Mat out;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, dx, 0, 1, dy);
+    cv::warpAffine(mask, out, shift, mask.size());
+    kernel = std::max(3, kernel | 1);
+    cv::GaussianBlur(out, out, cv::Size(kernel, kernel), 0);
+    return out;
+}
+
+}  // namespace
+
+std::array<QPointF, 4> beneathCorners(const Still &s)
+{
+    Still under = s;
+    under.shift += s.beneathShift;
+    under.angle += s.beneathTurn;
+    under.lifted = false;
+    return pageCorners(under);
+}
+
 Shot drawStill(const Still &s, bool withPage)
 {
     Shot shot;
     cv::Mat img = deskPicture(s.desk, s.frame, s.seed);
+    const double scale = s.frame.height() / 960.0;
     if (withPage) {
         shot.corners = pageCorners(s);
         shot.pagePresent = true;
-        // The page drawn flat at about 1.3 times its size in the frame, then
-        // laid into its corners.
-        const double sideW = std::hypot(shot.corners[1].x() - shot.corners[0].x(), shot.corners[1].y() - shot.corners[0].y());
-        const int cw = std::max(60, int(sideW * 1.3));
-        const int ch = int(cw * s.aspect);
-        cv::Mat content = asMat(flatPage(s.page, QSize(cw, ch)));
-        const int bow = s.curl ? int(cw * 0.035) : 0;
-        cv::Mat wide(ch, cw + bow + 2, CV_8UC3, cv::Scalar(241, 246, 246));
-        content.copyTo(wide(cv::Rect(0, 0, cw, ch)));
-        cv::Mat mask(ch, cw + bow + 2, CV_8UC1, cv::Scalar(0));
-        cv::rectangle(mask, cv::Rect(0, 0, cw, ch), cv::Scalar(255), cv::FILLED);
-        if (s.curl) {
-            // The free edge of a book page bows out and falls into shade.
-            for (int y = 0; y < ch; ++y) {
-                const int edge = cw + int(bow * std::sin(M_PI * y / std::max(1, ch - 1)));
-                auto *row = wide.ptr<cv::Vec3b>(y);
-                for (int x = 0; x < edge; ++x) {
-                    if (x >= cw)
-                        row[x] = row[cw - 1];
-                    const double shade = x > cw * 0.8 ? 1.0 - 0.3 * (x - cw * 0.8) / (cw * 0.2 + bow) : 1.0;
-                    row[x] = cv::Vec3b(uchar(row[x][0] * shade), uchar(row[x][1] * shade), uchar(row[x][2] * shade));
-                }
-                mask.ptr<uchar>(y)[std::min(edge, cw + bow + 1)] = 0;
-                for (int x = cw; x < edge; ++x)
-                    mask.ptr<uchar>(y)[x] = 255;
-            }
+        if (s.pageBeneath) {
+            Still under = s;
+            under.lifted = false;
+            // A sheet of another paper, a few grey levels darker.
+            const cv::Mat lower = layPage(img, beneathCorners(s), under, s.page + 1, false);
+            darken(img, lower, 0.03);
         }
-        const cv::Point2f from[4] = {{0, 0}, {float(cw), 0}, {float(cw), float(ch)}, {0, float(ch)}};
-        cv::Point2f to[4];
-        for (int i = 0; i < 4; ++i)
-            to[i] = cv::Point2f(float(shot.corners[size_t(i)].x()), float(shot.corners[size_t(i)].y()));
-        const cv::Mat h = cv::getPerspectiveTransform(from, to);
-        cv::Mat laid, alpha;
-        cv::warpPerspective(wide, laid, h, img.size(), cv::INTER_AREA, cv::BORDER_CONSTANT);
-        cv::warpPerspective(mask, alpha, h, img.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-        for (int y = 0; y < img.rows; ++y) {
-            auto *row = img.ptr<cv::Vec3b>(y);
-            const auto *pg = laid.ptr<cv::Vec3b>(y);
-            const uchar *a = alpha.ptr<uchar>(y);
-            for (int x = 0; x < img.cols; ++x)
-                if (a[x]) {
-                    const double f = a[x] / 255.0;
-                    for (int c = 0; c < 3; ++c)
-                        row[x][c] = cv::saturate_cast<uchar>(row[x][c] * (1 - f) + pg[x][c] * f);
-                }
+        std::array<QPointF, 4> drawn = shot.corners;
+        if (s.lifted) {
+            // The lifted corner (bottom right) comes nearer the camera.
+            const QPointF centre = (drawn[0] + drawn[1] + drawn[2] + drawn[3]) / 4.0;
+            drawn[2] = centre + (drawn[2] - centre) * 1.012;
+            shot.corners = drawn;
+        }
+        cv::Mat topMask(img.size(), CV_8UC1, cv::Scalar(0));
+        {
+            std::vector<cv::Point> poly;
+            for (const QPointF &p : drawn)
+                poly.emplace_back(int(std::lround(p.x())), int(std::lround(p.y())));
+            cv::fillConvexPoly(topMask, poly, cv::Scalar(255), cv::LINE_AA);
+        }
+        if (s.pageBeneath) {
+            // The top page's own shadow on the page below it.
+            darken(img, softShadow(topMask, 3 * scale, 4 * scale, int(9 * scale)), 0.16, topMask);
+        }
+        if (s.lifted) {
+            // The lifted corner's shadow on the desk.
+            cv::Mat corner(img.size(), CV_8UC1, cv::Scalar(0));
+            cv::circle(corner, cv::Point(int(drawn[2].x()), int(drawn[2].y())),
+                       int(0.18 * std::hypot(drawn[2].x() - drawn[0].x(), drawn[2].y() - drawn[0].y())),
+                       cv::Scalar(255), cv::FILLED);
+            cv::bitwise_and(corner, topMask, corner);
+            darken(img, softShadow(corner, 6 * scale, 8 * scale, int(21 * scale)), 0.28, topMask);
+        }
+        layPage(img, drawn, s, s.page, s.curl);
+        if (s.pageBeneath) {
+            // The top sheet's edge shows as a faint line on the sheet below.
+            cv::Mat edge(img.size(), CV_8UC1, cv::Scalar(0));
+            std::vector<cv::Point> poly;
+            for (const QPointF &p : drawn)
+                poly.emplace_back(int(std::lround(p.x() * 16)), int(std::lround(p.y() * 16)));
+            cv::polylines(edge, poly, true, cv::Scalar(255), std::max(1, int(scale)), cv::LINE_AA, 4);
+            darken(img, edge, 0.1);
         }
     }
     drawHand(img, s.hand);
+    if (s.edgeShadow >= 0 && withPage) {
+        // The soft shadow of a hand or an arm held above, across one edge.
+        const auto c = pageCorners(s);
+        const QPointF a = c[size_t(s.edgeShadow)], b = c[size_t((s.edgeShadow + 1) % 4)];
+        const QPointF middle = a + (b - a) * s.edgeShadowAt;
+        const QPointF centre = (c[0] + c[1] + c[2] + c[3]) / 4.0;
+        QPointF out = middle - centre;
+        out /= std::max(1.0, std::hypot(out.x(), out.y()));
+        const double reach = 0.22 * s.frame.height();
+        const QPointF at = middle + out * (0.45 * reach);
+        cv::Mat shade(img.size(), CV_8UC1, cv::Scalar(0));
+        cv::ellipse(shade, cv::Point(int(at.x()), int(at.y())), cv::Size(int(reach), int(0.3 * reach)),
+                    std::atan2(out.y(), out.x()) * 180.0 / M_PI, 0, 360, cv::Scalar(255), cv::FILLED);
+        const int k = int(0.16 * s.frame.height()) | 1;
+        cv::GaussianBlur(shade, shade, cv::Size(k, k), 0);
+        darken(img, shade, s.edgeShadowDepth);
+    }
     if (s.light > 0) {
         const double lx = 0.25 * img.cols, ly = 0.2 * img.rows;
         const double far2 = std::pow(img.cols - lx, 2) + std::pow(img.rows - ly, 2);
@@ -359,6 +527,19 @@ Shot drawStill(const Still &s, bool withPage)
             }
         }
     }
+    if (s.vignette > 0) {
+        const double cx = img.cols / 2.0, cy = img.rows / 2.0, r2 = cx * cx + cy * cy;
+        for (int y = 0; y < img.rows; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < img.cols; ++x) {
+                const double d = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r2;
+                const double g = 1.0 - s.vignette * d * d;
+                row[x] = cv::Vec3b(uchar(row[x][0] * g), uchar(row[x][1] * g), uchar(row[x][2] * g));
+            }
+        }
+    }
+    if (s.blur > 0)
+        cv::GaussianBlur(img, img, cv::Size(0, 0), s.blur * scale);
     if (s.noise > 0) {
         cv::RNG rng(uint64_t(s.seed) * 1000003u + uint64_t(s.frameNumber) * 7u + 11u);
         cv::Mat n(img.size(), CV_16SC3);
@@ -423,13 +604,30 @@ std::vector<Still> outlineStills(Desk desk, int count, unsigned seed)
         s.shift = QPointF(random.uniform(-0.06, 0.06), random.uniform(-0.03, 0.03));
         s.curl = i % 4 == 3;
         s.light = random.uniform(0.0, 0.18);
-        s.jpegQuality = 70 + random.below(26);
+        s.vignette = random.uniform(0.05, 0.3);
+        s.blur = random.uniform(0.3, 1.4);
+        s.noise = random.uniform(1.2, 3.0);
+        s.jpegQuality = 60 + random.below(33);
         s.page = i % 7;
         if (i % 5 == 4) {  // a hand resting beside the page, its shadow near the edge
             s.hand.present = true;
             s.hand.size = s.frame.height() * 0.16;
             s.hand.at = QPointF(s.frame.width() * (random.below(2) ? 0.1 : 0.9), s.frame.height() * 0.82);
         }
+        if (i % 6 == 1) {  // the soft shadow of a hand held above, across one edge
+            s.edgeShadow = random.below(4);
+            s.edgeShadowAt = random.uniform(0.3, 0.7);
+            s.edgeShadowDepth = random.uniform(0.25, 0.45);
+        }
+        if (i % 6 == 2) {  // laid on another page that shows beside it
+            s.pageHeight = std::min(s.pageHeight, 0.7);
+            s.pageBeneath = true;
+            s.beneathShift = QPointF(random.uniform(0.04, 0.08) * (random.below(2) ? 1 : -1),
+                                     random.uniform(0.02, 0.05) * (random.below(2) ? 1 : -1));
+            s.beneathTurn = random.uniform(3.0, 8.0) * (random.below(2) ? 1 : -1);
+        }
+        if (i % 8 == 5)
+            s.lifted = true;
         out.push_back(s);
     }
     return out;

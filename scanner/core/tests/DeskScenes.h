@@ -42,6 +42,15 @@ struct Still {
     double light = 0.0;         // uneven light: the far corner loses this fraction
     int jpegQuality = 0;        // 0: no JPEG round trip
     double noise = 1.5;         // sensor noise, levels
+    double blur = 0.0;          // lens blur, pixels of a 960-line frame
+    double vignette = 0.0;      // the frame's corners lose this fraction of light
+    int edgeShadow = -1;        // a soft hand shadow across this edge (0 top, 1 right, 2 bottom, 3 left)
+    double edgeShadowAt = 0.5;  // where along the edge
+    double edgeShadowDepth = 0.35;
+    bool pageBeneath = false;   // laid on another page
+    QPointF beneathShift;       // that page's centre from this one's, fraction of the frame
+    double beneathTurn = 0.0;   // and its turn against this one, degrees
+    bool lifted = false;        // the bottom-right corner lifted off the desk
     int page = 0;               // which page's text
     unsigned seed = 1;          // the desk's texture
     int frameNumber = 0;        // the noise of one frame of a sequence
@@ -59,8 +68,10 @@ QImage flatPage(int page, const QSize &size);
 
 // The picture; without the page the desk alone.
 Shot drawStill(const Still &still, bool withPage = true);
-// Where the page's corners fall in the frame.
+// Where the page's corners fall in the frame (as laid flat), and those of
+// the page beneath it.
 std::array<QPointF, 4> pageCorners(const Still &still);
+std::array<QPointF, 4> beneathCorners(const Still &still);
 
 // The largest distance from a found corner to the nearest true corner, and
 // the page's diagonal in the frame.
@@ -68,8 +79,10 @@ double worstCornerError(const QPoint found[4], const std::array<QPointF, 4> &tru
 double diagonal(const std::array<QPointF, 4> &truth);
 
 // The stills of the outline tables: per desk, `count` pictures of A4, A5 and
-// letter pages at tilts 0-6 degrees, turns of up to 8 degrees, some curled,
-// some with a hand's shadow, JPEG quality 70-95.
+// letter pages at tilts 0-6 degrees, turns of up to 8 degrees, some curled or
+// lifted, some laid on another page, some with a hand beside them or a hand's
+// soft shadow across an edge; lens blur, vignetting, sensor noise and JPEG
+// quality 60-92.
 std::vector<Still> outlineStills(Desk desk, int count, unsigned seed);
 
 // A pile laid page by page, one still every pass of the outline thread

@@ -9,11 +9,14 @@
 #include "scanner_core/StillPageTrigger.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -38,55 +41,168 @@ bool coversFrame(const QPoint c[4], const QSize &frame)
     return double(right - left) * double(bottom - top) >= 0.9 * frame.width() * frame.height();
 }
 
+// The picture with the true sheet (green) and the outline found (red).
+void saveWithOutline(const desks::Shot &shot, const QPoint found[4], const QString &name)
+{
+    QImage picture = shot.image;
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::green, 1));
+    p.drawPolygon(QPolygonF({shot.corners[0], shot.corners[1], shot.corners[2], shot.corners[3]}));
+    if (found) {
+        p.setPen(QPen(Qt::red, 1));
+        p.drawPolygon(QPolygon({found[0], found[1], found[2], found[3]}));
+    }
+    p.end();
+    picture.save(QDir(dumpFolder()).filePath(name));
+}
+
 struct DeskFigures {
     int stills = 0;
     int found = 0;
     int within = 0;
     int wholeFrame = 0;
+    int outside = 0;
+    int outsideOnAPage = 0;  // laid on another page: onto the sheet below
 };
+
+// How far the found outline reaches outside the true sheet, as a share of
+// the sheet's diagonal (0 when every corner lies on or inside it).
+double reachOutside(const QPoint c[4], const std::array<QPointF, 4> &truth)
+{
+    std::vector<cv::Point2f> sheet;
+    for (const QPointF &p : truth)
+        sheet.emplace_back(float(p.x()), float(p.y()));
+    double most = 0.0;
+    for (int i = 0; i < 4; ++i)
+        most = std::max(most, -cv::pointPolygonTest(sheet, cv::Point2f(float(c[i].x()), float(c[i].y())), true));
+    return most / desks::diagonal(truth);
+}
 
 }  // namespace
 
-// Within 1 % of the page's diagonal: at least 60 % of all stills, some on
-// every desk, and never the whole frame while a page lies in view.
+// Within 1 % of the page's diagonal: at least 60 % of all stills and 40 % on
+// every desk; never the whole frame while a page lies in view, and no outline
+// of a sheet alone reaching more than 1 % of the diagonal outside it (a light
+// desk taken in). A page laid on another may still take in an edge of the
+// sheet below: those are counted and shown.
 TEST(RealDeskOutline, AccuracyPerDesk)
 {
     std::map<Desk, DeskFigures> figures;
     int all = 0, within = 0;
     for (const Desk desk : desks::pageDesks()) {
         DeskFigures &f = figures[desk];
-        const std::vector<desks::Still> stills = desks::outlineStills(desk, 24, 7);
+        const std::vector<desks::Still> stills = desks::outlineStills(desk, 36, 7);
         for (size_t i = 0; i < stills.size(); ++i) {
             const desks::Shot shot = desks::drawStill(stills[i]);
             QPoint c[4];
             float angle = 0;
             ++f.stills;
-            if (!scanner::findDocumentOutline(shot.image, c, &angle))
+            if (!scanner::findDocumentOutline(shot.image, c, &angle)) {
+                if (!dumpFolder().isEmpty()) {
+                    std::printf("  %s %zu: no outline\n", desks::deskName(desk), i);
+                    saveWithOutline(shot, nullptr,
+                                    QStringLiteral("missed-%1-%2.jpg").arg(QLatin1String(desks::deskName(desk))).arg(i));
+                }
                 continue;
+            }
             ++f.found;
             const double error = desks::worstCornerError(c, shot.corners);
             if (error <= 0.01 * desks::diagonal(shot.corners))
                 ++f.within;
-            else if (!dumpFolder().isEmpty() &&
-                     (std::printf("  %s %zu: corner off by %.1f%% of the diagonal\n", desks::deskName(desk), i,
-                                  100.0 * error / desks::diagonal(shot.corners)),
-                      true))
-                shot.image.save(QDir(dumpFolder()).filePath(QStringLiteral("outline-%1-%2.jpg")
-                                                                 .arg(QLatin1String(desks::deskName(desk)))
-                                                                 .arg(i)));
+            else if (!dumpFolder().isEmpty()) {
+                std::printf("  %s %zu: corner off by %.1f%% of the diagonal\n", desks::deskName(desk), i,
+                            100.0 * error / desks::diagonal(shot.corners));
+                saveWithOutline(shot, c, QStringLiteral("outline-%1-%2.jpg").arg(QLatin1String(desks::deskName(desk))).arg(i));
+            }
             if (coversFrame(c, shot.image.size()))
                 ++f.wholeFrame;
+            // A curled page's free edge bows out of its flat corners' shape.
+            const double bow = stills[i].curl ? 0.035 * std::hypot(shot.corners[1].x() - shot.corners[0].x(),
+                                                                   shot.corners[1].y() - shot.corners[0].y()) /
+                                                    desks::diagonal(shot.corners)
+                                              : 0.0;
+            const double outside = reachOutside(c, shot.corners);
+            if (outside > 0.01 + bow) {
+                ++(stills[i].pageBeneath ? f.outsideOnAPage : f.outside);
+                std::printf("  %s %zu: outline reaches %.1f%% of the diagonal outside the sheet%s\n",
+                            desks::deskName(desk), i, 100.0 * outside,
+                            stills[i].pageBeneath ? " (and onto the sheet below)" : "");
+            }
         }
         all += f.stills;
         within += f.within;
-        std::printf("%-6s stills %2d found %2d within 1%% %2d whole frame %2d\n", desks::deskName(desk), f.stills,
-                    f.found, f.within, f.wholeFrame);
+        std::printf("%-6s stills %2d found %2d within 1%% %2d (%.1f%%) outside the sheet %2d (on a page %d) whole "
+                    "frame %2d\n",
+                    desks::deskName(desk), f.stills, f.found, f.within, 100.0 * f.within / f.stills, f.outside,
+                    f.outsideOnAPage, f.wholeFrame);
     }
     std::printf("all: within 1%% %d of %d (%.1f%%)\n", within, all, 100.0 * within / all);
     EXPECT_GE(within, int(std::ceil(0.6 * all)));
     for (const auto &[desk, f] : figures) {
-        EXPECT_GT(f.within, 0) << desks::deskName(desk);
+        EXPECT_GE(f.within, int(std::ceil(0.4 * f.stills))) << desks::deskName(desk);
         EXPECT_EQ(f.wholeFrame, 0) << desks::deskName(desk);
+        EXPECT_EQ(f.outside, 0) << desks::deskName(desk);
+    }
+}
+
+// The hard cases on their own, over all desks: a soft hand shadow across an
+// edge, a lifted corner and a curled page are each found within 1 % on at
+// least 40 % of their stills. A page laid on another page is the hardest:
+// the sheet below shows an edge of its own beside the top sheet's, and the
+// outline may take it in; at least a third of them are found within 1 %.
+TEST(RealDeskOutline, ShadowsPilesAndLiftedCorners)
+{
+    struct Kind {
+        const char *name;
+        bool (*is)(const desks::Still &);
+        double least;
+        int stills = 0;
+        int within = 0;
+    } kinds[] = {{"shadow across an edge", [](const desks::Still &s) { return s.edgeShadow >= 0; }, 0.4},
+                 {"page on a page", [](const desks::Still &s) { return s.pageBeneath; }, 1.0 / 3.0},
+                 {"lifted corner", [](const desks::Still &s) { return s.lifted; }, 0.4},
+                 {"curled page", [](const desks::Still &s) { return s.curl; }, 0.4}};
+    for (const Desk desk : desks::pageDesks())
+        for (const desks::Still &still : desks::outlineStills(desk, 36, 11))
+            for (Kind &k : kinds) {
+                if (!k.is(still))
+                    continue;
+                ++k.stills;
+                const desks::Shot shot = desks::drawStill(still);
+                QPoint c[4];
+                float angle = 0;
+                if (scanner::findDocumentOutline(shot.image, c, &angle) &&
+                    desks::worstCornerError(c, shot.corners) <= 0.01 * desks::diagonal(shot.corners))
+                    ++k.within;
+            }
+    for (const Kind &k : kinds) {
+        std::printf("%-22s within 1%% %2d of %2d\n", k.name, k.within, k.stills);
+        EXPECT_GE(k.within, int(std::ceil(k.least * k.stills))) << k.name;
+    }
+}
+
+// No outline on a bare desk of any kind, lit unevenly, vignetted, blurred,
+// with a hand in view or not.
+TEST(RealDeskOutline, NothingOnABareDesk)
+{
+    std::vector<Desk> all = desks::pageDesks();
+    all.push_back(Desk::Pattern);
+    for (const Desk desk : all) {
+        int found = 0;
+        const std::vector<desks::Still> stills = desks::outlineStills(desk, 12, 5);
+        for (size_t i = 0; i < stills.size(); ++i) {
+            const desks::Shot shot = desks::drawStill(stills[i], false);
+            QPoint c[4];
+            float angle = 0;
+            if (scanner::findDocumentOutline(shot.image, c, &angle)) {
+                ++found;
+                std::printf("  %s %zu: an outline on the bare desk\n", desks::deskName(desk), i);
+                if (!dumpFolder().isEmpty())
+                    shot.image.save(QDir(dumpFolder()).filePath(
+                        QStringLiteral("bare-%1-%2.jpg").arg(QLatin1String(desks::deskName(desk))).arg(i)));
+            }
+        }
+        EXPECT_EQ(found, 0) << desks::deskName(desk);
     }
 }
 
@@ -113,6 +229,9 @@ const PileRow kPiles[] = {
     {"wood, page moved again", Desk::Wood, 3, 2.5, 7, true, 80},
     {"dark desk, pause 0.4 s", Desk::Dark, 3, 1.0, 4, false, 90},
     {"dark desk, tilted 6, moved again", Desk::Dark, 3, 6.0, 6, true, 70},
+    // A slow camera: the hand holds the page longer than the settling wait.
+    {"white desk, held 1.4 s", Desk::White, 3, 3.0, 14, false, 85},
+    {"grey desk, held 1.2 s", Desk::Grey, 3, 2.0, 12, false, 80},
 };
 
 }  // namespace

@@ -1,0 +1,583 @@
+#include "capture/PageEdges.h"
+
+#include "capture/PageQuad.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+// Edge directions in bins of two degrees over the full turn: the direction is
+// the one toward the brighter side, so a page's four edges fall a quarter
+// turn apart and the desk's thin lines (dark both ways) cancel.
+constexpr int kBins = 180;
+constexpr double kBinDegrees = 360.0 / kBins;
+constexpr int kMaxLines = 32;
+constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
+constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
+constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
+constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
+// A side's line going on past a corner: looked at from this many pixels
+// past it, over this fraction of the shape's diagonal (at least kRunOnLeast
+// pixels inside the picture), supported along this fraction.
+constexpr double kRunOnGap = 4.0;
+constexpr double kRunOnLength = 0.06;
+constexpr double kRunOnLeast = 4.0;
+constexpr double kRunOnSupport = 0.7;
+// A side broken for longer than this fraction of its length has something
+// lying over it: a hand holding the page.
+constexpr double kLongestGap = 0.15;
+constexpr double kGapClearOfEnds = 0.1;
+
+int binDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % kBins;
+    return std::min(d, kBins - d);
+}
+
+struct EdgeMap {
+    cv::Mat smooth;     // CV_32F, the picture smoothed
+    cv::Mat magnitude;  // CV_32F, grey levels per pixel
+    cv::Mat bin;        // CV_16S, direction bin of an edge pixel, -1 elsewhere
+    std::vector<cv::Point> points;
+};
+
+// A straight edge: points p with n.p = rho, n pointing into the brighter
+// side; its support sampled every pixel along d = (-n.y, n.x).
+struct EdgeLine {
+    int bin = 0;
+    int votes = 0;
+    cv::Point2d n;
+    double rho = 0.0;
+    double t0 = 0.0;              // the parameter of the first sample
+    std::vector<int> supported;   // prefix counts of samples with an edge of the line's direction
+    std::vector<double> contrast;  // prefix sums of the step across the line
+    std::vector<double> inner;     // of the brightening further inside
+    std::vector<double> inside;    // of the level further inside
+    std::vector<double> outer;     // of the darkening further outside
+
+    cv::Point2d d() const { return {-n.y, n.x}; }
+    cv::Point2d at(double t) const { return n * rho + d() * t; }
+    double param(const cv::Point2d &p) const { return p.dot(d()); }
+};
+
+// The stretch of parameters where the line crosses the picture.
+bool span(const EdgeLine &line, const cv::Size &size, double *from, double *to)
+{
+    double lo = -1e300, hi = 1e300;
+    const cv::Point2d o = line.n * line.rho, d = line.d();
+    const double bounds[2][2] = {{0.0, size.width - 1.0}, {0.0, size.height - 1.0}};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double start = axis == 0 ? o.x : o.y, step = axis == 0 ? d.x : d.y;
+        if (std::fabs(step) < 1e-9) {
+            if (start < bounds[axis][0] || start > bounds[axis][1])
+                return false;
+            continue;
+        }
+        double a = (bounds[axis][0] - start) / step, b = (bounds[axis][1] - start) / step;
+        if (a > b)
+            std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    *from = std::max(lo, *from);
+    *to = std::min(hi, *to);
+    return *to > *from;
+}
+
+float sampleAt(const cv::Mat &m, double x, double y)
+{
+    const int ix = std::clamp(int(std::lround(x)), 0, m.cols - 1);
+    const int iy = std::clamp(int(std::lround(y)), 0, m.rows - 1);
+    return m.at<float>(iy, ix);
+}
+
+EdgeMap edgeMap(const cv::Mat &paper)
+{
+    EdgeMap e;
+    paper.convertTo(e.smooth, CV_32F);
+    cv::GaussianBlur(e.smooth, e.smooth, cv::Size(0, 0), kSmoothing);
+    cv::Mat gx, gy;
+    cv::Sobel(e.smooth, gx, CV_32F, 1, 0, 3, 1.0 / 8.0);
+    cv::Sobel(e.smooth, gy, CV_32F, 0, 1, 3, 1.0 / 8.0);
+    cv::magnitude(gx, gy, e.magnitude);
+    // The threshold stands above the desk's and the sensor's own ripple.
+    std::vector<float> sample;
+    sample.reserve(size_t(e.magnitude.total() / 16 + 1));
+    for (int y = 0; y < e.magnitude.rows; y += 4) {
+        const float *m = e.magnitude.ptr<float>(y);
+        for (int x = 0; x < e.magnitude.cols; x += 4)
+            sample.push_back(m[x]);
+    }
+    std::nth_element(sample.begin(), sample.begin() + long(sample.size() / 2), sample.end());
+    const float threshold = std::clamp(1.5f * sample[sample.size() / 2], 0.6f, 2.5f);
+    e.bin = cv::Mat(paper.size(), CV_16S, cv::Scalar(-1));
+    for (int y = 1; y < paper.rows - 1; ++y) {
+        const float *m = e.magnitude.ptr<float>(y);
+        const float *ax = gx.ptr<float>(y);
+        const float *ay = gy.ptr<float>(y);
+        short *b = e.bin.ptr<short>(y);
+        const float *above = e.magnitude.ptr<float>(y - 1);
+        const float *below = e.magnitude.ptr<float>(y + 1);
+        for (int x = 1; x < paper.cols - 1; ++x) {
+            if (m[x] <= threshold)
+                continue;
+            // Only the crest of an edge, across it.
+            const float dx = std::fabs(ax[x]), dy = std::fabs(ay[x]);
+            float n1, n2;
+            if (dx > 2.414f * dy) {
+                n1 = m[x - 1];
+                n2 = m[x + 1];
+            } else if (dy > 2.414f * dx) {
+                n1 = above[x];
+                n2 = below[x];
+            } else if ((ax[x] > 0) == (ay[x] > 0)) {
+                n1 = above[x - 1];
+                n2 = below[x + 1];
+            } else {
+                n1 = above[x + 1];
+                n2 = below[x - 1];
+            }
+            if (m[x] < n1 || m[x] < n2)
+                continue;
+            b[x] = short(int(cv::fastAtan2(ay[x], ax[x]) / kBinDegrees) % kBins);
+            e.points.emplace_back(x, y);
+        }
+    }
+    return e;
+}
+
+// The strongest straight runs of edge pixels of one direction.
+std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
+{
+    const int reach = int(std::ceil(std::hypot(size.width, size.height))) + 2;
+    const int rhos = 2 * reach + 1;
+    cv::Mat votes(kBins, rhos, CV_32S, cv::Scalar(0));
+    double cosines[kBins], sines[kBins];
+    for (int b = 0; b < kBins; ++b) {
+        const double a = (b + 0.5) * kBinDegrees * CV_PI / 180.0;
+        cosines[b] = std::cos(a);
+        sines[b] = std::sin(a);
+    }
+    for (const cv::Point &p : e.points) {
+        const int b0 = e.bin.at<short>(p);
+        for (int k = -1; k <= 1; ++k) {
+            const int b = (b0 + k + kBins) % kBins;
+            const int r = int(std::lround(p.x * cosines[b] + p.y * sines[b])) + reach;
+            ++votes.at<int>(b, r);
+        }
+    }
+    // A line's votes spread over neighbouring distances where its angle
+    // falls between two bins' centres: count them together.
+    cv::Mat counted(votes.size(), CV_32S);
+    for (int b = 0; b < kBins; ++b) {
+        const int *in = votes.ptr<int>(b);
+        int *out = counted.ptr<int>(b);
+        for (int r = 0; r < rhos; ++r)
+            out[r] = in[r] + (r > 0 ? in[r - 1] : 0) + (r + 1 < rhos ? in[r + 1] : 0);
+    }
+    votes = counted;
+    const int least = std::max(12, int(0.08 * std::min(size.width, size.height)));
+    struct Peak {
+        int votes, bin, r;
+    };
+    std::vector<Peak> peaks;
+    for (int b = 0; b < kBins; ++b) {
+        const int *row = votes.ptr<int>(b);
+        for (int r = 0; r < rhos; ++r) {
+            const int v = row[r];
+            if (v < least)
+                continue;
+            bool top = true;
+            for (int db = -2; db <= 2 && top; ++db) {
+                const int *other = votes.ptr<int>((b + db + kBins) % kBins);
+                for (int dr = -4; dr <= 4; ++dr) {
+                    const int rr = r + dr;
+                    if ((db == 0 && dr == 0) || rr < 0 || rr >= rhos)
+                        continue;
+                    // Ties go to the first cell.
+                    if (other[rr] > v || (other[rr] == v && (db < 0 || (db == 0 && dr < 0)))) {
+                        top = false;
+                        break;
+                    }
+                }
+            }
+            if (top)
+                peaks.push_back({v, b, r});
+        }
+    }
+    std::sort(peaks.begin(), peaks.end(), [](const Peak &a, const Peak &b) { return a.votes > b.votes; });
+    if (peaks.size() > size_t(kMaxLines))
+        peaks.resize(size_t(kMaxLines));
+    std::vector<EdgeLine> lines;
+    for (const Peak &p : peaks) {
+        EdgeLine line;
+        line.bin = p.bin;
+        line.votes = p.votes;
+        line.n = cv::Point2d(cosines[p.bin], sines[p.bin]);
+        line.rho = p.r - reach;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The line through the edge pixels near it whose direction matches, fitted
+// (robustly, or by least squares), looking every `every` pixels along it.
+bool fitLine(const EdgeMap &e, EdgeLine &line, double band, double from, double to, bool robust, double every = 1.0)
+{
+    std::vector<cv::Point2f> near;
+    if (!span(line, e.bin.size(), &from, &to))
+        return false;
+    for (double t = from; t <= to; t += every) {
+        const cv::Point2d q = line.at(t);
+        double bestOffset = 0.0;
+        float best = 0.0f;
+        for (double s = -band; s <= band; s += 1.0) {
+            const int x = int(std::floor(q.x + s * line.n.x + 0.5)), y = int(std::floor(q.y + s * line.n.y + 0.5));
+            if (x < 1 || y < 1 || x >= e.bin.cols - 1 || y >= e.bin.rows - 1)
+                continue;
+            const short b = e.bin.ptr<short>(y)[x];
+            if (b < 0 || binDistance(b, line.bin) > 8)
+                continue;
+            const float m = e.magnitude.ptr<float>(y)[x];
+            if (m > best) {
+                best = m;
+                bestOffset = s;
+            }
+        }
+        if (best <= 0.0f)
+            continue;
+        // The gradient's peak across the edge, to a fraction of a pixel.
+        const cv::Point2d c = q + line.n * bestOffset;
+        const float before = sampleAt(e.magnitude, c.x - line.n.x, c.y - line.n.y);
+        const float after = sampleAt(e.magnitude, c.x + line.n.x, c.y + line.n.y);
+        const float mid = sampleAt(e.magnitude, c.x, c.y);
+        const float curve = before - 2 * mid + after;
+        const double shift = curve < 0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
+        const cv::Point2d p = c + line.n * shift;
+        near.emplace_back(float(p.x), float(p.y));
+    }
+    if (near.size() < 8)
+        return false;
+    cv::Vec4f fitted;
+    cv::fitLine(near, fitted, robust ? cv::DIST_HUBER : cv::DIST_L2, 0, 0.01, 0.01);
+    cv::Point2d n(-fitted[1], fitted[0]);
+    if (n.dot(line.n) < 0)
+        n = -n;
+    if (n.dot(line.n) < std::cos(6.0 * CV_PI / 180.0))
+        return false;
+    line.n = n;
+    line.rho = n.x * fitted[2] + n.y * fitted[3];
+    return true;
+}
+
+// Which pixels along the line have an edge of its direction close by, and
+// the step across it.
+void measureSupport(const EdgeMap &e, EdgeLine &line)
+{
+    const double reach = std::hypot(e.bin.cols, e.bin.rows);
+    line.t0 = -reach;
+    const int count = int(2 * reach) + 1;
+    line.supported.assign(size_t(count) + 1, 0);
+    line.contrast.assign(size_t(count) + 1, 0.0);
+    line.inner.assign(size_t(count) + 1, 0.0);
+    line.inside.assign(size_t(count) + 1, 0.0);
+    line.outer.assign(size_t(count) + 1, 0.0);
+    double from = line.t0, to = line.t0 + count - 1;
+    const bool crosses = span(line, e.bin.size(), &from, &to);
+    for (int k = 0; k < count; ++k) {
+        const double t = line.t0 + k;
+        const cv::Point2d q = line.at(t);
+        int hit = 0;
+        if (!crosses || t < from - 1 || t > to + 1) {
+            line.supported[size_t(k) + 1] = line.supported[size_t(k)];
+            line.contrast[size_t(k) + 1] = line.contrast[size_t(k)];
+            line.inner[size_t(k) + 1] = line.inner[size_t(k)];
+            line.inside[size_t(k) + 1] = line.inside[size_t(k)];
+            line.outer[size_t(k) + 1] = line.outer[size_t(k)];
+            continue;
+        }
+        double step = 0.0, in = 0.0, out = 0.0, level = 0.0;
+        if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
+            for (int s = -2; s <= 2 && !hit; ++s) {
+                const int x = int(std::lround(q.x + s * line.n.x)), y = int(std::lround(q.y + s * line.n.y));
+                if (x < 0 || y < 0 || x >= e.bin.cols || y >= e.bin.rows)
+                    continue;
+                const short b = e.bin.at<short>(y, x);
+                hit = b >= 0 && binDistance(b, line.bin) <= 10 ? 1 : 0;
+            }
+            const auto at = [&](double s) { return sampleAt(e.smooth, q.x + s * line.n.x, q.y + s * line.n.y); };
+            const double a = at(kContrastOffset), b = at(-kContrastOffset);
+            step = a - b;
+            // Print or a pattern beside the edge may hide its crest; a clear
+            // step across it is support too.
+            hit = hit || step >= kClearStep ? 1 : 0;
+            level = at(kPlateauOffset);
+            in = level - a;
+            out = b - at(-kPlateauOffset);
+        }
+        line.supported[size_t(k) + 1] = line.supported[size_t(k)] + hit;
+        line.contrast[size_t(k) + 1] = line.contrast[size_t(k)] + step;
+        line.inner[size_t(k) + 1] = line.inner[size_t(k)] + in;
+        line.inside[size_t(k) + 1] = line.inside[size_t(k)] + level;
+        line.outer[size_t(k) + 1] = line.outer[size_t(k)] + out;
+    }
+}
+
+bool meet(const EdgeLine &a, const EdgeLine &b, cv::Point2d *at)
+{
+    const double det = a.n.x * b.n.y - a.n.y * b.n.x;
+    if (std::fabs(det) < 1e-6)
+        return false;
+    *at = cv::Point2d((a.rho * b.n.y - b.rho * a.n.y) / det, (a.n.x * b.rho - b.n.x * a.rho) / det);
+    return true;
+}
+
+struct Stretch {
+    double length = 0.0;
+    double supported = 0.0;
+    double contrast = 0.0;  // mean step across it
+    double inner = 0.0;     // mean brightening further inside
+    double outer = 0.0;     // mean darkening further outside
+
+    // A step between two levels, not a shading ramp running on either side
+    // (the edge of a sheet may cast a thin shadow outside it).
+    bool isStep() const
+    {
+        return contrast >= 1.5 && std::fabs(inner) <= 0.6 * contrast && outer <= 0.6 * contrast;
+    }
+};
+
+// The stretch of the line between two of its parameters.
+Stretch stretchBetween(const EdgeLine &line, double from, double to)
+{
+    const int n = int(line.supported.size()) - 1;
+    int a = int(std::lround(from - line.t0));
+    int b = int(std::lround(to - line.t0));
+    if (a > b)
+        std::swap(a, b);
+    a = std::clamp(a, 0, n);
+    b = std::clamp(b, 0, n);
+    Stretch s;
+    s.length = b - a;
+    if (b > a) {
+        s.supported = line.supported[size_t(b)] - line.supported[size_t(a)];
+        s.contrast = (line.contrast[size_t(b)] - line.contrast[size_t(a)]) / (b - a);
+        s.inner = (line.inner[size_t(b)] - line.inner[size_t(a)]) / (b - a);
+        s.outer = (line.outer[size_t(b)] - line.outer[size_t(a)]) / (b - a);
+    }
+    return s;
+}
+
+Stretch stretchOf(const EdgeLine &line, const cv::Point2d &from, const cv::Point2d &to)
+{
+    return stretchBetween(line, line.param(from), line.param(to));
+}
+
+// Whether the line goes on as an edge past `corner`, away from `before` (a
+// point of the line on the shape's side of the corner). A page's edge ends
+// at its corner; the edge of a sheet running out of view goes on past a
+// line of print that closes a shape across it. Unknown where the picture
+// ends too close past the corner to tell.
+enum class RunOn { No, Yes, Unknown };
+
+RunOn runsOnPast(const EdgeLine &line, const cv::Point2d &before, const cv::Point2d &corner, const cv::Size &size,
+                 double diag)
+{
+    const double at = line.param(corner);
+    const double way = at >= line.param(before) ? 1.0 : -1.0;
+    double lo = at + way * kRunOnGap, hi = at + way * (kRunOnGap + kRunOnLength * diag);
+    if (lo > hi)
+        std::swap(lo, hi);
+    if (!span(line, size, &lo, &hi) || hi - lo < kRunOnLeast)
+        return RunOn::Unknown;
+    const Stretch s = stretchBetween(line, lo, hi);
+    return s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes : RunOn::No;
+}
+
+// A side lies across a sheet (a line of print, a fold) when its neighbours
+// go on past both its corners, or past one where the picture ends at the other.
+bool liesAcrossASheet(RunOn before, RunOn after)
+{
+    return (before == RunOn::Yes && after != RunOn::No) || (after == RunOn::Yes && before != RunOn::No);
+}
+
+// Whether something lies across the line between two of its points: a run
+// of samples without an edge, clear of both ends (a curled or lifted corner
+// shades the edges that meet there), longer than kLongestGap of the
+// stretch, over which the page's side is darker than along the rest by more
+// than the step from desk to paper. A hand holding the page; a desk pattern
+// or a paler desk beside the edge hides the step but leaves the paper as it is.
+bool coveredAcross(const EdgeLine &line, const cv::Point2d &from, const cv::Point2d &to)
+{
+    const int n = int(line.supported.size()) - 1;
+    int a = int(std::lround(line.param(from) - line.t0));
+    int b = int(std::lround(line.param(to) - line.t0));
+    if (a > b)
+        std::swap(a, b);
+    a = std::clamp(a, 0, n);
+    b = std::clamp(b, 0, n);
+    if (b - a < 8)
+        return false;
+    const double length = b - a;
+    const double contrast = (line.contrast[size_t(b)] - line.contrast[size_t(a)]) / length;
+    const double clear = std::ceil(kGapClearOfEnds * length);
+    int start = -1;
+    for (int k = a; k <= b; ++k) {
+        const bool hit = k < b && line.supported[size_t(k) + 1] > line.supported[size_t(k)];
+        if (!hit && k < b) {
+            if (start < 0)
+                start = k;
+            continue;
+        }
+        if (start >= 0 && start > a + clear && k < b - clear && k - start > kLongestGap * length) {
+            const double gap = k - start;
+            const double within = (line.inside[size_t(k)] - line.inside[size_t(start)]) / gap;
+            const double rest = (line.inside[size_t(b)] - line.inside[size_t(a)] - within * gap) / (length - gap);
+            if (rest - within > contrast)
+                return true;
+        }
+        start = -1;
+    }
+    return false;
+}
+
+struct Candidate {
+    std::array<int, 4> sides{};  // top, right, bottom, left as the page turns
+    std::array<cv::Point2d, 4> corners;
+    double score = -1e300;
+};
+
+}  // namespace
+
+bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+{
+    if (!quad || paper.empty() || paper.type() != CV_8UC1 || paper.cols < 16 || paper.rows < 16)
+        return false;
+    const EdgeMap e = edgeMap(paper);
+    std::vector<EdgeLine> lines = houghLines(e, paper.size());
+    const double reach = std::hypot(paper.cols, paper.rows);
+    std::vector<EdgeLine> fitted;
+    for (EdgeLine &line : lines) {
+        if (!fitLine(e, line, 3.0, -reach, reach, false, 2.0))
+            continue;
+        // Two peaks of one edge fit to the same line: keep one.
+        const bool again = std::any_of(fitted.begin(), fitted.end(), [&](const EdgeLine &other) {
+            return other.n.dot(line.n) > std::cos(CV_PI / 180.0) && std::fabs(other.rho - line.rho) < 2.0;
+        });
+        if (again)
+            continue;
+        measureSupport(e, line);
+        fitted.push_back(line);
+    }
+    lines.swap(fitted);
+    const int count = int(lines.size());
+    const double frameArea = double(paper.cols) * paper.rows;
+    const double margin = 1.0;
+    const auto inside = [&](const cv::Point2d &p) {
+        return p.x >= -margin && p.y >= -margin && p.x <= paper.cols - 1 + margin && p.y <= paper.rows - 1 + margin;
+    };
+    Candidate best;
+    const int quarter = kBins / 4, slack = 13;
+    for (int a = 0; a < count; ++a)
+        for (int c = a + 1; c < count; ++c) {
+            if (binDistance(lines[size_t(c)].bin, (lines[size_t(a)].bin + quarter) % kBins) > slack)
+                continue;
+            for (int b = a + 1; b < count; ++b) {
+                if (binDistance(lines[size_t(b)].bin, (lines[size_t(a)].bin + 2 * quarter) % kBins) > slack)
+                    continue;
+                for (int d = a + 1; d < count; ++d) {
+                    if (binDistance(lines[size_t(d)].bin, (lines[size_t(a)].bin + 3 * quarter) % kBins) > slack)
+                        continue;
+                    const std::array<int, 4> order = {a, c, b, d};
+                    std::array<cv::Point2d, 4> k;
+                    bool ok = true;
+                    for (size_t i = 0; i < 4 && ok; ++i)
+                        ok = meet(lines[size_t(order[(i + 3) % 4])], lines[size_t(order[i])], &k[i]) && inside(k[i]);
+                    if (!ok)
+                        continue;
+                    const cv::Point2d centre = (k[0] + k[1] + k[2] + k[3]) * 0.25;
+                    for (size_t i = 0; i < 4 && ok; ++i) {
+                        const EdgeLine &l = lines[size_t(order[i])];
+                        ok = l.n.dot(centre) - l.rho > 2.0;
+                    }
+                    if (!ok)
+                        continue;
+                    std::vector<cv::Point2f> polygon(k.begin(), k.end());
+                    const double area = std::fabs(cv::contourArea(polygon));
+                    if (area < 0.025 * frameArea || !cv::isContourConvex(polygon))
+                        continue;
+                    double length = 0.0, supported = 0.0;
+                    for (size_t i = 0; i < 4 && ok; ++i) {
+                        const Stretch s = stretchOf(lines[size_t(order[i])], k[i], k[(i + 1) % 4]);
+                        ok = s.length > 8 && s.supported >= 0.5 * s.length && s.isStep();
+                        length += s.length;
+                        supported += s.supported;
+                    }
+                    if (!ok || supported < 0.7 * length)
+                        continue;
+                    const double score = supported - 1.5 * (length - supported);
+                    if (score <= best.score)
+                        continue;
+                    // No hand across a side, and no side lying across a sheet
+                    // whose edges run on past its corners (a line of print
+                    // closing a sheet that runs out of view).
+                    const double diag = std::max(cv::norm(k[2] - k[0]), cv::norm(k[3] - k[1]));
+                    for (size_t i = 0; i < 4 && ok; ++i) {
+                        const EdgeLine &previous = lines[size_t(order[(i + 3) % 4])];
+                        const EdgeLine &next = lines[size_t(order[(i + 1) % 4])];
+                        ok = !coveredAcross(lines[size_t(order[i])], k[i], k[(i + 1) % 4]) &&
+                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], paper.size(), diag),
+                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], paper.size(), diag));
+                    }
+                    if (!ok)
+                        continue;
+                    if (score > best.score) {
+                        best.score = score;
+                        best.sides = order;
+                        best.corners = k;
+                    }
+                }
+            }
+        }
+    if (best.score <= -1e299)
+        return false;
+
+    // Each side fitted again to its own stretch, away from the corners.
+    std::array<EdgeLine, 4> sides;
+    for (size_t i = 0; i < 4; ++i) {
+        sides[i] = lines[size_t(best.sides[i])];
+        const double from = sides[i].param(best.corners[i]), to = sides[i].param(best.corners[(i + 1) % 4]);
+        const double lo = std::min(from, to), hi = std::max(from, to), cut = 0.06 * (hi - lo);
+        EdgeLine refit = sides[i];
+        if (fitLine(e, refit, 2.0, lo + cut, hi - cut, true))
+            sides[i] = refit;
+    }
+    std::array<cv::Point2d, 4> corners = best.corners;
+    const double diag = std::hypot(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    for (size_t i = 0; i < 4; ++i) {
+        cv::Point2d p;
+        if (meet(sides[(i + 3) % 4], sides[i], &p) && cv::norm(p - best.corners[i]) <= 0.02 * diag)
+            corners[i] = p;
+    }
+    // The shape checks of an outline, on the four corners.
+    std::vector<cv::Point> contour;
+    for (const cv::Point2d &p : corners)
+        contour.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));
+    PageQuad found;
+    if (!pageQuadOfContour(contour, paper.size(), &found))
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        found.corners[i] = cv::Point2f(float(corners[i].x), float(corners[i].y));
+    found.area = std::fabs(cv::contourArea(std::vector<cv::Point2f>(found.corners.begin(), found.corners.end())));
+    *quad = found;
+    return true;
+}
+
+}  // namespace capture

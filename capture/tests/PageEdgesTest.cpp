@@ -1,0 +1,152 @@
+#include "capture/PageEdges.h"
+#include "capture/PageQuad.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Quad = std::array<cv::Point2d, 4>;
+
+// A sheet's corners (top-left, top-right, bottom-right, bottom-left) around a
+// centre, turned by `degrees`.
+Quad sheet(cv::Point2d centre, double width, double height, double degrees)
+{
+    const double a = degrees * CV_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const double hw = width / 2, hh = height / 2;
+    const double flat[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    Quad q;
+    for (size_t i = 0; i < 4; ++i)
+        q[i] = centre + cv::Point2d(flat[i][0] * c - flat[i][1] * s, flat[i][0] * s + flat[i][1] * c);
+    return q;
+}
+
+cv::Point2d along(const Quad &q, double u, double v)  // u across, v down the sheet, 0..1
+{
+    const cv::Point2d top = q[0] + (q[1] - q[0]) * u, bottom = q[3] + (q[2] - q[3]) * u;
+    return top + (bottom - top) * v;
+}
+
+// Drawn at 8x and shrunk with area averaging, so edges fall between pixels.
+struct Canvas {
+    static constexpr int kScale = 8;
+    cv::Mat fine;
+
+    Canvas(cv::Size size, int desk) : fine(size * kScale, CV_8UC1, cv::Scalar(desk)) {}
+    void polygon(const std::vector<cv::Point2d> &points, int level)
+    {
+        std::vector<cv::Point> p;
+        for (const cv::Point2d &q : points)
+            p.emplace_back(int(std::lround(q.x * kScale)), int(std::lround(q.y * kScale)));
+        cv::fillConvexPoly(fine, p, cv::Scalar(level), cv::LINE_8);
+    }
+    void ellipse(cv::Point2d centre, cv::Size2d axes, int level)
+    {
+        cv::ellipse(fine, cv::Point(int(centre.x * kScale), int(centre.y * kScale)),
+                    cv::Size(int(axes.width * kScale), int(axes.height * kScale)), 0, 0, 360, cv::Scalar(level),
+                    cv::FILLED);
+    }
+    cv::Mat picture(unsigned seed) const
+    {
+        cv::Mat small;
+        cv::resize(fine, small, fine.size() / kScale, 0, 0, cv::INTER_AREA);
+        cv::Mat noise(small.size(), CV_16SC1);
+        cv::RNG rng(seed);
+        rng.fill(noise, cv::RNG::NORMAL, 0, 1.5);
+        cv::Mat out;
+        small.convertTo(out, CV_16SC1);
+        out += noise;
+        out.convertTo(out, CV_8UC1);
+        return out;
+    }
+};
+
+// Paragraphs of dark print across the sheet: blocks of lines that, smoothed,
+// step from paper to grey like an edge.
+void print(Canvas &c, const Quad &q, double firstLine, double lastLine)
+{
+    const double lineHeight = 2.5 / cv::norm(q[3] - q[0]), pitch = 11.0 / cv::norm(q[3] - q[0]);
+    int n = 0;
+    for (double v = firstLine; v < lastLine; v += pitch, ++n) {
+        if (n % 7 == 6)
+            continue;  // between paragraphs
+        const double end = 0.62 + 0.06 * ((n * 5) % 4);
+        c.polygon({along(q, 0.12, v), along(q, end, v), along(q, end, v + lineHeight), along(q, 0.12, v + lineHeight)},
+                  60);
+    }
+}
+
+double worstError(const capture::PageQuad &found, const Quad &truth)
+{
+    double worst = 0.0;
+    for (const cv::Point2f &p : found.corners) {
+        double best = 1e300;
+        for (const cv::Point2d &t : truth)
+            best = std::min(best, cv::norm(cv::Point2d(p) - t));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+}  // namespace
+
+// The four edges of a sheet a few grey levels above a light desk; not the
+// shapes that print, a hand or a sheet running out of view make of them.
+TEST(PageEdges, SheetsAndWhatIsNoSheet)
+{
+    const cv::Size size(512, 384);
+    const int desk = 214, paper = 232;
+    struct Row {
+        std::string name;
+        cv::Point2d centre;
+        double degrees;
+        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside } what;
+        bool sheet;
+    } rows[] = {
+        {"a plain sheet", {256, 190}, 4.0, Row::Plain, true},
+        {"a printed sheet", {250, 186}, -5.0, Row::Printed, true},
+        // Held by a hand below its place: the bottom edge out of view, the
+        // top of a paragraph across the sheet closes a shape with the sides.
+        {"a printed sheet running out of the bottom", {256, 265}, 4.0, Row::Printed, false},
+        {"a printed sheet running out of the top", {262, 120}, -3.0, Row::Printed, false},
+        // The sheet in view, a hand across its bottom edge.
+        {"a hand across the bottom edge", {256, 180}, 4.0, Row::HandAcross, false},
+        {"a hand across the bottom edge of a printed sheet", {256, 180}, 4.0, Row::HandAcrossPrinted, false},
+        // A stretch of desk as pale as the paper beside the bottom edge: the
+        // step goes, the paper stays.
+        {"a pale desk beside an edge", {256, 180}, 4.0, Row::PaleDeskBeside, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const Quad q = sheet(r.centre, 230, 230 * 1.414, r.degrees);
+        Canvas c(size, desk);
+        if (r.what == Row::PaleDeskBeside)
+            c.polygon({along(q, 0.38, 1.0) + cv::Point2d(0, -1), along(q, 0.6, 1.0) + cv::Point2d(0, -1),
+                       along(q, 0.6, 1.0) + cv::Point2d(0, 24), along(q, 0.38, 1.0) + cv::Point2d(0, 24)},
+                      paper);
+        c.polygon({q[0], q[1], q[2], q[3]}, paper);
+        if (r.what == Row::Printed || r.what == Row::HandAcrossPrinted)
+            print(c, q, 0.1, 0.92);
+        if (r.what == Row::HandAcross || r.what == Row::HandAcrossPrinted) {
+            const cv::Point2d palm = along(q, 0.5, 1.0);
+            c.ellipse(palm, {34, 26}, 150);
+            for (int f = 0; f < 4; ++f)
+                c.ellipse(palm + cv::Point2d(-24 + 16 * f, -30), {6, 18}, 150);
+            c.polygon({palm + cv::Point2d(-26, 0), palm + cv::Point2d(26, 0), palm + cv::Point2d(40, 400),
+                       palm + cv::Point2d(-20, 400)},
+                      150);
+        }
+        capture::PageQuad found;
+        const bool any = capture::findPageQuadByEdges(c.picture(7), &found);
+        EXPECT_EQ(any, r.sheet);
+        if (any && r.sheet)
+            EXPECT_LT(worstError(found, q), 1.0);
+    }
+}
