@@ -13,6 +13,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -25,6 +26,19 @@
 #include <string>
 
 namespace road {
+
+// The share of a widget's own picture that the screen `shot` shows at its
+// place (every second pixel each way).
+inline double shownShare(const QImage &shot, QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int same = 0, all = 0;
+    for (int y = 0; y < own.height(); y += 2)
+        for (int x = 0; x < own.width(); x += 2, ++all)
+            same += shot.rect().contains(at + QPoint(x, y)) && own.pixel(x, y) == shot.pixel(at + QPoint(x, y));
+    return all ? double(same) / all : 0;
+}
 
 // The widget a user's click at `global` reaches, or null.
 inline QWidget *widgetUnder(const QPoint &global)

@@ -71,18 +71,6 @@ double deskShare(const QImage &shot, const QRect &area)
     return all ? double(desk) / all : 0;
 }
 
-// The share of a widget's own picture that the screen shows at its place.
-double shownShare(const QImage &shot, QWidget *widget)
-{
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int same = 0, all = 0;
-    for (int y = 0; y < own.height(); y += 2)
-        for (int x = 0; x < own.width(); x += 2, ++all)
-            same += shot.rect().contains(at + QPoint(x, y)) && own.pixel(x, y) == shot.pixel(at + QPoint(x, y));
-    return all ? double(same) / all : 0;
-}
-
 // Relative luminance of an sRGB colour.
 double luminance(const QColor &c)
 {
@@ -161,7 +149,7 @@ TEST_P(PanelWindowsRoad, RecordAreaChooserLetsTheLivePictureShowThrough)
                                                                                form->pushButton->rect().center())))
                 return false;
             shot = screenShot();
-            return shownShare(shot, form->pushButton) > 0.9;
+            return road::shownShare(shot, form->pushButton) > 0.9;
         },
         [&] {
             contrast = textContrast(shot, checkBoxText(form->checkBoxRecAudio));
@@ -185,7 +173,7 @@ TEST_P(PanelWindowsRoad, RecordAreaChooserLetsTheLivePictureShowThrough)
                 return false;
             shot = screenShot();
             // The chooser's edge band may cover the panel's outer edge.
-            return deskShare(shot, middle()) > 0.3 && shownShare(shot, panel->getUi()->btnVisualizor) > 0.5;
+            return deskShare(shot, middle()) > 0.3 && road::shownShare(shot, panel->getUi()->btnVisualizor) > 0.5;
         },
         [&] {
             finalShot = saveGrab(shot, QStringLiteral("panel_road_chooser_full_screen_") + tag);
@@ -238,7 +226,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     ASSERT_NE(ok, nullptr);
     // Its OK shows, drawn, the box lies inside the screen and clear of the panel.
     EXPECT_TRUE(road::waitShown(ok, ok->rect().center())) << road::under(ok);
-    EXPECT_TRUE(waitFor([&] { return shownShare(screenShot(), ok) > 0.9; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return road::shownShare(screenShot(), ok) > 0.9; }, 10000));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(waitFor([&] { return screen.contains(box->frameGeometry()); }, 5000))
         << box->frameGeometry().x() << "," << box->frameGeometry().y();
@@ -254,7 +242,7 @@ TEST_P(PanelWindowsRoad, LatePresentationWarningLeavesPictorWorking)
     const QImage first = screenShot().copy(liveArea);
     EXPECT_TRUE(waitFor([&] { return screenShot().copy(liveArea) != first; }, 20000));
     ASSERT_TRUE(box->isVisible());
-    EXPECT_TRUE(waitFor([&] { return shownShare(screenShot(), ok) > 0.9; }, 10000)) << "the warning went under";
+    EXPECT_TRUE(waitFor([&] { return road::shownShare(screenShot(), ok) > 0.9; }, 10000)) << "the warning went under";
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("panel_road_late_warning_live_") + tag).isEmpty());
 
     // OK closes it.

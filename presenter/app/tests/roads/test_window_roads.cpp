@@ -43,18 +43,6 @@ using namespace road::live;
 
 namespace {
 
-// The share of a widget's own picture that the screen shows at its place.
-double shownShare(const QImage &shot, QWidget *widget)
-{
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int same = 0, all = 0;
-    for (int y = 0; y < own.height(); y += 2)
-        for (int x = 0; x < own.width(); x += 2, ++all)
-            same += shot.rect().contains(at + QPoint(x, y)) && own.pixel(x, y) == shot.pixel(at + QPoint(x, y));
-    return all ? double(same) / all : 0;
-}
-
 // The share of a widget's area on the screen that is not the black around a
 // picture.
 double litShare(QWidget *widget)
@@ -96,7 +84,7 @@ QStringList visibleWindows()
 bool showsWhole(QWidget *widget, bool opaque = true)
 {
     return widget && road::showsAt(widget, widget->mapToGlobal(widget->rect().center()))
-           && (!opaque || shownShare(screenShot(), widget) > 0.9);
+           && (!opaque || road::shownShare(screenShot(), widget) > 0.9);
 }
 
 class WindowRoads : public ::testing::TestWithParam<bool> {};
@@ -175,7 +163,7 @@ TEST_P(WindowRoads, FullScreenKeepsPanelAndDrawingBar)
     ASSERT_NE(pen, nullptr);
     ASSERT_TRUE(waitFor([&] { return showsWhole(presenter) && showsWhole(pen, !GetParam()); }, 10000))
         << "before: " << road::under(presenter) << "; " << road::under(pen) << " share "
-        << shownShare(screenShot(), presenter) << " " << shownShare(screenShot(), pen);
+        << road::shownShare(screenShot(), presenter) << " " << road::shownShare(screenShot(), pen);
     const QRect windowBefore = w.geometry();
 
     ASSERT_TRUE(realClick(w.fullScreenBtn)) << road::under(w.fullScreenBtn);
@@ -186,7 +174,7 @@ TEST_P(WindowRoads, FullScreenKeepsPanelAndDrawingBar)
     EXPECT_FALSE(saveGrab(screenShot(), QStringLiteral("window_roads_full_screen_") + tag).isEmpty());
     EXPECT_TRUE(kept) << "full screen: " << road::under(presenter) << "; " << road::under(pen) << "; "
                       << visibleWindows().join(QStringLiteral(", ")).toStdString()
-                      << " shown " << shownShare(screenShot(), presenter);
+                      << " shown " << road::shownShare(screenShot(), presenter);
 
     // Full Screen again: the window from before, the panel and the bar on it.
     ASSERT_TRUE(realClick(w.fullScreenBtn)) << road::under(w.fullScreenBtn);
