@@ -500,10 +500,7 @@ void MainWindow::fitTopBar()
         return sideFits ? need.width() : INT_MAX;
     }, width() - 8);
     apply(chosen);
-    if (looks[size_t(chosen)].ownRow && !toolBarBreak(topBar))
-        insertToolBarBreak(topBar);
-    else if (!looks[size_t(chosen)].ownRow && toolBarBreak(topBar))
-        removeToolBarBreak(topBar);
+    presenter::placeBarRow(*this, topBar, looks[size_t(chosen)].ownRow);
     // The view fits the room the bar leaves once the window lays out again.
     if (topBar->toolButtonStyle() != styleBefore || topBar->iconSize() != iconBefore
         || toolBarBreak(topBar) != rowBefore) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QFont;
+class QMainWindow;
 class QToolBar;
 
 namespace presenter {
@@ -37,5 +38,8 @@ int firstFittingLook(int count, const std::function<int(int look)> &neededWidth,
 // lines when the look asks, the text they had again otherwise) and
 // the font, `base` plus the look's points. The bar lays out anew.
 void applyBarLook(QToolBar *bar, const BarLook &look, const QFont &base);
+// Puts `bar` on a row of its own in `window`'s tool bar area, or back beside
+// the bars before it.
+void placeBarRow(QMainWindow &window, QToolBar *bar, bool ownRow);
 
 }  // namespace presenter

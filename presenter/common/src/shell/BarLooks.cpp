@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFont>
 #include <QLayout>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QVariant>
@@ -72,6 +73,16 @@ void applyBarLook(QToolBar *bar, const BarLook &look, const QFont &base)
     bar->setFont(font);
     // Buttons hidden behind the overflow arrow do not report their new size.
     bar->layout()->invalidate();
+}
+
+void placeBarRow(QMainWindow &window, QToolBar *bar, bool ownRow)
+{
+    if (!bar || window.toolBarBreak(bar) == ownRow)
+        return;
+    if (ownRow)
+        window.insertToolBarBreak(bar);
+    else
+        window.removeToolBarBreak(bar);
 }
 
 }  // namespace presenter

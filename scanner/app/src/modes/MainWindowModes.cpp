@@ -306,10 +306,7 @@ void MainWindow::fitMainBarToWindow()
         return mainToolBar->sizeHint().width() + (looks[look].ownRow ? 0 : besideWidth);
     }, available);
     apply(chosen);
-    if (looks[chosen].ownRow && !toolBarBreak(mainToolBar))
-        insertToolBarBreak(mainToolBar);
-    else if (!looks[chosen].ownRow && toolBarBreak(mainToolBar))
-        removeToolBarBreak(mainToolBar);
+    presenter::placeBarRow(*this, mainToolBar, looks[size_t(chosen)].ownRow);
     // A lower bar leaves the view more room once the window lays out again.
     if (mainToolBar->toolButtonStyle() != styleBefore || mainToolBar->iconSize() != iconBefore
         || toolBarBreak(mainToolBar) != rowBefore)
