@@ -7,13 +7,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+char *volatile poolTouch = nullptr;
+}
 
 int main(int argc, char **argv)
 {
@@ -28,6 +34,27 @@ int main(int argc, char **argv)
             lines << QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
         }
     }));
+    // Qt scales large pictures on its global pool and waits for the pieces;
+    // a pool thread that cannot start under the limit leaves it waiting
+    // forever. Start the pool's threads first and keep them, as in a program
+    // that has run a while: their stacks count as held.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int poolThreads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore go;
+    for (int i = 0; i < poolThreads; ++i)
+        pool->start([&] {
+            // The thread's own malloc arena, reserved now as well.
+            std::unique_ptr<char[]> touch(new char[256]);
+            poolTouch = touch.get();
+            started.release();
+            go.acquire();
+        });
+    started.acquire(poolThreads);
+    go.release(poolThreads);
+    while (pool->activeThreadCount() > 0)
+        QThread::yieldCurrentThread();
 #if !defined(__SANITIZE_ADDRESS__)
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
