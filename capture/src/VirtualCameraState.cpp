@@ -162,7 +162,8 @@ cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat& 
             record.page = page.page;
             record.corners = page.corners;
             if (!scene.isStatic()) {
-                frame = renderVirtualScene(scene, config.pageAngleDegrees, width, height, number);
+                renderVirtualSceneInto(reuse, scene, config.pageAngleDegrees, width, height, number);
+                frame = reuse;
             } else {
                 auto cached = std::find_if(cachedPages_.begin(), cachedPages_.end(), [&](const cv::Mat& m) {
                     return m.cols == width && m.rows == height;

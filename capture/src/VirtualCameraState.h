@@ -61,8 +61,8 @@ public:
 
     // The picture of frame `number` at this size, BGR top-down, controls
     // applied; empty when no picture loads. Records what the frame shows.
-    // A still scene is copied into `reuse` (the stream's own frame), so a
-    // frame of the same size needs no new memory.
+    // A scene is drawn into `reuse` (the stream's own frame), so a frame of
+    // the same size needs no new memory.
     cv::Mat render(int width, int height, long number, cv::Mat& reuse);
 
     VirtualFrameRecord lastFrame();

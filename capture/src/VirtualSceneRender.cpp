@@ -5,6 +5,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace capture {
 
@@ -62,27 +66,39 @@ cv::Mat patternDesk(int width, int height, const cv::Scalar& base)
 void drawVirtualHand(cv::Mat& img, double x, double y, double size)
 {
     if (size <= 0 || img.empty()) return;
-    cv::Mat mask(img.size(), CV_8UC1, cv::Scalar(0));
-    const cv::Point palm{int(x), int(y)};
+    // Everything happens in the hand's box: the palm, the fingers, the arm
+    // down to the bottom edge, the shadow's shift and its blur, with room to
+    // spare so the blur sees only empty mask around the shapes.
+    const int k = std::max(3, int(size * 0.25) | 1);
+    const double margin = k + 4;
+    const cv::Rect whole(0, 0, img.cols, img.rows);
+    const cv::Rect box = cv::Rect(cv::Point(int(std::floor(x - size * 0.6 - margin)), int(std::floor(y - size * 0.75 - margin))),
+                                  cv::Point(int(std::ceil(x + size * 0.75 + margin)), img.rows)) &
+                         whole;
+    if (box.empty()) return;
+    cv::Mat mask(box.size(), CV_8UC1, cv::Scalar(0));
+    const cv::Point palm{int(x) - box.x, int(y) - box.y};
     cv::ellipse(mask, palm, cv::Size(int(size * 0.5), int(size * 0.36)), 10, 0, 360, cv::Scalar(255), cv::FILLED,
                 cv::LINE_AA);
     for (int f = 0; f < 4; ++f)
-        cv::ellipse(mask, cv::Point(int(x - size * 0.36 + f * size * 0.24), int(y - size * 0.42)),
+        cv::ellipse(mask, cv::Point(int(x - size * 0.36 + f * size * 0.24) - box.x, int(y - size * 0.42) - box.y),
                     cv::Size(int(size * 0.09), int(size * 0.26)), 0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
-    const cv::Point arm[4] = {cv::Point(int(x - size * 0.38), palm.y), cv::Point(int(x + size * 0.38), palm.y),
-                              cv::Point(int(x + size * 0.55), img.rows + 20), cv::Point(int(x - size * 0.25), img.rows + 20)};
+    const cv::Point arm[4] = {cv::Point(int(x - size * 0.38) - box.x, palm.y),
+                              cv::Point(int(x + size * 0.38) - box.x, palm.y),
+                              cv::Point(int(x + size * 0.55) - box.x, img.rows + 20 - box.y),
+                              cv::Point(int(x - size * 0.25) - box.x, img.rows + 20 - box.y)};
     cv::fillConvexPoly(mask, arm, 4, cv::Scalar(255), cv::LINE_AA);
     // Its shadow first, then the hand.
     cv::Mat shadow;
     const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, size * 0.16, 0, 1, size * 0.12);
     cv::warpAffine(mask, shadow, shift, mask.size());
-    const int k = std::max(3, int(size * 0.25) | 1);
     cv::GaussianBlur(shadow, shadow, cv::Size(k, k), 0);
-    for (int row = 0; row < img.rows; ++row) {
-        auto* p = img.ptr<cv::Vec3b>(row);
+    for (int row = 0; row < box.height; ++row) {
+        auto* p = img.ptr<cv::Vec3b>(box.y + row) + box.x;
         const uchar* sh = shadow.ptr<uchar>(row);
         const uchar* m = mask.ptr<uchar>(row);
-        for (int col = 0; col < img.cols; ++col) {
+        for (int col = 0; col < box.width; ++col) {
+            if (sh[col] == 0 && m[col] == 0) continue;
             const double dark = 1.0 - 0.42 * sh[col] / 255.0, a = m[col] / 255.0;
             for (int c = 0; c < 3; ++c) {
                 const double skin = c == 0 ? 124 : c == 1 ? 152 : 204;
@@ -122,18 +138,95 @@ void lightUnevenly(cv::Mat& bgr, const VirtualScene& scene)
     }
 }
 
+namespace {
+
+// A field of Gaussian noise a little larger than the frame, made once per
+// size, level and seed; each frame adds its own window of it (a different
+// offset per frame number), which costs an addition instead of millions of
+// random draws.
+struct NoiseField {
+    int rows = 0, cols = 0, channels = 0;
+    double sigma = 0;
+    uint64_t seed = 0;
+    cv::Mat field;  // CV_16SC(channels), (rows + kSpareRows) x (cols + kSpareCols)
+};
+constexpr int kSpareRows = 61;
+constexpr int kSpareCols = 67;
+
+std::shared_ptr<const NoiseField> noiseField(int rows, int cols, int channels, double sigma, uint64_t seed)
+{
+    static std::mutex lock;
+    static std::list<std::shared_ptr<const NoiseField>> made;  // most recent first
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        const NoiseField& f = **it;
+        if (f.rows == rows && f.cols == cols && f.channels == channels && f.sigma == sigma && f.seed == seed) {
+            made.splice(made.begin(), made, it);
+            return made.front();
+        }
+    }
+    auto f = std::make_shared<NoiseField>();
+    f->rows = rows;
+    f->cols = cols;
+    f->channels = channels;
+    f->sigma = sigma;
+    f->seed = seed;
+    f->field.create(rows + kSpareRows, cols + kSpareCols, CV_16SC(channels));
+    cv::RNG rng(seed * 0x9E3779B97F4A7C15ull + 1);
+    rng.fill(f->field, cv::RNG::NORMAL, 0, sigma);
+    made.push_front(f);
+    constexpr size_t kFieldsKept = 2;
+    while (made.size() > kFieldsKept) made.pop_back();
+    return made.front();
+}
+
+}  // namespace
+
 void addSensorNoise(cv::Mat& bgr, double sigma, uint64_t seed, long number)
 {
     if (sigma <= 0 || bgr.empty()) return;
-    cv::RNG rng(seed * 0x9E3779B97F4A7C15ull + uint64_t(number) + 1);
-    cv::Mat noise(bgr.size(), CV_16SC3);
-    rng.fill(noise, cv::RNG::NORMAL, 0, sigma);
-    cv::add(bgr, noise, bgr, cv::noArray(), CV_8U);
+    const auto f = noiseField(bgr.rows, bgr.cols, bgr.channels(), sigma, seed);
+    // Frame n's window: rows n mod 61 down, columns (n + n / 61 * 7) mod 67
+    // across; the pairs repeat only after 61 * 67 frames.
+    const uint64_t n = uint64_t(number) & 0x7fffffffffffffffull;
+    const int dy = int(n % kSpareRows);
+    const int dx = int((n + n / kSpareRows * 7) % kSpareCols);
+    const cv::Mat window = f->field(cv::Rect(dx, dy, bgr.cols, bgr.rows));
+    cv::add(bgr, window, bgr, cv::noArray(), bgr.depth());
 }
 
 cv::Mat renderVirtualScene(const VirtualScene& scene, double defaultAngle, int width, int height, long number)
 {
-    cv::Mat img = renderVirtualDesk(scene, width, height);
+    cv::Mat img;
+    renderVirtualSceneInto(img, scene, defaultAngle, width, height, number);
+    return img;
+}
+
+void renderVirtualSceneInto(cv::Mat& img, const VirtualScene& scene, double defaultAngle, int width, int height,
+                            long number)
+{
+    // The desk depends only on the scene's desk and the size: drawn once.
+    static std::mutex lock;
+    static std::list<std::pair<std::tuple<int, std::array<uint8_t, 3>, uint64_t, int, int>, cv::Mat>> desks;
+    const auto key = std::make_tuple(int(scene.desk), virtualDeskColour(scene), scene.seed, width, height);
+    cv::Mat desk;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto it = desks.begin(); it != desks.end(); ++it)
+            if (it->first == key) {
+                desks.splice(desks.begin(), desks, it);
+                desk = desks.front().second;
+                break;
+            }
+    }
+    if (desk.empty()) {
+        desk = renderVirtualDesk(scene, width, height);
+        std::lock_guard<std::mutex> guard(lock);
+        desks.emplace_front(key, desk);
+        constexpr size_t kDesksKept = 2;
+        while (desks.size() > kDesksKept) desks.pop_back();
+    }
+    desk.copyTo(img);  // the cached desk is never drawn on
     const VirtualScenePage page = virtualScenePage(scene, defaultAngle, width, height, number);
     if (page.present) {
         std::array<cv::Point2d, 4> k;
@@ -142,7 +235,6 @@ cv::Mat renderVirtualScene(const VirtualScene& scene, double defaultAngle, int w
     }
     if (page.hand) drawVirtualHand(img, page.handAt[0], page.handAt[1], page.handSize);
     lightUnevenly(img, scene);
-    return img;
 }
 
 }  // namespace capture

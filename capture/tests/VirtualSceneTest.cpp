@@ -343,6 +343,136 @@ TEST(VirtualSceneRendering, DesksLightAndNoise)
     EXPECT_GT(cv::norm(a, c, cv::NORM_L1), 0.0);  // every frame has its own noise
 }
 
+namespace {
+
+// The hand as it was first drawn, over the whole frame: the reference for
+// the one drawn in its own box.
+void referenceHand(cv::Mat& img, double x, double y, double size)
+{
+    cv::Mat mask(img.size(), CV_8UC1, cv::Scalar(0));
+    const cv::Point palm{int(x), int(y)};
+    cv::ellipse(mask, palm, cv::Size(int(size * 0.5), int(size * 0.36)), 10, 0, 360, cv::Scalar(255), cv::FILLED,
+                cv::LINE_AA);
+    for (int f = 0; f < 4; ++f)
+        cv::ellipse(mask, cv::Point(int(x - size * 0.36 + f * size * 0.24), int(y - size * 0.42)),
+                    cv::Size(int(size * 0.09), int(size * 0.26)), 0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    const cv::Point arm[4] = {cv::Point(int(x - size * 0.38), palm.y), cv::Point(int(x + size * 0.38), palm.y),
+                              cv::Point(int(x + size * 0.55), img.rows + 20), cv::Point(int(x - size * 0.25), img.rows + 20)};
+    cv::fillConvexPoly(mask, arm, 4, cv::Scalar(255), cv::LINE_AA);
+    cv::Mat shadow;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, size * 0.16, 0, 1, size * 0.12);
+    cv::warpAffine(mask, shadow, shift, mask.size());
+    const int k = std::max(3, int(size * 0.25) | 1);
+    cv::GaussianBlur(shadow, shadow, cv::Size(k, k), 0);
+    for (int row = 0; row < img.rows; ++row) {
+        auto* p = img.ptr<cv::Vec3b>(row);
+        const uchar* sh = shadow.ptr<uchar>(row);
+        const uchar* m = mask.ptr<uchar>(row);
+        for (int col = 0; col < img.cols; ++col) {
+            const double dark = 1.0 - 0.42 * sh[col] / 255.0, a = m[col] / 255.0;
+            for (int c = 0; c < 3; ++c) {
+                const double skin = c == 0 ? 124 : c == 1 ? 152 : 204;
+                p[col][c] = cv::saturate_cast<uint8_t>(p[col][c] * dark * (1 - a) + skin * a);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(VirtualSceneRendering, HandInItsBoxEqualsTheHandOverTheWholeFrame)
+{
+    VirtualScene s;
+    s.desk = DeskKind::Wood;
+    const cv::Mat desk = renderVirtualDesk(s, 960, 720);
+    // Middle, every edge, a corner, beyond the frame, a tiny and a huge hand.
+    const struct {
+        double x, y, size;
+    } hands[] = {{480.3, 400.7, 240}, {10, 300, 260},   {950, 300, 260}, {480, 15, 300},  {480, 710, 200},
+                 {5, 5, 320},         {-200, 360, 240}, {1200, 360, 240}, {480, -300, 240}, {480, 360, 4},
+                 {480, 360, 1500}};
+    for (const auto& h : hands) {
+        cv::Mat fast = desk.clone(), slow = desk.clone();
+        drawVirtualHand(fast, h.x, h.y, h.size);
+        referenceHand(slow, h.x, h.y, h.size);
+        EXPECT_EQ(cv::norm(fast, slow, cv::NORM_INF), 0.0) << h.x << "," << h.y << " size " << h.size;
+    }
+}
+
+TEST(VirtualSceneRendering, SensorNoiseIsNewInEveryFrame)
+{
+    const cv::Mat grey(240, 320, CV_8UC3, cv::Scalar(128, 128, 128));
+    const double sigma = 3.0;
+    std::vector<cv::Mat> frames;  // a crop of each, as float
+    // Past the field's row and column spans, so their wrap is crossed.
+    for (long n = 0; n < 140; ++n) {
+        cv::Mat f = grey.clone();
+        addSensorNoise(f, sigma, 5, n);
+        cv::Mat one;
+        f.convertTo(one, CV_32F, 1.0, -128.0);
+        cv::Scalar mean, dev;
+        cv::meanStdDev(one.reshape(1), mean, dev);
+        EXPECT_NEAR(mean[0], 0.0, 0.1) << n;
+        EXPECT_NEAR(dev[0], sigma, 0.15) << n;
+        frames.push_back(one(cv::Rect(100, 80, 64, 48)).clone());
+    }
+    // Against every earlier frame: the difference is as large as that of two
+    // independent draws (sqrt 2 sigma), never a repeat.
+    for (size_t n = 0; n < frames.size(); ++n)
+        for (size_t m = 0; m < n; ++m) {
+            cv::Scalar mean, dev;
+            cv::meanStdDev(cv::Mat(frames[n] - frames[m]).reshape(1), mean, dev);
+            ASSERT_NEAR(dev[0], std::sqrt(2.0) * sigma, 0.3) << n << " against " << m;
+        }
+    // A new level or size gets noise of its own.
+    cv::Mat strong = grey.clone();
+    addSensorNoise(strong, 10.0, 5, 3);
+    cv::Mat s32;
+    strong.convertTo(s32, CV_32F, 1.0, -128.0);
+    cv::Scalar mean, dev;
+    cv::meanStdDev(s32.reshape(1), mean, dev);
+    EXPECT_NEAR(dev[0], 10.0, 0.4);
+    cv::Mat small(100, 90, CV_8UC3, cv::Scalar(128, 128, 128));
+    addSensorNoise(small, sigma, 5, 3);
+    small.convertTo(s32, CV_32F, 1.0, -128.0);
+    cv::meanStdDev(s32.reshape(1), mean, dev);
+    EXPECT_NEAR(dev[0], sigma, 0.3);
+}
+
+// A moving scene drawn frame after frame into the same picture equals each
+// frame drawn on its own from the desk up: nothing of one frame (the hand,
+// the page) stays in the next, and the desk drawn once is never drawn on.
+TEST(VirtualSceneRendering, FramesDrawnIntoOnePictureEqualFramesDrawnAlone)
+{
+    VirtualScene s;
+    s.desk = DeskKind::Wood;
+    s.pile = 3;
+    s.pauseFrames = 4;
+    s.hand = true;
+    s.handFrames = 6;
+    s.lighting = 0.3;
+    s.frameCounter = false;
+    cv::Mat reused;
+    int withHand = 0;
+    for (long n = 0; n < 90; n += 3) {
+        renderVirtualSceneInto(reused, s, 4.0, 640, 480, n);
+        cv::Mat alone = renderVirtualDesk(s, 640, 480);
+        const VirtualScenePage page = virtualScenePage(s, 4.0, 640, 480, n);
+        if (page.present) {
+            std::array<cv::Point2d, 4> k;
+            for (size_t i = 0; i < 4; ++i) k[i] = {page.corners[i][0], page.corners[i][1]};
+            drawVirtualPage(alone, k, page.page);
+        }
+        if (page.hand) {
+            ++withHand;
+            referenceHand(alone, page.handAt[0], page.handAt[1], page.handSize);
+        }
+        lightUnevenly(alone, s);
+        ASSERT_EQ(cv::norm(reused, alone, cv::NORM_INF), 0.0) << "frame " << n;
+    }
+    EXPECT_GT(withHand, 0);
+}
+
 TEST_F(SceneCameraTest, SceneVariableDrivesTheCameraAndItsRecords)
 {
     setenv("SUITE_CAMERA_SCENE", "pile=2;page_frames=2;away_frames=1;frame_counter=off;noise=2;seed=5;desk=wood", 1);
