@@ -249,6 +249,18 @@ endfunction()
 option(SUITE_TEST_MERGE "Build the test programs of one folder and kind as one executable" ON)
 set(suite_merged_tests_check ${CMAKE_CURRENT_LIST_DIR}/testing/CheckMergedTests.cmake)
 
+# Sources of a test program that draw its pictures pixel by pixel (scene
+# generators) are compiled optimised even where the program's own code is
+# -O0 (SUITE_TEST_O0): unoptimised, their loops took most of the tests' time.
+# Such a source is compiled on its own, outside the unity batches.
+#   suite_test_optimised_sources(<source> ...)   (paths as for SOURCES)
+function(suite_test_optimised_sources)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(SOURCE ${path} APPEND PROPERTY COMPILE_OPTIONS -O2)
+  endforeach()
+endfunction()
+
 function(suite_add_gtest target)
   if(NOT SUITE_TESTS)
     return()
