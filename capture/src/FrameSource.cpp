@@ -4,6 +4,7 @@
 #include "capture/Subtypes.h"
 #include "capture/VirtualCamera.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -124,7 +125,7 @@ QImage FrameSource::latestImage(QImage::Format format)
     }
     taken_ = received_;
     if (!rgb32 && format != QImage::Format_RGB888) return img.convertToFormat(format);
-    std::swap(spares_[0], spares_[1]);
+    std::rotate(std::begin(spares_), std::end(spares_) - 1, std::end(spares_));
     spares_[0] = img;
     return img;
 }

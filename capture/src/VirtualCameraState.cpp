@@ -154,7 +154,7 @@ cv::Mat VirtualCameraState::render(int width, int height, long number, cv::Mat& 
         if (pictures_) {
             const auto desk = virtualDeskColour(scene);
             frame = pictures_->frame(number, width, height, cv::Scalar(desk[2], desk[1], desk[0]),
-                                     &record.picture);
+                                     &record.picture, &reuse);
             if (frame.empty()) return frame;
         } else {
             const VirtualScenePage page = virtualScenePage(scene, config.pageAngleDegrees, width, height, number);

@@ -141,7 +141,7 @@ bool VirtualPictures::load(Entry& e, cv::Size frame)
     return true;
 }
 
-cv::Mat VirtualPictures::frame(long number, int width, int height, const cv::Scalar& desk, int* shown)
+cv::Mat VirtualPictures::frame(long number, int width, int height, const cv::Scalar& desk, int* shown, cv::Mat* into)
 {
     check();
     if (width <= 0 || height <= 0) return {};
@@ -157,7 +157,14 @@ cv::Mat VirtualPictures::frame(long number, int width, int height, const cv::Sca
             usable_.erase(usable_.begin() + long(slot));
             continue;
         }
-        cv::Mat out(frameSize, CV_8UC3, desk);
+        cv::Mat out;
+        if (into) {
+            into->create(frameSize, CV_8UC3);
+            into->setTo(desk);
+            out = *into;
+        } else {
+            out = cv::Mat(frameSize, CV_8UC3, desk);
+        }
         const cv::Rect where((width - e.held.cols) / 2, (height - e.held.rows) / 2, e.held.cols, e.held.rows);
         e.held.copyTo(out(where));
         if (shown) *shown = int(usable_[slot]);

@@ -25,8 +25,10 @@ public:
 
     // Picture `number` (in turn over those that load) fitted into a frame of
     // this size keeping its aspect ratio, centred on `desk` (BGR). Empty when
-    // no picture loads. `shown` receives the index into the file list.
-    cv::Mat frame(long number, int width, int height, const cv::Scalar& desk, int* shown = nullptr);
+    // no picture loads. `shown` receives the index into the file list. Drawn
+    // into `into` when given, which keeps its memory when the size stays.
+    cv::Mat frame(long number, int width, int height, const cv::Scalar& desk, int* shown = nullptr,
+                  cv::Mat* into = nullptr);
 
     // True: a picture that fits the frame is shown at its own size, not
     // enlarged; a larger one is still reduced to fit.

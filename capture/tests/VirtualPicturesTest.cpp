@@ -248,7 +248,17 @@ TEST_F(PicturesTest, PicturesAreDecodedWhenFirstShownAndHeldAtTheFittedSize)
     // The white disc of the first photo in the middle of the frame.
     EXPECT_GT(topDown(sink.last, 640, 480).at<cv::Vec3b>(240, 320)[1], 240);
 
-    for (int n = 1; n < 2 * int(files.size()); ++n) ASSERT_TRUE(VirtualCamera::pushFrame(0));
+    for (int n = 1; n < 2 * int(files.size()); ++n) {
+        ASSERT_TRUE(VirtualCamera::pushFrame(0));
+        // The wide picture after a photo that filled the frame: desk above
+        // and below it, nothing left of the photo.
+        if (n % int(files.size()) == int(files.size()) - 1) {
+            const cv::Mat shown = topDown(sink.last, 640, 480);
+            EXPECT_EQ(shown.at<cv::Vec3b>(10, 320), kDesk) << n;
+            EXPECT_EQ(shown.at<cv::Vec3b>(470, 20), kDesk) << n;
+            EXPECT_EQ(shown.at<cv::Vec3b>(240, 320), cv::Vec3b(1, 2, 3)) << n;
+        }
+    }
     st = VirtualCamera::pictureStats(0);
     EXPECT_EQ(st.decodes, int(files.size()));  // each once, then held
     ASSERT_EQ(st.heldSizes.size(), files.size());

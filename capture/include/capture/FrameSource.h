@@ -57,7 +57,9 @@ private:
     std::vector<uint8_t> latest_;  // bottom-up, packed
     int latestWidth_ = 0, latestHeight_ = 0;
     uint64_t received_ = 0, taken_ = 0;
-    QImage spares_[2];  // the last pictures handed out, reused once nobody else holds them
+    // The last pictures handed out, newest first, reused once nobody else
+    // holds them: a player, its display and a recorder may each keep one.
+    QImage spares_[4];
 };
 
 }  // namespace capture
