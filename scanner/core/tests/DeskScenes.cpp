@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace desks {
 
@@ -50,7 +51,7 @@ struct Random {
     cv::RNG rng;
 };
 
-cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
 {
     const int w = size.width(), h = size.height();
     cv::Mat img(h, w, CV_8UC3);
@@ -68,15 +69,24 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
     case Desk::Wood: {
         const double scale = h / 480.0;
         const int board = std::max(8, h / 4);
+        // The grain's warp depends on the board and the column only.
+        std::vector<double> warped(static_cast<size_t>(w));
+        int warpedBoard = -1;
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
             const int b = y / board;
             const double shade = 0.9 + 0.1 * std::sin(b * 2.4 + ph1);
             const bool seam = y % board < std::max(1, int(scale * 1.5));
+            if (b != warpedBoard) {
+                for (int x = 0; x < w; ++x) {
+                    const double u = x / scale;
+                    const double warp = 7.0 * std::sin(u * 0.011 + ph1 + b) + 2.0 * std::sin(u * 0.043 + ph2);
+                    warped[size_t(x)] = warp * scale;
+                }
+                warpedBoard = b;
+            }
             for (int x = 0; x < w; ++x) {
-                const double u = x / scale;
-                const double warp = 7.0 * std::sin(u * 0.011 + ph1 + b) + 2.0 * std::sin(u * 0.043 + ph2);
-                const double grain = 0.5 + 0.5 * std::sin((y + warp * scale) * 2 * CV_PI / (8.0 * scale));
+                const double grain = 0.5 + 0.5 * std::sin((y + warped[size_t(x)]) * 2 * CV_PI / (8.0 * scale));
                 double f = shade * (0.8 + 0.2 * grain * grain);
                 if (seam)
                     f *= 0.6;
@@ -93,11 +103,15 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
         cv::Mat speckle(h, w, CV_32FC1);
         random.rng.fill(speckle, cv::RNG::NORMAL, 0, 3.0);
         cv::GaussianBlur(speckle, speckle, cv::Size(3, 3), 0);
+        std::vector<double> across(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            across[size_t(x)] = 6 * std::sin(x * 0.004 + ph1);
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
             const float *sp = speckle.ptr<float>(y);
+            const double down = std::cos(y * 0.005 + ph2);
             for (int x = 0; x < w; ++x) {
-                const double v = base + 6 * std::sin(x * 0.004 + ph1) * std::cos(y * 0.005 + ph2) + sp[x];
+                const double v = base + across[size_t(x)] * down + sp[x];
                 row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 2), cv::saturate_cast<uchar>(v),
                                    cv::saturate_cast<uchar>(v + 1));
             }
@@ -109,10 +123,14 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
         // cool or warm.
         const double base = 229 + (seed % 9);
         const int tint = int(seed % 3) - 1;
+        std::vector<double> across(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            across[size_t(x)] = 3 * std::sin(x * 0.003 + ph1);
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
+            const double down = std::cos(y * 0.004 + ph2);
             for (int x = 0; x < w; ++x) {
-                const double v = base + 3 * std::sin(x * 0.003 + ph1) * std::cos(y * 0.004 + ph2);
+                const double v = base + across[size_t(x)] * down;
                 row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v + 2 * tint), cv::saturate_cast<uchar>(v),
                                    cv::saturate_cast<uchar>(v - 2 * tint));
             }
@@ -128,10 +146,14 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
             for (double &t : threadY)
                 t = random.uniform(-1, 1) < -0.9 ? -10 : 0;
             const double period = 4.0 + (seed / 2) % 3;
+            std::vector<double> across(static_cast<size_t>(w));
+            for (int x = 0; x < w; ++x)
+                across[size_t(x)] = 9 * std::sin(x * 2 * CV_PI / period);
             for (int y = 0; y < h; ++y) {
                 auto *row = img.ptr<cv::Vec3b>(y);
+                const double down = std::sin(y * 2 * CV_PI / period);
                 for (int x = 0; x < w; ++x) {
-                    const double weave = 9 * std::sin(x * 2 * CV_PI / period) * std::sin(y * 2 * CV_PI / period);
+                    const double weave = across[size_t(x)] * down;
                     const double v = weave + threadX[size_t(x)] + threadY[size_t(y)];
                     row[x] = cv::Vec3b(cv::saturate_cast<uchar>(192 + v), cv::saturate_cast<uchar>(208 + v),
                                        cv::saturate_cast<uchar>(220 + v));
@@ -276,6 +298,26 @@ void drawHand(cv::Mat &img, const Hand &hand)
 }
 
 }  // namespace
+
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+{
+    // A pile's frames all show the same desk: the last few are kept.
+    static std::mutex lock;
+    static std::map<std::tuple<int, int, int, unsigned>, cv::Mat> cache;
+    const auto key = std::make_tuple(int(desk), size.width(), size.height(), seed);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second.clone();
+    }
+    const cv::Mat img = drawDesk(desk, size, seed);
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() >= 8)
+        cache.clear();
+    cache[key] = img;
+    return img.clone();
+}
 
 QStringList pageLines(int page)
 {
