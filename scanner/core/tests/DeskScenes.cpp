@@ -205,8 +205,6 @@ cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
     return img;
 }
 
-cv::Point2d toCv(const QPointF &p) { return {p.x(), p.y()}; }
-
 // The desk plane seen by a camera tilted by `tilt` degrees toward `direction`,
 // about the frame's centre; the camera stands 1.3 frame heights above the desk.
 QPointF project(const QPointF &p, const Still &s)
@@ -487,10 +485,28 @@ std::array<QPointF, 4> beneathCorners(const Still &s)
     return pageCorners(under);
 }
 
-Shot drawStill(const Still &s, bool withPage)
+namespace {
+
+// Everything of a still but its frame's number (the sensor noise).
+bool sameScene(const Still &a, const Still &b)
+{
+    return a.desk == b.desk && a.frame == b.frame && a.pageHeight == b.pageHeight && a.aspect == b.aspect &&
+           a.shift == b.shift && a.angle == b.angle && a.tilt == b.tilt && a.tiltDirection == b.tiltDirection &&
+           a.curl == b.curl && a.hand.present == b.hand.present && a.hand.at == b.hand.at &&
+           a.hand.size == b.hand.size && a.hand.shadow == b.hand.shadow && a.light == b.light &&
+           a.jpegQuality == b.jpegQuality && a.noise == b.noise && a.blur == b.blur && a.vignette == b.vignette &&
+           a.edgeShadow == b.edgeShadow && a.edgeShadowAt == b.edgeShadowAt &&
+           a.edgeShadowDepth == b.edgeShadowDepth && a.pageBeneath == b.pageBeneath &&
+           a.beneathShift == b.beneathShift && a.beneathTurn == b.beneathTurn && a.lifted == b.lifted &&
+           a.page == b.page && a.seed == b.seed;
+}
+
+// The scene before the sensor noise: desk, pages, shadows, hand, light and
+// lens.
+Shot drawScene(const Still &s, bool withPage, cv::Mat &img)
 {
     Shot shot;
-    cv::Mat img = deskPicture(s.desk, s.frame, s.seed);
+    img = deskPicture(s.desk, s.frame, s.seed);
     const double scale = s.frame.height() / 960.0;
     if (withPage) {
         shot.corners = pageCorners(s);
@@ -582,6 +598,41 @@ Shot drawStill(const Still &s, bool withPage)
     }
     if (s.blur > 0)
         cv::GaussianBlur(img, img, cv::Size(0, 0), s.blur * scale);
+    return shot;
+}
+
+}  // namespace
+
+Shot drawStill(const Still &s, bool withPage)
+{
+    // A still scene is drawn once for its run of frames (only the noise
+    // differs from frame to frame).
+    static std::mutex lock;
+    static struct {
+        bool valid = false;
+        Still still;
+        bool withPage = false;
+        Shot shot;
+        cv::Mat img;
+    } last;
+    Shot shot;
+    cv::Mat img;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (last.valid && last.withPage == withPage && sameScene(last.still, s)) {
+            shot = last.shot;
+            img = last.img.clone();
+        }
+    }
+    if (img.empty()) {
+        shot = drawScene(s, withPage, img);
+        std::lock_guard<std::mutex> guard(lock);
+        last.valid = true;
+        last.still = s;
+        last.withPage = withPage;
+        last.shot = shot;
+        last.img = img.clone();
+    }
     if (s.noise > 0) {
         cv::RNG rng(uint64_t(s.seed) * 1000003u + uint64_t(s.frameNumber) * 7u + 11u);
         cv::Mat n(img.size(), CV_16SC3);

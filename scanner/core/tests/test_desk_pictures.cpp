@@ -2,6 +2,7 @@
 // drawing computes the same values in the same order (sines of a row or a
 // column once), so every pixel must match; a desk asked for again is the
 // same picture, and changing one handed out leaves the next untouched.
+// Frames of one scene are the frames drawn alone.
 
 #include "DeskScenes.h"
 
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 using desks::Desk;
@@ -187,4 +191,70 @@ TEST(DeskPictures, AskedAgainTheSameAndUntouched)
     EXPECT_GT(cv::norm(again, cv::NORM_INF), 0.0);
     // Another seed is another desk.
     EXPECT_GT(cv::norm(first, desks::deskPicture(Desk::Wood, QSize(320, 240), 4), cv::NORM_INF), 0.0);
+}
+
+namespace {
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// A frame that follows the same scene reuses the scene drawn for it and adds
+// its own noise: it must be the frame drawn from scratch (after another
+// scene), and a scene changed in any one thing must be drawn anew.
+TEST(DeskPictures, FramesOfOneSceneAsDrawnAlone)
+{
+    desks::Still base;
+    base.desk = Desk::Wood;
+    base.frame = QSize(400, 300);
+    base.seed = 5;
+    base.tilt = 3;
+    base.jpegQuality = 80;
+    base.hand.present = true;
+    base.hand.size = 50;
+    base.hand.at = QPointF(200, 260);
+    desks::Still other = base;
+    other.desk = Desk::Grey;
+    using Change = void (*)(desks::Still &);
+    const std::vector<std::pair<const char *, Change>> changes = {
+        {"nothing", [](desks::Still &) {}},
+        {"hand", [](desks::Still &s) { s.hand.at.rx() += 1; }},
+        {"angle", [](desks::Still &s) { s.angle += 0.5; }},
+        {"page", [](desks::Still &s) { s.page += 1; }},
+        {"noise", [](desks::Still &s) { s.noise += 1; }},
+        {"seed", [](desks::Still &s) { s.seed += 1; }},
+        {"lifted", [](desks::Still &s) { s.lifted = true; }},
+    };
+    desks::Still baseAgain = base;
+    baseAgain.frameNumber = 1;
+    for (const auto &change : changes) {
+        desks::Still next = base;
+        change.second(next);
+        next.frameNumber = 1;
+        desks::drawStill(base);
+        const QImage following = desks::drawStill(next).image;
+        desks::drawStill(other);
+        const QImage alone = desks::drawStill(next).image;
+        EXPECT_TRUE(samePixels(alone, following)) << change.first;
+        // The change shows in the frame.
+        if (std::string(change.first) != "nothing") {
+            desks::drawStill(other);
+            EXPECT_FALSE(samePixels(alone, desks::drawStill(baseAgain).image)) << change.first;
+        }
+    }
+    // Without the page is another scene.
+    desks::drawStill(base);
+    const QImage bare = desks::drawStill(base, false).image;
+    desks::drawStill(other);
+    EXPECT_TRUE(samePixels(bare, desks::drawStill(base, false).image));
+    desks::drawStill(other);
+    EXPECT_FALSE(samePixels(bare, desks::drawStill(base).image));
 }
