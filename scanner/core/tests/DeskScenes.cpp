@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace desks {
 
@@ -50,7 +51,7 @@ struct Random {
     cv::RNG rng;
 };
 
-cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
 {
     const int w = size.width(), h = size.height();
     cv::Mat img(h, w, CV_8UC3);
@@ -68,15 +69,24 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
     case Desk::Wood: {
         const double scale = h / 480.0;
         const int board = std::max(8, h / 4);
+        // The grain's warp depends on the board and the column only.
+        std::vector<double> warped(static_cast<size_t>(w));
+        int warpedBoard = -1;
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
             const int b = y / board;
             const double shade = 0.9 + 0.1 * std::sin(b * 2.4 + ph1);
             const bool seam = y % board < std::max(1, int(scale * 1.5));
+            if (b != warpedBoard) {
+                for (int x = 0; x < w; ++x) {
+                    const double u = x / scale;
+                    const double warp = 7.0 * std::sin(u * 0.011 + ph1 + b) + 2.0 * std::sin(u * 0.043 + ph2);
+                    warped[size_t(x)] = warp * scale;
+                }
+                warpedBoard = b;
+            }
             for (int x = 0; x < w; ++x) {
-                const double u = x / scale;
-                const double warp = 7.0 * std::sin(u * 0.011 + ph1 + b) + 2.0 * std::sin(u * 0.043 + ph2);
-                const double grain = 0.5 + 0.5 * std::sin((y + warp * scale) * 2 * CV_PI / (8.0 * scale));
+                const double grain = 0.5 + 0.5 * std::sin((y + warped[size_t(x)]) * 2 * CV_PI / (8.0 * scale));
                 double f = shade * (0.8 + 0.2 * grain * grain);
                 if (seam)
                     f *= 0.6;
@@ -93,11 +103,15 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
         cv::Mat speckle(h, w, CV_32FC1);
         random.rng.fill(speckle, cv::RNG::NORMAL, 0, 3.0);
         cv::GaussianBlur(speckle, speckle, cv::Size(3, 3), 0);
+        std::vector<double> across(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            across[size_t(x)] = 6 * std::sin(x * 0.004 + ph1);
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
             const float *sp = speckle.ptr<float>(y);
+            const double down = std::cos(y * 0.005 + ph2);
             for (int x = 0; x < w; ++x) {
-                const double v = base + 6 * std::sin(x * 0.004 + ph1) * std::cos(y * 0.005 + ph2) + sp[x];
+                const double v = base + across[size_t(x)] * down + sp[x];
                 row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v - 2), cv::saturate_cast<uchar>(v),
                                    cv::saturate_cast<uchar>(v + 1));
             }
@@ -109,10 +123,14 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
         // cool or warm.
         const double base = 229 + (seed % 9);
         const int tint = int(seed % 3) - 1;
+        std::vector<double> across(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            across[size_t(x)] = 3 * std::sin(x * 0.003 + ph1);
         for (int y = 0; y < h; ++y) {
             auto *row = img.ptr<cv::Vec3b>(y);
+            const double down = std::cos(y * 0.004 + ph2);
             for (int x = 0; x < w; ++x) {
-                const double v = base + 3 * std::sin(x * 0.003 + ph1) * std::cos(y * 0.004 + ph2);
+                const double v = base + across[size_t(x)] * down;
                 row[x] = cv::Vec3b(cv::saturate_cast<uchar>(v + 2 * tint), cv::saturate_cast<uchar>(v),
                                    cv::saturate_cast<uchar>(v - 2 * tint));
             }
@@ -128,10 +146,14 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
             for (double &t : threadY)
                 t = random.uniform(-1, 1) < -0.9 ? -10 : 0;
             const double period = 4.0 + (seed / 2) % 3;
+            std::vector<double> across(static_cast<size_t>(w));
+            for (int x = 0; x < w; ++x)
+                across[size_t(x)] = 9 * std::sin(x * 2 * CV_PI / period);
             for (int y = 0; y < h; ++y) {
                 auto *row = img.ptr<cv::Vec3b>(y);
+                const double down = std::sin(y * 2 * CV_PI / period);
                 for (int x = 0; x < w; ++x) {
-                    const double weave = 9 * std::sin(x * 2 * CV_PI / period) * std::sin(y * 2 * CV_PI / period);
+                    const double weave = across[size_t(x)] * down;
                     const double v = weave + threadX[size_t(x)] + threadY[size_t(y)];
                     row[x] = cv::Vec3b(cv::saturate_cast<uchar>(192 + v), cv::saturate_cast<uchar>(208 + v),
                                        cv::saturate_cast<uchar>(220 + v));
@@ -182,8 +204,6 @@ cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
     }
     return img;
 }
-
-cv::Point2d toCv(const QPointF &p) { return {p.x(), p.y()}; }
 
 // The desk plane seen by a camera tilted by `tilt` degrees toward `direction`,
 // about the frame's centre; the camera stands 1.3 frame heights above the desk.
@@ -276,6 +296,26 @@ void drawHand(cv::Mat &img, const Hand &hand)
 }
 
 }  // namespace
+
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+{
+    // A pile's frames all show the same desk: the last few are kept.
+    static std::mutex lock;
+    static std::map<std::tuple<int, int, int, unsigned>, cv::Mat> cache;
+    const auto key = std::make_tuple(int(desk), size.width(), size.height(), seed);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second.clone();
+    }
+    const cv::Mat img = drawDesk(desk, size, seed);
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() >= 8)
+        cache.clear();
+    cache[key] = img;
+    return img.clone();
+}
 
 QStringList pageLines(int page)
 {
@@ -445,10 +485,28 @@ std::array<QPointF, 4> beneathCorners(const Still &s)
     return pageCorners(under);
 }
 
-Shot drawStill(const Still &s, bool withPage)
+namespace {
+
+// Everything of a still but its frame's number (the sensor noise).
+bool sameScene(const Still &a, const Still &b)
+{
+    return a.desk == b.desk && a.frame == b.frame && a.pageHeight == b.pageHeight && a.aspect == b.aspect &&
+           a.shift == b.shift && a.angle == b.angle && a.tilt == b.tilt && a.tiltDirection == b.tiltDirection &&
+           a.curl == b.curl && a.hand.present == b.hand.present && a.hand.at == b.hand.at &&
+           a.hand.size == b.hand.size && a.hand.shadow == b.hand.shadow && a.light == b.light &&
+           a.jpegQuality == b.jpegQuality && a.noise == b.noise && a.blur == b.blur && a.vignette == b.vignette &&
+           a.edgeShadow == b.edgeShadow && a.edgeShadowAt == b.edgeShadowAt &&
+           a.edgeShadowDepth == b.edgeShadowDepth && a.pageBeneath == b.pageBeneath &&
+           a.beneathShift == b.beneathShift && a.beneathTurn == b.beneathTurn && a.lifted == b.lifted &&
+           a.page == b.page && a.seed == b.seed;
+}
+
+// The scene before the sensor noise: desk, pages, shadows, hand, light and
+// lens.
+Shot drawScene(const Still &s, bool withPage, cv::Mat &img)
 {
     Shot shot;
-    cv::Mat img = deskPicture(s.desk, s.frame, s.seed);
+    img = deskPicture(s.desk, s.frame, s.seed);
     const double scale = s.frame.height() / 960.0;
     if (withPage) {
         shot.corners = pageCorners(s);
@@ -540,6 +598,41 @@ Shot drawStill(const Still &s, bool withPage)
     }
     if (s.blur > 0)
         cv::GaussianBlur(img, img, cv::Size(0, 0), s.blur * scale);
+    return shot;
+}
+
+}  // namespace
+
+Shot drawStill(const Still &s, bool withPage)
+{
+    // A still scene is drawn once for its run of frames (only the noise
+    // differs from frame to frame).
+    static std::mutex lock;
+    static struct {
+        bool valid = false;
+        Still still;
+        bool withPage = false;
+        Shot shot;
+        cv::Mat img;
+    } last;
+    Shot shot;
+    cv::Mat img;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (last.valid && last.withPage == withPage && sameScene(last.still, s)) {
+            shot = last.shot;
+            img = last.img.clone();
+        }
+    }
+    if (img.empty()) {
+        shot = drawScene(s, withPage, img);
+        std::lock_guard<std::mutex> guard(lock);
+        last.valid = true;
+        last.still = s;
+        last.withPage = withPage;
+        last.shot = shot;
+        last.img = img.clone();
+    }
     if (s.noise > 0) {
         cv::RNG rng(uint64_t(s.seed) * 1000003u + uint64_t(s.frameNumber) * 7u + 11u);
         cv::Mat n(img.size(), CV_16SC3);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <opencv2/core.hpp>
+
 #include <array>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct Shot {
 // The page's own text lines (for OCR checks), and its flat picture.
 QStringList pageLines(int page);
 QImage flatPage(int page, const QSize &size);
+
+// The bare desk (BGR), the same for the same desk, size and seed.
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed);
 
 // The picture; without the page the desk alone.
 Shot drawStill(const Still &still, bool withPage = true);
