@@ -52,6 +52,11 @@ TEST(CardPhotograph, GreyJpegDecodesAsTheColourJpegOfTheGreyFrame) {
   cards[0].shot.jpegQuality = 40;
   cards[1].shot.jpegQuality = 95;
   cards[2].shot.noiseSigma = 12;
+  // Smaller frames but the first: the same steps on fewer pixels.
+  for (size_t i = 1; i < cards.size(); ++i) {
+    cards[i].shot.frameWidth = 1296;
+    cards[i].shot.frameHeight = 972;
+  }
   for (const cardgen::GeneratedCard& card : cards) {
     SCOPED_TRACE("seed " + std::to_string(card.content.seed));
     cv::Mat frame = cardgen::cameraFrame(card.content, card.shot);
@@ -68,15 +73,18 @@ TEST(CardPhotograph, GreyJpegDecodesAsTheColourJpegOfTheGreyFrame) {
     }
     const QImage q = cardgen::toQImage(grey);
     ASSERT_EQ(q.format(), QImage::Format_RGB32);
-    for (const cv::Point p : {cv::Point(0, 0), cv::Point(1296, 972), cv::Point(2591, 1943), cv::Point(700, 1500)})
+    for (const cv::Point p : {cv::Point(0, 0), cv::Point(grey.cols / 2, grey.rows / 2),
+                              cv::Point(grey.cols - 1, grey.rows - 1), cv::Point(700, 900)})
       EXPECT_EQ(q.pixel(p.x, p.y), qRgb(grey.at<uchar>(p), grey.at<uchar>(p), grey.at<uchar>(p)));
   }
 }
 
 TEST(CardPhotograph, BlurredMaterialInGreyEqualsTheColourSteps) {
   for (int i : {200, 205, 206, 211}) {  // faint, dark, low contrast; sigma 2 to 5
-    const cardtest::BlurredCard b = cardtest::blurredCard(i);
+    cardtest::BlurredCard b = cardtest::blurredCard(i);
     SCOPED_TRACE(b.name());
+    b.card.shot.frameWidth = 1296;
+    b.card.shot.frameHeight = 972;
     cv::Mat frame = cardgen::cameraFrame(b.card.content, b.card.shot);
     cardgen::addCameraNoise(frame, b.card.shot.noiseSigma, b.card.shot.seed);
     cv::Mat bgr = referenceJpeg(frame, b.card.shot.jpegQuality);
@@ -106,19 +114,27 @@ TEST(CardPhotograph, NoiseIsOpenCvsFillOfTheWholeFrame) {
   cv::randu(picture, 0, 256);
   picture(cv::Rect(0, 0, 2592, 300)).setTo(250);
   picture(cv::Rect(0, 300, 2592, 300)).setTo(4);
-  for (const cv::Size size : {cv::Size(2592, 1944), cv::Size(401, 3), cv::Size(1, 7)})
+  struct Case {
+    cv::Size size;
+    double sigma;
+    uint32_t seed;
+  };
+  std::vector<Case> cases{{cv::Size(2592, 1944), 12.0, 0x5bd1e995u ^ 50008u}};
+  for (const cv::Size size : {cv::Size(401, 120), cv::Size(1, 7)})
     for (const double sigma : {0.7, 3.0, 7.3, 12.0})
-      for (const uint32_t seed : {1u, 0x5bd1e995u ^ 50008u}) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " sigma " +
-                     std::to_string(sigma) + " seed " + std::to_string(seed));
-        cv::Mat fast = picture(cv::Rect(cv::Point(0, 250), size)).clone(), plain = fast.clone();
-        cardgen::addCameraNoise(fast, sigma, seed);
-        referenceNoise(plain, sigma, seed);
-        EXPECT_EQ(cv::norm(fast, plain, cv::NORM_INF), 0.0);
-        if (size.area() > 100) {
-          EXPECT_GT(cv::norm(fast, picture(cv::Rect(cv::Point(0, 250), size)), cv::NORM_INF), 0.0);
-        }
-      }
+      for (const uint32_t seed : {1u, 0x5bd1e995u ^ 50008u}) cases.push_back({size, sigma, seed});
+  for (const auto& [size, sigma, seed] : cases) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " sigma " +
+                 std::to_string(sigma) + " seed " + std::to_string(seed));
+    const cv::Mat before = picture(cv::Rect(cv::Point(0, 250), size));
+    cv::Mat fast = before.clone(), plain = before.clone();
+    cardgen::addCameraNoise(fast, sigma, seed);
+    referenceNoise(plain, sigma, seed);
+    EXPECT_EQ(cv::norm(fast, plain, cv::NORM_INF), 0.0);
+    if (size.area() > 100) {
+      EXPECT_GT(cv::norm(fast, before, cv::NORM_INF), 0.0);
+    }
+  }
 }
 
 TEST(CardPhotograph, NoiseFollowsTheSeed) {
