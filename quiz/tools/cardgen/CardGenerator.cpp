@@ -153,7 +153,7 @@ cv::Mat renderCard(const CardContent& k, double s) {
   return c.image;
 }
 
-cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
+cv::Mat cameraFrame(const CardContent& content, const CameraShot& shot) {
   const CardGeometry g(content.rows);
   const double theta = (90.0 * shot.quarterTurns + shot.tilt) * CV_PI / 180.0;
   const double cs = std::cos(theta), sn = std::sin(theta);
@@ -195,28 +195,46 @@ cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
     }
   }
   if (shot.blurSigma > 0) cv::GaussianBlur(frame, frame, cv::Size(0, 0), shot.blurSigma);
-  if (shot.noiseSigma > 0) {
-    cv::Mat noise(frame.size(), CV_16S);
-    cv::RNG rng(shot.seed);
-    rng.fill(noise, cv::RNG::NORMAL, 0.0, shot.noiseSigma);
-    cv::Mat noisy;
-    cv::add(frame, noise, noisy, cv::noArray(), CV_16S);
-    noisy.convertTo(frame, CV_8U);
+  return frame;
+}
+
+void addCameraNoise(cv::Mat& grey, double sigma, uint32_t seed) {
+  CV_Assert(grey.type() == CV_8UC1);
+  if (sigma <= 0) return;
+  // OpenCV's normal variates, drawn a row at a time in the order a fill of
+  // the whole frame draws them, added with saturation.
+  cv::RNG rng(seed);
+  cv::Mat noise(1, grey.cols, CV_16S);
+  const int16_t* n = noise.ptr<int16_t>(0);
+  for (int y = 0; y < grey.rows; ++y) {
+    rng.fill(noise, cv::RNG::NORMAL, 0.0, sigma);
+    uchar* p = grey.ptr<uchar>(y);
+    for (int x = 0; x < grey.cols; ++x) p[x] = cv::saturate_cast<uchar>(p[x] + n[x]);
   }
-  cv::Mat bgr;
-  cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
+}
+
+cv::Mat photographCardGrey(const CardContent& content, const CameraShot& shot) {
+  cv::Mat frame = cameraFrame(content, shot);
+  addCameraNoise(frame, shot.noiseSigma, shot.seed);
   if (shot.jpegQuality > 0) {
     std::vector<uchar> jpeg;
-    cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, shot.jpegQuality});
-    bgr = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+    cv::imencode(".jpg", frame, jpeg, {cv::IMWRITE_JPEG_QUALITY, shot.jpegQuality});
+    frame = cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE);
   }
+  return frame;
+}
+
+cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
+  cv::Mat bgr;
+  cv::cvtColor(photographCardGrey(content, shot), bgr, cv::COLOR_GRAY2BGR);
   return bgr;
 }
 
-QImage toQImage(const cv::Mat& bgr) {
-  QImage out(bgr.cols, bgr.rows, QImage::Format_RGB32);
+QImage toQImage(const cv::Mat& picture) {
+  CV_Assert(picture.type() == CV_8UC3 || picture.type() == CV_8UC1);
+  QImage out(picture.cols, picture.rows, QImage::Format_RGB32);
   cv::Mat view(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
-  cv::cvtColor(bgr, view, cv::COLOR_BGR2BGRA);
+  cv::cvtColor(picture, view, picture.channels() == 1 ? cv::COLOR_GRAY2BGRA : cv::COLOR_BGR2BGRA);
   return out;
 }
 

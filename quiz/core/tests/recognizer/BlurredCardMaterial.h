@@ -48,12 +48,13 @@ inline BlurredCard blurredCard(int i) {
 }
 
 inline QImage frameOf(const BlurredCard& b) {
-  cv::Mat bgr = cardgen::photographCard(b.card.content, b.card.shot);
-  cv::GaussianBlur(bgr, bgr, cv::Size(0, 0), b.sigma);
-  if (b.lowContrast) bgr.convertTo(bgr, -1, 0.6, 60.0);  // grey paper, grey pencil
+  // Grey throughout: the camera's picture holds no colour.
+  cv::Mat grey = cardgen::photographCardGrey(b.card.content, b.card.shot);
+  cv::GaussianBlur(grey, grey, cv::Size(0, 0), b.sigma);
+  if (b.lowContrast) grey.convertTo(grey, -1, 0.6, 60.0);  // grey paper, grey pencil
   std::vector<uchar> jpeg;
-  cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90});
-  return cardgen::toQImage(cv::imdecode(jpeg, cv::IMREAD_COLOR));
+  cv::imencode(".jpg", grey, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90});
+  return cardgen::toQImage(cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE));
 }
 
 }  // namespace cardtest

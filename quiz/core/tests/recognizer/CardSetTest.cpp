@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +74,44 @@ void compare(const cardgen::GeneratedCard& card, const quiz::CardReading& r, Tal
   if (all) ++t.allMarksRight;
 }
 
+// Card i of the set starting at `first`: all row counts, all quarter turns.
+cardgen::GeneratedCard setCard(uint32_t first, int i, bool hard) {
+  return cardgen::randomCard(first + uint32_t(i), 15 + 5 * (i % 5), (i / 5) % 4, hard);
+}
+
+// A card's readings with unclear marks refused and (for a card made to be
+// read) without the clarity check.
+struct Readings {
+  quiz::CardReading strict, guessing;
+};
+
+// The tests below read the same cards: each is photographed and read once
+// per program. The readings are kept without their card pictures.
+Readings readingsOf(uint32_t first, int i, bool hard, const cardgen::GeneratedCard& card) {
+  using Key = std::tuple<uint32_t, int, bool>;
+  static std::mutex lock;
+  static std::map<Key, Readings> kept;
+  const Key key{first, i, hard};
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto it = kept.find(key);
+    if (it != kept.end()) return it->second;
+  }
+  const QImage frame = cardtest::frameOf(card);
+  Readings r;
+  r.strict = quiz::readAnswerCard(frame);
+  r.strict.cardPicture = QImage();
+  if (card.expectRead) {
+    quiz::CardReaderOptions guessing;
+    guessing.refuseUnclearMarks = false;
+    r.guessing = quiz::readAnswerCardWith(frame, guessing);
+    r.guessing.cardPicture = QImage();
+  }
+  std::lock_guard<std::mutex> guard(lock);
+  kept.emplace(key, r);
+  return r;
+}
+
 // Cards first + i (i < count), spread over a few threads.
 Tally readSet(uint32_t first, int count, bool hard) {
   Tally total;
@@ -82,10 +122,8 @@ Tally readSet(uint32_t first, int count, bool hard) {
   for (unsigned w = 0; w < workers; ++w)
     threads.emplace_back([&] {
       for (int i = next++; i < count; i = next++) {
-        const int rows = 15 + 5 * (i % 5);
-        const int turns = (i / 5) % 4;
-        const cardgen::GeneratedCard card = cardgen::randomCard(first + uint32_t(i), rows, turns, hard);
-        const quiz::CardReading r = quiz::readAnswerCard(cardtest::frameOf(card));
+        const cardgen::GeneratedCard card = setCard(first, i, hard);
+        const quiz::CardReading r = readingsOf(first, i, hard, card).strict;
         std::lock_guard<std::mutex> guard(lock);
         compare(card, r, total);
       }
@@ -150,7 +188,7 @@ bool readsRight(const cardgen::GeneratedCard& card, const quiz::CardReading& r) 
   return true;
 }
 
-Refusals refusals(uint32_t first, int count, bool hard, double blurFrom) {
+Refusals refusals(uint32_t first, int count, bool hard) {
   Refusals total;
   std::mutex lock;
   std::atomic<int> next{0};
@@ -159,18 +197,11 @@ Refusals refusals(uint32_t first, int count, bool hard, double blurFrom) {
   for (unsigned w = 0; w < workers; ++w)
     threads.emplace_back([&] {
       for (int i = next++; i < count; i = next++) {
-        cardgen::GeneratedCard card =
-            cardgen::randomCard(first + uint32_t(i), 15 + 5 * (i % 5), (i / 5) % 4, hard);
+        const cardgen::GeneratedCard card = setCard(first, i, hard);
         if (!card.expectRead) continue;
-        if (blurFrom > 0) {  // out of focus, pencil pressed lightly
-          card.shot.blurSigma = blurFrom + 2.5 * ((i * 37) % 100) / 100.0;
-          card.content.markGreyMax = 150 + (i * 13) % 50;
-        }
-        const QImage frame = cardtest::frameOf(card);
-        quiz::CardReaderOptions guessing;
-        guessing.refuseUnclearMarks = false;
-        const quiz::CardReading before = quiz::readAnswerCardWith(frame, guessing);
-        const quiz::CardReading now = quiz::readAnswerCard(frame);
+        const Readings both = readingsOf(first, i, hard, card);
+        const quiz::CardReading& before = both.guessing;
+        const quiz::CardReading& now = both.strict;
         const std::string name = "seed " + std::to_string(card.content.seed);
         std::lock_guard<std::mutex> guard(lock);
         total.unclear += now.failure == quiz::CardFailure::UnclearMarks;
@@ -202,7 +233,7 @@ Refusals refusals(uint32_t first, int count, bool hard, double blurFrom) {
 // it, on the clean and the hard set.
 TEST(CardSet, UnclearMarksRefuseNoCardThatReadsRight) {
   for (const auto& [first, hard] : {std::pair<uint32_t, bool>{1000, false}, std::pair<uint32_t, bool>{50000, true}}) {
-    const Refusals r = refusals(first, setSize() / 2, hard, 0.0);
+    const Refusals r = refusals(first, setSize() / 2, hard);
     EXPECT_EQ(r.rightRefused, 0) << (r.problems.empty() ? std::string() : r.problems.front());
     EXPECT_EQ(r.wrongAccepted, 0) << (r.problems.empty() ? std::string() : r.problems.front());
     EXPECT_GT(r.rightBefore, 0);

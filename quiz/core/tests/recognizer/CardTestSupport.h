@@ -35,7 +35,7 @@ inline cardgen::GeneratedCard cleanCard(int rows, const std::string& id, int qua
 }
 
 inline QImage frameOf(const cardgen::GeneratedCard& card) {
-  return cardgen::toQImage(cardgen::photographCard(card.content, card.shot));
+  return cardgen::toQImage(cardgen::photographCardGrey(card.content, card.shot));
 }
 
 // Marks read for the card's questions, in the truth's form.

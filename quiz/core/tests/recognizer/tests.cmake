@@ -17,6 +17,7 @@ suite_add_gtest(quiz_recognizer_tests
     ${CMAKE_CURRENT_LIST_DIR}/AnswerCardReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardSetTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardGeneratorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardPhotographTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardProbeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LightingGaussianTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecognizerScoringTest.cpp

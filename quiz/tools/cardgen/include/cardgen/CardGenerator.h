@@ -75,11 +75,23 @@ struct CameraShot {
   uint32_t seed = 1;
 };
 
-// A BGR frame of the card under the camera.
+// The grey frame before noise and JPEG: the card warped onto the platform,
+// lit and blurred as the shot says.
+cv::Mat cameraFrame(const CardContent& content, const CameraShot& shot);
+
+// Adds rounded normal noise of `sigma` levels to a grey 8-bit picture,
+// saturated; the same seed gives the same noise.
+void addCameraNoise(cv::Mat& grey, double sigma, uint32_t seed);
+
+// The grey frame of the card under the camera, noise and JPEG round trip
+// included (a grey JPEG: what a colour JPEG of the grey picture decodes to).
+cv::Mat photographCardGrey(const CardContent& content, const CameraShot& shot);
+
+// A BGR frame of the card under the camera (the grey frame in three channels).
 cv::Mat photographCard(const CardContent& content, const CameraShot& shot);
 
-// A BGR cv::Mat as an RGB32 QImage (deep copy).
-QImage toQImage(const cv::Mat& bgr);
+// A BGR or grey cv::Mat as an RGB32 QImage (deep copy).
+QImage toQImage(const cv::Mat& picture);
 
 // Random content and shot: `hard` widens the conditions (faint marks, erased
 // residue, dirt, blur, noise, low JPEG quality, lighting, keystone).
