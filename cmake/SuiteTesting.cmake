@@ -5,9 +5,11 @@
 #
 # QT_APP gives the program the shared entry that builds a QApplication
 # (cmake/testing/QtTestMain.cpp, compiled once as suite_qt_test_main) for
-# tests of widgets and pictures; their own sources are compiled with -O0
-# (SUITE_TEST_O0, on by default): about half the compile time, and the
-# libraries under test keep the build's optimisation.
+# tests of widgets and pictures. Every test program's own sources are
+# compiled with -O0 (SUITE_TEST_O0, on by default): about half the compile
+# time, and the libraries under test keep the build's optimisation; sources
+# that do heavy pixel work themselves are named with
+# suite_test_optimised_sources.
 # Each test program is registered as one CTest entry: a sanitizer process
 # start costs about a second, so one entry per test case would spend CI's
 # time on start-ups. DISCOVER makes every test case its own entry (for a
@@ -65,7 +67,7 @@
 set(suite_xvfb_test ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-test)
 cmake_path(NORMAL_PATH suite_xvfb_test)
 
-option(SUITE_TEST_O0 "Compile the QT_APP test programs' own sources without optimisation" ON)
+option(SUITE_TEST_O0 "Compile the test programs' own sources without optimisation" ON)
 # Off by default: in cold two-core builds on a loaded machine, loading the
 # 160 MB header cost each unit about what it saved in parsing.
 option(SUITE_TEST_PCH "Test programs load their common headers precompiled" OFF)
@@ -84,9 +86,9 @@ if(SUITE_TESTS)
   # The entry of the QT_APP programs, compiled once for all of them.
   add_library(suite_qt_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/QtTestMain.cpp)
   target_link_libraries(suite_qt_test_main PUBLIC Qt5::Widgets GTest::gtest)
-  # The headers of cmake/testing/TestPch.h, precompiled once per build for
-  # each optimisation level the test programs use (-O0 for QT_APP programs,
-  # see SUITE_TEST_O0) and reused by every test program of that level:
+  # The headers of cmake/testing/TestPch.h, precompiled once per build for each
+  # optimisation level the test programs may use (-O0 with SUITE_TEST_O0,
+  # the build's without) and reused by every test program of that level:
   # parsing Qt's and GoogleTest's headers was a third of each test unit.
   if(SUITE_TEST_PCH)
     foreach(pch suite_test_pch suite_test_pch_o0)
@@ -170,8 +172,8 @@ function(suite_test_autogen target)
   endif()
 endfunction()
 
-# The executable of one or more test programs: the entry, unity batches, -O0
-# for QT_APP, moc/uic when needed, the common definitions and libraries.
+# The executable of one or more test programs: the entry, unity batches, -O0,
+# moc/uic when needed, the common definitions and libraries.
 function(suite_test_executable exe qt_app)
   cmake_parse_arguments(E "" "" "SOURCES;LIBS" ${ARGN})
   # The QT_APP entry comes before gtest_main's, so the linker takes it.
@@ -186,9 +188,9 @@ function(suite_test_executable exe qt_app)
   add_executable(${exe} ${E_SOURCES})
   suite_unity_build(${exe})
   set(pch suite_test_pch)
-  if(qt_app AND SUITE_TEST_O0)
-    # A widget test's own code is glue around the libraries (which keep the
-    # build's optimisation): unoptimised it compiles in half the time.
+  if(SUITE_TEST_O0)
+    # A test's own code is glue around the libraries (which keep the build's
+    # optimisation): unoptimised it compiles in half the time.
     target_compile_options(${exe} PRIVATE -O0)
     set(pch suite_test_pch_o0)
   endif()
@@ -250,8 +252,9 @@ option(SUITE_TEST_MERGE "Build the test programs of one folder and kind as one e
 set(suite_merged_tests_check ${CMAKE_CURRENT_LIST_DIR}/testing/CheckMergedTests.cmake)
 
 # Sources of a test program that draw its pictures pixel by pixel (scene
-# generators) are compiled optimised even where the program's own code is
-# -O0 (SUITE_TEST_O0): unoptimised, their loops took most of the tests' time.
+# generators, brute-force references over large pictures) are compiled
+# optimised though the program's own code is -O0 (SUITE_TEST_O0):
+# unoptimised, their loops took most of the tests' time.
 # Such a source is compiled on its own, outside the unity batches.
 #   suite_test_optimised_sources(<source> ...)   (paths as for SOURCES)
 function(suite_test_optimised_sources)
