@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <list>
-#include <memory>
 #include <mutex>
 #include <tuple>
 
@@ -140,58 +139,63 @@ void lightUnevenly(cv::Mat& bgr, const VirtualScene& scene)
 
 namespace {
 
-// A field of Gaussian noise a little larger than the frame, made once per
-// size, level and seed; each frame adds its own window of it (a different
-// offset per frame number), which costs an addition instead of millions of
-// random draws.
-struct NoiseField {
-    int rows = 0, cols = 0, channels = 0;
-    double sigma = 0;
-    uint64_t seed = 0;
-    cv::Mat field;  // CV_16SC(channels), (rows + kSpareRows) x (cols + kSpareCols)
+// The pictures made last for a few keys, newest first: made once, then
+// handed out shared (callers copy before drawing on them).
+template <class Key>
+class RecentPictures {
+public:
+    explicit RecentPictures(size_t kept) : kept_(kept) {}
+
+    template <class Make>
+    cv::Mat get(const Key& key, Make make)
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            for (auto it = made_.begin(); it != made_.end(); ++it)
+                if (it->first == key) {
+                    made_.splice(made_.begin(), made_, it);
+                    return made_.front().second;
+                }
+        }
+        const cv::Mat picture = make();
+        std::lock_guard<std::mutex> guard(lock_);
+        made_.emplace_front(key, picture);
+        while (made_.size() > kept_) made_.pop_back();
+        return picture;
+    }
+
+private:
+    const size_t kept_;
+    std::mutex lock_;
+    std::list<std::pair<Key, cv::Mat>> made_;
 };
+
+// The sensor noise field's rows and columns beyond the frame's.
 constexpr int kSpareRows = 61;
 constexpr int kSpareCols = 67;
-
-std::shared_ptr<const NoiseField> noiseField(int rows, int cols, int channels, double sigma, uint64_t seed)
-{
-    static std::mutex lock;
-    static std::list<std::shared_ptr<const NoiseField>> made;  // most recent first
-    std::lock_guard<std::mutex> guard(lock);
-    for (auto it = made.begin(); it != made.end(); ++it) {
-        const NoiseField& f = **it;
-        if (f.rows == rows && f.cols == cols && f.channels == channels && f.sigma == sigma && f.seed == seed) {
-            made.splice(made.begin(), made, it);
-            return made.front();
-        }
-    }
-    auto f = std::make_shared<NoiseField>();
-    f->rows = rows;
-    f->cols = cols;
-    f->channels = channels;
-    f->sigma = sigma;
-    f->seed = seed;
-    f->field.create(rows + kSpareRows, cols + kSpareCols, CV_16SC(channels));
-    cv::RNG rng(seed * 0x9E3779B97F4A7C15ull + 1);
-    rng.fill(f->field, cv::RNG::NORMAL, 0, sigma);
-    made.push_front(f);
-    constexpr size_t kFieldsKept = 2;
-    while (made.size() > kFieldsKept) made.pop_back();
-    return made.front();
-}
 
 }  // namespace
 
 void addSensorNoise(cv::Mat& bgr, double sigma, uint64_t seed, long number)
 {
     if (sigma <= 0 || bgr.empty()) return;
-    const auto f = noiseField(bgr.rows, bgr.cols, bgr.channels(), sigma, seed);
+    // A field of Gaussian noise a little larger than the frame, made once per
+    // size, level and seed; each frame adds its own window of it, which costs
+    // an addition instead of millions of random draws.
+    static RecentPictures<std::tuple<int, int, int, double, uint64_t>> fields(2);
+    const cv::Mat field =
+        fields.get(std::make_tuple(bgr.rows, bgr.cols, bgr.channels(), sigma, seed), [&] {
+            cv::Mat made(bgr.rows + kSpareRows, bgr.cols + kSpareCols, CV_16SC(bgr.channels()));
+            cv::RNG rng(seed * 0x9E3779B97F4A7C15ull + 1);
+            rng.fill(made, cv::RNG::NORMAL, 0, sigma);
+            return made;
+        });
     // Frame n's window: rows n mod 61 down, columns (n + n / 61 * 7) mod 67
     // across; the pairs repeat only after 61 * 67 frames.
     const uint64_t n = uint64_t(number) & 0x7fffffffffffffffull;
     const int dy = int(n % kSpareRows);
     const int dx = int((n + n / kSpareRows * 7) % kSpareCols);
-    const cv::Mat window = f->field(cv::Rect(dx, dy, bgr.cols, bgr.rows));
+    const cv::Mat window = field(cv::Rect(dx, dy, bgr.cols, bgr.rows));
     cv::add(bgr, window, bgr, cv::noArray(), bgr.depth());
 }
 
@@ -206,26 +210,10 @@ void renderVirtualSceneInto(cv::Mat& img, const VirtualScene& scene, double defa
                             long number)
 {
     // The desk depends only on the scene's desk and the size: drawn once.
-    static std::mutex lock;
-    static std::list<std::pair<std::tuple<int, std::array<uint8_t, 3>, uint64_t, int, int>, cv::Mat>> desks;
-    const auto key = std::make_tuple(int(scene.desk), virtualDeskColour(scene), scene.seed, width, height);
-    cv::Mat desk;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        for (auto it = desks.begin(); it != desks.end(); ++it)
-            if (it->first == key) {
-                desks.splice(desks.begin(), desks, it);
-                desk = desks.front().second;
-                break;
-            }
-    }
-    if (desk.empty()) {
-        desk = renderVirtualDesk(scene, width, height);
-        std::lock_guard<std::mutex> guard(lock);
-        desks.emplace_front(key, desk);
-        constexpr size_t kDesksKept = 2;
-        while (desks.size() > kDesksKept) desks.pop_back();
-    }
+    static RecentPictures<std::tuple<int, std::array<uint8_t, 3>, uint64_t, int, int>> desks(2);
+    const cv::Mat desk =
+        desks.get(std::make_tuple(int(scene.desk), virtualDeskColour(scene), scene.seed, width, height),
+                  [&] { return renderVirtualDesk(scene, width, height); });
     desk.copyTo(img);  // the cached desk is never drawn on
     const VirtualScenePage page = virtualScenePage(scene, defaultAngle, width, height, number);
     if (page.present) {
