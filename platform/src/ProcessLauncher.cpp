@@ -22,11 +22,20 @@ namespace platform {
 
 namespace {
 
-// QProcess that lowers (or raises, when allowed) its own priority before exec,
-// and ends with the program that started it.
+// QProcess that raises (when allowed) its own priority before exec, and ends
+// with the program that started it. A lower priority is set by the parent once
+// the program runs: lowered before exec, a child on a busy machine could starve
+// past the start's time limit and be reported as not started.
 class PrioritisedProcess : public QProcess {
 public:
     explicit PrioritisedProcess(int nice) : nice_(nice), parent_(::getpid()) {}
+
+    // Lowers the started program's priority; a program already gone is left.
+    void lowerStartedPriority() const
+    {
+        if (nice_ > 0 && processId() > 0)
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(processId()), nice_);
+    }
 
 protected:
     void setupChildProcess() override
@@ -37,7 +46,7 @@ protected:
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent_)
             ::_exit(127);
-        if (nice_ != 0)
+        if (nice_ < 0)
             ::setpriority(PRIO_PROCESS, 0, nice_);  // a refusal keeps the default
     }
 
@@ -265,6 +274,7 @@ std::shared_ptr<ChildProcess> ProcessLauncher::start(const QString &program, con
     process->start(QIODevice::ReadWrite);
     if (!process->waitForStarted(10000))
         return nullptr;
+    process->lowerStartedPriority();
     auto child = std::make_shared<ChildProcess>(std::move(process), path);
     // Forget handles that are gone before adding the new one.
     children_.erase(std::remove_if(children_.begin(), children_.end(),
