@@ -103,9 +103,13 @@ TEST_P(ScannerExecutable, ASecondStartEndsWhileTheFirstRuns)
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.start(QStringLiteral(SUITE_BIN_DIR "/") + QString::fromLatin1(GetParam()), QStringList());
     ASSERT_TRUE(first.waitForStarted());
+    // The segment shows before its owner is written in it.
+    const qint64 firstPid = first.processId();
     ASSERT_TRUE(scanner_test::waitFor(
-        [] { return platform::SuiteInstance::isPresent(QString::fromLatin1(platform::kSingleInstanceKey)); }, 120000));
-    EXPECT_EQ(platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)), first.processId());
+        [firstPid] {
+            return platform::SuiteInstance::ownerPid(QString::fromLatin1(platform::kSingleInstanceKey)) == firstPid;
+        },
+        120000));
     const ProgramRun second = runProgram(QString::fromLatin1(GetParam()), env);
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
