@@ -151,20 +151,27 @@ public:
     {
         {
             std::lock_guard<std::mutex> guard(lock_);
-            for (auto it = made_.begin(); it != made_.end(); ++it)
-                if (it->first == key) {
-                    made_.splice(made_.begin(), made_, it);
-                    return made_.front().second;
-                }
+            if (moveToFront(key)) return made_.front().second;
         }
         const cv::Mat picture = make();
         std::lock_guard<std::mutex> guard(lock_);
+        if (moveToFront(key)) return made_.front().second;  // made meanwhile by another caller
         made_.emplace_front(key, picture);
         while (made_.size() > kept_) made_.pop_back();
         return picture;
     }
 
 private:
+    bool moveToFront(const Key& key)
+    {
+        for (auto it = made_.begin(); it != made_.end(); ++it)
+            if (it->first == key) {
+                made_.splice(made_.begin(), made_, it);
+                return true;
+            }
+        return false;
+    }
+
     const size_t kept_;
     std::mutex lock_;
     std::list<std::pair<Key, cv::Mat>> made_;
