@@ -6,11 +6,13 @@
 #include "pictor/Startup.h"
 #include "pictor/VideoSettingDialog.h"
 #include "presenter/IconPainters.h"
+#include "presenter/ImageListWin.h"
 #include "presenter/Translators.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -21,6 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +49,25 @@ QToolButton *toolButton(const char *name, const QIcon &icon, const QString &tip,
     button->setCheckable(checkable);
     return button;
 }
+
+// Calls `follow` whenever the watched bar's size changes: its layout, or the
+// window manager, may size it after the bars beside it were placed.
+class SizeFollower : public QObject {
+public:
+    SizeFollower(QWidget &bar, std::function<void()> follow) : QObject(&bar), follow_(std::move(follow))
+    {
+        bar.installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            follow_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> follow_;
+};
 
 QWidget *expanding()
 {
@@ -241,6 +265,12 @@ void MainWindow::buildToolBars()
     pointerBarDock.setWindowFlags(pointerBarDock.windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     pointerBarDock.setAllowedAreas(Qt::NoDockWidgetArea);
     pointerBarDock.setStyleSheet(QStringLiteral("QWidget{margin: 0px}"));
+    // The tools bar and the image list stand right beside the pointer bar.
+    new SizeFollower(pointerBarDock, [this] {
+        toolsBarDock.move(pointerBarDock.width(), toolsBarDock.y());
+        if (projectionImageList)
+            projectionImageList->move(pointerBarDock.width(), projectionImageList->y());
+    });
 
     buildCameraPanel();
 }

@@ -94,6 +94,53 @@ TEST_F(ProjectionTest, ProjectionModeBarsStandOnTheWindowsBottomEdge)
     EXPECT_EQ(window->extensionAct->text(), QStringLiteral("Extension"));
 }
 
+// The bars may be sized after they were placed: the window manager
+// maximises the window late and the icons grow with it, and the pointer
+// bar's own layout or the window manager then widen it. The tools bar and
+// the image list stay right beside it, not over it.
+TEST_F(ProjectionTest, TheBarsBesideThePointerBarFollowItsWidth)
+{
+    window->setWorkModeOnly(presenter::PictureMode);
+    window->resize(1280, 260);
+    QCoreApplication::processEvents();
+    window->ShowProjectionBottomBar(false);
+    window->ShowProjectionRightBar(true);
+    window->ShowProjectionLeftBar(true);
+    QCoreApplication::processEvents();
+    const int narrow = window->pointerBarDock.width();
+    ASSERT_EQ(window->toolsBarDock.x(), narrow);
+
+    window->resize(1280, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->pointerBarDock.width() > narrow; }, 30000))
+        << "the icons did not grow with the window";
+    EXPECT_EQ(window->toolsBarDock.pos(), QPoint(window->pointerBarDock.width(), 800 - window->toolsBarDock.height()));
+
+    // Widened later, after everything was placed: the dock's own layout
+    // takes the bigger icons in its own time (under X11 the window manager
+    // too confirms a new size late).
+    auto *list = namedChild<ImageListWin>(window, "projectionImageList");
+    ASSERT_NE(list, nullptr);
+    const int listY = list->y();
+    const int toolsY = window->toolsBarDock.y();
+    const int before = window->pointerBarDock.width();
+    const int side = window->pointerBar->iconSize().width();
+    window->pointerBar->setIconSize(QSize(side + 16, side + 16));
+    int widened = before;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            widened = window->pointerBarDock.width();
+            return widened > before;
+        },
+        30000))
+        << "the pointer bar did not widen";
+    // (The window fits the icons back to its room soon after: the bars are
+    // checked at the widened size.)
+    static_cast<void>(
+        QTest::qWaitFor([&] { return window->toolsBarDock.x() == widened && list->x() == widened; }, 5000));
+    EXPECT_EQ(window->toolsBarDock.pos(), QPoint(widened, toolsY));
+    EXPECT_EQ(list->pos(), QPoint(widened, listY));
+}
+
 TEST_F(ProjectionTest, ExtensionTogglesTheToolsBar)
 {
     window->setWorkModeOnly(presenter::PictureMode);
