@@ -152,6 +152,16 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     ASSERT_TRUE(road::click(road::barButton(w.pointerBar, w.extensionAct)));
     ASSERT_TRUE(waitFor([&] { return w.toolsBarDock.isVisible(); }));
     EXPECT_EQ(road::hiddenEntries(w.toolsBar), QStringList());
+    // Right beside the drawing bar, bottoms level, once the window manager
+    // has placed both.
+    const auto besideThePointerBar = [&] {
+        const QRect pointer = w.pointerBarDock.frameGeometry();
+        const QRect tools = w.toolsBarDock.frameGeometry();
+        return tools.left() == pointer.right() + 1 && tools.bottom() == pointer.bottom();
+    };
+    EXPECT_TRUE(waitFor(besideThePointerBar, 30000))
+        << "pointer bar " << w.pointerBarDock.frameGeometry().right() << ", tools bar from "
+        << w.toolsBarDock.frameGeometry().left();
     ASSERT_TRUE(road::click(road::barButton(w.pointerBar, w.extensionAct)));
     ASSERT_TRUE(waitFor([&] { return !w.toolsBarDock.isVisible(); }));
 
