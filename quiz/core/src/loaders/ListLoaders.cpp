@@ -6,12 +6,17 @@
 #include "platform/Prompter.h"
 
 #include "xls/XlsDocument.h"
+#include "xls/XlsSheet.h"
 
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -77,6 +82,62 @@ bool isOptionAnswer(const QString &normalized)
         if (c < QLatin1Char('A') || c > QLatin1Char('D'))
             return false;
     return true;
+}
+
+// A text that is a whole number as written: digits with an optional sign,
+// and an optional fraction of zeros only ("2.0").
+bool wholeNumberText(const QString &text, int32_t *value)
+{
+    static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(?:\\.0*)?$"));
+    const QRegularExpressionMatch match = whole.match(text);
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong n = match.captured(1).toLongLong(&ok, 10);
+    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        return false;
+    *value = int32_t(n);
+    return true;
+}
+
+// The value column of a key row: an empty cell is 0; an integer, a double
+// without a fraction, or a text of a whole number is read as it stands.
+// False for anything else, with the cell as the teacher wrote it.
+bool readWholeValue(const XlsSheet *sheet, int row, int32_t *value, QString *written)
+{
+    *value = 0;
+    const XlsCell *cell =
+        row < sheet->rowCount() && 2 < sheet->columnCount() ? sheet->findCell(row, 2) : nullptr;
+    if (!cell)
+        return true;
+    switch (cell->type()) {
+    case XlsCell::Empty:
+        return true;
+    case XlsCell::Integer:
+        *value = cell->toInt();
+        return true;
+    case XlsCell::Double: {
+        const double d = cell->toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
+            d <= std::numeric_limits<int32_t>::max()) {
+            *value = int32_t(d);
+            return true;
+        }
+        // Every digit the cell holds, so 2.0000001 does not read as "2".
+        *written = QString::number(d, 'g', 15);
+        return false;
+    }
+    case XlsCell::Error:
+        *written = QString::fromStdString(XlsCell::errorText(cell->errorCode()));
+        return false;
+    default: {
+        const QString text = cellText(sheet, 2, row).trimmed();
+        if (text.isEmpty() || wholeNumberText(text, value))
+            return true;
+        *written = text;
+        return false;
+    }
+    }
 }
 
 QString notAnAnswerKey()
@@ -181,9 +242,12 @@ ListLoadMessage loadAnswersList(AnswersList &list, const QString &path)
             return answerSheetError(QObject::tr("Load failed! The answer of question ID(") + id +
                                     QObject::tr(") must be letters A to D: ") + cellText(sheet, 1, i).trimmed());
         list.answers[n - 1] = answer;
-        bool isValue = false;
-        const int value = cellText(sheet, 2, i).trimmed().toInt(&isValue, 10);
-        list.values[n - 1] = isValue ? value : 0;
+        // Scores are whole numbers: a value read any other way (2.5 as 2 or
+        // as 0) would give every card a wrong total.
+        QString written;
+        if (!readWholeValue(sheet, i, &list.values[n - 1], &written))
+            return answerSheetError(QObject::tr("Load failed! The value of question ID(") + id +
+                                    QObject::tr(") must be a whole number: ") + written);
         ++list.count;
     }
 

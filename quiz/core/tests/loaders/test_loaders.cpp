@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 
 using namespace quiztest;
 
@@ -46,6 +47,16 @@ std::vector<int> range(int from, int to)
     return ids;
 }
 
+// A key of 40 questions, answer "A": `first` as the value of questions 1 to
+// 20, `second` of 21 to 40.
+Rows fortyQuestions(Cell first, Cell second)
+{
+    Rows rows = answersHeader();
+    for (int id = 1; id <= 40; ++id)
+        rows.push_back({I(id), S("A"), id <= 20 ? first : second});
+    return rows;
+}
+
 Rows with(Rows rows, std::vector<std::vector<Cell>> more)
 {
     rows.insert(rows.end(), more.begin(), more.end());
@@ -75,6 +86,7 @@ struct LoadCase {
     QString text;
     bool loaded;
     int count;
+    int valueSum = -1;  // of the key's values, when checked
 };
 
 std::vector<LoadCase> loadCases()
@@ -86,6 +98,11 @@ std::vector<LoadCase> loadCases()
         "(letters A to D) and a value.");
     const QString notStudents = QStringLiteral(
         "Load failed! This workbook is not a students list: its rows must hold a 3-digit student number and a name.");
+    auto valueText = [](int id, const char *written) {
+        return QStringLiteral("Load failed! The value of question ID(%1) must be a whole number: %2")
+            .arg(id)
+            .arg(QString::fromUtf8(written));
+    };
     const QString noRows = QStringLiteral(
         "Load failed! Please confirm format of the answers sheet !\n(the first worksheet has no rows below its "
         "heading)");
@@ -147,6 +164,30 @@ std::vector<LoadCase> loadCases()
          QStringLiteral("Load failed! The answer of question ID(10) must be letters A to D: E"), false, 9},
         {"answer_word", Kind::Answers, with(questions(range(1, 10)), {{I(11), S("yes"), I(2)}}), kAnswerError,
          QStringLiteral("Load failed! The answer of question ID(11) must be letters A to D: yes"), false, 10},
+        // Scores are whole numbers: a value that is not one refuses the key
+        // and names its question; one that reads exactly (2.0, " 3 ") loads.
+        {"value_half_points_from_21", Kind::Answers, fortyQuestions(I(1), D(2.5)), kAnswerError,
+         valueText(21, "2.5"), false, 20},
+        {"value_half_points_as_text", Kind::Answers, fortyQuestions(S("1"), S("2.5")), kAnswerError,
+         valueText(21, "2.5"), false, 20},
+        {"value_half_points_throughout", Kind::Answers, fortyQuestions(D(2.5), D(2.5)), kAnswerError,
+         valueText(1, "2.5"), false, 0},
+        {"value_nearly_whole", Kind::Answers, fortyQuestions(I(1), D(2.0000001)), kAnswerError,
+         valueText(21, "2.0000001"), false, 20},
+        {"value_beyond_whole_numbers", Kind::Answers, fortyQuestions(I(1), D(1e10)), kAnswerError,
+         valueText(21, "10000000000"), false, 20},
+        {"value_text_decimal_comma", Kind::Answers, fortyQuestions(I(1), S("2,5")), kAnswerError,
+         valueText(21, "2,5"), false, 20},
+        {"value_text_word", Kind::Answers, fortyQuestions(I(1), S("two")), kAnswerError, valueText(21, "two"),
+         false, 20},
+        {"value_text_too_long", Kind::Answers, fortyQuestions(I(1), S("99999999999")), kAnswerError,
+         valueText(21, "99999999999"), false, 20},
+        {"value_double_2_0", Kind::Answers, fortyQuestions(I(1), D(2.0)), "", {}, true, 40, 20 + 40},
+        {"value_text_2_0", Kind::Answers, fortyQuestions(S("1"), S(" 2.0 ")), "", {}, true, 40, 20 + 40},
+        {"value_text_numbers", Kind::Answers, fortyQuestions(S("1"), S(" 3 ")), "", {}, true, 40, 20 + 60},
+        {"value_double_3_0_throughout", Kind::Answers, fortyQuestions(D(3.0), D(3.0)), "", {}, true, 40, 120},
+        {"value_empty_is_none", Kind::Answers, fortyQuestions(I(1), None()), "", {}, true, 40, 20},
+
         {"answers_as_students", Kind::Students, questions(range(1, 20)), kStudentError, notStudents, false, 0},
         {"long_key_as_students", Kind::Students, questions(range(90, 120)), kStudentError, notStudents, false, 0},
         {"unrelated_as_students", Kind::Students, Rows{{S("Name"), S("Town")}, {S("Ann"), S("Paris")}},
@@ -249,6 +290,9 @@ TEST_P(LoadTableTest, GivesTheMessageFlagAndCount)
         loaded = list.loaded;
         count = list.count;
         EXPECT_EQ(list.path, path);
+        if (c.valueSum >= 0) {
+            EXPECT_EQ(std::accumulate(list.values.begin(), list.values.end(), 0), c.valueSum);
+        }
     } else {
         StudentsList list;
         message = loadStudentsList(list, path);
@@ -285,8 +329,8 @@ TEST_P(ContentTest, AnswersKeepKeyAndValueByQuestionNumber)
 {
     Rows rows = answersHeader();
     rows.push_back({I(3), S(" c, a "), I(5)});
-    rows.push_back({I(1), S("b"), S("x")});
-    rows.push_back({I(2), None(), D(2.5)});
+    rows.push_back({I(1), S("b"), S("6.0")});
+    rows.push_back({I(2), None(), D(3.0)});
     rows.push_back({I(4), S("D"), D(4.0)});
     rows.push_back({I(5), S("A"), S(" 7 ")});
     for (int id = 6; id <= 10; ++id)
@@ -295,9 +339,9 @@ TEST_P(ContentTest, AnswersKeepKeyAndValueByQuestionNumber)
     EXPECT_TRUE(loadAnswersList(list, write(QStringLiteral("content_answers"), rows)).isEmpty());
     ASSERT_TRUE(list.loaded);
     EXPECT_EQ(list.answers[0], QStringLiteral("B"));
-    EXPECT_EQ(list.values[0], 0);  // "x"
+    EXPECT_EQ(list.values[0], 6);  // "6.0"
     EXPECT_EQ(list.answers[1], QString());
-    EXPECT_EQ(list.values[1], 0);  // 2.5
+    EXPECT_EQ(list.values[1], 3);  // 3.0
     EXPECT_EQ(list.answers[2], QStringLiteral("AC"));
     EXPECT_EQ(list.values[2], 5);
     EXPECT_EQ(list.values[3], 4);
