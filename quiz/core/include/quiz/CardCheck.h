@@ -6,6 +6,7 @@
 
 #include "quiz/CardReading.h"
 #include "quiz/CardScoring.h"
+#include "quiz/InformationLine.h"
 
 #include <QColor>
 #include <QImage>
@@ -117,7 +118,11 @@ private:
     struct Test;
     std::shared_ptr<const Test> currentTest() const;
     void post(std::function<void()> work, bool wait, bool *shown);
-    bool showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test);
+    // Shows, keeps and stores a read card; true when its row was added.
+    // `showOk`: the line may take "Check OK!"; `warned` tells whether it
+    // now warns that the card was not wholly stored.
+    bool showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test,
+                  bool showOk, bool *warned);
     bool saveResults(const Test &test);
     void pause();
     // Blanks the line and pauses unless `verdict` is the one last shown.
@@ -139,6 +144,9 @@ private:
     // Test thread: the verdict last shown ("read <id> <answers>" or the
     // failure text); empty after start.
     QString lastVerdict_;
+    // Test thread: a warning about a stored card stays on the line until
+    // the card is taken away or another one is read.
+    InformationLine line_;
 };
 
 }  // namespace quiz

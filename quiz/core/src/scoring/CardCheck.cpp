@@ -82,6 +82,7 @@ void CardCheck::start(const AnswersList &answers, const StudentsList &students, 
     cardPicture_ = QImage();
     resultsSaved_ = true;
     lastVerdict_.clear();
+    line_.reset();
     view_.showInformation(QObject::tr("Please put in the answer card!"), kRed);
     view_.setCountText(QObject::tr("Students total : ") + QString::number(students.count) + QStringLiteral(",  ") +
                        QObject::tr("Checked count : 0"));
@@ -174,6 +175,8 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
     if (listedChecked_ >= test->students->count) {
         outcome.result = CheckResult::Enough;
         lastVerdict_ = QStringLiteral("enough");
+        if (!line_.mayShow(CardSighting::Enough))
+            return outcome;  // the last card's warning stays
         post([this] { view_.showInformation(QObject::tr("Checked count is enough!"), kRed); }, true,
              &outcome.shown);
         return outcome;
@@ -198,6 +201,10 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
                                QStringLiteral(" (") + cardFailureReason(card->reading) + QLatin1Char(')');
         if (failed == lastVerdict_)
             return outcome;  // the same card still fails: the line already says so
+        if (!line_.mayShow(sightingOf(outcome.failure))) {
+            lastVerdict_ = failed;  // a warned card not read this time: its warning stays
+            return outcome;
+        }
         blankForNewVerdict(failed, &outcome.shown);
         post([this, failed] { view_.showInformation(failed, kRed); }, true, &outcome.shown);
         return outcome;
@@ -211,30 +218,44 @@ CheckOutcome CardCheck::checkAnswerCard(const QImage &frame)
     }
 
     outcome.result = CheckResult::Read;
+    // The card warned about, read again: its warning stays.
+    const bool showOk = line_.mayShow(CardSighting::Read, card->reading.studentId);
+    if (showOk)
+        blankForNewVerdict(verdict, &outcome.shown);
+    else
+        lastVerdict_ = verdict;
+    struct Shown {
+        bool appended = false;
+        bool warned = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    std::shared_ptr<const CheckedCard> read = std::move(card);
     post(
-        [this] {
+        [this, read, frame, test, shown, showOk] {
+            if (currentTest() != test)  // a card left over from an earlier test
+                return;
+            shown->appended = showRead(read, frame, *test, showOk, &shown->warned);
+            // The shutter sound once the row and the picture are stored: a
+            // card beeped as taken is on disk.
             if (sound_)
                 sound_->play();
         },
-        false, &outcome.shown);
-    blankForNewVerdict(verdict, &outcome.shown);
-    auto appended = std::make_shared<bool>(false);
-    std::shared_ptr<const CheckedCard> read = std::move(card);
-    post(
-        [this, read, frame, test, appended] {
-            if (currentTest() == test)  // not a card left over from an earlier test
-                *appended = showRead(read, frame, *test);
-        },
         true, &outcome.shown);
-    if (outcome.shown)
-        outcome.result = *appended ? CheckResult::Counted : CheckResult::Updated;
+    if (outcome.shown) {
+        outcome.result = shown->appended ? CheckResult::Counted : CheckResult::Updated;
+        if (shown->warned)
+            line_.holdWarning(outcome.studentId);
+    }
     return outcome;
 }
 
-bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test)
+bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const QImage &frame, const Test &test,
+                         bool showOk, bool *warned)
 {
+    *warned = false;
     view_.showCheckedFrame(frame);
-    view_.showInformation(QObject::tr("Check OK! Please put in the next answer card!"), kGreen);
+    if (showOk)
+        view_.showInformation(QObject::tr("Check OK! Please put in the next answer card!"), kGreen);
     if (!view_.addResultRow(*card)) {
         bool changed = false;
         for (auto &kept : cards_)
@@ -243,8 +264,10 @@ bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Q
                 kept = card;
             }
         // A card read again as before leaves the file as it is.
-        if (changed && !saveResults(test))
+        if (changed && !saveResults(test)) {
             view_.showInformation(QObject::tr("Check OK! But the results could not be saved!"), kRed);
+            *warned = true;
+        }
         return false;
     }
     cards_.push_back(card);
@@ -272,6 +295,7 @@ bool CardCheck::showRead(const std::shared_ptr<const CheckedCard> &card, const Q
         view_.showInformation(QObject::tr("Check OK! But the answer card picture could not be saved!") +
                                   QStringLiteral(" (") + pictureReason + QLatin1Char(')'),
                               kRed);
+    *warned = !resultsSaved || !pictureSaved;
     view_.setCountText(countText(test.students->count, checked_));
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -559,6 +560,147 @@ TEST_F(CardCheckTest, APictureThatCannotBeWrittenSaysWhy)
     ASSERT_TRUE(stored.ok);
     ASSERT_EQ(stored.rows.size(), 1);
     EXPECT_EQ(stored.rows[0][0], QStringLiteral("001"));
+}
+
+// A card whose picture cannot be put in place (its name is taken by a folder).
+void blockPicture(const QString &folder, const char *name)
+{
+    ASSERT_TRUE(QDir(folder).mkpath(QString::fromUtf8(name) + QStringLiteral("/taken")));
+}
+
+const char kPictureWarning[] = "Check OK! But the answer card picture could not be saved! (Is a directory)";
+
+// The warning that a card's picture is not kept stays on the line while
+// the card lies under the camera, read again or not, until it is taken away.
+TEST_F(CardCheckTest, APictureWarningStaysUntilTheCardIsTakenAway)
+{
+    blockPicture(folder, "Ann.jpg");
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    const QString warning = QString::fromUtf8(kPictureWarning);
+    recognizer.push(readCard("001"));
+    ASSERT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    ASSERT_EQ(view.infos.back().text, warning);
+    const size_t shownBefore = view.infos.size();
+
+    // Still under the camera: read differently, a frame that cannot be
+    // read (a hand, blur), read again.
+    recognizer.push(readCard("001", "B"));
+    recognizer.push(failedCard(CardFailure::UnclearMarks));
+    recognizer.push(failedCard(CardFailure::StudentNumber));
+    recognizer.push(readCard("001"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Updated);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Failed);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Failed);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Updated);
+    EXPECT_EQ(view.infos.size(), shownBefore) << view.infoTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(view.infos.back().text, warning);
+    EXPECT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(check.checkedCount(), 1);
+
+    // Taken away: the empty platform is said again, and the next card is read as usual.
+    recognizer.push(failedCard(CardFailure::NoOutline));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Failed);
+    EXPECT_EQ(view.infoTexts().mid(int(shownBefore)),
+              (QStringList{QStringLiteral(" "),
+                           QStringLiteral("Check failed! Please put this answer card again! (no card found)")}));
+    recognizer.push(readCard("002"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text, QStringLiteral("Check OK! Please put in the next answer card!"));
+    EXPECT_EQ(check.checkedCount(), 2);
+}
+
+// Cards laid on one another: the next card read ends the last one's warning
+// (and a warning of its own takes its place).
+TEST_F(CardCheckTest, AnotherCardReadEndsThePictureWarning)
+{
+    blockPicture(folder, "Ann.jpg");
+    blockPicture(folder, "Cy.jpg");
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}, {"003", "Cy"}, {"004", "Dan"}}));
+    const QString warning = QString::fromUtf8(kPictureWarning);
+    const QString ok = QStringLiteral("Check OK! Please put in the next answer card!");
+    for (const char *id : {"001", "002", "002", "003"})
+        recognizer.push(readCard(id));
+    recognizer.push(readCard("003", "C"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text, warning);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text, ok);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Unchanged);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(view.infos.back().text, warning);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Updated);
+    EXPECT_EQ(view.infos.back().text, warning);
+    EXPECT_EQ(view.infoTexts().mid(1), (QStringList{QStringLiteral(" "), ok, warning, QStringLiteral(" "), ok,
+                                                    QStringLiteral(" "), ok, warning}));
+}
+
+// The last student's card: "enough" does not take the place of its warning.
+TEST_F(CardCheckTest, TheLastCardsWarningStaysWhenAllAreCounted)
+{
+    blockPicture(folder, "Bob.jpg");
+    startWith(studentsOf({{"001", "Ann"}, {"002", "Bob"}}));
+    recognizer.push(readCard("001"));
+    recognizer.push(readCard("002"));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Counted);
+    ASSERT_EQ(view.infos.back().text, QString::fromUtf8(kPictureWarning));
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Enough);
+    EXPECT_EQ(checkOnTestThread().result, CheckResult::Enough);
+    EXPECT_EQ(view.infos.back().text, QString::fromUtf8(kPictureWarning));
+    EXPECT_EQ(recognizer.calls, 2);
+}
+
+// The shutter sound tells the teacher a card is taken: when it plays, the
+// card's row is in results.xls and its picture in place, so a program ended
+// right after the beep has kept the card.
+class DiskCheckingSound : public platform::SoundPlayer {
+public:
+    bool play() override
+    {
+        const LoadedResults stored = loadResultsWorkbook(QDir(folder).filePath(QStringLiteral("results.xls")));
+        QStringList row;
+        if (stored.ok)
+            for (const QStringList &r : stored.rows)
+                if (r.value(0) == expectedId)
+                    row = r;
+        heard.append(expectedId + QLatin1Char(' ') + row.value(4) + QLatin1Char(' ') +
+                     (QFileInfo(QDir(folder).filePath(expectedPicture)).isFile() ? QStringLiteral("picture")
+                                                                                : QStringLiteral("no picture")));
+        return true;
+    }
+    QString folder, expectedId, expectedPicture;
+    QStringList heard;
+};
+
+TEST_F(CardCheckTest, TheSoundPlaysOnceTheCardIsStored)
+{
+    DiskCheckingSound disk;
+    disk.folder = folder;
+    CardCheck stored(view, recognizer.function(), &disk);
+    stored.setPauseMilliseconds(0);
+    students = studentsOf({{"001", "Ann"}, {"002", "Bob"}});
+    stored.start(answers, students, folder + QLatin1Char('/'), QStringLiteral("Unit 1"));
+    auto checkOne = [&](CardReading reading, const char *id, const char *pictureName) {
+        disk.expectedId = QString::fromLatin1(id);
+        disk.expectedPicture = QString::fromLatin1(pictureName);
+        recognizer.push(std::move(reading));
+        CheckOutcome outcome;
+        std::unique_ptr<QThread> thread(
+            QThread::create([&] { outcome = stored.checkAnswerCard(picture(qRgb(1, 2, 3))); }));
+        thread->start();
+        const QDeadlineTimer deadline(60000);
+        while (!thread->wait(5) && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(thread->wait(60000));
+        QCoreApplication::processEvents();
+        return outcome.result;
+    };
+    EXPECT_EQ(checkOne(readCard("002", "A"), "002", "Bob.jpg"), CheckResult::Counted);
+    // Read again differently: the row holds the new answer by the beep.
+    EXPECT_EQ(checkOne(readCard("002", "C"), "002", "Bob.jpg"), CheckResult::Updated);
+    EXPECT_EQ(checkOne(readCard("001", "D"), "001", "Ann.jpg"), CheckResult::Counted);
+    EXPECT_EQ(disk.heard, (QStringList{QStringLiteral("002 A picture"), QStringLiteral("002 C picture"),
+                                       QStringLiteral("001 D picture")}));
 }
 
 // Closing the checking window blocks the main thread until the test thread

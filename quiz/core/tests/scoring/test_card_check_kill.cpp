@@ -16,6 +16,8 @@
 
 #include "cardgen/CardGenerator.h"
 
+#include "platform/SoundPlayer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -83,6 +85,21 @@ public:
 
 const char *const kCards[] = {"001", "002", "007"};  // 007 is not in the list
 
+// The shutter sound; killed at the n-th beep when QUIZ_KILL_AT_SOUND is n.
+class KillingSound : public platform::SoundPlayer {
+public:
+    bool play() override
+    {
+        const char *at = std::getenv("QUIZ_KILL_AT_SOUND");
+        if (at && ++beeps_ == std::atoi(at))
+            ::raise(SIGKILL);
+        return true;
+    }
+
+private:
+    int beeps_ = 0;
+};
+
 // The child: checks the three cards into `folder`.
 int storeCards(const QString &folder)
 {
@@ -93,7 +110,10 @@ int storeCards(const QString &folder)
         return 3;
     int next = 0;
     NoView view;
-    CardCheck check(view, [&next](const QImage &) {
+    KillingSound sound;
+    CardCheck check(
+        view,
+        [&next](const QImage &) {
         CardReading reading;
         reading.studentId = QString::fromLatin1(kCards[next++ % 3]);
         reading.rows = 15;
@@ -103,7 +123,8 @@ int storeCards(const QString &folder)
         reading.cardPicture = QImage(300, 200, QImage::Format_RGB32);
         reading.cardPicture.fill(qRgb(40 * next, 120, 200));
         return reading;
-    });
+        },
+        &sound);
     check.setPauseMilliseconds(0);
     check.start(answers, students, folder, QStringLiteral("Unit 1"));
     for (int i = 0; i < 3; ++i)
@@ -116,6 +137,7 @@ struct KillCase {
     const char *name;
     const char *killAt;  // QUIZ_KILL_AT_RENAME
     int cardsLeft;       // cards in the tree after the start
+    int killAtSound = 0;  // QUIZ_KILL_AT_SOUND: killed at this beep
 };
 
 class KilledWhileStoringTest : public ::testing::TestWithParam<KillCase> {};
@@ -137,11 +159,13 @@ TEST_P(KilledWhileStoringTest, EveryCardInTheTreeHasItsRowAfterTheNextStart)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (*GetParam().killAt)
         env.insert(QStringLiteral("QUIZ_KILL_AT_RENAME"), QString::fromLatin1(GetParam().killAt));
+    if (GetParam().killAtSound > 0)
+        env.insert(QStringLiteral("QUIZ_KILL_AT_SOUND"), QString::number(GetParam().killAtSound));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--store-cards"), folder});
     ASSERT_TRUE(child.waitForFinished(120000));
-    if (*GetParam().killAt) {
+    if (*GetParam().killAt || GetParam().killAtSound > 0) {
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "not killed";
     } else {
         ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -179,7 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"third_results_rename", ".results.xls.:3", 2},
                       KillCase{"first_picture_rename", ".Student 1.jpg.:1", 1},
                       KillCase{"second_picture_rename", ".Student 2.jpg.:1", 2},
-                      KillCase{"stranger_picture_rename", ".Unknow Name_007.jpg.:1", 3}),
+                      KillCase{"stranger_picture_rename", ".Unknow Name_007.jpg.:1", 3},
+                      // The shutter sound says a card is taken: a kill right
+                      // after it keeps every card beeped.
+                      KillCase{"first_sound", "", 1, 1},
+                      KillCase{"second_sound", "", 2, 2},
+                      KillCase{"stranger_sound", "", 3, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A hidden picture that is not whole, or whose card has no row, goes.

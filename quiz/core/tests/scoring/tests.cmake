@@ -5,6 +5,7 @@ suite_add_gtest(quiz_scoring_tests
     ${CMAKE_CURRENT_LIST_DIR}/test_card_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_card_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_card_check_cards.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_information_line.cpp
   LIBS quiz_core quiz_cardgen)
 # These define file-local names that other sources of the program define too.
 suite_unity_build(quiz_scoring_tests SKIP
