@@ -7,7 +7,9 @@
 
 #include "quiz_testsupport/QuizTestSupport.h"
 
+#include "quiz/AnswersList.h"
 #include "quiz/CardCheck.h"
+#include "quiz/StudentsList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using namespace quiz_test;
 
@@ -206,6 +210,74 @@ TEST(CaptureAnswerCardDialog, TableRowsAndTheSavedFile)
     // A save that cannot be written says so and keeps the table.
     EXPECT_FALSE(dialog.saveResults(f.folders.root() + QStringLiteral("/gone/results.xls"), &error));
     EXPECT_EQ(t->rowCount(), 2);
+}
+
+// The checking window's information line, as the card check fills it: the
+// warning that a card's picture is not kept stays while the card lies under
+// the camera, until it is taken away.
+TEST(CaptureAnswerCardDialog, APictureWarningStaysOnTheInformationLine)
+{
+    Fixture f;
+    CaptureAnswerCardDialog dialog;
+    const QString folder = f.folders.root() + QStringLiteral("/Maths/2026-12-17/Unit 1/");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Ann.jpg/taken")));  // the picture's place is taken
+    AnswersList answers;
+    for (int i = 0; i < 10; ++i) {
+        answers.answers[size_t(i)] = QStringLiteral("A");
+        answers.values[size_t(i)] = 1;
+    }
+    answers.count = 10;
+    answers.loaded = true;
+    StudentsList students;
+    students.numbers[0] = QStringLiteral("001");
+    students.names[0] = QStringLiteral("Ann");
+    students.numbers[1] = QStringLiteral("002");
+    students.names[1] = QStringLiteral("Bob");
+    students.count = 2;
+    students.loaded = true;
+
+    std::deque<quiz::CardReading> frames;
+    auto readCard = [](const char *id, const char *first) {
+        quiz::CardReading r;
+        r.studentId = QString::fromLatin1(id);
+        r.rows = 15;
+        r.cardQuestions = 20;
+        r.questions[0].answer = QString::fromLatin1(first);
+        r.cardPicture = QImage(40, 30, QImage::Format_RGB32);
+        r.cardPicture.fill(Qt::gray);
+        return r;
+    };
+    auto failed = [](quiz::CardFailure failure) {
+        quiz::CardReading r;
+        r.failure = failure;
+        return r;
+    };
+    quiz::CardCheck check(dialog, [&frames](const QImage &) {
+        quiz::CardReading next = frames.front();
+        frames.pop_front();
+        return next;
+    });
+    check.setPauseMilliseconds(0);
+    dialog.resetResultsTable(10);
+    check.start(answers, students, folder, QStringLiteral("Unit 1"));
+
+    const QString warning =
+        QStringLiteral("Check OK! But the answer card picture could not be saved! (Is a directory)");
+    for (auto reading : {readCard("001", "A"), readCard("001", "B"), failed(quiz::CardFailure::UnclearMarks),
+                         readCard("001", "A")}) {
+        frames.push_back(reading);
+        check.checkAnswerCard(QImage(8, 8, QImage::Format_RGB32));
+        EXPECT_EQ(dialog.Information->text(), warning);
+    }
+    EXPECT_EQ(dialog.tableWidget->rowCount(), 1);
+    frames.push_back(failed(quiz::CardFailure::NoOutline));
+    check.checkAnswerCard(QImage(8, 8, QImage::Format_RGB32));
+    EXPECT_EQ(dialog.Information->text(),
+              QStringLiteral("Check failed! Please put this answer card again! (no card found)"));
+    frames.push_back(readCard("002", "A"));
+    check.checkAnswerCard(QImage(8, 8, QImage::Format_RGB32));
+    EXPECT_EQ(dialog.Information->text(), QStringLiteral("Check OK! Please put in the next answer card!"));
+    EXPECT_EQ(dialog.tableWidget->rowCount(), 2);
 }
 
 // A wide window gives the table room: number, name, score and mistakes and

@@ -297,6 +297,46 @@ TEST(MainDialog, PrintAnswerCardsWithoutAFileManagerSaysWhereTheCardsAre)
                              "in:\n/opt/suite/bin/answercard"));
 }
 
+// The desktop's handler may take many seconds to give up: the window goes
+// on meanwhile, and the teacher is told where the cards are once it has.
+TEST(MainDialog, PrintAnswerCardsSaysWhereTheCardsAreWhenTheHandlerFailsLate)
+{
+    Fixture f;
+    f.fakes.programDir = QStringLiteral("/opt/suite/bin");
+    f.fakes.desktopAnswersLater = true;
+    MainDialog dialog(f.fakes.services());
+    QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
+    ASSERT_EQ(f.fakes.pendingOpens.size(), 1u);
+    EXPECT_TRUE(f.prompter.messages().isEmpty());
+    f.fakes.pendingOpens[0](false);
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.prompter.messages().last().title, QStringLiteral("Print Answer Cards"));
+    EXPECT_EQ(f.prompter.messages().last().text,
+              QStringLiteral("No file manager opened the folder of the answer cards. The cards to print are "
+                             "in:\n/opt/suite/bin/answercard"));
+    EXPECT_EQ(f.prompter.messages().last().parent, &dialog);
+
+    // A handler that opened the folder, however late, says nothing.
+    QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
+    ASSERT_EQ(f.fakes.pendingOpens.size(), 2u);
+    f.fakes.pendingOpens[1](true);
+    EXPECT_EQ(f.prompter.messages().size(), 1);
+}
+
+// A handler that ends after the window has gone tells no one.
+TEST(MainDialog, PrintAnswerCardsAnsweredAfterTheWindowWentSaysNothing)
+{
+    Fixture f;
+    f.fakes.desktopAnswersLater = true;
+    {
+        MainDialog dialog(f.fakes.services());
+        QTest::mouseClick(dialog.printAnswerCards, Qt::LeftButton);
+    }
+    ASSERT_EQ(f.fakes.pendingOpens.size(), 1u);
+    f.fakes.pendingOpens[0](false);
+    EXPECT_TRUE(f.prompter.messages().isEmpty());
+}
+
 // The about button stays in reach: its dialog names the program and the
 // version.
 TEST(MainDialog, AboutButtonShowsTheProgramTitleAndVersion)

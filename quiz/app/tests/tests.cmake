@@ -8,6 +8,7 @@ suite_add_gtest(quiz_app_tests QT_APP
     ${quiz_app_tests}/test_dialogs.cpp
     ${quiz_app_tests}/test_charts.cpp
     ${quiz_app_tests}/test_running_copy.cpp
+    ${quiz_app_tests}/test_desktop_opener.cpp
     $<TARGET_OBJECTS:quiz_resources>
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)
 # These define file-local names that other sources of the program define too.

@@ -122,9 +122,12 @@ quiz::QuizServices FakeQuizServices::services()
 {
     quiz::QuizServices s;
     s.sound = &sound;
-    s.openUrl = [this](const QUrl &url) {
+    s.openUrl = [this](const QUrl &url, std::function<void(bool)> done) {
         openedUrls << url.toString();
-        return desktopOpens;
+        if (desktopAnswersLater)
+            pendingOpens.push_back(std::move(done));
+        else
+            done(desktopOpens);
     };
     s.programDir = programDir;
     return s;

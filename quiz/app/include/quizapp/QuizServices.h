@@ -15,7 +15,9 @@ namespace quiz {
 
 struct QuizServices {
     platform::SoundPlayer *sound = nullptr;
-    std::function<bool(const QUrl &)> openUrl;
+    // Opens a folder on the desktop; `done` tells, later on the event loop,
+    // whether it opened (the window goes on meanwhile).
+    std::function<void(const QUrl &, std::function<void(bool opened)> done)> openUrl;
     QString dataRoot;    // empty: defaultDataRoot()
     QString programDir;  // empty: the executable's folder
 };

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -458,12 +459,22 @@ void MainDialog::on_redoTest_clicked()
 void MainDialog::on_printAnswerCards_clicked()
 {
     const QString folder = QDir(programDir()).filePath(QStringLiteral("answercard"));
-    // Without a file manager nothing opens: the teacher is told where the cards are.
-    if (!services_.openUrl || !services_.openUrl(QUrl::fromLocalFile(folder)))
-        platform::prompter().information(this, printAnswerCards->text(),
+    // Without a file manager nothing opens: the teacher is told where the
+    // cards are, once the desktop's handler has given up (it may take many
+    // seconds; the window goes on meanwhile).
+    QPointer<MainDialog> self(this);
+    auto tell = [self, folder](bool opened) {
+        if (opened || !self)
+            return;
+        platform::prompter().information(self, self->printAnswerCards->text(),
                                          tr("No file manager opened the folder of the answer cards. The cards to "
                                             "print are in:") +
                                              QLatin1Char('\n') + QDir::toNativeSeparators(folder));
+    };
+    if (services_.openUrl)
+        services_.openUrl(QUrl::fromLocalFile(folder), tell);
+    else
+        tell(false);
 }
 
 void MainDialog::on_resultsAnalysis_clicked()

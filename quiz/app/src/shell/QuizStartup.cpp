@@ -1,5 +1,6 @@
 #include "quizapp/QuizStartup.h"
 
+#include "quizapp/DesktopOpener.h"
 #include "quizapp/MainDialog.h"
 #include "quizapp/MyGraphicsScene.h"
 
@@ -16,7 +17,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <memory>
 
@@ -27,26 +27,6 @@ QuizTranslationFiles quizTranslationFiles(int language)
     const presenter::TranslationFiles files = presenter::translationFilesFor(presenter::Program::Quizmark, language);
     return {files.program, files.qt};
 }
-
-namespace {
-// The desktop's handler of a folder (xdg-open): false when it is missing or
-// ends reporting that nothing opened the folder; one still running after two
-// seconds has opened it (some handlers stay until their window closes).
-bool openOnDesktop(const QUrl &url)
-{
-    auto *process = new QProcess(qApp);
-    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
-                     &QObject::deleteLater);
-    process->start(QStringLiteral("xdg-open"), {url.toString()});
-    if (!process->waitForStarted(5000)) {
-        process->deleteLater();
-        return false;
-    }
-    if (!process->waitForFinished(2000))
-        return true;
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-}
-}  // namespace
 
 bool presenterRunning()
 {
@@ -85,9 +65,12 @@ int runQuizmark(int argc, char **argv)
 
     const QString soundFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scansound.wav"));
     platform::EffectSoundPlayer sound(QFile::exists(soundFile) ? soundFile : QStringLiteral(":/scansound.wav"));
+    DesktopOpener opener;
     QuizServices services;
     services.sound = &sound;
-    services.openUrl = &openOnDesktop;
+    services.openUrl = [&opener](const QUrl &url, std::function<void(bool)> done) {
+        opener.open(url, std::move(done));
+    };
 
     auto dialog = std::make_unique<MainDialog>(services);
     setMainDialog(dialog.get());

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MainDialog;
 class QProcess;
@@ -83,6 +84,10 @@ struct FakeQuizServices {
     platform::CountingSoundPlayer sound;
     QStringList openedUrls;
     bool desktopOpens = true;  // false: as on a desktop without a file manager
+    // True: the desktop answers later, when the test calls the kept `done`
+    // (as a handler that takes seconds to end); false: at once.
+    bool desktopAnswersLater = false;
+    std::vector<std::function<void(bool)>> pendingOpens;
     QString programDir;
     quiz::QuizServices services();
 };
