@@ -270,6 +270,9 @@ TEST(CaptureAnswerCardDialog, APictureWarningStaysOnTheInformationLine)
         EXPECT_EQ(dialog.Information->text(), warning);
     }
     EXPECT_EQ(dialog.tableWidget->rowCount(), 1);
+    dialog.resize(972, 598);
+    dialog.show();
+    saveGrab(grab(&dialog), QStringLiteral("quiz_checking_picture_warning"));
     frames.push_back(failed(quiz::CardFailure::NoOutline));
     check.checkAnswerCard(QImage(8, 8, QImage::Format_RGB32));
     EXPECT_EQ(dialog.Information->text(),
