@@ -13,8 +13,11 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 namespace platform {
 class ChildProcess;
@@ -22,6 +25,9 @@ class ProcessLauncher;
 }  // namespace platform
 
 namespace recording {
+
+struct VideoCheck;
+enum class VideoCheckDepth;
 
 struct ScreenRecorderSettings {
     QString program = QStringLiteral("ffmpeg");  // name on PATH or a path
@@ -54,13 +60,13 @@ struct ScreenRecordResult {
     enum Outcome {
         Saved,              // `file` holds the recording (with sound when asked)
         SavedWithoutSound,  // the join failed: `file` is the video alone, `keptSound` the sound
-        Failed,             // no recording was written
+        Failed,             // no whole recording was written; none is left under its name
         Cancelled           // stopped before the screen grab began
     };
     Outcome outcome = Failed;
     QString file;
     QString keptSound;
-    QString detail;  // what went wrong, for the report
+    QString detail;  // what went wrong, for the report (with the recorder's own error lines)
     quint64 videoStartMs = 0;
     quint64 soundStartMs = 0;
     qint64 offsetMs = 0;
@@ -101,12 +107,24 @@ signals:
     void finished(const recording::ScreenRecordResult &result);
 
 private:
+    // How a child ended once asked to: on "q" (or by itself), after
+    // terminate, or killed.
+    enum class ChildEnd { Quit, Terminated, Killed };
+
     void startScreenGrab();
-    void quitChild(const std::shared_ptr<platform::ChildProcess> &child, std::function<void()> done);
+    void quitChild(const std::shared_ptr<platform::ChildProcess> &child, std::function<void(ChildEnd)> done);
     void awaitChild(const std::shared_ptr<platform::ChildProcess> &child, int timeoutMs,
                     std::function<void(bool ended)> done);
-    void afterVideoStopped();
+    void afterVideoStopped(ChildEnd end);
     void afterSoundStopped();
+    // Why the screen grab did not end well; empty when it did.
+    QString grabFailure(ChildEnd end) const;
+    QString withRecorderErrors(const QString &detail) const;
+    void checkGrab();
+    void failGrab(const QString &detail);
+    // Checks the file on a thread of its own; `done` runs on the event loop.
+    void checkVideo(const QString &path, VideoCheckDepth depth, std::function<void(const VideoCheck &)> done);
+    void addSound();
     void runJoin();
     void finish(ScreenRecordResult result);
     void endChildren();
@@ -120,6 +138,9 @@ private:
     QString program_;
     std::shared_ptr<platform::ChildProcess> video_, sound_, tool_;
     ScreenRecordResult result_;
+    QString grabFailure_;
+    QThread *checker_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> checkCancel_ = std::make_shared<std::atomic<bool>>(false);
     // Guards callbacks of an earlier run from reaching a later one.
     int generation_ = 0;
     // Expires with this object: callbacks a child still holds then do nothing.
