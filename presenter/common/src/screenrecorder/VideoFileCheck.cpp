@@ -10,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace recording {
@@ -131,7 +132,23 @@ VideoCheck checkVideoFile(const QString &path, VideoCheckDepth depth, const std:
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     if (!packet || !frame)
         return broken(tr("out of memory"), check);
+    // Every packet the index names lies inside the file: a file cut after its
+    // index was written (a full disk) promises what it no longer holds.
+    const int64_t fileSize = input->pb ? avio_size(input->pb) : -1;
+    if (fileSize > 0) {
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            AVStream *s = input->streams[i];
+            const int entries = avformat_index_get_entries_count(s);
+            for (int e = 0; e < entries; ++e) {
+                const AVIndexEntry *entry = avformat_index_get_entry(s, e);
+                if (entry && entry->pos + entry->size > fileSize)
+                    return broken(tr("it is cut short (its index reaches beyond its end)"), check);
+            }
+        }
+    }
+
     qint64 packets = 0;
+    int64_t lastEnd = AV_NOPTS_VALUE;  // the end of the last video packet, in the stream's time base
     for (;;) {
         if (cancel && cancel->load())
             return broken(tr("the check was stopped"), check);
@@ -148,6 +165,9 @@ VideoCheck checkVideoFile(const QString &path, VideoCheckDepth depth, const std:
         }
         if (ours) {
             ++packets;
+            const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (at != AV_NOPTS_VALUE && (lastEnd == AV_NOPTS_VALUE || at + packet->duration > lastEnd))
+                lastEnd = at + packet->duration;
             if (codec) {
                 const int sent = avcodec_send_packet(codec.get(), packet.get());
                 av_packet_unref(packet.get());
@@ -171,9 +191,19 @@ VideoCheck checkVideoFile(const QString &path, VideoCheckDepth depth, const std:
     }
     if (packets == 0 || check.pictures == 0)
         return broken(tr("it holds no pictures"), check);
-    // The index or header promises more pictures than the file holds.
-    if (stream->nb_frames > 0 && packets < stream->nb_frames)
-        return broken(tr("it holds %1 of its %2 pictures").arg(packets).arg(stream->nb_frames), check);
+    // The pictures reach the length the header announces (a second's slack:
+    // a recorder may leave out pictures that did not change).
+    if (lastEnd != AV_NOPTS_VALUE) {
+        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        const qint64 reachedMs = av_rescale_q(lastEnd - start, stream->time_base, AVRational{1, 1000});
+        const qint64 announcedMs = stream->duration != AV_NOPTS_VALUE && stream->duration > 0
+                                       ? av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000})
+                                       : check.durationMs;
+        if (reachedMs + 1000 < announcedMs)
+            return broken(tr("its pictures end at %1 s of its %2 s").arg(reachedMs / 1000.0, 0, 'f', 1)
+                              .arg(announcedMs / 1000.0, 0, 'f', 1),
+                          check);
+    }
     check.whole = true;
     return check;
 }
