@@ -3,8 +3,12 @@
 // started ahead of the screen grab, then on stop the grabs asked to quit ("q"
 // on their input, then terminate, then kill, each after a bounded wait), the
 // start times read from their logs, the sound head cut when the sound began
-// first, and sound and video joined. Everything runs on the event loop: no
-// call here blocks it. Only the children this object started are ever ended.
+// first, and sound and video joined. The grab gets the recording's name only
+// when the recorder ended well (a full disk may still end it with 0) and its
+// file plays back whole (decoded on a thread of its own); else it is removed
+// and the result gives the recorder's own error lines. Everything runs on the
+// event loop: no call here blocks it. Only the children this object started
+// are ever ended.
 
 #include "presenter/ScreenRecorderCommands.h"
 

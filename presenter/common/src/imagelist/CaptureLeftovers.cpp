@@ -106,7 +106,11 @@ void cleanFolder(const QString &folder, int minimumAgeSecs, const QDateTime &now
         else if (kind == Kind::RecordingVideo)
             // A grab the program did not see end (it was killed meanwhile)
             // may have finished its file, or been stopped by a full disk.
-            complete = info.size() > 0 && recording::checkVideoFile(path).whole;
+            // Its packets first, which finds a file cut short without
+            // decoding it; only a whole-looking one is decoded.
+            complete = info.size() > 0 &&
+                       recording::checkVideoFile(path, recording::VideoCheckDepth::Packets).whole &&
+                       recording::checkVideoFile(path, recording::VideoCheckDepth::Decode).whole;
         if (complete && !QFileInfo::exists(finalPath) && QFile::rename(path, finalPath)) {
             ++count.recovered;
             continue;

@@ -282,15 +282,9 @@ void ScreenRecording::checkGrab()
             return;
         }
         ScreenRecordResult result = result_;
+        result.outcome = ScreenRecordResult::Saved;
         QFile::remove(files_.final);
-        if (QFile::rename(files_.videoTemp, files_.final)) {
-            result.outcome = ScreenRecordResult::Saved;
-            result.file = files_.final;
-        } else {
-            QFile::remove(files_.videoTemp);
-            result.outcome = ScreenRecordResult::Failed;
-            result.detail = tr("The recording could not be named %1.").arg(files_.final);
-        }
+        result.file = QFile::rename(files_.videoTemp, files_.final) ? files_.final : files_.videoTemp;
         finish(result);
     });
 }
