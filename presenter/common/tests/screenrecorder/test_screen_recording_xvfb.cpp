@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace recording;
 
@@ -180,6 +183,37 @@ TEST_F(ScreenRecordingXvfb, ARecordingOnAFullDiskIsNotKept)
             QFile::remove(final);
         }
     }
+}
+
+// The same on a real disk that fills up: a small memory disk, where the
+// recorder's writes fail with "No space left on device". Mounting it needs
+// root; elsewhere the file-size limit above stands for it.
+TEST_F(ScreenRecordingXvfb, ARecordingOnARealFullDiskIsNotKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a memory disk needs root";
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "no memory disk can be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{disk};
+    // Nearly full: another file takes all but 4 KB.
+    {
+        QFile filler(disk + "/other.bin");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(60 * 1024, 'x'));
+    }
+    const QString final = disk + "/record120005.avi";
+    ScreenRecording rec(launcher, settings);
+    const ScreenRecordResult result = record(rec, {QRect(0, 0, 320, 240), final, ".avi", false}, 2000);
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Failed);
+    EXPECT_TRUE(result.file.isEmpty());
+    EXPECT_TRUE(result.detail.contains("No space left on device")) << result.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(final));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"other.bin"});
 }
 
 TEST_F(ScreenRecordingXvfb, AGrabThatCannotOpenTheDisplayEndsWithoutAFile)
