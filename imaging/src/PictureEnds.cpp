@@ -1,6 +1,12 @@
 #include "imaging/PictureEnds.h"
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 namespace picturefile {
 
@@ -69,6 +75,95 @@ bool jpegComplete(const Bytes &b)
                 break;
         }
     }
+}
+
+// libjpeg's error manager that ends the decode on an error and on any warning
+// that tells of damaged data: libjpeg itself only warns of those and fills
+// the rest of the picture with grey.
+struct StrictJpegErrors {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+};
+
+// The warnings of damaged data: every "Corrupt JPEG data: ..." (data cut
+// before a marker, a bad code, extraneous bytes, a lost restart), an end of
+// file inside the data, scans that do not fit together.
+bool damageWarning(const jpeg_error_mgr &err)
+{
+    switch (err.msg_code) {
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        break;
+    }
+    const char *text = err.msg_code >= 0 && err.msg_code <= err.last_jpeg_message && err.jpeg_message_table
+                           ? err.jpeg_message_table[err.msg_code]
+                           : nullptr;
+    return text && std::strncmp(text, "Corrupt JPEG data", 17) == 0;
+}
+
+[[noreturn]] void strictErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<StrictJpegErrors *>(cinfo->err)->escape, 1);
+}
+
+void strictEmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && damageWarning(*cinfo->err))
+        std::longjmp(reinterpret_cast<StrictJpegErrors *>(cinfo->err)->escape, 1);
+}
+
+void silentOutput(j_common_ptr) {}
+
+// Decodes every scan's coded data (at an eighth of the size: the coefficients
+// are all read, only the pixels are not built) and says whether it went
+// through without an error or a sign of damage. Locals that must survive the
+// long jump are kept outside the jump's frame.
+bool jpegDecodesClean(const uchar *data, qint64 size, jpeg_decompress_struct &cinfo, StrictJpegErrors &errors,
+                      std::vector<JSAMPLE> &row)
+{
+    if (setjmp(errors.escape))
+        return false;
+    jpeg_mem_src(&cinfo, const_cast<uchar *>(data), static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    // Far beyond any camera's picture: not read, whatever it holds.
+    if (quint64(cinfo.image_width) * cinfo.image_height > 400ull * 1000 * 1000)
+        return false;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+    cinfo.buffered_image = FALSE;
+    if (!jpeg_start_decompress(&cinfo))
+        return false;
+    row.resize(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+    JSAMPROW rows[1] = {row.data()};
+    while (cinfo.output_scanline < cinfo.output_height)
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
+            return false;
+    return jpeg_finish_decompress(&cinfo) == TRUE;
+}
+
+bool jpegDecodes(const uchar *data, qint64 size)
+{
+    jpeg_decompress_struct cinfo;
+    StrictJpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = strictErrorExit;
+    errors.base.emit_message = strictEmitMessage;
+    errors.base.output_message = silentOutput;
+    jpeg_create_decompress(&cinfo);
+    std::vector<JSAMPLE> row;
+    const bool clean = jpegDecodesClean(data, size, cinfo, errors, row);
+    jpeg_destroy_decompress(&cinfo);
+    return clean;
 }
 
 bool pngComplete(const Bytes &b)
@@ -216,7 +311,7 @@ bool pictureFileComplete(const uchar *data, qint64 size)
         return false;
     const Bytes b(data, size);
     if (b.at(0) == 0xFF && b.at(1) == 0xD8)
-        return jpegComplete(b);
+        return jpegComplete(b) && jpegDecodes(data, size);
     if (b.startsWith("\x89PNG\r\n\x1a\n"))
         return pngComplete(b);
     if (b.startsWith("BM"))

@@ -209,6 +209,31 @@ TEST_F(MainWindowScreenRecordTest, NoFileMeansNoRecordFinishedQuestion)
 }
 
 
+// The save folder's disk fills up: the recorder leaves half a file and exits
+// with 0. Pictor does not say "Record finished": it warns with the
+// recorder's reason, and no file keeps the recording's name.
+TEST_F(MainWindowScreenRecordTest, ARecordingStoppedByAFullDiskIsReportedAndNotKept)
+{
+    ScopedEnv program("SUITE_RECORDER_PROGRAM", FAKE_RECORDER);
+    ScopedEnv device("SUITE_RECORDER_SOUND_DEVICE", "null");
+    ScopedEnv mode("FAKE_RECORDER_MODE", "disk-full");
+    MainWindow *w = build();
+    w->config.T1 = 0;
+    w->config.Info37 = false;
+    PanelProbe panel(w);
+    ASSERT_NE(panel.button, nullptr);
+    recordWithStandIn(w, panel);
+    const QList<platform::MessageRequest> messages = services->prompter.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, "Warning");
+    EXPECT_TRUE(messages[0].text.startsWith("The recording failed")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("No space left on device")) << messages[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(w->workFolder + "/record092653.avi"));
+    EXPECT_TRUE(QDir(w->workFolder).entryList({"*record092653*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(unlocked(w));
+}
+
+
 TEST_F(MainWindowScreenRecordTest, CloseUnchecksThePanelButtonAndKeepsAHiddenWindowHidden)
 {
     MainWindow *w = build();

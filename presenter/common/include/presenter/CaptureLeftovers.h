@@ -3,6 +3,7 @@
 // files our writers fill before they rename them, ".<name>.XXXXXX" (a picture
 // or PDF), ".<name>.video<ext>" / ".<name>.join<ext>" (a screen recording)
 // and ".<name>.view.avi" (a view recording). At the next start a complete one
+// (a picture that decodes whole, a grabbed video that plays to its end)
 // becomes <name> when that name is free; the rest (a view recording cut short
 // has no index) is removed. Files younger than `minimumAgeSecs` may still be
 // written by another program of the suite and are left alone.

@@ -67,6 +67,13 @@ quint64 parseStartLine(const QString &line);
 // one without that line.
 quint64 parseStartTime(const QString &logPath);
 
+// The recorder's own words for what went wrong, from its log: the lines that
+// report an error (a write that failed, a trailer not written, a device it
+// cannot open), without the "[muxer @ 0x...]" tags, the last four at most,
+// joined by "; ". Empty when the log reports none.
+QString recorderErrors(const QByteArray &log);
+QString recorderErrorsIn(const QString &logPath);
+
 // How much earlier (negative) or later the sound began than the video, in ms.
 // 0 when either start is unknown (0). The recorders stamp wall-clock time, so
 // no clock correction is added. Clamped to 32 bits.

@@ -3,8 +3,12 @@
 // started ahead of the screen grab, then on stop the grabs asked to quit ("q"
 // on their input, then terminate, then kill, each after a bounded wait), the
 // start times read from their logs, the sound head cut when the sound began
-// first, and sound and video joined. Everything runs on the event loop: no
-// call here blocks it. Only the children this object started are ever ended.
+// first, and sound and video joined. The grab gets the recording's name only
+// when the recorder ended well (a full disk may still end it with 0) and its
+// file plays back whole (decoded on a thread of its own); else it is removed
+// and the result gives the recorder's own error lines. Everything runs on the
+// event loop: no call here blocks it. Only the children this object started
+// are ever ended.
 
 #include "presenter/ScreenRecorderCommands.h"
 
@@ -13,8 +17,11 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 namespace platform {
 class ChildProcess;
@@ -22,6 +29,9 @@ class ProcessLauncher;
 }  // namespace platform
 
 namespace recording {
+
+struct VideoCheck;
+enum class VideoCheckDepth;
 
 struct ScreenRecorderSettings {
     QString program = QStringLiteral("ffmpeg");  // name on PATH or a path
@@ -54,13 +64,13 @@ struct ScreenRecordResult {
     enum Outcome {
         Saved,              // `file` holds the recording (with sound when asked)
         SavedWithoutSound,  // the join failed: `file` is the video alone, `keptSound` the sound
-        Failed,             // no recording was written
+        Failed,             // no whole recording was written; none is left under its name
         Cancelled           // stopped before the screen grab began
     };
     Outcome outcome = Failed;
     QString file;
     QString keptSound;
-    QString detail;  // what went wrong, for the report
+    QString detail;  // what went wrong, for the report (with the recorder's own error lines)
     quint64 videoStartMs = 0;
     quint64 soundStartMs = 0;
     qint64 offsetMs = 0;
@@ -101,12 +111,24 @@ signals:
     void finished(const recording::ScreenRecordResult &result);
 
 private:
+    // How a child ended once asked to: on "q" (or by itself), after
+    // terminate, or killed.
+    enum class ChildEnd { Quit, Terminated, Killed };
+
     void startScreenGrab();
-    void quitChild(const std::shared_ptr<platform::ChildProcess> &child, std::function<void()> done);
+    void quitChild(const std::shared_ptr<platform::ChildProcess> &child, std::function<void(ChildEnd)> done);
     void awaitChild(const std::shared_ptr<platform::ChildProcess> &child, int timeoutMs,
                     std::function<void(bool ended)> done);
-    void afterVideoStopped();
+    void afterVideoStopped(ChildEnd end);
     void afterSoundStopped();
+    // Why the screen grab did not end well; empty when it did.
+    QString grabFailure(ChildEnd end) const;
+    QString withRecorderErrors(const QString &detail) const;
+    void checkGrab();
+    void failGrab(const QString &detail);
+    // Checks the file on a thread of its own; `done` runs on the event loop.
+    void checkVideo(const QString &path, VideoCheckDepth depth, std::function<void(const VideoCheck &)> done);
+    void addSound();
     void runJoin();
     void finish(ScreenRecordResult result);
     void endChildren();
@@ -120,6 +142,9 @@ private:
     QString program_;
     std::shared_ptr<platform::ChildProcess> video_, sound_, tool_;
     ScreenRecordResult result_;
+    QString grabFailure_;
+    QThread *checker_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> checkCancel_ = std::make_shared<std::atomic<bool>>(false);
     // Guards callbacks of an earlier run from reaching a later one.
     int generation_ = 0;
     // Expires with this object: callbacks a child still holds then do nothing.

@@ -1,5 +1,7 @@
 #include "presenter/CaptureLeftovers.h"
 
+#include "presenter/VideoFileCheck.h"
+
 #include "imaging/PictureEnds.h"
 
 #include <QDir>
@@ -41,8 +43,8 @@ Kind leftoverKind(const QString &fileName, QString *target)
 
 // A picture whose blocks reach their end mark and that then decodes whole
 // (held to a sane size) where a decoder for it exists, or a PDF with its end
-// marker. A decoder alone fills a
-// picture cut short with grey and calls it read.
+// marker. A decoder alone fills a picture cut short with grey and calls it
+// read; a JPEG's data was decoded by the end check, warnings counting.
 bool completePicture(const QString &path, const QString &target)
 {
     QFile f(path);
@@ -63,6 +65,8 @@ bool completePicture(const QString &path, const QString &target)
         return false;
     // Named by the final name's suffix: TGA has no signature to be known by.
     const QByteArray format = QFileInfo(target).suffix().toLower().toLatin1();
+    if (format == "jpg" || format == "jpeg")
+        return true;
     if (!QImageReader::supportedImageFormats().contains(format))
         return true;  // no decoder here for this kind: its end mark holds
     QImageReader reader(path, format);
@@ -100,7 +104,13 @@ void cleanFolder(const QString &folder, int minimumAgeSecs, const QDateTime &now
         if (kind == Kind::Picture)
             complete = completePicture(path, target);
         else if (kind == Kind::RecordingVideo)
-            complete = info.size() > 0;  // the grab finishes its file when the program ends
+            // A grab the program did not see end (it was killed meanwhile)
+            // may have finished its file, or been stopped by a full disk.
+            // Its packets first, which finds a file cut short without
+            // decoding it; only a whole-looking one is decoded.
+            complete = info.size() > 0 &&
+                       recording::checkVideoFile(path, recording::VideoCheckDepth::Packets).whole &&
+                       recording::checkVideoFile(path, recording::VideoCheckDepth::Decode).whole;
         if (complete && !QFileInfo::exists(finalPath) && QFile::rename(path, finalPath)) {
             ++count.recovered;
             continue;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -161,6 +162,52 @@ quint64 parseStartTime(const QString &logPath)
             return 0;
     }
     return 0;
+}
+
+QString recorderErrors(const QByteArray &log)
+{
+    static const QRegularExpression reports(
+        QStringLiteral("error|failed|no space left|file too large|cannot|could not|invalid|denied|no such file|"
+                       "not permitted|read-only file system|quota exceeded"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression context(QStringLiteral("^\\[[^\\]]* @ 0x[0-9a-fA-F]+\\] *"));
+    static const QRegularExpression progress(QStringLiteral("^(frame|size)=.*?speed=\\s*\\S+\\s*"));
+    QStringList found;
+    // Progress lines end in a carriage return, and an error may follow one on
+    // the same line.
+    for (const QString &piece : QString::fromLocal8Bit(log).split(QRegularExpression(QStringLiteral("[\\r\\n]+")))) {
+        QString line = piece.trimmed();
+        line.remove(progress);
+        line.remove(context);
+        line = line.trimmed();
+        if (line.isEmpty() || !reports.match(line).hasMatch())
+            continue;
+        if (line.size() > 200)
+            line = line.left(200) + QStringLiteral("...");
+        found.removeAll(line);
+        found << line;
+    }
+    while (found.size() > 4)
+        found.removeFirst();
+    return found.join(QStringLiteral("; "));
+}
+
+QString recorderErrorsIn(const QString &logPath)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // Errors come at the start (an input that does not open) or at the end
+    // (a write or the trailer that failed); a long recording's progress
+    // lines lie between.
+    const qint64 part = 256 * 1024;
+    if (file.size() <= 2 * part)
+        return recorderErrors(file.readAll());
+    QByteArray text = file.read(part);
+    file.seek(file.size() - part);
+    text += '\n';
+    text += file.read(part);
+    return recorderErrors(text);
 }
 
 qint64 soundOffsetMs(quint64 soundStartMs, quint64 videoStartMs)

@@ -1,10 +1,13 @@
 #include "presenter/ScreenRecording.h"
 
+#include "presenter/VideoFileCheck.h"
+
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace recording {
@@ -54,6 +57,11 @@ ScreenRecording::~ScreenRecording()
     ++generation_;
     alive_.reset();
     endChildren();
+    if (checker_) {
+        checkCancel_->store(true);
+        checker_->wait();
+        delete checker_;
+    }
 }
 
 QString ScreenRecording::videoLogPath() const
@@ -159,26 +167,27 @@ void ScreenRecording::stop()
     // Both grabs are asked to quit now; the video is waited for first.
     if (sound_)
         sound_->writeInput("q");
-    quitChild(video_, [this] { afterVideoStopped(); });
+    quitChild(video_, [this](ChildEnd end) { afterVideoStopped(end); });
 }
 
-void ScreenRecording::quitChild(const std::shared_ptr<platform::ChildProcess> &child, std::function<void()> done)
+void ScreenRecording::quitChild(const std::shared_ptr<platform::ChildProcess> &child,
+                                std::function<void(ChildEnd)> done)
 {
     if (!child) {
-        QTimer::singleShot(0, this, [done] { done(); });
+        QTimer::singleShot(0, this, [done] { done(ChildEnd::Quit); });
         return;
     }
     child->writeInput("q");
     const ScreenRecorderSettings s = settings_;
     awaitChild(child, s.quitWaitMs, [this, child, done, s](bool ended) {
         if (ended)
-            return done();
+            return done(ChildEnd::Quit);
         child->terminate();
         awaitChild(child, s.terminateWaitMs, [this, child, done, s](bool ended) {
             if (ended)
-                return done();
+                return done(ChildEnd::Terminated);
             child->kill();
-            awaitChild(child, s.killWaitMs, [done](bool) { done(); });
+            awaitChild(child, s.killWaitMs, [done](bool) { done(ChildEnd::Killed); });
         });
     });
 }
@@ -209,39 +218,109 @@ void ScreenRecording::awaitChild(const std::shared_ptr<platform::ChildProcess> &
     QTimer::singleShot(timeoutMs, this, [answer, child] { answer(!child->isRunning()); });
 }
 
-void ScreenRecording::afterVideoStopped()
+QString ScreenRecording::grabFailure(ChildEnd end) const
+{
+    QString failure;
+    if (!video_)
+        failure = tr("The screen recorder did not run.");
+    else if (video_->isRunning())
+        failure = tr("The screen recorder did not stop.");
+    else if (end == ChildEnd::Killed)
+        failure = tr("The screen recorder did not stop when asked and was killed.");
+    else if (video_->crashed())
+        failure = tr("The screen recorder ended abnormally.");
+    // 255: how the recorder ends after finishing its file on a stop signal.
+    else if (video_->exitCode() != 0 && !(end == ChildEnd::Terminated && video_->exitCode() == 255))
+        failure = tr("The screen recorder failed (exit code %1).").arg(video_->exitCode());
+    return failure;
+}
+
+QString ScreenRecording::withRecorderErrors(const QString &detail) const
+{
+    const QString errors = recorderErrorsIn(videoLogPath());
+    return errors.isEmpty() ? detail : detail + QLatin1Char('\n') + tr("The recorder reported: %1").arg(errors);
+}
+
+void ScreenRecording::afterVideoStopped(ChildEnd end)
 {
     result_.videoStartMs = parseStartTime(videoLogPath());
+    grabFailure_ = grabFailure(end);
     if (withSound_) {
-        quitChild(sound_, [this] { afterSoundStopped(); });
+        quitChild(sound_, [this](ChildEnd) { afterSoundStopped(); });
         return;
     }
-    ScreenRecordResult result = result_;
-    if (hasContent(files_.videoTemp)) {
-        result.outcome = ScreenRecordResult::Saved;
-        QFile::remove(files_.final);
-        result.file = QFile::rename(files_.videoTemp, files_.final) ? files_.final : files_.videoTemp;
-    } else {
-        QFile::remove(files_.videoTemp);
-        result.outcome = ScreenRecordResult::Failed;
-        result.detail = tr("The screen recorder wrote no file.");
-    }
-    finish(result);
+    checkGrab();
 }
 
 void ScreenRecording::afterSoundStopped()
 {
     result_.soundStartMs = parseStartTime(soundLogPath());
     result_.offsetMs = soundOffsetMs(result_.soundStartMs, result_.videoStartMs);
-    if (!hasContent(files_.videoTemp)) {
-        ScreenRecordResult result = result_;
-        result.outcome = ScreenRecordResult::Failed;
-        result.detail = tr("The screen recorder wrote no file.");
-        if (hasContent(files_.wav))
-            result.keptSound = files_.wav;
-        finish(result);
+    checkGrab();
+}
+
+void ScreenRecording::checkGrab()
+{
+    // A recording keeps its name only when the recorder ended well and the
+    // file plays back to its end: a full disk leaves a file that has a size
+    // but no index or a last picture cut short.
+    if (!grabFailure_.isEmpty()) {
+        failGrab(withRecorderErrors(grabFailure_));
         return;
     }
+    if (!hasContent(files_.videoTemp)) {
+        failGrab(withRecorderErrors(tr("The screen recorder wrote no file.")));
+        return;
+    }
+    checkVideo(files_.videoTemp, VideoCheckDepth::Decode, [this](const VideoCheck &check) {
+        if (!check.whole) {
+            failGrab(withRecorderErrors(tr("The recording is not a whole video: %1.").arg(check.problem)));
+            return;
+        }
+        if (withSound_) {
+            addSound();
+            return;
+        }
+        ScreenRecordResult result = result_;
+        result.outcome = ScreenRecordResult::Saved;
+        QFile::remove(files_.final);
+        result.file = QFile::rename(files_.videoTemp, files_.final) ? files_.final : files_.videoTemp;
+        finish(result);
+    });
+}
+
+void ScreenRecording::failGrab(const QString &detail)
+{
+    QFile::remove(files_.videoTemp);
+    ScreenRecordResult result = result_;
+    result.outcome = ScreenRecordResult::Failed;
+    result.detail = detail;
+    if (withSound_ && hasContent(files_.wav))
+        result.keptSound = files_.wav;
+    finish(result);
+}
+
+void ScreenRecording::checkVideo(const QString &path, VideoCheckDepth depth,
+                                 std::function<void(const VideoCheck &)> done)
+{
+    // Off the event loop: a long recording takes a while to decode.
+    auto answer = std::make_shared<VideoCheck>();
+    const std::shared_ptr<std::atomic<bool>> cancel = checkCancel_;
+    QThread *thread = QThread::create([path, depth, cancel, answer] { *answer = checkVideoFile(path, depth, cancel.get()); });
+    checker_ = thread;
+    const int generation = generation_;
+    connect(thread, &QThread::finished, this, [this, thread, answer, done, generation] {
+        if (checker_ == thread)
+            checker_ = nullptr;
+        thread->deleteLater();
+        if (generation == generation_)
+            done(*answer);
+    });
+    thread->start();
+}
+
+void ScreenRecording::addSound()
+{
     if (wavDurationMs(files_.wav) < 0) {
         // No usable sound: the video alone is the recording.
         QFile::remove(files_.final);
@@ -308,18 +387,26 @@ void ScreenRecording::runJoin()
     awaitChild(tool, settings_.toolTimeoutMs, [this, tool, fallBack](bool ended) {
         if (!ended)
             tool->kill();
-        if (!toolSucceeded(tool, ended, files_.joined) || !QFile::rename(files_.joined, files_.final)) {
+        if (!toolSucceeded(tool, ended, files_.joined)) {
             QFile::remove(files_.joined);
             fallBack();
             return;
         }
-        // Only now are the temporaries of no further use.
-        QFile::remove(files_.videoTemp);
-        QFile::remove(files_.wav);
-        ScreenRecordResult result = result_;
-        result.outcome = ScreenRecordResult::Saved;
-        result.file = files_.final;
-        finish(result);
+        // The video is copied from the checked grab: its packets are enough.
+        checkVideo(files_.joined, VideoCheckDepth::Packets, [this, fallBack](const VideoCheck &check) {
+            if (!check.whole || !QFile::rename(files_.joined, files_.final)) {
+                QFile::remove(files_.joined);
+                fallBack();
+                return;
+            }
+            // Only now are the temporaries of no further use.
+            QFile::remove(files_.videoTemp);
+            QFile::remove(files_.wav);
+            ScreenRecordResult result = result_;
+            result.outcome = ScreenRecordResult::Saved;
+            result.file = files_.final;
+            finish(result);
+        });
     });
 }
 

@@ -37,6 +37,12 @@ QByteArray jpegBytes()
     return bytes;
 }
 
+QByteArray grabbedVideo(const char *name)
+{
+    QFile f(QStringLiteral(GRABBED_VIDEO_DIR "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void write(const QString &path, const QByteArray &bytes, const QDateTime &modified)
 {
     QFile f(path);
@@ -67,7 +73,7 @@ TEST(CaptureLeftovers, CompleteOnesAreRecoveredTheRestRemovedOthersKept)
     write(day + "/Image120001.jpg", "mine", old);
     write(day + "/.Image120001.jpg.Xy98Zz", jpeg, old);                // its name is taken: removed
     write(day + "/.Scan1.pdf.Qq11Ww", "%PDF-1.4\n1 0 obj\n%%EOF\n", old); // complete PDF: recovered
-    write(day + "/.record090000.mp4.video.mp4", "GRABBED", old);       // the grab finished it: recovered
+    write(day + "/.record090000.mp4.video.mp4", grabbedVideo("grab.mp4"), old);  // the grab finished it: recovered
     write(day + "/.record090000.mp4.join.mp4", "HALF", old);           // a join cut short: removed
     write(day + "/.record090001.avi.view.avi", "RIFF", old);           // a view recording without index: removed
     write(day + "/.young.jpg.Qw12Er", jpeg, now);                       // perhaps being written: kept
@@ -245,6 +251,95 @@ TEST(CaptureLeftovers, CutShortPicturesAreRemovedWholeOnesRecovered)
         QFile f(folder.filePath(it.key()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(it.key());
         EXPECT_EQ(f.readAll(), it.value()) << qPrintable(it.key());
+    }
+}
+
+namespace {
+
+// A JPEG cut short with an end mark put after the cut: its blocks reach an
+// end mark, and a lenient decoder shows the rest grey.
+QByteArray cutWithEndMark(const QByteArray &jpeg, double keep)
+{
+    return jpeg.left(int(jpeg.size() * keep)) + QByteArray("\xff\xd9", 2);
+}
+
+// A JPEG whose middle was lost (zeros written where its data was): every
+// block is in place, the decoder warns "Corrupt JPEG data".
+QByteArray zeroedMiddle(QByteArray jpeg)
+{
+    for (int i = jpeg.size() * 2 / 5; i < jpeg.size() * 3 / 5; ++i)
+        jpeg[i] = 0;
+    return jpeg;
+}
+
+}  // namespace
+
+// Damage that leaves a JPEG's structure in place is found by decoding it.
+TEST(PictureEnds, JpegDataCutOrZeroedIsNotComplete)
+{
+    for (const Encoded &e : everyWrittenFormat()) {
+        if (QByteArray(e.suffix) != "jpg" && QByteArray(e.suffix) != "jpeg")
+            continue;
+        SCOPED_TRACE(e.suffix);
+        EXPECT_TRUE(picturefile::pictureFileComplete(e.bytes));
+        for (const double keep : {0.3, 0.6, 0.9, 0.99})
+            EXPECT_FALSE(picturefile::pictureFileComplete(cutWithEndMark(e.bytes, keep))) << keep;
+        EXPECT_FALSE(picturefile::pictureFileComplete(zeroedMiddle(e.bytes)));
+        // The lenient decoder reads both without a word.
+        for (const QByteArray &damaged : {cutWithEndMark(e.bytes, 0.6), zeroedMiddle(e.bytes)})
+            EXPECT_FALSE(QImage::fromData(damaged).isNull());
+    }
+    EXPECT_TRUE(picturefile::pictureFileComplete(jpegBytes()));
+}
+
+// What a killed or stopped recorder and a damaged picture writer leave: a
+// recording cut short (no index, or its last picture cut) and JPEGs with an
+// end mark after a cut or a zeroed middle are removed, never given a name;
+// whole ones beside them are recovered.
+TEST(CaptureLeftovers, CutRecordingsAndDamagedJpegsAreNotRecovered)
+{
+    QTemporaryDir folder;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime old = now.addSecs(-3600);
+    const QByteArray mp4 = grabbedVideo("grab.mp4");
+    const QByteArray avi = grabbedVideo("grab.avi");
+    ASSERT_GT(mp4.size(), 4000);
+    ASSERT_GT(avi.size(), 4000);
+    const QByteArray jpeg = picturefile::encodePicture(detailedPicture(), picturefile::Format::Jpeg, 85);
+    const struct {
+        const char *leftover;
+        QByteArray bytes;
+        const char *recoveredAs;  // null: removed
+    } cases[] = {
+        {".record100000.mp4.video.mp4", mp4.left(mp4.size() * 2 / 3), nullptr},
+        {".record100001.avi.video.avi", grabbedVideo("killed.avi"), nullptr},
+        {".record100002.avi.video.avi", avi.left(avi.size() / 2), nullptr},
+        {".Image100003.jpg.Cut0ff", cutWithEndMark(jpeg, 0.6), nullptr},
+        {".Image100004.jpg.Zer0ed", zeroedMiddle(jpeg), nullptr},
+        {".record100005.avi.video.avi", avi, "record100005.avi"},
+        {".record100006.mp4.video.mp4", mp4, "record100006.mp4"},
+        {".Image100007.jpg.Wh0le1", jpeg, "Image100007.jpg"},
+    };
+    QStringList expected;
+    int expectedRemoved = 0;
+    for (const auto &c : cases) {
+        write(folder.filePath(c.leftover), c.bytes, old);
+        if (c.recoveredAs)
+            expected << c.recoveredAs;
+        else
+            ++expectedRemoved;
+    }
+    const presenter::LeftoverCount count = cleanCaptureLeftovers(folder.path(), 60, now);
+    EXPECT_EQ(count.removed, expectedRemoved);
+    EXPECT_EQ(count.recovered, expected.size());
+    expected.sort();
+    EXPECT_EQ(filesIn(folder.path()), expected);
+    for (const auto &c : cases) {
+        if (!c.recoveredAs)
+            continue;
+        QFile f(folder.filePath(c.recoveredAs));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.recoveredAs;
+        EXPECT_EQ(f.readAll(), c.bytes) << c.recoveredAs;
     }
 }
 

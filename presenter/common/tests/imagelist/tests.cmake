@@ -17,6 +17,11 @@ suite_unity_build(presenter_imagelist_tests SKIP
   ${CMAKE_CURRENT_LIST_DIR}/test_auto_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_capture_leftovers.cpp)
 target_include_directories(presenter_imagelist_tests PRIVATE ${imagelist_tests})
+# Little whole videos, as a screen grab leaves them.
+if(TARGET presenter_imagelist_tests)
+  target_compile_definitions(presenter_imagelist_tests PRIVATE
+    GRABBED_VIDEO_DIR="${imagelist_tests}/../screenrecorder/data")
+endif()
 # Thumbnails made in a process of their own, held to a memory allowance.
 if(TARGET presenter_imagelist_tests)
   add_executable(presenter_thumbnail_probe ${imagelist_tests}/thumbnail_probe_main.cpp)

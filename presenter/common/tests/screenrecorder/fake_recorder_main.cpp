@@ -5,6 +5,11 @@
 //   ignore-q      a grab does not stop on "q"
 //   ignore-term   a grab ignores SIGTERM
 //   no-video      the screen grab writes no file
+//   disk-full     the screen grab writes half its video, reports the trailer
+//                 it could not write and exits with 0, as the real one does
+//   grab-fails    the screen grab writes its whole video but exits with 1
+// The screen grab writes a copy of FAKE_RECORDER_GRAB, the join one of
+// FAKE_RECORDER_JOINED: real little videos, as a real grab leaves.
 //   cut-fails     the cut exits with 1 and writes nothing
 //   join-fails    the join writes a broken file and exits with 1
 //   join-hangs    the join never ends
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +92,17 @@ std::string valueAfter(const std::vector<std::string> &args, const std::string &
     return std::string();
 }
 
+std::string readFile(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
 int countOf(const std::vector<std::string> &args, const std::string &value)
 {
     int n = 0;
@@ -147,11 +164,23 @@ int main(int argc, char **argv)
                              "  Duration: N/A, start: %lld.%06lld, bitrate: 1 kb/s\n",
                      valueAfter(args, "-f").c_str(), valueAfter(args, "-i").c_str(), start / 1000000, start % 1000000);
         std::fflush(stderr);
+        const std::string video = readFile(FAKE_RECORDER_GRAB);
         if (screen && !hasMode("no-video"))
-            std::ofstream(output, std::ios::binary | std::ios::trunc) << "FAKEVIDEO";
+            writeFile(output, hasMode("disk-full") ? video.substr(0, video.size() / 2) : video);
         runUntilStopped();
         if (!screen)
             writeWav(output, (nowMicros() - start) / 1000);
+        if (screen && hasMode("disk-full")) {
+            std::fprintf(stderr, "frame=   15 fps=0.0 q=15.0 size=      16kB time=00:00:00.46 bitrate= 287.7kbits/s "
+                                 "speed=0.932x    \rError writing trailer of %s: No space left on device\n"
+                                 "Error closing file %s: No space left on device\n",
+                         output.c_str(), output.c_str());
+            return 0;
+        }
+        if (screen && hasMode("grab-fails")) {
+            std::fputs("Conversion failed!\n", stderr);
+            return 1;
+        }
         return terminated ? 255 : 0;
     }
     if (cut) {
@@ -169,6 +198,6 @@ int main(int argc, char **argv)
         std::ofstream(output, std::ios::binary | std::ios::trunc) << "BROKEN";
         return 1;
     }
-    std::ofstream(output, std::ios::binary | std::ios::trunc) << "JOINED";
+    writeFile(output, readFile(FAKE_RECORDER_JOINED));
     return 0;
 }

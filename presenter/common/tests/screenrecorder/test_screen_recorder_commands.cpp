@@ -286,3 +286,36 @@ TEST(ScreenRecorderCommands, WavDurationAgreesWithFfprobe)
 }
 
 }  // namespace
+
+// The recorder's reason for a failure, as its log gives it: error lines only,
+// without the muxer tags or the progress line they may follow on one line.
+TEST(ScreenRecorderCommands, RecorderErrorsFromTheLog)
+{
+    const struct {
+        const char *log;
+        const char *errors;
+    } cases[] = {
+        {"frame=   15 fps=0.0 q=15.0 size=      16kB time=00:00:00.46 bitrate= 287.7kbits/s speed=0.932x    \r"
+         "[mp4 @ 0x5616680] Error writing trailer of /s/.r.avi.video.avi: No space left on device\n"
+         "Error closing file /s/.r.avi.video.avi: No space left on device\n",
+         "Error writing trailer of /s/.r.avi.video.avi: No space left on device; "
+         "Error closing file /s/.r.avi.video.avi: No space left on device"},
+        {"frame=    1 fps=0.0 q=0.0 size=       0kB time=00:00:00.00 bitrate=N/A speed=N/A    "
+         "Error writing trailer of b.mp4: File too large\n",
+         "Error writing trailer of b.mp4: File too large"},
+        {"[x11grab @ 0x55d] Cannot open display :9999, error 1.\n:9999+0,0: Input/output error\n",
+         "Cannot open display :9999, error 1.; :9999+0,0: Input/output error"},
+        {"av_interleaved_write_frame(): No space left on device\nConversion failed!\n",
+         "av_interleaved_write_frame(): No space left on device; Conversion failed!"},
+        {"Past duration 0.999992 too large\nframe=  30 fps= 15 q=-1.0 Lsize=  12kB time=00:00:02.00 bitrate=  "
+         "49.1kbits/s speed=1.0x\nExiting normally, received signal 15.\n",
+         ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recording::recorderErrors(c.log), QString::fromUtf8(c.errors)) << c.log;
+    // A whole recording's log reports nothing; a missing log neither.
+    EXPECT_EQ(recording::recorderErrorsIn(dataFile("ffmpeg51_x11grab.log")), QString());
+    EXPECT_EQ(recording::recorderErrorsIn(dataFile("ffmpeg51_alsa.log")), QString());
+    EXPECT_EQ(recording::recorderErrorsIn(dataFile("missing.log")), QString());
+}

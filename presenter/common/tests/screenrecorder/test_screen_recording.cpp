@@ -1,6 +1,7 @@
 // The start and stop sequence of one recording over a stand-in recorder that
 // can ignore "q" or SIGTERM, fail its cut or join, or write no video.
 #include "presenter/ScreenRecording.h"
+#include "presenter/VideoFileCheck.h"
 
 #include "platform/ProcessLauncher.h"
 
@@ -22,6 +23,18 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the stand-in's grab and join write.
+const QByteArray &grabbedVideo()
+{
+    static const QByteArray bytes = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/grab.mp4"));
+    return bytes;
+}
+const QByteArray &joinedVideo()
+{
+    static const QByteArray bytes = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/joined.mp4"));
+    return bytes;
 }
 
 class ScreenRecordingTest : public ::testing::Test {
@@ -78,7 +91,8 @@ TEST_F(ScreenRecordingTest, ScreenAloneStopsOnQ)
     const ScreenRecordResult r = run(false);
     EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
     EXPECT_EQ(r.file, final);
-    EXPECT_EQ(readAll(final), "FAKEVIDEO");
+    ASSERT_FALSE(grabbedVideo().isEmpty());
+    EXPECT_EQ(readAll(final), grabbedVideo());
     EXPECT_GT(r.videoStartMs, 0u);
     EXPECT_TRUE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("quit"));
     ASSERT_EQ(callLines().size(), 1);  // no cut, no join
@@ -124,10 +138,16 @@ TEST_F(ScreenRecordingTest, AGrabIgnoringQIsTerminatedThenKilled)
     EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
     EXPECT_TRUE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("terminated"));
 
+    EXPECT_EQ(readAll(final), grabbedVideo());
+
     settings.terminateWaitMs = 300;
     mode("ignore-q,ignore-term");
     r = run(false);  // ends by kill: the waits are bounded
-    EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);  // the file the grab had written
+    // A killed recorder never finished its file: nothing keeps the name.
+    EXPECT_EQ(r.outcome, ScreenRecordResult::Failed);
+    EXPECT_TRUE(r.detail.contains("killed")) << r.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(final));
+    EXPECT_TRUE(savedFiles().isEmpty());
     EXPECT_FALSE(readAll(settings.logFolder + "/teae323t123gd.txt").contains("terminated"));
     for (const auto &child : launcher.children())
         EXPECT_FALSE(child->isRunning());
@@ -138,7 +158,8 @@ TEST_F(ScreenRecordingTest, SoundLeadsIsCutAndJoined)
     settings.soundLeadMs = 2000;  // far beyond the 200 ms the cut allows, whatever the start-up delays
     const ScreenRecordResult r = run(true, 400);
     EXPECT_EQ(r.outcome, ScreenRecordResult::Saved) << r.detail.toStdString();
-    EXPECT_EQ(readAll(final), "JOINED");
+    ASSERT_FALSE(joinedVideo().isEmpty());
+    EXPECT_EQ(readAll(final), joinedVideo());
     EXPECT_LT(r.offsetMs, -200);  // the sound began first
     EXPECT_TRUE(r.soundCut);
     const QStringList lines = callLines();
@@ -162,7 +183,7 @@ TEST_F(ScreenRecordingTest, AFailedCutKeepsTheSoundAsRecorded)
     const ScreenRecordResult r = run(true);
     EXPECT_EQ(r.outcome, ScreenRecordResult::Saved);
     EXPECT_FALSE(r.soundCut);
-    EXPECT_EQ(readAll(final), "JOINED");
+    EXPECT_EQ(readAll(final), joinedVideo());
     EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4"});
 }
 
@@ -175,7 +196,7 @@ TEST_F(ScreenRecordingTest, AFailedJoinKeepsTheVideoAloneAndTheSound)
         const ScreenRecordResult r = run(true);
         EXPECT_EQ(r.outcome, ScreenRecordResult::SavedWithoutSound);
         EXPECT_EQ(r.file, final);
-        EXPECT_EQ(readAll(final), "FAKEVIDEO");  // the video alone, not the broken join
+        EXPECT_EQ(readAll(final), grabbedVideo());  // the video alone, not the broken join
         EXPECT_EQ(r.keptSound, final + ".wav");
         EXPECT_TRUE(QFileInfo::exists(final + ".wav"));
         EXPECT_FALSE(r.detail.isEmpty());
@@ -196,6 +217,45 @@ TEST_F(ScreenRecordingTest, NoVideoIsAFailureThatKeepsTheSound)
     r = run(false);
     EXPECT_EQ(r.outcome, ScreenRecordResult::Failed);
     EXPECT_FALSE(r.detail.isEmpty());
+}
+
+// A recorder that could not finish its file (the disk filled up: half a file,
+// the trailer not written, yet exit code 0) or that failed: the recording is
+// reported failed with the recorder's own words, and no file is left under
+// its name nor beside it; the sound, when there was some, is kept.
+TEST_F(ScreenRecordingTest, AFailedGrabIsReportedWithItsReasonAndNotKept)
+{
+    const struct {
+        const char *mode;
+        const char *reason;
+    } cases[] = {
+        {"disk-full", "Error writing trailer of "},
+        {"grab-fails", "Conversion failed!"},
+    };
+    for (const auto &c : cases) {
+        for (bool withSound : {false, true}) {
+            SCOPED_TRACE(std::string(c.mode) + (withSound ? " with sound" : " screen alone"));
+            mode(c.mode);
+            const ScreenRecordResult r = run(withSound);
+            EXPECT_EQ(r.outcome, ScreenRecordResult::Failed);
+            EXPECT_TRUE(r.file.isEmpty());
+            EXPECT_TRUE(r.detail.contains(c.reason)) << r.detail.toStdString();
+            if (QLatin1String(c.mode) == QLatin1String("disk-full")) {
+                EXPECT_TRUE(r.detail.contains("No space left on device")) << r.detail.toStdString();
+                EXPECT_FALSE(r.detail.contains("frame=")) << r.detail.toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(final));
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("save/.record092653.mp4.video.mp4")));
+            if (withSound) {
+                EXPECT_EQ(r.keptSound, final + ".wav");
+                EXPECT_EQ(savedFiles(), QStringList{"record092653.mp4.wav"});
+                QFile::remove(final + ".wav");
+            } else {
+                EXPECT_TRUE(savedFiles().isEmpty());
+            }
+            QFile::remove(calls);
+        }
+    }
 }
 
 TEST_F(ScreenRecordingTest, StopDuringTheSoundLeadCancels)
@@ -237,3 +297,69 @@ TEST_F(ScreenRecordingTest, RefusedStarts)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray zeroed(QByteArray bytes, double from, double to)
+{
+    for (int i = int(bytes.size() * from); i < int(bytes.size() * to); ++i)
+        bytes[i] = 0;
+    return bytes;
+}
+
+}  // namespace
+
+// Whole little videos pass; the same cut short (as a full disk or a kill
+// leaves them: no index or length, a last picture cut) or with a damaged
+// stretch do not.
+TEST(VideoFileCheck, WholeVideosPassCutOrDamagedOnesNot)
+{
+    QTemporaryDir dir;
+    const QByteArray mp4 = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/grab.mp4"));
+    const QByteArray avi = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/grab.avi"));
+    const QByteArray joined = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/joined.mp4"));
+    // The recorder killed mid-recording: its pictures are there, its length and index not.
+    const QByteArray killed = readAll(QStringLiteral(SCREENRECORDER_DATA_DIR "/killed.avi"));
+    ASSERT_GT(killed.size(), 4000);
+    ASSERT_GT(mp4.size(), 4000);
+    ASSERT_GT(avi.size(), 4000);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"whole.mp4", mp4, true},
+        {"whole.avi", avi, true},
+        {"joined.mp4", joined, true},
+        {"half.mp4", mp4.left(mp4.size() / 2), false},
+        {"most.mp4", mp4.left(mp4.size() * 9 / 10), false},
+        {"half.avi", avi.left(avi.size() / 2), false},
+        {"killed.avi", killed, false},
+        {"lastpicture.avi", avi.left(avi.size() * 9 / 10), false},
+        {"zeroed.avi", zeroed(avi, 0.40, 0.45), false},
+        {"zeroed.mp4", zeroed(mp4, 0.40, 0.45), false},
+        {"text.mp4", QByteArray("not a video at all, not at all"), false},
+        {"empty.avi", QByteArray(), false},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const VideoCheck check = checkVideoFile(path);
+        EXPECT_EQ(check.whole, c.whole) << c.name << ": " << check.problem.toStdString();
+        EXPECT_EQ(check.problem.isEmpty(), c.whole) << c.name;
+        if (c.whole) {
+            EXPECT_GT(check.durationMs, 900) << c.name;
+            EXPECT_GE(check.pictures, 15) << c.name;
+        }
+    }
+    EXPECT_FALSE(checkVideoFile(dir.filePath("missing.mp4")).whole);
+    // The packets alone: a whole join passes, a cut one not.
+    EXPECT_TRUE(checkVideoFile(dir.filePath("joined.mp4"), VideoCheckDepth::Packets).whole);
+    EXPECT_FALSE(checkVideoFile(dir.filePath("half.avi"), VideoCheckDepth::Packets).whole);
+    // Asked to stop, it stops: not whole.
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(checkVideoFile(dir.filePath("whole.avi"), VideoCheckDepth::Decode, &cancel).whole);
+}

@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace recording;
 
@@ -146,6 +149,73 @@ TEST_F(ScreenRecordingXvfb, AGrabEndedByTerminateStillLeavesAValidFile)
     EXPECT_EQ(video.height, 160);
 }
 
+// The save folder's disk fills up while the real recorder runs (a file-size
+// limit stands for it: its writes fail with "File too large", and it ends
+// with "Error writing trailer", exit code 0 and part of a file). Nothing is
+// left under the recording's name or beside it, and the report gives the
+// recorder's reason. With room enough the same road saves a whole video.
+TEST_F(ScreenRecordingXvfb, ARecordingOnAFullDiskIsNotKept)
+{
+    settings.program = QStringLiteral(FSIZE_LIMITED);
+    for (const char *extension : {".avi", ".mp4"}) {
+        SCOPED_TRACE(extension);
+        const QString final = dir.filePath(QStringLiteral("save/record120004") + extension);
+        {
+            qputenv("FSIZE_LIMIT_BYTES", "1024");
+            ScreenRecording rec(launcher, settings);
+            const ScreenRecordResult result = record(rec, {QRect(0, 0, 320, 240), final, extension, false}, 2000);
+            qunsetenv("FSIZE_LIMIT_BYTES");
+            EXPECT_EQ(result.outcome, ScreenRecordResult::Failed);
+            EXPECT_TRUE(result.file.isEmpty());
+            EXPECT_TRUE(result.detail.contains("File too large")) << result.detail.toStdString();
+            EXPECT_TRUE(result.detail.contains("Error writing trailer")) << result.detail.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(final));
+            EXPECT_TRUE(QDir(dir.filePath("save")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        {
+            qputenv("FSIZE_LIMIT_BYTES", "100000000");
+            ScreenRecording rec(launcher, settings);
+            const ScreenRecordResult result = record(rec, {QRect(0, 0, 320, 240), final, extension, false}, 2000);
+            qunsetenv("FSIZE_LIMIT_BYTES");
+            EXPECT_EQ(result.outcome, ScreenRecordResult::Saved) << result.detail.toStdString();
+            EXPECT_EQ(rectest::streamOf(rectest::probe(final), "video").width, 320);
+            EXPECT_GT(rectest::probedDuration(final), 1.0);
+            QFile::remove(final);
+        }
+    }
+}
+
+// The same on a real disk that fills up: a small memory disk, where the
+// recorder's writes fail with "No space left on device". Mounting it needs
+// root; elsewhere the file-size limit above stands for it.
+TEST_F(ScreenRecordingXvfb, ARecordingOnARealFullDiskIsNotKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a memory disk needs root";
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "no memory disk can be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{disk};
+    // Nearly full: another file takes all but 4 KB.
+    {
+        QFile filler(disk + "/other.bin");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(60 * 1024, 'x'));
+    }
+    const QString final = disk + "/record120005.avi";
+    ScreenRecording rec(launcher, settings);
+    const ScreenRecordResult result = record(rec, {QRect(0, 0, 320, 240), final, ".avi", false}, 2000);
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Failed);
+    EXPECT_TRUE(result.file.isEmpty());
+    EXPECT_TRUE(result.detail.contains("No space left on device")) << result.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(final));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"other.bin"});
+}
+
 TEST_F(ScreenRecordingXvfb, AGrabThatCannotOpenTheDisplayEndsWithoutAFile)
 {
     settings.display = ":9999";
@@ -154,7 +224,9 @@ TEST_F(ScreenRecordingXvfb, AGrabThatCannotOpenTheDisplayEndsWithoutAFile)
     const QString final = dir.filePath("save/record120003.mp4");
     ASSERT_TRUE(rec.start({QRect(0, 0, 64, 64), final, ".mp4", false}));
     ASSERT_TRUE(finished.wait(30000));
-    EXPECT_EQ(finished.first().first().value<ScreenRecordResult>().outcome, ScreenRecordResult::Failed);
+    const ScreenRecordResult result = finished.first().first().value<ScreenRecordResult>();
+    EXPECT_EQ(result.outcome, ScreenRecordResult::Failed);
+    EXPECT_TRUE(result.detail.contains(":9999")) << result.detail.toStdString();  // the recorder's reason
     EXPECT_EQ(rec.state(), ScreenRecording::State::Idle);
     EXPECT_FALSE(QFileInfo::exists(final));
 }
