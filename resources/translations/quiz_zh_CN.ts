@@ -556,6 +556,10 @@ Answers</source>
         <translation>答题卡不完整，边缘的定位标记没有全部拍到</translation>
     </message>
     <message>
+        <source>card blurred, hold it still until the picture is sharp</source>
+        <translation>答题卡模糊，请拿稳，等画面清晰</translation>
+    </message>
+    <message>
         <source>student number marked twice</source>
         <translation>学号填涂了两次</translation>
     </message>

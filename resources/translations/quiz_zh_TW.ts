@@ -556,6 +556,10 @@ Answers</source>
         <translation>答題卡不完整，邊緣的定位標記沒有全部拍到</translation>
     </message>
     <message>
+        <source>card blurred, hold it still until the picture is sharp</source>
+        <translation>答題卡模糊，請拿穩，等畫面清晰</translation>
+    </message>
+    <message>
         <source>student number marked twice</source>
         <translation>學號填塗了兩次</translation>
     </message>

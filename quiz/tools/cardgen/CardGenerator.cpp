@@ -71,13 +71,59 @@ double uniform(std::mt19937& rng, double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
 
-void pencilMark(Canvas& c, std::mt19937& rng, const CardContent& k, double u, double v) {
+// A light pencil mark: strokes of `grey` with paper between them, as a
+// lightly pressed pencil leaves them, over the bubble's area. Graphite adds
+// to what is printed under it: the strokes darken the print, never lighten it.
+void faintPencilMark(Canvas& c, const CardContent& k, double u, double v, double angle, int grey) {
+  const double a = 11.0 * k.markScale, b = 8.0 * k.markScale;
+  const double cs = std::cos(angle * CV_PI / 180.0), sn = std::sin(angle * CV_PI / 180.0);
+  cv::Mat layer(c.image.size(), CV_8UC1, cv::Scalar(255));
+  const int t = std::max(1, cvRound(1.3 * c.s));
+  for (double y = -b + 1.0; y < b; y += 2.4) {
+    const double half = a * std::sqrt(std::max(0.0, 1.0 - (y / b) * (y / b))) - 0.6;
+    if (half <= 0) continue;
+    const cv::Point p0 = c.at(u - half * cs - y * sn, v - half * sn + y * cs);
+    const cv::Point p1 = c.at(u + half * cs - y * sn, v + half * sn + y * cs);
+    cv::line(layer, p0, p1, cv::Scalar(grey * 255.0 / 235.0), t, cv::LINE_AA, kShift);
+  }
+  const cv::Rect around = cv::Rect(cvFloor((u + c.origin - a - 4) * c.s), cvFloor((v + c.origin - a - 4) * c.s),
+                                   cvCeil((2 * a + 8) * c.s), cvCeil((2 * a + 8) * c.s)) &
+                          cv::Rect(0, 0, c.image.cols, c.image.rows);
+  cv::Mat area = c.image(around);
+  cv::multiply(area, layer(around), area, 1.0 / 255.0);
+}
+
+// `faintGrey` >= 0 draws a light pencil mark of that grey instead (the
+// random draws still happen).
+void pencilMark(Canvas& c, std::mt19937& rng, const CardContent& k, double u, double v, int faintGrey = -1) {
   const double du = uniform(rng, -2, 2), dv = uniform(rng, -2, 2);
   const int grey = uniformInt(rng, k.markGreyMin, k.markGreyMax);
-  c.ellipse(u + du, v + dv, 11.0 * k.markScale, 8.0 * k.markScale, uniform(rng, -10, 10), grey, -1);
+  const double angle = uniform(rng, -10, 10);
+  if (faintGrey >= 0) faintPencilMark(c, k, u + du, v + dv, angle, faintGrey);
+  else c.ellipse(u + du, v + dv, 11.0 * k.markScale, 8.0 * k.markScale, angle, grey, -1);
 }
 
 }  // namespace
+
+std::vector<FaintMark> faintMarksOf(const CardContent& k) {
+  std::vector<FaintMark> marks;  // every marked answer cell first, in drawing order
+  const int questions = std::min(CardGeometry(k.rows).questions(), int(k.answers.size()));
+  for (int q = 0; q < questions; ++q)
+    for (int o = 0; o < 4; ++o)
+      if (k.answers[size_t(q)].find(char('A' + o)) != std::string::npos)
+        marks.push_back(FaintMark{marks.size(), q, o, -1});
+  if (k.faintMarks <= 0) return {};
+  // Only answers of one letter: a faint second mark beside a clear one
+  // cannot be told from a rubbed-out one.
+  marks.erase(std::remove_if(marks.begin(), marks.end(),
+                             [&](const FaintMark& m) { return k.answers[size_t(m.question)].size() != 1; }),
+              marks.end());
+  std::mt19937 rng(k.seed * 747796405u + 2891336453u);
+  std::shuffle(marks.begin(), marks.end(), rng);
+  marks.resize(std::min(marks.size(), size_t(k.faintMarks)));
+  for (FaintMark& f : marks) f.grey = uniformInt(rng, k.faintGreyMin, k.faintGreyMax);
+  return marks;
+}
 
 cv::Mat renderCard(const CardContent& k, double s) {
   const CardGeometry g(k.rows);
@@ -129,14 +175,22 @@ cv::Mat renderCard(const CardContent& k, double s) {
   }
   if (k.extraIdColumn >= 0 && k.extraIdColumn < 3)
     pencilMark(c, rng, k, g.columnX(12 + k.extraIdColumn), g.rowY(k.extraIdDigit));
+  // The faint marks: their own generator, so the other draws stay as they were.
+  std::vector<int> faintGrey;  // per marked answer cell in drawing order, -1: as drawn
+  for (const FaintMark& f : faintMarksOf(k)) {
+    if (f.index >= faintGrey.size()) faintGrey.resize(f.index + 1, -1);
+    faintGrey[f.index] = f.grey;
+  }
+  size_t markIndex = 0;
   std::vector<std::pair<int, int>> blank;  // (question, option) left unmarked
   for (int q = 0; q < g.questions(); ++q) {
     const std::string a = q < int(k.answers.size()) ? k.answers[size_t(q)] : std::string();
     for (int o = 0; o < 4; ++o) {
       const double x = g.columnX(g.questionColumn(q) + o), y = g.rowY(g.questionRow(q));
-      if (a.find(char('A' + o)) != std::string::npos)
-        pencilMark(c, rng, k, x, y);
-      else
+      if (a.find(char('A' + o)) != std::string::npos) {
+        const size_t i = markIndex++;
+        pencilMark(c, rng, k, x, y, i < faintGrey.size() ? faintGrey[i] : -1);
+      } else
         blank.emplace_back(q, o);
     }
   }
@@ -230,6 +284,24 @@ cv::Mat photographCard(const CardContent& content, const CameraShot& shot) {
   return bgr;
 }
 
+cv::Mat photographRuledPage(const CameraShot& shot) {
+  cv::Mat frame(shot.frameHeight, shot.frameWidth, CV_8UC1, cv::Scalar(shot.platformGrey));
+  const int h = cvRound(shot.frameHeight * shot.fill), w = cvRound(h * 0.75);
+  const cv::Rect page((shot.frameWidth - w) / 2, (shot.frameHeight - h) / 2, w, h);
+  frame(page).setTo(235);
+  const int step = std::max(4, h / 34), line = std::max(1, h / 600);
+  for (int y = page.y + 3 * step; y < page.y + h - step / 2; y += step)
+    cv::line(frame, {page.x + w / 40, y}, {page.x + w - w / 40, y}, cv::Scalar(160), line, cv::LINE_AA);
+  cv::line(frame, {page.x + w / 8, page.y}, {page.x + w / 8, page.y + h - 1}, cv::Scalar(140), line, cv::LINE_AA);
+  addCameraNoise(frame, shot.noiseSigma, shot.seed);
+  if (shot.jpegQuality > 0) {
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", frame, jpeg, {cv::IMWRITE_JPEG_QUALITY, shot.jpegQuality});
+    frame = cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE);
+  }
+  return frame;
+}
+
 QImage toQImage(const cv::Mat& picture) {
   CV_Assert(picture.type() == CV_8UC3 || picture.type() == CV_8UC1);
   QImage out(picture.cols, picture.rows, QImage::Format_RGB32);
@@ -310,6 +382,8 @@ QJsonObject truthOf(const GeneratedCard& card) {
       {"extraIdDigit", k.extraIdDigit},
       {"markGrey", QJsonArray{k.markGreyMin, k.markGreyMax}},
       {"markScale", k.markScale},
+      {"faintMarks", k.faintMarks},
+      {"faintGrey", QJsonArray{k.faintGreyMin, k.faintGreyMax}},
       {"erasedMarks", k.erasedMarks},
       {"dirtSpecks", k.dirtSpecks},
       {"frame", QJsonArray{s.frameWidth, s.frameHeight}},

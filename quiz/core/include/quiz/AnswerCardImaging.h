@@ -56,6 +56,13 @@ void brightenImage(cv::Mat& picture, int amount);
 // hole is below `minimumArea` is filled with 0.
 void removeDirt(cv::Mat& picture, double minimumArea, int mode);
 
+// How sharp the edges of a picture are: the strongest gradients (the 99.8th
+// percentile of the Sobel magnitude, over 8) against the picture's contrast
+// (its 99th less its 1st percentile), on a grey copy scaled to width 1024.
+// About 1 for a crisp print; a Gaussian blur of sigma s (at that width)
+// brings it near 0.4 / s. 0 for an empty or flat picture.
+double edgeSharpness(const cv::Mat& picture);
+
 // 90: a clockwise quarter turn; -90: counter-clockwise; 180: a half turn; a
 // new picture. Any other angle gives an empty picture.
 cv::Mat rotateImage90(const cv::Mat& picture, int angle);

@@ -85,6 +85,8 @@ struct CardReading {
   int cardQuestions = 0;  // questions the card holds: (rows - 10) / 5 * 20
   int rotation = 0;       // quarter turn applied to bring the marks to the right: 0, 90, -90, 180
   bool atFrameEdge = false;  // the card's outline runs along the frame's edge: part of it may be outside
+  bool blurred = false;      // a card refused after it was found was out of focus (edgeSharpness)
+  bool cardShapedBox = false;  // a box too small had a card's proportions (a card far away, not a sliver)
   QImage cardPicture;     // upright lighting-corrected card; null unless read
 
   bool read() const { return failure == CardFailure::None; }

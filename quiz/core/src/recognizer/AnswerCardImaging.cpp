@@ -180,6 +180,35 @@ void removeDirt(cv::Mat& picture, double minimumArea, int mode) {
   }
 }
 
+double edgeSharpness(const cv::Mat& picture) {
+  if (picture.empty() || picture.depth() != CV_8U || picture.cols < 3 || picture.rows < 3) return 0.0;
+  cv::Mat small;
+  const int h = std::max(3, cvRound(double(picture.rows) * 1024.0 / picture.cols));
+  cv::resize(greyOf(picture), small, cv::Size(1024, h), 0, 0, cv::INTER_AREA);
+  const auto percentile = [](const cv::Mat& values, int bins, double range, double p) {
+    cv::Mat hist;
+    const int channels[] = {0};
+    const int size[] = {bins};
+    const float r[] = {0.0f, float(range)};
+    const float* ranges[] = {r};
+    cv::calcHist(&values, 1, channels, cv::Mat(), hist, 1, size, ranges);
+    const double goal = p * double(values.total());
+    double seen = 0.0;
+    for (int i = 0; i < bins; ++i) {
+      seen += hist.at<float>(i);
+      if (seen >= goal) return (i + 0.5) * range / bins;
+    }
+    return range;
+  };
+  cv::Mat gx, gy, magnitude;
+  cv::Sobel(small, gx, CV_32F, 1, 0);
+  cv::Sobel(small, gy, CV_32F, 0, 1);
+  cv::magnitude(gx, gy, magnitude);
+  const double contrast = percentile(small, 256, 256.0, 0.99) - percentile(small, 256, 256.0, 0.01);
+  if (contrast < 8.0) return 0.0;
+  return percentile(magnitude, 2048, 4.0 * 1443.0, 0.998) / 8.0 / contrast;
+}
+
 cv::Mat rotateImage90(const cv::Mat& picture, int angle) {
   cv::Mat out;
   if (picture.empty()) return out;

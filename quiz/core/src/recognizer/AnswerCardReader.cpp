@@ -101,6 +101,12 @@ int meanInk(const cv::Mat& ink, int x, int y) {
 
 bool isMarkEdgeCount(size_t n) { return n >= 15 && n % 5 == 0; }
 
+// Edge sharpness (edgeSharpness) below which a card is out of focus.
+// Generated hard cards as shot (focus blur up to 2.5, noise, JPEG): 0.25 to
+// 0.47; blurred further by sigma 5 on the frame: 0.10 to 0.21; a clean card
+// blurred until its box is lost: below 0.1.
+constexpr double kBlurredSharpness = 0.22;
+
 CardReading& fail(CardReading& reading, CardFailure failure, const QString& detail = QString()) {
   reading.failure = failure;
   reading.detail = detail;
@@ -211,6 +217,13 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
   }
   straighten(work, nullptr, corners, angle, 100.0);
   work = cropTo(work, boundsOf(corners));
+  // Whether the card was out of focus, for the reason of a refusal found
+  // after this point.
+  const cv::Mat wholeCard = work;
+  const auto failOnCard = [&](CardFailure failure, const QString& detail = QString()) -> CardReading& {
+    reading.blurred = edgeSharpness(wholeCard) < kBlurredSharpness;
+    return fail(reading, failure, detail);
+  };
   {
     const int longSide = std::max(work.cols, work.rows), shortSide = std::min(work.cols, work.rows);
     if (longSide < 830 || shortSide < 570)
@@ -218,7 +231,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
                   QStringLiteral("%1x%2").arg(work.cols).arg(work.rows));
     step("1remove");
     work = insideMargin(work, longSide * 18 / 1380);
-    if (work.empty()) return fail(reading, CardFailure::NothingLeft);
+    if (work.empty()) return failOnCard(CardFailure::NothingLeft);
   }
 
   // Even out the lighting of a grey copy and invert it: the printed box turns bright.
@@ -229,16 +242,18 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
   step("2fanse");
 
   // The box: straighten, crop, check the size, cut the box line away.
-  if (!findCardOutline(grey, corners, &angle, 123.0)) return fail(reading, CardFailure::NoBox);
+  if (!findCardOutline(grey, corners, &angle, 123.0)) return failOnCard(CardFailure::NoBox);
   straighten(grey, &colour, corners, angle, 123.0);
   {
     const cv::Rect box = boundsOf(corners);
     grey = cropTo(grey, box);
     colour = cropTo(colour, box);
     const int longSide = std::max(grey.cols, grey.rows), shortSide = std::min(grey.cols, grey.rows);
-    if (longSide < 800 || shortSide < 550)
-      return fail(reading, CardFailure::BoxTooSmall,
-                  QStringLiteral("%1x%2").arg(grey.cols).arg(grey.rows));
+    if (longSide < 800 || shortSide < 550) {
+      // Cards run from 1.3 (35 rows) to 1.6 (15 rows) times as long as wide.
+      reading.cardShapedBox = shortSide >= 275 && longSide * 10 <= shortSide * 22;
+      return failOnCard(CardFailure::BoxTooSmall, QStringLiteral("%1x%2").arg(grey.cols).arg(grey.rows));
+    }
     step("3fanseRemoveHeiBian");
   }
   const cv::Mat cardCopy = grey;
@@ -246,7 +261,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
     const int m = std::max(grey.cols, grey.rows) * 35 / 1380;
     grey = insideMargin(grey, m);
     colour = insideMargin(colour, m);
-    if (grey.empty()) return fail(reading, CardFailure::NothingInBox);
+    if (grey.empty()) return failOnCard(CardFailure::NothingInBox);
     step("4removeBox");
   }
 
@@ -278,7 +293,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
         break;
       }
     }
-    if (!found) return fail(reading, CardFailure::NoMarkEdge);
+    if (!found) return failOnCard(CardFailure::NoMarkEdge);
     step("8ParseRotate");
   }
   if (reading.rotation != 0) {
@@ -296,13 +311,13 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
     const size_t n = right.size();
     step("10GetRight");
     if (n < 15 || n > 35 || n % 5 != 0)
-      return fail(reading, CardFailure::RightMarks, QString::number(n));
+      return failOnCard(CardFailure::RightMarks, QString::number(n));
     for (const auto& c : right) rowY.push_back(int(cv::minAreaRect(c).center.y));
     step("11ParseRight");
     const Contours bottom = contoursIn(marks, cv::Rect(0, H - kBottomStrip, W, kBottomStrip));
     step("12GetBtoom");
     if (bottom.size() != 16)
-      return fail(reading, CardFailure::BottomMarks, QString::number(bottom.size()));
+      return failOnCard(CardFailure::BottomMarks, QString::number(bottom.size()));
     for (const auto& c : bottom) columnX.push_back(int(cv::minAreaRect(c).center.x));
     std::sort(rowY.begin(), rowY.end());
     std::sort(columnX.begin(), columnX.end());

@@ -39,20 +39,30 @@ QString cardFailureName(CardFailure failure) {
 }
 
 QString cardFailureReason(const CardReading& reading) {
+  const QString cutOff = QObject::tr("card cut off, its edge marks are not all seen");
+  const QString blurred = QObject::tr("card blurred, hold it still until the picture is sharp");
+  const QString noCard = QObject::tr("no card found");
+  const QString tooSmall = QObject::tr("card too small, bring it nearer");
   switch (reading.failure) {
     case CardFailure::None: return QString();
     case CardFailure::NoFrame:
-    case CardFailure::NoOutline:
-    case CardFailure::NoBox: return QObject::tr("no card found");
+    case CardFailure::NoOutline: return noCard;
+    case CardFailure::NoBox: return reading.blurred ? blurred : noCard;
+    // The card's outline itself was small.
     case CardFailure::CardTooSmall:
+      return reading.atFrameEdge ? cutOff : tooSmall;
+    // The box was too small: part of the card is outside the frame, the card
+    // is far away (a box of a card's shape), out of focus, or no card at all
+    // (a ruled page gives a sliver).
     case CardFailure::BoxTooSmall:
-      if (!reading.atFrameEdge) return QObject::tr("card too small, bring it nearer");
-      return QObject::tr("card cut off, its edge marks are not all seen");
+      if (reading.atFrameEdge) return cutOff;
+      if (reading.cardShapedBox) return tooSmall;
+      return reading.blurred ? blurred : noCard;
     case CardFailure::NothingLeft:
     case CardFailure::NothingInBox:
     case CardFailure::NoMarkEdge:
     case CardFailure::RightMarks:
-    case CardFailure::BottomMarks: return QObject::tr("card cut off, its edge marks are not all seen");
+    case CardFailure::BottomMarks: return !reading.atFrameEdge && reading.blurred ? blurred : cutOff;
     case CardFailure::StudentNumber:
       for (const IdColumn& column : reading.idColumns)
         if (column.marks > 1) return QObject::tr("student number marked twice");

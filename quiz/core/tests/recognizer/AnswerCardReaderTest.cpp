@@ -1,5 +1,6 @@
 #include "CardTestSupport.h"
 
+#include <quiz/AnswerCardImaging.h>
 #include <quiz/AnswerCardReader.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,94 @@ TEST(AnswerCardReader, FailuresAndTheirCodes) {
     EXPECT_EQ(r.studentId, c.studentId);
     EXPECT_TRUE(r.cardPicture.isNull());
   }
+}
+
+// The reason a teacher is told names what was seen: a small card is too
+// small, a whole card out of focus is blurred, a page without a card's box
+// is no card, a card running out of the frame is cut off.
+TEST(AnswerCardReader, RefusalReasonsNameWhatWasSeen) {
+  cardgen::CameraShot pageShot;
+  pageShot.jpegQuality = 90;
+  pageShot.noiseSigma = 3;
+  cardgen::GeneratedCard far = cleanCard(25, "123");
+  far.shot.fill = 0.35;
+  cardgen::GeneratedCard farWide = cleanCard(15, "123");  // outline large enough, box not
+  farWide.shot.fill = 0.35;
+  cardgen::GeneratedCard sharp = cleanCard(25, "123");
+  cv::Mat blurred = cardgen::photographCardGrey(sharp.content, sharp.shot);
+  cv::GaussianBlur(blurred, blurred, cv::Size(0, 0), 20.0);
+  cardgen::GeneratedCard atTheEdge = cleanCard(25, "123");
+  atTheEdge.shot.fill = 0.95;
+  atTheEdge.shot.offsetX = 1.0;
+  const QImage whole = frameOf(atTheEdge);
+  const struct {
+    const char* name;
+    QImage frame;
+    CardFailure failure;
+    const char* reason;
+  } cases[] = {
+      {"ruled page", cardgen::toQImage(cardgen::photographRuledPage(pageShot)), CardFailure::BoxTooSmall,
+       "no card found"},
+      {"whole card out of focus", cardgen::toQImage(blurred), CardFailure::BoxTooSmall,
+       "card blurred, hold it still until the picture is sharp"},
+      {"small card", frameOf(far), CardFailure::CardTooSmall, "card too small, bring it nearer"},
+      {"small card, small box", frameOf(farWide), CardFailure::BoxTooSmall, "card too small, bring it nearer"},
+      {"card cut off", whole.copy(0, 0, whole.width() - 500, whole.height()), CardFailure::BoxTooSmall,
+       "card cut off, its edge marks are not all seen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CardReading r = readAnswerCard(c.frame);
+    EXPECT_EQ(r.failure, c.failure) << cardFailureName(r.failure).toStdString() << " " << r.detail.toStdString();
+    EXPECT_EQ(cardFailureReason(r).toStdString(), c.reason);
+  }
+  // Each flag on its own, for the failures that depend on it.
+  const struct {
+    CardFailure failure;
+    bool atFrameEdge, blurred, cardShapedBox;
+    const char* reason;
+  } rules[] = {
+      {CardFailure::CardTooSmall, false, false, false, "card too small, bring it nearer"},
+      {CardFailure::CardTooSmall, true, false, false, "card cut off, its edge marks are not all seen"},
+      {CardFailure::BoxTooSmall, false, false, false, "no card found"},
+      {CardFailure::BoxTooSmall, false, true, false, "card blurred, hold it still until the picture is sharp"},
+      {CardFailure::BoxTooSmall, true, true, false, "card cut off, its edge marks are not all seen"},
+      {CardFailure::NoBox, false, false, false, "no card found"},
+      {CardFailure::NoBox, false, true, false, "card blurred, hold it still until the picture is sharp"},
+      {CardFailure::NoMarkEdge, false, false, false, "card cut off, its edge marks are not all seen"},
+      {CardFailure::RightMarks, false, true, false, "card blurred, hold it still until the picture is sharp"},
+      {CardFailure::BottomMarks, true, true, false, "card cut off, its edge marks are not all seen"},
+      {CardFailure::BoxTooSmall, false, true, true, "card too small, bring it nearer"},
+      {CardFailure::BoxTooSmall, true, false, true, "card cut off, its edge marks are not all seen"},
+  };
+  for (const auto& c : rules) {
+    CardReading r;
+    r.failure = c.failure;
+    r.atFrameEdge = c.atFrameEdge;
+    r.blurred = c.blurred;
+    r.cardShapedBox = c.cardShapedBox;
+    EXPECT_EQ(cardFailureReason(r).toStdString(), c.reason) << cardFailureName(c.failure).toStdString() << " edge "
+                                                            << c.atFrameEdge << " blurred " << c.blurred << " card-shaped "
+                                                            << c.cardShapedBox;
+  }
+}
+
+// Sharp print scores high, the same print blurred low, a flat picture 0.
+TEST(AnswerCardReader, EdgeSharpnessFallsWithBlur) {
+  const cardgen::GeneratedCard card = cleanCard(25, "123");
+  const cv::Mat sharp = cardgen::photographCardGrey(card.content, card.shot);
+  double previous = edgeSharpness(sharp);
+  EXPECT_GT(previous, 0.3);
+  for (double sigma : {2.0, 5.0, 20.0}) {
+    cv::Mat blurred;
+    cv::GaussianBlur(sharp, blurred, cv::Size(0, 0), sigma);
+    const double s = edgeSharpness(blurred);
+    EXPECT_LT(s, previous) << sigma;
+    previous = s;
+  }
+  EXPECT_LT(previous, 0.1);
+  EXPECT_EQ(edgeSharpness(cv::Mat(100, 100, CV_8UC1, cv::Scalar(200))), 0.0);
+  EXPECT_EQ(edgeSharpness(cv::Mat()), 0.0);
 }
 
 TEST(AnswerCardReader, EveryFailureKindHasItsCode) {

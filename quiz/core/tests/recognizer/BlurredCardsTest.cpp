@@ -56,6 +56,7 @@ int pictureIndex(int k, int count) {
 struct BlurTally {
   int pictures = 0, exact = 0, refused = 0, unclear = 0, wrong = 0;
   int wrongWithoutCheck = 0, wrongByFixedBand = 0;
+  int toldTooSmall = 0;  // whole cards inside the frame told to come nearer
   std::vector<std::string> problems;
 };
 
@@ -87,6 +88,11 @@ TEST(BlurredCards, AreReadExactlyOrRefusedNeverMisread) {
         if (!r.read()) {
           ++t.refused;
           t.unclear += r.failure == quiz::CardFailure::UnclearMarks;
+          if (quiz::cardFailureReason(r) == QStringLiteral("card too small, bring it nearer")) {
+            ++t.toldTooSmall;
+            t.problems.push_back(b.name() + " told too small: " + quiz::cardFailureName(r.failure).toStdString() +
+                                 " " + r.detail.toStdString());
+          }
         } else if (blurredReadsExactly(b.card, r)) {
           ++t.exact;
         } else {
@@ -102,6 +108,8 @@ TEST(BlurredCards, AreReadExactlyOrRefusedNeverMisread) {
   EXPECT_EQ(t.pictures, count);
   EXPECT_EQ(t.wrong, 0) << (t.problems.empty() ? std::string() : t.problems.front());
   EXPECT_GT(t.wrongByFixedBand, 0) << "the material no longer holds cards the fixed band lets through";
+  // The cards fill most of the frame: none is too small.
+  EXPECT_EQ(t.toldTooSmall, 0) << (t.problems.empty() ? std::string() : t.problems.back());
   // Sharp enough cards still read: most of the material.
   EXPECT_GE(t.exact * 10, t.pictures * 8);
 }

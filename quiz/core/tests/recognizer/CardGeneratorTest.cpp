@@ -200,3 +200,46 @@ TEST(CardGenerator, QuestionNumbersStandApartFromThePreviousQuestion) {
     }
   }
 }
+
+// Light pencil marks: only answers of one letter, chosen apart from the other
+// random draws (the rest of the card is the same picture), and the strokes
+// darken the printed letter under them rather than paint over it.
+TEST(CardGenerator, FaintMarksChangeOnlyTheirCellsAndKeepThePrintUnderThem) {
+  cardgen::GeneratedCard card = cardgen::randomCard(810004, 25, 0, true);
+  card.content.extraIdColumn = -1;
+  cardgen::CardContent faint = card.content;
+  faint.faintMarks = 3;
+  faint.faintGreyMin = 212;
+  faint.faintGreyMax = 219;
+  const std::vector<cardgen::FaintMark> marks = cardgen::faintMarksOf(faint);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_TRUE(cardgen::faintMarksOf(card.content).empty());
+  const double s = 2.0;
+  const cv::Mat plain = cardgen::renderCard(card.content, s), light = cardgen::renderCard(faint, s);
+  ASSERT_EQ(plain.size(), light.size());
+  const CardGeometry g(25);
+  const double origin = g.paperMargin + g.boxMargin;
+  cv::Mat outside(plain.size(), CV_8UC1, cv::Scalar(255));
+  for (const cardgen::FaintMark& m : marks) {
+    SCOPED_TRACE(m.question);
+    EXPECT_EQ(faint.answers[size_t(m.question)].size(), 1u);
+    EXPECT_EQ(faint.answers[size_t(m.question)][0], char('A' + m.option));
+    EXPECT_GE(m.grey, 212);
+    EXPECT_LE(m.grey, 219);
+    const double u = g.columnX(g.questionColumn(m.question) + m.option) + origin, v = g.rowY(g.questionRow(m.question)) + origin;
+    const cv::Rect cell(cvRound((u - 16) * s), cvRound((v - 13) * s), cvRound(32 * s), cvRound(26 * s));
+    outside(cell).setTo(0);
+    // Lighter on the whole than the dark mark it replaces, darker than paper.
+    const double mean = cv::mean(light(cell))[0];
+    EXPECT_GT(mean, cv::mean(plain(cell))[0]);
+    EXPECT_LT(mean, 232.0);
+    // The printed letter (grey 170) still shows through: graphite adds to it.
+    double darkest = 0;
+    cv::minMaxLoc(light(cell), &darkest);
+    EXPECT_LT(darkest, 170.0);
+  }
+  cv::Mat differs;
+  cv::compare(plain, light, differs, cv::CMP_NE);
+  differs &= outside;
+  EXPECT_EQ(cv::countNonZero(differs), 0);
+}

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 using namespace quiz;
 
 namespace {
@@ -227,6 +229,13 @@ TEST(CardCheckOnCardsTest, EachRefusalSaysWhy)
     atTheEdge.offsetX = 1.0;
     const QImage whole = cardgen::toQImage(cardgen::photographCard(card("123"), atTheEdge));
     const QImage cut = whole.copy(0, 0, whole.width() - 500, whole.height());
+    // A ruled page, not a card; the whole card out of focus; the card far from the camera.
+    cardgen::CameraShot pageShot = shot;
+    pageShot.noiseSigma = 3;
+    cv::Mat blurred = cardgen::photographCardGrey(card("123"), shot);
+    cv::GaussianBlur(blurred, blurred, cv::Size(0, 0), 20.0);
+    cardgen::CameraShot far = shot;
+    far.fill = 0.35;
 
     struct Case {
         const char *name;
@@ -243,6 +252,12 @@ TEST(CardCheckOnCardsTest, EachRefusalSaysWhy)
         {"marks unclear", rubbedOut, CardFailure::UnclearMarks,
          "marks unclear, blurred or too faint"},
         {"card cut off", cut, CardFailure::BoxTooSmall, "card cut off, its edge marks are not all seen"},
+        {"ruled page", cardgen::toQImage(cardgen::photographRuledPage(pageShot)), CardFailure::BoxTooSmall,
+         "no card found"},
+        {"card out of focus", cardgen::toQImage(blurred), CardFailure::BoxTooSmall,
+         "card blurred, hold it still until the picture is sharp"},
+        {"card far away", cardgen::toQImage(cardgen::photographCard(card("123"), far)), CardFailure::BoxTooSmall,
+         "card too small, bring it nearer"},
     };
     for (const Case &c : cases) {
         const CheckOutcome outcome = checkOnTestThread(check, c.frame);

@@ -48,12 +48,26 @@ struct CardContent {
   int extraIdDigit = 0;
   int markGreyMin = 40, markGreyMax = 150;  // pencil darkness
   double markScale = 1.0;              // size of the pencil marks
+  // Answers of one letter marked lightly: pencil strokes of faintGreyMin..Max
+  // with paper between them, a student pressing lightly now and then. Chosen
+  // apart from the other random draws, so a card without them is the same
+  // card as before.
+  int faintMarks = 0;
+  int faintGreyMin = 200, faintGreyMax = 215;
   int erasedMarks = 0;                 // erased residue left in unmarked cells
   int erasedGreyMin = 215, erasedGreyMax = 228;
   int dirtSpecks = 0;
   bool printed = true;                 // bubbles, letters and headings
   uint32_t seed = 1;
 };
+
+// The faint marks of a card: which marked answer cells, and their grey.
+struct FaintMark {
+  size_t index;  // among the card's marked answer cells, question by question, A..D
+  int question, option;
+  int grey;
+};
+std::vector<FaintMark> faintMarksOf(const CardContent& content);
 
 // The card upright on its paper, grey, at `pixelsPerUnit`.
 cv::Mat renderCard(const CardContent& content, double pixelsPerUnit);
@@ -89,6 +103,12 @@ cv::Mat photographCardGrey(const CardContent& content, const CameraShot& shot);
 
 // A BGR frame of the card under the camera (the grey frame in three channels).
 cv::Mat photographCard(const CardContent& content, const CameraShot& shot);
+
+// A ruled exercise-book page, no card, filling `shot.fill` of the frame on
+// the platform: blue-grey rules every 1/34 of its height below a header
+// band, a margin rule on the left. Grey, JPEG as the shot says; the card
+// content's fields are not used.
+cv::Mat photographRuledPage(const CameraShot& shot);
 
 // A BGR or grey cv::Mat as an RGB32 QImage (deep copy).
 QImage toQImage(const cv::Mat& picture);

@@ -1,0 +1,110 @@
+// Legible cards in light pencil with a few very faint marks
+// (FaintPencilMaterial.h), sharp and blurred: none may be read wrong, at most
+// 2 in 100 sharp ones refused.
+//
+// Not met yet, so left out of the run (DISABLED_): the reader's ink measure
+// puts most faint marks (ink 107-121) within the spread of the card's paper
+// cells (their printed letters, noise, rubbed-out marks), where the marks
+// are read as paper and pass the clarity check. 100 sharp cards: 4 read
+// exactly, 52 refused, 44 read wrong; 100 blurred: 4, 56, 40. Run with
+// --gtest_also_run_disabled_tests; QUIZ_FAINT_CARDS sets the count.
+#include "FaintPencilMaterial.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+bool faintReadsExactly(const cardgen::GeneratedCard& card, const quiz::CardReading& r) {
+  if (!r.read() || r.studentId.toStdString() != card.content.studentId || r.rows != card.content.rows) return false;
+  for (int q = 0; q < cardgen::CardGeometry(card.content.rows).questions(); ++q)
+    if (r.questions[size_t(q)].answer.toStdString() != card.content.answers[size_t(q)]) return false;
+  return true;
+}
+
+int faintCardsToRead() {
+  bool ok = false;
+  const int n = qgetenv("QUIZ_FAINT_CARDS").toInt(&ok);
+  return ok && n > 0 ? n : QUIZ_FAINT_CARDS;
+}
+
+struct FaintTally {
+  int cards = 0, exact = 0, refused = 0, wrong = 0;
+  int faintCells = 0, faintCellsInBand = 0;  // faint marks measured, at ink 107-121
+  std::vector<std::string> problems;
+};
+
+FaintTally readFaintCards(bool blurred, int count) {
+  FaintTally t;
+  std::mutex lock;
+  std::atomic<int> next{0};
+  const unsigned workers = std::max(1u, std::min(3u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w)
+    threads.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) {
+        const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
+        const QImage frame = cardtest::frameOf(f);
+        const quiz::CardReading r = quiz::readAnswerCard(frame);
+        quiz::CardReaderOptions guessing;
+        guessing.refuseUnclearMarks = false;
+        const quiz::CardReading measured = quiz::readAnswerCardWith(frame, guessing);
+        std::lock_guard<std::mutex> guard(lock);
+        ++t.cards;
+        if (measured.cardQuestions > 0)
+          for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content)) {
+            const int ink = measured.questions[size_t(m.question)].ink[size_t(m.option)];
+            ++t.faintCells;
+            t.faintCellsInBand += ink >= 107 && ink <= 121;
+          }
+        if (!r.read()) {
+          ++t.refused;
+          t.problems.push_back(f.name() + " refused: " + quiz::cardFailureName(r.failure).toStdString() + " " +
+                               r.detail.toStdString());
+        } else if (faintReadsExactly(f.card, r)) {
+          ++t.exact;
+        } else {
+          ++t.wrong;
+          std::string why;
+          for (int q = 0; q < r.cardQuestions; ++q) {
+            const quiz::QuestionResult& a = r.questions[size_t(q)];
+            if (a.answer.toStdString() == f.card.content.answers[size_t(q)]) continue;
+            why += " q" + std::to_string(q + 1) + " " + a.answer.toStdString() + " for " + f.card.content.answers[size_t(q)] + " ink";
+            for (int o = 0; o < 4; ++o) why += " " + std::to_string(a.ink[size_t(o)]) + "/" + std::to_string(a.setPixels[size_t(o)]);
+          }
+          const quiz::InkLevels lv = quiz::inkLevelsOf(r, r.cardQuestions);
+          why += " levels " + std::to_string(lv.paper) + " " + std::to_string(lv.mark);
+          t.problems.insert(t.problems.begin(), f.name() + " read wrong:" + why);
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  std::cout << t.cards << (blurred ? " blurred" : " sharp") << " faint-pencil cards: " << t.exact << " read exactly, "
+            << t.refused << " refused, " << t.wrong << " read wrong; " << t.faintCellsInBand << " of "
+            << t.faintCells << " faint marks at ink 107-121\n";
+  for (size_t i = 0; i < t.problems.size() && i < 12; ++i) std::cout << "  " << t.problems[i] << "\n";
+  return t;
+}
+
+}  // namespace
+
+TEST(FaintPencilCards, DISABLED_SharpAreReadAndNoneWrong) {
+  const FaintTally t = readFaintCards(false, faintCardsToRead());
+  EXPECT_EQ(t.wrong, 0) << t.problems.front();
+  EXPECT_LE(t.refused * 50, t.cards) << "more than 2 in 100 refused";
+  // As faint as meant: most faint marks at ink 107-121.
+  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 6);
+}
+
+TEST(FaintPencilCards, DISABLED_BlurredAreReadExactlyOrRefusedNeverWrong) {
+  const FaintTally t = readFaintCards(true, faintCardsToRead());
+  EXPECT_EQ(t.wrong, 0) << t.problems.front();
+  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 6);
+}
