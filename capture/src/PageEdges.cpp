@@ -21,13 +21,15 @@ constexpr double kBinDegrees = 360.0 / kBins;
 constexpr int kMaxLines = 32;     // the strongest lines kept whatever their direction
 constexpr int kSectorBins = 5;    // and in every ten degrees of direction
 constexpr int kPerSector = 4;     // the strongest this many
-constexpr int kMostLines = 96;
+constexpr int kMostLines = 64;
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
 constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
 constexpr double kBrightFrom = 4.0;  // the stretch either side of a side where the brightest is read
 constexpr double kBrightTo = 12.0;
+constexpr double kBrightStep = 4.0;
 constexpr double kLeastClear = 0.3;  // of the step across the side
 constexpr double kClearEnough = 8.0; // grey levels
+constexpr double kSideSupport = 0.7;  // of a side on an edge: a desk line closing a shape past a page has less
 constexpr int kRunnersUp = 8;        // shapes kept for the check of what they hold
 constexpr double kRingWidth = 0.05;  // of the diagonal: the desk around a shape
 constexpr double kPaperAboveDesk = 3.0;  // grey levels
@@ -108,8 +110,8 @@ bool span(const EdgeLine &line, const cv::Size &size, double *from, double *to)
 
 float sampleAt(const cv::Mat &m, double x, double y)
 {
-    const int ix = std::clamp(int(std::lround(x)), 0, m.cols - 1);
-    const int iy = std::clamp(int(std::lround(y)), 0, m.rows - 1);
+    const int ix = std::clamp(cvRound(x), 0, m.cols - 1);
+    const int iy = std::clamp(cvRound(y), 0, m.rows - 1);
     return m.at<float>(iy, ix);
 }
 
@@ -240,7 +242,7 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
         const int b0 = e.bin.at<short>(p);
         for (int k = -1; k <= 1; ++k) {
             const int b = (b0 + k + kBins) % kBins;
-            const int r = int(std::lround(p.x * cosines[b] + p.y * sines[b])) + reach;
+            const int r = cvRound(p.x * cosines[b] + p.y * sines[b]) + reach;
             ++votes.at<int>(b, r);
         }
     }
@@ -392,7 +394,7 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
         double step = 0.0, in = 0.0, out = 0.0, level = 0.0, bright = 0.0;
         if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
             for (int s = -2; s <= 2 && !hit; ++s) {
-                const int x = int(std::lround(q.x + s * line.n.x)), y = int(std::lround(q.y + s * line.n.y));
+                const int x = cvRound(q.x + s * line.n.x), y = cvRound(q.y + s * line.n.y);
                 if (x < 0 || y < 0 || x >= e.bin.cols || y >= e.bin.rows)
                     continue;
                 const short b = e.bin.at<short>(y, x);
@@ -411,7 +413,7 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
             // The paper between lines of print is as bright on both sides of
             // a line of print; the desk outside a page's edge is not.
             float inside = -1e9f, outside = -1e9f;
-            for (double s = kBrightFrom; s <= kBrightTo; s += 2.0) {
+            for (double s = kBrightFrom; s <= kBrightTo; s += kBrightStep) {
                 inside = std::max(inside, sampleAt(e.plain, q.x + s * line.n.x, q.y + s * line.n.y));
                 outside = std::max(outside, sampleAt(e.plain, q.x - s * line.n.x, q.y - s * line.n.y));
             }
@@ -631,6 +633,23 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     };
     std::vector<Candidate> top;  // the best few, best first
     const int quarter = kBins / 4, slack = 13;
+    // Where each two lines meet inside the picture (adjacent sides only).
+    std::vector<char> meets(size_t(count) * size_t(count), 0);
+    std::vector<cv::Point2d> meeting(size_t(count) * size_t(count));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const int turn = binDistance(lines[size_t(j)].bin, (lines[size_t(i)].bin + quarter) % kBins);
+            cv::Point2d p;
+            if (turn <= 2 * slack && meet(lines[size_t(i)], lines[size_t(j)], &p) && inside(p)) {
+                meets[size_t(i) * size_t(count) + size_t(j)] = 1;
+                meeting[size_t(i) * size_t(count) + size_t(j)] = p;
+            }
+        }
+    const auto meetAt = [&](int i, int j, cv::Point2d *p) {
+        const size_t at = size_t(i) * size_t(count) + size_t(j);
+        *p = meeting[at];
+        return meets[at] != 0;
+    };
     for (int a = 0; a < count; ++a)
         for (int c = a + 1; c < count; ++c) {
             if (binDistance(lines[size_t(c)].bin, (lines[size_t(a)].bin + quarter) % kBins) > slack)
@@ -645,7 +664,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     std::array<cv::Point2d, 4> k;
                     bool ok = true;
                     for (size_t i = 0; i < 4 && ok; ++i)
-                        ok = meet(lines[size_t(order[(i + 3) % 4])], lines[size_t(order[i])], &k[i]) && inside(k[i]);
+                        ok = meetAt(order[(i + 3) % 4], order[i], &k[i]);
                     if (!ok)
                         continue;
                     const cv::Point2d centre = (k[0] + k[1] + k[2] + k[3]) * 0.25;
@@ -662,7 +681,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     double length = 0.0, supported = 0.0;
                     for (size_t i = 0; i < 4 && ok; ++i) {
                         const Stretch s = stretchOf(lines[size_t(order[i])], k[i], k[(i + 1) % 4]);
-                        ok = s.length > 8 && s.supported >= 0.5 * s.length && s.isStep() && !s.paperOutside();
+                        ok = s.length > 8 && s.supported >= kSideSupport * s.length && s.isStep() && !s.paperOutside();
                         length += s.length;
                         supported += s.supported;
                     }

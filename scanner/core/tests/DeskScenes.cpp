@@ -366,11 +366,11 @@ QStringList pageLines(int page)
     return lines;
 }
 
-QImage flatPage(int page, const QSize &size, int layout, int paperLevel)
+QImage flatPage(int page, const QSize &size, int layout, int paperLevel, bool warm)
 {
     static std::mutex lock;
-    static std::map<std::tuple<int, int, int, int, int>, QImage> cache;
-    const auto key = std::make_tuple(page, size.width(), size.height(), layout, paperLevel);
+    static std::map<std::tuple<int, int, int, int, int, bool>, QImage> cache;
+    const auto key = std::make_tuple(page, size.width(), size.height(), layout, paperLevel, warm);
     {
         std::lock_guard<std::mutex> guard(lock);
         const auto it = cache.find(key);
@@ -379,7 +379,8 @@ QImage flatPage(int page, const QSize &size, int layout, int paperLevel)
     }
     QImage img(size, QImage::Format_RGB32);
     const int level = paperLevel > 0 ? paperLevel : 246;
-    img.fill(QColor(level, level, std::max(0, level - 5)));
+    img.fill(warm ? QColor(level, std::max(0, level - 7), std::max(0, level - 28))
+                  : QColor(level, level, std::max(0, level - 5)));
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -464,10 +465,12 @@ cv::Mat layPage(cv::Mat &img, const std::array<QPointF, 4> &corners, const Still
     const double sideW = std::hypot(corners[1].x() - corners[0].x(), corners[1].y() - corners[0].y());
     const int cw = std::max(60, int(sideW * 1.3));
     const int ch = int(cw * s.aspect);
-    cv::Mat content = asMat(flatPage(page, QSize(cw, ch), s.layout, s.paperLevel));
+    cv::Mat content = asMat(flatPage(page, QSize(cw, ch), s.layout, s.paperLevel, s.warmPaper));
     const int bow = curl ? int(cw * 0.035) : 0;
     const int level = s.paperLevel > 0 ? s.paperLevel : 246;
-    cv::Mat wide(ch, cw + bow + 2, CV_8UC3, cv::Scalar(std::max(0, level - 5), level, level));
+    cv::Mat wide(ch, cw + bow + 2, CV_8UC3,
+                 s.warmPaper ? cv::Scalar(std::max(0, level - 28), std::max(0, level - 7), level)
+                             : cv::Scalar(std::max(0, level - 5), level, level));
     content.copyTo(wide(cv::Rect(0, 0, cw, ch)));
     cv::Mat mask(ch, cw + bow + 2, CV_8UC1, cv::Scalar(0));
     cv::rectangle(mask, cv::Rect(0, 0, cw, ch), cv::Scalar(255), cv::FILLED);
@@ -574,7 +577,8 @@ bool sameScene(const Still &a, const Still &b)
            a.edgeShadow == b.edgeShadow && a.edgeShadowAt == b.edgeShadowAt &&
            a.edgeShadowDepth == b.edgeShadowDepth && a.pageBeneath == b.pageBeneath &&
            a.beneathShift == b.beneathShift && a.beneathTurn == b.beneathTurn && a.lifted == b.lifted &&
-           a.page == b.page && a.layout == b.layout && a.paperLevel == b.paperLevel && a.deskLevel == b.deskLevel &&
+           a.page == b.page && a.layout == b.layout && a.paperLevel == b.paperLevel && a.warmPaper == b.warmPaper &&
+           a.deskLevel == b.deskLevel &&
            a.seed == b.seed;
 }
 
@@ -839,6 +843,18 @@ std::vector<HardScene> hardScenes()
     add("white desk, landscape page square to the camera", Desk::White, 0.62, 0.707, 0.0, 0.0, 6, true);
     add("white desk, landscape page turned 2.5", Desk::White, 0.6, 0.707, 2.5, 1.0, 7, true);
     add("white desk, page turned -6, tilted", Desk::White, 0.75, 1.294, -6.0, 4.0, 8, true);
+    // A cream paper on a cool white desk: plainly lighter in grey, no lighter
+    // in blue.
+    const auto warm = [](Still &s) { s.warmPaper = true; };
+    add("white desk, cream page square to the camera", Desk::White, 0.7, 1.414, 0.0, 0.0, 24, true, warm);
+    add("white desk, small cream page square to the camera", Desk::White, 0.5, 1.294, 0.0, 0.0, 25, false, warm);
+    add("white desk, cream landscape page square to the camera", Desk::White, 0.55, 0.707, 0.0, 0.0, 26, true, warm);
+    add("white desk, cream page turned 4, tilted", Desk::White, 0.72, 1.414, 4.0, 3.0, 27, true, warm);
+    add("white desk, cream page, a hand's shadow across the side", Desk::White, 0.7, 1.414, -2.0, 1.0, 28, false,
+        [](Still &s) {
+            s.warmPaper = true;
+            s.edgeShadow = 3;
+        });
     add("white desk, a hand's shadow across the top", Desk::White, 0.7, 1.414, 3.0, 2.0, 9, false, [](Still &s) {
         s.edgeShadow = 0;
         s.edgeShadowDepth = 0.35;

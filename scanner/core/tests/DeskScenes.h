@@ -57,6 +57,7 @@ struct Still {
     int page = 0;               // which page's text
     int layout = 0;             // 0 lines of text; 1 as printed: a heading, rules, two columns and a picture
     int paperLevel = 0;         // the paper's grey level, 0: 246 (a paper barely lighter than its desk: lower)
+    bool warmPaper = false;     // a cream paper: its blue well below its red (a recycled or aged sheet)
     int deskLevel = 0;          // a white desk's level, 0: as its seed gives
     unsigned seed = 1;          // the desk's texture
     int frameNumber = 0;        // the noise of one frame of a sequence
@@ -70,7 +71,7 @@ struct Shot {
 
 // The page's own text lines (for OCR checks), and its flat picture.
 QStringList pageLines(int page);
-QImage flatPage(int page, const QSize &size, int layout = 0, int paperLevel = 0);
+QImage flatPage(int page, const QSize &size, int layout = 0, int paperLevel = 0, bool warm = false);
 
 // The bare desk (BGR), the same for the same desk, size and seed.
 cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed, int deskLevel = 0);
