@@ -141,35 +141,38 @@ EdgeMap edgeMap(const cv::Mat &picture)
     // The steps are read on the planes' mean; an edge's direction and
     // strength come from the plane where it is steepest: a warm paper on a
     // cool desk differs in red and hardly in blue, a wooden desk the other way.
-    cv::Mat gx, gy;
-    for (const cv::Mat &plane : planes) {
-        cv::Mat smooth, px, py, m;
-        plane.convertTo(smooth, CV_32F);
-        cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
-        cv::Sobel(smooth, px, CV_32F, 1, 0, 3, 1.0 / 8.0);
-        cv::Sobel(smooth, py, CV_32F, 0, 1, 3, 1.0 / 8.0);
-        cv::magnitude(px, py, m);
-        if (e.smooth.empty()) {
-            e.smooth = smooth;
-            gx = px;
-            gy = py;
-            e.magnitude = m;
-            continue;
-        }
-        e.smooth += smooth;
-        for (int y = 0; y < m.rows; ++y) {
-            const float *mm = m.ptr<float>(y), *ax = px.ptr<float>(y), *ay = py.ptr<float>(y);
-            float *bm = e.magnitude.ptr<float>(y), *bx = gx.ptr<float>(y), *by = gy.ptr<float>(y);
-            for (int x = 0; x < m.cols; ++x)
-                if (mm[x] > bm[x]) {
-                    bm[x] = mm[x];
-                    bx[x] = ax[x];
-                    by[x] = ay[x];
+    const int channels = picture.channels();
+    cv::Mat smooth, dx, dy;
+    picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
+    cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
+    cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
+    cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
+    cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
+    e.magnitude.create(picture.size(), CV_32F);
+    e.smooth.create(picture.size(), CV_32F);
+    const float share = 1.0f / float(channels);
+    for (int y = 0; y < picture.rows; ++y) {
+        const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
+        float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
+        float *os = e.smooth.ptr<float>(y);
+        for (int x = 0; x < picture.cols; ++x) {
+            float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
+            for (int c = 0; c < channels; ++c) {
+                const int i = x * channels + c;
+                const float m = ax[i] * ax[i] + ay[i] * ay[i];
+                sum += sm[i];
+                if (m > best) {
+                    best = m;
+                    bx = ax[i];
+                    by = ay[i];
                 }
+            }
+            ox[x] = bx;
+            oy[x] = by;
+            om[x] = std::sqrt(best);
+            os[x] = sum * share;
         }
     }
-    if (planes.size() > 1)
-        e.smooth *= 1.0 / double(planes.size());
     // The mean of the planes unsmoothed, where print beside a side is read.
     if (planes.size() == 1) {
         planes[0].convertTo(e.plain, CV_32F);
