@@ -18,9 +18,22 @@ namespace {
 // turn apart and the desk's thin lines (dark both ways) cancel.
 constexpr int kBins = 180;
 constexpr double kBinDegrees = 360.0 / kBins;
-constexpr int kMaxLines = 32;
+constexpr int kMaxLines = 32;     // the strongest lines kept whatever their direction
+constexpr int kSectorBins = 5;    // and in every ten degrees of direction
+constexpr int kPerSector = 3;     // the strongest this many
+constexpr int kMostLines = 48;
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
 constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
+constexpr double kBrightFrom = 4.0;  // the stretch either side of a side where the brightest is read
+constexpr double kBrightTo = 12.0;
+constexpr double kBrightStep = 4.0;
+constexpr double kLeastClear = 0.3;  // of the step across the side
+constexpr double kClearEnough = 8.0; // grey levels
+constexpr double kSideSupport = 0.7;  // of a side on an edge: a desk line closing a shape past a page has less
+constexpr int kRunnersUp = 8;        // shapes kept for the check of what they hold
+constexpr double kRingWidth = 0.05;  // of the diagonal: the desk around a shape
+constexpr double kPaperAboveDesk = 3.0;  // grey levels
+constexpr double kPatchy = 40.0;         // grey levels between the brightest tenth and the middle
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
 // A side's line going on past a corner: looked at from this many pixels
@@ -30,6 +43,7 @@ constexpr double kRunOnGap = 4.0;
 constexpr double kRunOnLength = 0.06;
 constexpr double kRunOnLeast = 4.0;
 constexpr double kRunOnSupport = 0.7;
+constexpr double kRunOnCrests = 0.5;
 // A side broken for longer than this fraction of its length has something
 // lying over it: a hand holding the page.
 constexpr double kLongestGap = 0.15;
@@ -43,6 +57,7 @@ int binDistance(int a, int b)
 
 struct EdgeMap {
     cv::Mat smooth;     // CV_32F, the picture smoothed
+    cv::Mat plain;      // CV_32F, the picture as it is
     cv::Mat magnitude;  // CV_32F, grey levels per pixel
     cv::Mat bin;        // CV_16S, direction bin of an edge pixel, -1 elsewhere
     std::vector<cv::Point> points;
@@ -56,11 +71,13 @@ struct EdgeLine {
     cv::Point2d n;
     double rho = 0.0;
     double t0 = 0.0;              // the parameter of the first sample
-    std::vector<int> supported;   // prefix counts of samples with an edge of the line's direction
+    std::vector<int> supported;   // prefix counts of samples with an edge of the line's direction or a clear step
+    std::vector<int> crests;      // prefix counts of samples with an edge of the line's direction
     std::vector<double> contrast;  // prefix sums of the step across the line
     std::vector<double> inner;     // of the brightening further inside
     std::vector<double> inside;    // of the level further inside
     std::vector<double> outer;     // of the darkening further outside
+    std::vector<double> clear;     // of the brightest inside less the brightest outside
 
     cv::Point2d d() const { return {-n.y, n.x}; }
     cv::Point2d at(double t) const { return n * rho + d() * t; }
@@ -93,20 +110,79 @@ bool span(const EdgeLine &line, const cv::Size &size, double *from, double *to)
 
 float sampleAt(const cv::Mat &m, double x, double y)
 {
-    const int ix = std::clamp(int(std::lround(x)), 0, m.cols - 1);
-    const int iy = std::clamp(int(std::lround(y)), 0, m.rows - 1);
+    const int ix = std::clamp(cvRound(x), 0, m.cols - 1);
+    const int iy = std::clamp(cvRound(y), 0, m.rows - 1);
     return m.at<float>(iy, ix);
 }
 
-EdgeMap edgeMap(const cv::Mat &paper)
+// The bin of a direction in degrees: bin b holds b * kBinDegrees +- half a bin,
+// so a page lying square to the camera falls in the middle of its bins.
+int binOf(float degrees)
+{
+    return int((degrees + 0.5 * kBinDegrees) / kBinDegrees) % kBins;
+}
+
+// The picture's planes: one for a one-channel picture, its three channels
+// for a colour one.
+std::vector<cv::Mat> planesOf(const cv::Mat &picture)
+{
+    std::vector<cv::Mat> planes;
+    if (picture.channels() == 1)
+        planes.push_back(picture);
+    else
+        cv::split(picture, planes);
+    return planes;
+}
+
+EdgeMap edgeMap(const cv::Mat &picture)
 {
     EdgeMap e;
-    paper.convertTo(e.smooth, CV_32F);
-    cv::GaussianBlur(e.smooth, e.smooth, cv::Size(0, 0), kSmoothing);
-    cv::Mat gx, gy;
-    cv::Sobel(e.smooth, gx, CV_32F, 1, 0, 3, 1.0 / 8.0);
-    cv::Sobel(e.smooth, gy, CV_32F, 0, 1, 3, 1.0 / 8.0);
-    cv::magnitude(gx, gy, e.magnitude);
+    const std::vector<cv::Mat> planes = planesOf(picture);
+    // The steps are read on the planes' mean; an edge's direction and
+    // strength come from the plane where it is steepest: a warm paper on a
+    // cool desk differs in red and hardly in blue, a wooden desk the other way.
+    const int channels = picture.channels();
+    cv::Mat smooth, dx, dy;
+    picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
+    cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
+    cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
+    cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
+    cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
+    e.magnitude.create(picture.size(), CV_32F);
+    e.smooth.create(picture.size(), CV_32F);
+    const float share = 1.0f / float(channels);
+    for (int y = 0; y < picture.rows; ++y) {
+        const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
+        float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
+        float *os = e.smooth.ptr<float>(y);
+        for (int x = 0; x < picture.cols; ++x) {
+            float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
+            for (int c = 0; c < channels; ++c) {
+                const int i = x * channels + c;
+                const float m = ax[i] * ax[i] + ay[i] * ay[i];
+                sum += sm[i];
+                if (m > best) {
+                    best = m;
+                    bx = ax[i];
+                    by = ay[i];
+                }
+            }
+            ox[x] = bx;
+            oy[x] = by;
+            om[x] = std::sqrt(best);
+            os[x] = sum * share;
+        }
+    }
+    // The mean of the planes unsmoothed, where print beside a side is read.
+    if (planes.size() == 1) {
+        planes[0].convertTo(e.plain, CV_32F);
+    } else {
+        cv::Mat sum;
+        planes[0].convertTo(sum, CV_32F);
+        for (size_t i = 1; i < planes.size(); ++i)
+            cv::add(sum, planes[i], sum, cv::noArray(), CV_32F);
+        e.plain = sum * (1.0 / double(planes.size()));
+    }
     // The threshold stands above the desk's and the sensor's own ripple.
     std::vector<float> sample;
     sample.reserve(size_t(e.magnitude.total() / 16 + 1));
@@ -117,15 +193,15 @@ EdgeMap edgeMap(const cv::Mat &paper)
     }
     std::nth_element(sample.begin(), sample.begin() + long(sample.size() / 2), sample.end());
     const float threshold = std::clamp(1.5f * sample[sample.size() / 2], 0.6f, 2.5f);
-    e.bin = cv::Mat(paper.size(), CV_16S, cv::Scalar(-1));
-    for (int y = 1; y < paper.rows - 1; ++y) {
+    e.bin = cv::Mat(picture.size(), CV_16S, cv::Scalar(-1));
+    for (int y = 1; y < picture.rows - 1; ++y) {
         const float *m = e.magnitude.ptr<float>(y);
         const float *ax = gx.ptr<float>(y);
         const float *ay = gy.ptr<float>(y);
         short *b = e.bin.ptr<short>(y);
         const float *above = e.magnitude.ptr<float>(y - 1);
         const float *below = e.magnitude.ptr<float>(y + 1);
-        for (int x = 1; x < paper.cols - 1; ++x) {
+        for (int x = 1; x < picture.cols - 1; ++x) {
             if (m[x] <= threshold)
                 continue;
             // Only the crest of an edge, across it.
@@ -146,7 +222,7 @@ EdgeMap edgeMap(const cv::Mat &paper)
             }
             if (m[x] < n1 || m[x] < n2)
                 continue;
-            b[x] = short(int(cv::fastAtan2(ay[x], ax[x]) / kBinDegrees) % kBins);
+            b[x] = short(binOf(cv::fastAtan2(ay[x], ax[x])));
             e.points.emplace_back(x, y);
         }
     }
@@ -161,7 +237,7 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
     cv::Mat votes(kBins, rhos, CV_32S, cv::Scalar(0));
     double cosines[kBins], sines[kBins];
     for (int b = 0; b < kBins; ++b) {
-        const double a = (b + 0.5) * kBinDegrees * CV_PI / 180.0;
+        const double a = b * kBinDegrees * CV_PI / 180.0;
         cosines[b] = std::cos(a);
         sines[b] = std::sin(a);
     }
@@ -169,7 +245,7 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
         const int b0 = e.bin.at<short>(p);
         for (int k = -1; k <= 1; ++k) {
             const int b = (b0 + k + kBins) % kBins;
-            const int r = int(std::lround(p.x * cosines[b] + p.y * sines[b])) + reach;
+            const int r = cvRound(p.x * cosines[b] + p.y * sines[b]) + reach;
             ++votes.at<int>(b, r);
         }
     }
@@ -213,8 +289,19 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
         }
     }
     std::sort(peaks.begin(), peaks.end(), [](const Peak &a, const Peak &b) { return a.votes > b.votes; });
-    if (peaks.size() > size_t(kMaxLines))
-        peaks.resize(size_t(kMaxLines));
+    // The strongest over all directions, and the strongest few of every
+    // direction: the print's lines and a checked desk's lines run parallel to
+    // the page's edges and may outnumber them in their own directions.
+    std::vector<Peak> kept;
+    std::vector<int> perSector(size_t((kBins + kSectorBins - 1) / kSectorBins), 0);
+    for (size_t i = 0; i < peaks.size() && kept.size() < size_t(kMostLines); ++i) {
+        int &inSector = perSector[size_t(peaks[i].bin / kSectorBins)];
+        if (i < size_t(kMaxLines) || inSector < kPerSector) {
+            kept.push_back(peaks[i]);
+            ++inSector;
+        }
+    }
+    peaks.swap(kept);
     std::vector<EdgeLine> lines;
     for (const Peak &p : peaks) {
         EdgeLine line;
@@ -285,28 +372,32 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
     line.t0 = -reach;
     const int count = int(2 * reach) + 1;
     line.supported.assign(size_t(count) + 1, 0);
+    line.crests.assign(size_t(count) + 1, 0);
     line.contrast.assign(size_t(count) + 1, 0.0);
     line.inner.assign(size_t(count) + 1, 0.0);
     line.inside.assign(size_t(count) + 1, 0.0);
     line.outer.assign(size_t(count) + 1, 0.0);
+    line.clear.assign(size_t(count) + 1, 0.0);
     double from = line.t0, to = line.t0 + count - 1;
     const bool crosses = span(line, e.bin.size(), &from, &to);
     for (int k = 0; k < count; ++k) {
         const double t = line.t0 + k;
         const cv::Point2d q = line.at(t);
-        int hit = 0;
+        int hit = 0, crest = 0;
         if (!crosses || t < from - 1 || t > to + 1) {
             line.supported[size_t(k) + 1] = line.supported[size_t(k)];
+            line.crests[size_t(k) + 1] = line.crests[size_t(k)];
             line.contrast[size_t(k) + 1] = line.contrast[size_t(k)];
             line.inner[size_t(k) + 1] = line.inner[size_t(k)];
             line.inside[size_t(k) + 1] = line.inside[size_t(k)];
             line.outer[size_t(k) + 1] = line.outer[size_t(k)];
+            line.clear[size_t(k) + 1] = line.clear[size_t(k)];
             continue;
         }
-        double step = 0.0, in = 0.0, out = 0.0, level = 0.0;
+        double step = 0.0, in = 0.0, out = 0.0, level = 0.0, bright = 0.0;
         if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
             for (int s = -2; s <= 2 && !hit; ++s) {
-                const int x = int(std::lround(q.x + s * line.n.x)), y = int(std::lround(q.y + s * line.n.y));
+                const int x = cvRound(q.x + s * line.n.x), y = cvRound(q.y + s * line.n.y);
                 if (x < 0 || y < 0 || x >= e.bin.cols || y >= e.bin.rows)
                     continue;
                 const short b = e.bin.at<short>(y, x);
@@ -315,18 +406,29 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
             const auto at = [&](double s) { return sampleAt(e.smooth, q.x + s * line.n.x, q.y + s * line.n.y); };
             const double a = at(kContrastOffset), b = at(-kContrastOffset);
             step = a - b;
+            crest = hit;
             // Print or a pattern beside the edge may hide its crest; a clear
             // step across it is support too.
             hit = hit || step >= kClearStep ? 1 : 0;
             level = at(kPlateauOffset);
             in = level - a;
             out = b - at(-kPlateauOffset);
+            // The paper between lines of print is as bright on both sides of
+            // a line of print; the desk outside a page's edge is not.
+            float inside = -1e9f, outside = -1e9f;
+            for (double s = kBrightFrom; s <= kBrightTo; s += kBrightStep) {
+                inside = std::max(inside, sampleAt(e.plain, q.x + s * line.n.x, q.y + s * line.n.y));
+                outside = std::max(outside, sampleAt(e.plain, q.x - s * line.n.x, q.y - s * line.n.y));
+            }
+            bright = inside - outside;
         }
         line.supported[size_t(k) + 1] = line.supported[size_t(k)] + hit;
+        line.crests[size_t(k) + 1] = line.crests[size_t(k)] + crest;
         line.contrast[size_t(k) + 1] = line.contrast[size_t(k)] + step;
         line.inner[size_t(k) + 1] = line.inner[size_t(k)] + in;
         line.inside[size_t(k) + 1] = line.inside[size_t(k)] + level;
         line.outer[size_t(k) + 1] = line.outer[size_t(k)] + out;
+        line.clear[size_t(k) + 1] = line.clear[size_t(k)] + bright;
     }
 }
 
@@ -342,9 +444,18 @@ bool meet(const EdgeLine &a, const EdgeLine &b, cv::Point2d *at)
 struct Stretch {
     double length = 0.0;
     double supported = 0.0;
+    double crests = 0.0;    // samples on an edge's crest
     double contrast = 0.0;  // mean step across it
     double inner = 0.0;     // mean brightening further inside
     double outer = 0.0;     // mean darkening further outside
+    double clear = 0.0;     // mean of the brightest inside less the brightest outside
+
+    // Paper outside the side as bright as inside it: the side runs along a
+    // line of print (the paper between the lines shows on both sides of it).
+    bool paperOutside() const
+    {
+        return clear < kLeastClear * contrast && clear < kClearEnough;
+    }
 
     // A step between two levels, not a shading ramp running on either side
     // (the edge of a sheet may cast a thin shadow outside it).
@@ -368,9 +479,11 @@ Stretch stretchBetween(const EdgeLine &line, double from, double to)
     s.length = b - a;
     if (b > a) {
         s.supported = line.supported[size_t(b)] - line.supported[size_t(a)];
+        s.crests = line.crests[size_t(b)] - line.crests[size_t(a)];
         s.contrast = (line.contrast[size_t(b)] - line.contrast[size_t(a)]) / (b - a);
         s.inner = (line.inner[size_t(b)] - line.inner[size_t(a)]) / (b - a);
         s.outer = (line.outer[size_t(b)] - line.outer[size_t(a)]) / (b - a);
+        s.clear = (line.clear[size_t(b)] - line.clear[size_t(a)]) / (b - a);
     }
     return s;
 }
@@ -398,14 +511,15 @@ RunOn runsOnPast(const EdgeLine &line, const cv::Point2d &before, const cv::Poin
     if (!span(line, size, &lo, &hi) || hi - lo < kRunOnLeast)
         return RunOn::Unknown;
     const Stretch s = stretchBetween(line, lo, hi);
-    return s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes : RunOn::No;
+    return s.crests >= kRunOnCrests * s.length && s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes
+                                                                                                    : RunOn::No;
 }
 
 // A side lies across a sheet (a line of print, a fold) when its neighbours
 // go on past both its corners, or past one where the picture ends at the other.
 bool liesAcrossASheet(RunOn before, RunOn after)
 {
-    return (before == RunOn::Yes && after != RunOn::No) || (after == RunOn::Yes && before != RunOn::No);
+    return before == RunOn::Yes || after == RunOn::Yes;
 }
 
 // Whether something lies across the line between two of its points: a run
@@ -448,6 +562,42 @@ bool coveredAcross(const EdgeLine &line, const cv::Point2d &from, const cv::Poin
     return false;
 }
 
+// Whether the shape may hold a page: most of it brighter than the desk's
+// brighter part around it, or most of it about as bright as its brightest
+// tenth (paper with print; a page may be a little darker than a bright
+// desk). A desk's checks or bands closing a shape are neither: half of it is
+// their darker colour, as outside it.
+bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners)
+{
+    std::vector<cv::Point2f> polygon;
+    for (const cv::Point2d &p : corners)
+        polygon.emplace_back(float(p.x), float(p.y));
+    const double diag = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
+    const double ring = std::max(4.0, kRingWidth * diag), step = std::max(1.0, diag / 120.0);
+    const cv::Rect around = cv::boundingRect(polygon);
+    std::vector<float> in, out;
+    for (double y = around.y - ring; y <= around.y + around.height + ring; y += step)
+        for (double x = around.x - ring; x <= around.x + around.width + ring; x += step) {
+            if (x < 0 || y < 0 || x > plain.cols - 1 || y > plain.rows - 1)
+                continue;
+            const double d = cv::pointPolygonTest(polygon, cv::Point2f(float(x), float(y)), true);
+            const float v = plain.at<float>(int(y), int(x));
+            if (d >= 2.0)
+                in.push_back(v);
+            else if (d <= -2.0 && d >= -ring)
+                out.push_back(v);
+        }
+    if (in.size() < 16 || out.size() < 16)
+        return true;
+    const auto quantile = [](std::vector<float> &v, double q) {
+        const auto at = v.begin() + long(q * double(v.size() - 1));
+        std::nth_element(v.begin(), at, v.end());
+        return *at;
+    };
+    const float middle = quantile(in, 0.5), desk = quantile(out, 0.75), brightest = quantile(in, 0.9);
+    return middle >= desk + kPaperAboveDesk || brightest - middle <= kPatchy;
+}
+
 struct Candidate {
     std::array<int, 4> sides{};  // top, right, bottom, left as the page turns
     std::array<cv::Point2d, 4> corners;
@@ -458,7 +608,8 @@ struct Candidate {
 
 bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
 {
-    if (!quad || paper.empty() || paper.type() != CV_8UC1 || paper.cols < 16 || paper.rows < 16)
+    if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
+        paper.rows < 16)
         return false;
     const EdgeMap e = edgeMap(paper);
     std::vector<EdgeLine> lines = houghLines(e, paper.size());
@@ -483,8 +634,25 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     const auto inside = [&](const cv::Point2d &p) {
         return p.x >= -margin && p.y >= -margin && p.x <= paper.cols - 1 + margin && p.y <= paper.rows - 1 + margin;
     };
-    Candidate best;
+    std::vector<Candidate> top;  // the best few, best first
     const int quarter = kBins / 4, slack = 13;
+    // Where each two lines meet inside the picture (adjacent sides only).
+    std::vector<char> meets(size_t(count) * size_t(count), 0);
+    std::vector<cv::Point2d> meeting(size_t(count) * size_t(count));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const int turn = binDistance(lines[size_t(j)].bin, (lines[size_t(i)].bin + quarter) % kBins);
+            cv::Point2d p;
+            if (turn <= 2 * slack && meet(lines[size_t(i)], lines[size_t(j)], &p) && inside(p)) {
+                meets[size_t(i) * size_t(count) + size_t(j)] = 1;
+                meeting[size_t(i) * size_t(count) + size_t(j)] = p;
+            }
+        }
+    const auto meetAt = [&](int i, int j, cv::Point2d *p) {
+        const size_t at = size_t(i) * size_t(count) + size_t(j);
+        *p = meeting[at];
+        return meets[at] != 0;
+    };
     for (int a = 0; a < count; ++a)
         for (int c = a + 1; c < count; ++c) {
             if (binDistance(lines[size_t(c)].bin, (lines[size_t(a)].bin + quarter) % kBins) > slack)
@@ -499,7 +667,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     std::array<cv::Point2d, 4> k;
                     bool ok = true;
                     for (size_t i = 0; i < 4 && ok; ++i)
-                        ok = meet(lines[size_t(order[(i + 3) % 4])], lines[size_t(order[i])], &k[i]) && inside(k[i]);
+                        ok = meetAt(order[(i + 3) % 4], order[i], &k[i]);
                     if (!ok)
                         continue;
                     const cv::Point2d centre = (k[0] + k[1] + k[2] + k[3]) * 0.25;
@@ -516,14 +684,14 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     double length = 0.0, supported = 0.0;
                     for (size_t i = 0; i < 4 && ok; ++i) {
                         const Stretch s = stretchOf(lines[size_t(order[i])], k[i], k[(i + 1) % 4]);
-                        ok = s.length > 8 && s.supported >= 0.5 * s.length && s.isStep();
+                        ok = s.length > 8 && s.supported >= kSideSupport * s.length && s.isStep() && !s.paperOutside();
                         length += s.length;
                         supported += s.supported;
                     }
                     if (!ok || supported < 0.7 * length)
                         continue;
                     const double score = supported - 1.5 * (length - supported);
-                    if (score <= best.score)
+                    if (top.size() >= size_t(kRunnersUp) && score <= top.back().score)
                         continue;
                     // No hand across a side, and no side lying across a sheet
                     // whose edges run on past its corners (a line of print
@@ -538,13 +706,24 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                     }
                     if (!ok)
                         continue;
-                    if (score > best.score) {
-                        best.score = score;
-                        best.sides = order;
-                        best.corners = k;
-                    }
+                    Candidate c;
+                    c.score = score;
+                    c.sides = order;
+                    c.corners = k;
+                    top.insert(std::upper_bound(top.begin(), top.end(), c,
+                                                [](const Candidate &x, const Candidate &y) { return x.score > y.score; }),
+                               c);
+                    if (top.size() > size_t(kRunnersUp))
+                        top.pop_back();
                 }
             }
+        }
+    // The best whose inside is paper and whose outside is not.
+    Candidate best;
+    for (const Candidate &c : top)
+        if (paperWithin(e.plain, c.corners)) {
+            best = c;
+            break;
         }
     if (best.score <= -1e299)
         return false;

@@ -153,11 +153,18 @@ bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &si
     const double quadArea = std::fabs(cv::contourArea(polygon));
     if (quadArea <= 0.0 || !cv::isContourConvex(polygon))
         return false;
-    // A corner on the frame's edge: the picture's own turned frame (a
-    // straightened capture), or a page reaching out of view.
-    for (const cv::Point2f &c : corners)
-        if (c.x <= 2.0f || c.y <= 2.0f || c.x >= size.width - 3.0f || c.y >= size.height - 3.0f)
-            return false;
+    // A corner may touch the frame's edge (a page filling the frame, a little
+    // turned: its four edges are in view); corners on all four of its edges
+    // are the picture's own turned frame (a straightened capture).
+    bool touches[4] = {false, false, false, false};
+    for (const cv::Point2f &c : corners) {
+        touches[0] = touches[0] || c.x <= 2.0f;
+        touches[1] = touches[1] || c.y <= 2.0f;
+        touches[2] = touches[2] || c.x >= size.width - 3.0f;
+        touches[3] = touches[3] || c.y >= size.height - 3.0f;
+    }
+    if (touches[0] && touches[1] && touches[2] && touches[3])
+        return false;
     // The contour runs through the edge pixels' centres: it misses half a
     // pixel along its length, which counts on a small picture.
     const double fill = area / quadArea;
@@ -263,7 +270,7 @@ bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad)
 {
     if (!quad || bgr.empty() || bgr.type() != CV_8UC3)
         return false;
-    if (findPageQuadByEdges(leastChannel(bgr), quad))
+    if (findPageQuadByEdges(bgr, quad))
         return true;
     cv::Mat paper = paperMap(bgr);
     cv::GaussianBlur(paper, paper, cv::Size(3, 3), 0);

@@ -444,4 +444,13 @@ TEST(PageQuadOfContour, AnySizeInsideTheFrameNothingAlongItsBorder) {
   EXPECT_FALSE(capture::pageQuadOfContour(three, size, &quad));
   EXPECT_FALSE(capture::pageQuadOfContour(one, size, &quad));
   EXPECT_FALSE(capture::pageQuadOfContour(turned, size, &quad));
+  // A page filling the frame, turned a little: a corner or two touch the
+  // border while all four edges lie inside the frame; it is a page.
+  const std::vector<std::vector<cv::Point>> touching = {
+      {{400, 0}, {700, 10}, {680, 767}, {380, 757}},    // top and bottom corners on the border
+      {{0, 120}, {600, 100}, {610, 700}, {10, 720}},    // one corner on the left edge
+      {{300, 1}, {1022, 40}, {1000, 740}, {280, 700}},  // one on the top, one on the right
+  };
+  for (size_t i = 0; i < touching.size(); ++i)
+    EXPECT_TRUE(capture::pageQuadOfContour(touching[i], size, &quad)) << "touching " << i;
 }

@@ -11,12 +11,18 @@ namespace capture {
 
 struct PageQuad;
 
-// The page in a one-channel 8-bit picture where paper is brighter than the
-// desk (the paper map, PageQuad.h): four long straight edges, each brighter
-// toward the page along most of its length and darker outside, meeting in a
-// page-shaped four-cornered shape that lies inside the picture. The corners
-// are fitted to the edges with sub-pixel precision. False when no such four
-// edges are seen.
+// The page in an 8-bit picture, one channel where paper is brighter than the
+// desk (the paper map, PageQuad.h) or BGR (an edge is read in the channel
+// where it is steepest: a warm paper on a cool desk differs in red and hardly
+// in blue): four long straight edges, each brighter toward the page along
+// most of its length, meeting in a page-shaped four-cornered shape that lies
+// inside the picture (a corner may touch its border). Every side is checked
+// against what lies on both sides of it: no paper as bright as the inside
+// beyond it (a line of print), its neighbours ending at its corners (a
+// picture's or a shadow's edge across the sheet), no hand across it; and
+// the shape must hold paper, not a desk's checks. The corners are fitted to
+// the edges with sub-pixel precision. False when no such four edges are
+// seen: no outline is better than a wrong one.
 bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad);
 
 }  // namespace capture

@@ -39,7 +39,7 @@ cv::Mat paperMap(const cv::Mat &bgr);
 cv::Mat leastChannel(const cv::Mat &bgr);
 
 // The page on a desk where a plain threshold does not find it: its four
-// straight edges on the least channel (PageEdges.h), then the paper map
+// straight edges on the colour picture (PageEdges.h), then the paper map
 // thresholded by Otsu. False when neither shows a page.
 bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad);
 

@@ -24,6 +24,7 @@ const char *deskName(Desk desk)
     case Desk::White: return "white";
     case Desk::Cloth: return "cloth";
     case Desk::Pattern: return "pattern";
+    case Desk::Gingham: return "gingham";
     }
     return "?";
 }
@@ -51,7 +52,7 @@ struct Random {
     cv::RNG rng;
 };
 
-cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
+cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed, int deskLevel)
 {
     const int w = size.width(), h = size.height();
     cv::Mat img(h, w, CV_8UC3);
@@ -121,7 +122,7 @@ cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
     case Desk::White: {
         // A white desk only a few grey levels darker than the paper, a little
         // cool or warm.
-        const double base = 229 + (seed % 9);
+        const double base = deskLevel > 0 ? deskLevel : 229 + (seed % 9);
         const int tint = int(seed % 3) - 1;
         std::vector<double> across(static_cast<size_t>(w));
         for (int x = 0; x < w; ++x)
@@ -192,6 +193,40 @@ cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed)
                 }
         }
         break;
+    case Desk::Gingham: {
+        // A checked cotton: white and coloured bands crossing (dark where
+        // they cross), in a fine weave, printed with small flowers.
+        const int cell = std::max(6, h / 36);
+        const double shiftX = random.uniform(0, cell), shiftY = random.uniform(0, cell);
+        const cv::Vec3d white(228, 232, 234), band(150, 170, 205), cross(70, 95, 150);
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            const bool bandY = int((y + shiftY) / cell) % 2 == 1;
+            for (int x = 0; x < w; ++x) {
+                const bool bandX = int((x + shiftX) / cell) % 2 == 1;
+                const cv::Vec3d &c = bandX && bandY ? cross : (bandX || bandY ? band : white);
+                const int weave = ((x / 2 + y / 2) % 2) ? 5 : -5;
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(c[0] + weave), cv::saturate_cast<uchar>(c[1] + weave),
+                                   cv::saturate_cast<uchar>(c[2] + weave));
+            }
+        }
+        const cv::Scalar inks[] = {cv::Scalar(60, 60, 200), cv::Scalar(240, 240, 245), cv::Scalar(60, 150, 60)};
+        const int spacing = cell * 5;
+        for (int cy = 0; cy * spacing < h + spacing; ++cy)
+            for (int cx = 0; cx * spacing < w + spacing; ++cx) {
+                const cv::Point c(cx * spacing + (cy % 2 ? spacing / 2 : 0) + random.below(cell),
+                                  cy * spacing + random.below(cell));
+                const int r = std::max(2, cell / 2);
+                const cv::Scalar ink = inks[random.below(3)];
+                for (int k = 0; k < 5; ++k) {
+                    const double a = k * 2 * CV_PI / 5 + ph2;
+                    cv::circle(img, c + cv::Point(int(r * 1.2 * std::cos(a)), int(r * 1.2 * std::sin(a))), r, ink,
+                               cv::FILLED, cv::LINE_AA);
+                }
+                cv::circle(img, c, std::max(1, r / 2), cv::Scalar(40, 200, 240), cv::FILLED, cv::LINE_AA);
+            }
+        break;
+    }
     case Desk::Pattern: {
         const int cell = std::max(8, h / 24);
         for (int y = 0; y < h; ++y) {
@@ -297,19 +332,19 @@ void drawHand(cv::Mat &img, const Hand &hand)
 
 }  // namespace
 
-cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed)
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed, int deskLevel)
 {
     // A pile's frames all show the same desk: the last few are kept.
     static std::mutex lock;
-    static std::map<std::tuple<int, int, int, unsigned>, cv::Mat> cache;
-    const auto key = std::make_tuple(int(desk), size.width(), size.height(), seed);
+    static std::map<std::tuple<int, int, int, unsigned, int>, cv::Mat> cache;
+    const auto key = std::make_tuple(int(desk), size.width(), size.height(), seed, deskLevel);
     {
         std::lock_guard<std::mutex> guard(lock);
         const auto it = cache.find(key);
         if (it != cache.end())
             return it->second.clone();
     }
-    const cv::Mat img = drawDesk(desk, size, seed);
+    const cv::Mat img = drawDesk(desk, size, seed, deskLevel);
     std::lock_guard<std::mutex> guard(lock);
     if (cache.size() >= 8)
         cache.clear();
@@ -331,11 +366,11 @@ QStringList pageLines(int page)
     return lines;
 }
 
-QImage flatPage(int page, const QSize &size)
+QImage flatPage(int page, const QSize &size, int layout, int paperLevel, bool warm)
 {
     static std::mutex lock;
-    static std::map<std::pair<int, std::pair<int, int>>, QImage> cache;
-    const auto key = std::make_pair(page, std::make_pair(size.width(), size.height()));
+    static std::map<std::tuple<int, int, int, int, int, bool>, QImage> cache;
+    const auto key = std::make_tuple(page, size.width(), size.height(), layout, paperLevel, warm);
     {
         std::lock_guard<std::mutex> guard(lock);
         const auto it = cache.find(key);
@@ -343,17 +378,58 @@ QImage flatPage(int page, const QSize &size)
             return it->second;
     }
     QImage img(size, QImage::Format_RGB32);
-    img.fill(QColor(246, 246, 241));
+    const int level = paperLevel > 0 ? paperLevel : 246;
+    img.fill(warm ? QColor(level, std::max(0, level - 7), std::max(0, level - 28))
+                  : QColor(level, level, std::max(0, level - 5)));
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(8, size.height() / 34));
-    p.setFont(font);
-    p.setPen(QColor(28, 28, 30));
     const QStringList lines = pageLines(page);
-    const double step = size.height() * 0.8 / lines.size();
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(size.width() * 0.09, size.height() * 0.12 + step * (i + 0.5)), lines[i]);
+    const double w = size.width(), h = size.height();
+    if (layout == 1) {
+        // As printed: a running head over a rule, a large heading, two
+        // columns of text whose lines run parallel to the page's edges, a
+        // dark picture across the top of the right column and a rule below.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 40, 44), std::max(1.0, h / 400)));
+        p.drawLine(QPointF(w * 0.07, h * 0.07), QPointF(w * 0.93, h * 0.07));
+        font.setPixelSize(std::max(8, int(h / 20)));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(20, 20, 60));
+        p.drawText(QRectF(w * 0.07, h * 0.075, w * 0.86, h * 0.07), Qt::AlignLeft | Qt::AlignBottom,
+                   lines[0].section(QLatin1Char(' '), 0, 1));
+        font.setBold(false);
+        font.setPixelSize(std::max(6, int(h / 52)));
+        p.setFont(font);
+        p.setPen(QColor(28, 28, 30));
+        Random random(uint64_t(page) * 131u + 7u);
+        const double top = h * 0.17, step = h / 40.0;
+        for (int column = 0; column < 2; ++column) {
+            const double left = w * (column == 0 ? 0.07 : 0.52);
+            double y = top;
+            if (column == 1) {
+                p.fillRect(QRectF(left, top, w * 0.41, h * 0.28), QColor(52, 60, 70));
+                y += h * 0.31;
+            }
+            while (y < h * 0.9) {
+                QStringList words;
+                while (words.join(QLatin1Char(' ')).size() < 26)
+                    words << QString::fromLatin1(kWords[random.below(kWordCount)]);
+                p.drawText(QPointF(left, y), words.join(QLatin1Char(' ')));
+                y += step;
+            }
+        }
+        p.setPen(QPen(QColor(40, 40, 44), std::max(1.0, h / 400)));
+        p.drawLine(QPointF(w * 0.07, h * 0.93), QPointF(w * 0.93, h * 0.93));
+    } else {
+        font.setPixelSize(std::max(8, size.height() / 34));
+        p.setFont(font);
+        p.setPen(QColor(28, 28, 30));
+        const double step = size.height() * 0.8 / lines.size();
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QPointF(size.width() * 0.09, size.height() * 0.12 + step * (i + 0.5)), lines[i]);
+    }
     p.end();
     std::lock_guard<std::mutex> guard(lock);
     if (cache.size() > 64)
@@ -389,9 +465,12 @@ cv::Mat layPage(cv::Mat &img, const std::array<QPointF, 4> &corners, const Still
     const double sideW = std::hypot(corners[1].x() - corners[0].x(), corners[1].y() - corners[0].y());
     const int cw = std::max(60, int(sideW * 1.3));
     const int ch = int(cw * s.aspect);
-    cv::Mat content = asMat(flatPage(page, QSize(cw, ch)));
+    cv::Mat content = asMat(flatPage(page, QSize(cw, ch), s.layout, s.paperLevel, s.warmPaper));
     const int bow = curl ? int(cw * 0.035) : 0;
-    cv::Mat wide(ch, cw + bow + 2, CV_8UC3, cv::Scalar(241, 246, 246));
+    const int level = s.paperLevel > 0 ? s.paperLevel : 246;
+    cv::Mat wide(ch, cw + bow + 2, CV_8UC3,
+                 s.warmPaper ? cv::Scalar(std::max(0, level - 28), std::max(0, level - 7), level)
+                             : cv::Scalar(std::max(0, level - 5), level, level));
     content.copyTo(wide(cv::Rect(0, 0, cw, ch)));
     cv::Mat mask(ch, cw + bow + 2, CV_8UC1, cv::Scalar(0));
     cv::rectangle(mask, cv::Rect(0, 0, cw, ch), cv::Scalar(255), cv::FILLED);
@@ -498,7 +577,9 @@ bool sameScene(const Still &a, const Still &b)
            a.edgeShadow == b.edgeShadow && a.edgeShadowAt == b.edgeShadowAt &&
            a.edgeShadowDepth == b.edgeShadowDepth && a.pageBeneath == b.pageBeneath &&
            a.beneathShift == b.beneathShift && a.beneathTurn == b.beneathTurn && a.lifted == b.lifted &&
-           a.page == b.page && a.seed == b.seed;
+           a.page == b.page && a.layout == b.layout && a.paperLevel == b.paperLevel && a.warmPaper == b.warmPaper &&
+           a.deskLevel == b.deskLevel &&
+           a.seed == b.seed;
 }
 
 // The scene before the sensor noise: desk, pages, shadows, hand, light and
@@ -506,7 +587,7 @@ bool sameScene(const Still &a, const Still &b)
 Shot drawScene(const Still &s, bool withPage, cv::Mat &img)
 {
     Shot shot;
-    img = deskPicture(s.desk, s.frame, s.seed);
+    img = deskPicture(s.desk, s.frame, s.seed, s.deskLevel);
     const double scale = s.frame.height() / 960.0;
     if (withPage) {
         shot.corners = pageCorners(s);
@@ -723,6 +804,88 @@ std::vector<Still> outlineStills(Desk desk, int count, unsigned seed)
             s.lifted = true;
         out.push_back(s);
     }
+    return out;
+}
+
+std::vector<HardScene> hardScenes()
+{
+    std::vector<HardScene> out;
+    const auto add = [&out](const char *name, Desk desk, double pageHeight, double aspect, double angle, double tilt,
+                            unsigned seed, bool found, void (*more)(Still &) = nullptr) {
+        Still s;
+        s.desk = desk;
+        s.frame = QSize(1280, 960);
+        s.pageHeight = pageHeight;
+        s.aspect = aspect;
+        s.angle = angle;
+        s.tilt = tilt;
+        s.layout = 1;
+        s.seed = seed;
+        s.page = int(seed % 7);
+        s.noise = 2.0;
+        s.blur = 0.6;
+        s.vignette = 0.12;
+        s.light = 0.08;
+        s.jpegQuality = 85;
+        if (desk == Desk::White) {
+            // Paper at 236 on a desk at 214: plainly a page, little of a step.
+            s.deskLevel = 214;
+            s.paperLevel = 236;
+        }
+        if (more)
+            more(s);
+        out.push_back({QString::fromLatin1(name), s, found});
+    };
+    // Square to the camera, its print parallel to its edges.
+    add("white desk, small page square to the camera", Desk::White, 0.5, 1.414, 0.0, 0.0, 3, false);
+    add("white desk, page square to the camera", Desk::White, 0.8, 1.414, 0.0, 0.0, 4, true);
+    add("white desk, small landscape page square to the camera", Desk::White, 0.42, 0.707, 0.0, 0.0, 5, true);
+    add("white desk, landscape page square to the camera", Desk::White, 0.62, 0.707, 0.0, 0.0, 6, true);
+    add("white desk, landscape page turned 2.5", Desk::White, 0.6, 0.707, 2.5, 1.0, 7, true);
+    add("white desk, page turned -6, tilted", Desk::White, 0.75, 1.294, -6.0, 4.0, 8, true);
+    // A cream paper on a cool white desk: plainly lighter in grey, no lighter
+    // in blue.
+    const auto warm = [](Still &s) { s.warmPaper = true; };
+    add("white desk, cream page square to the camera", Desk::White, 0.7, 1.414, 0.0, 0.0, 24, true, warm);
+    add("white desk, small cream page square to the camera", Desk::White, 0.5, 1.294, 0.0, 0.0, 25, false, warm);
+    add("white desk, cream landscape page square to the camera", Desk::White, 0.55, 0.707, 0.0, 0.0, 26, true, warm);
+    add("white desk, cream page turned 4, tilted", Desk::White, 0.72, 1.414, 4.0, 3.0, 27, true, warm);
+    add("white desk, cream page, a hand's shadow across the side", Desk::White, 0.7, 1.414, -2.0, 1.0, 28, false,
+        [](Still &s) {
+            s.warmPaper = true;
+            s.edgeShadow = 3;
+        });
+    add("white desk, a hand's shadow across the top", Desk::White, 0.7, 1.414, 3.0, 2.0, 9, false, [](Still &s) {
+        s.edgeShadow = 0;
+        s.edgeShadowDepth = 0.35;
+    });
+    add("white desk, a hand's shadow across the side", Desk::White, 0.7, 1.414, 0.0, 0.0, 10, false, [](Still &s) {
+        s.edgeShadow = 1;
+        s.edgeShadowDepth = 0.4;
+    });
+    // Cloth: a checked cotton printed with flowers, a printed cotton (odd
+    // seeds) and a woven linen (even seeds).
+    add("gingham, page turned 4", Desk::Gingham, 0.75, 1.414, 4.0, 2.0, 11, false);
+    add("gingham, page square to the camera", Desk::Gingham, 0.7, 1.414, 0.0, 0.0, 12, false);
+    add("gingham, small page turned -7", Desk::Gingham, 0.5, 1.414, -7.0, 3.0, 13, false);
+    add("gingham, a hand's shadow across the bottom", Desk::Gingham, 0.72, 1.294, 2.0, 1.0, 14, false,
+        [](Still &s) { s.edgeShadow = 2; });
+    add("printed cotton, page square to the camera", Desk::Cloth, 0.7, 1.414, 0.0, 0.0, 15, false);
+    add("printed cotton, landscape page turned -3", Desk::Cloth, 0.6, 0.707, -3.0, 2.0, 17, false);
+    add("woven linen, page turned 5", Desk::Cloth, 0.72, 1.414, 5.0, 3.0, 16, false);
+    add("woven linen, page square to the camera", Desk::Cloth, 0.66, 1.294, 0.0, 0.0, 18, false);
+    // A corner touching the frame's border, all four edges in view: a
+    // portrait page turned 2 degrees whose top and bottom corners lie within
+    // a pixel of the frame's edges.
+    const auto touching = [](double aspect, double angle) {
+        const double a = std::fabs(angle) * M_PI / 180.0;
+        return (959.0 / 960.0) / (std::cos(a) + std::sin(a) / aspect);
+    };
+    add("white desk, corners at the frame's border", Desk::White, touching(1.414, 2.0), 1.414, 2.0, 0.0, 19, true);
+    add("dark desk, corners at the frame's border", Desk::Dark, touching(1.414, -2.0), 1.414, -2.0, 0.0, 20, true);
+    add("grey desk, corners at the frame's border", Desk::Grey, touching(1.294, 1.5), 1.294, 1.5, 0.0, 21, true);
+    add("printed cotton, corners at the frame's border", Desk::Cloth, touching(1.414, 2.0), 1.414, 2.0, 0.0, 23,
+        false);
     return out;
 }
 

@@ -18,9 +18,10 @@
 
 namespace desks {
 
-enum class Desk { Dark, Wood, Grey, White, Cloth, Pattern };
+enum class Desk { Dark, Wood, Grey, White, Cloth, Pattern, Gingham };
 const char *deskName(Desk desk);
-// The desks a page is found on (the pattern is refused).
+// The desks a page is found on (the pattern is refused; the gingham, a
+// checked cotton printed with flowers, is for the hard scenes alone).
 const std::vector<Desk> &pageDesks();
 
 struct Hand {
@@ -54,6 +55,10 @@ struct Still {
     double beneathTurn = 0.0;   // and its turn against this one, degrees
     bool lifted = false;        // the bottom-right corner lifted off the desk
     int page = 0;               // which page's text
+    int layout = 0;             // 0 lines of text; 1 as printed: a heading, rules, two columns and a picture
+    int paperLevel = 0;         // the paper's grey level, 0: 246 (a paper barely lighter than its desk: lower)
+    bool warmPaper = false;     // a cream paper: its blue well below its red (a recycled or aged sheet)
+    int deskLevel = 0;          // a white desk's level, 0: as its seed gives
     unsigned seed = 1;          // the desk's texture
     int frameNumber = 0;        // the noise of one frame of a sequence
 };
@@ -66,10 +71,10 @@ struct Shot {
 
 // The page's own text lines (for OCR checks), and its flat picture.
 QStringList pageLines(int page);
-QImage flatPage(int page, const QSize &size);
+QImage flatPage(int page, const QSize &size, int layout = 0, int paperLevel = 0, bool warm = false);
 
 // The bare desk (BGR), the same for the same desk, size and seed.
-cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed);
+cv::Mat deskPicture(Desk desk, const QSize &size, unsigned seed, int deskLevel = 0);
 
 // The picture; without the page the desk alone.
 Shot drawStill(const Still &still, bool withPage = true);
@@ -89,6 +94,20 @@ double diagonal(const std::array<QPointF, 4> &truth);
 // soft shadow across an edge; lens blur, vignetting, sensor noise and JPEG
 // quality 60-92.
 std::vector<Still> outlineStills(Desk desk, int count, unsigned seed);
+
+// Scenes where an outline goes wrong most easily, each drawn with its name:
+// a page as printed (a heading, two columns, a picture) on a white desk only
+// a little darker than the paper, lying square to the camera, portrait and
+// landscape; the same on a checked cotton printed with flowers, a printed
+// cotton and a woven linen, with a hand's shadow; pages so large that a
+// corner touches the frame's border. `found` marks the scenes whose outline
+// must be found (a plain page on a desk it stands out from).
+struct HardScene {
+    QString name;
+    Still still;
+    bool found = false;
+};
+std::vector<HardScene> hardScenes();
 
 // A pile laid page by page, one still every pass of the outline thread
 // (100 ms). What each frame shows:

@@ -31,6 +31,8 @@ cv::Mat plainDeskPicture(Desk desk, const QSize &size, unsigned seed)
     cv::RNG rng((seed + 17u * unsigned(desk)) * 0x9E3779B97F4A7C15ull + 0x5DEECE66Dull);
     const double ph1 = uniform(rng, 0, 6.28), ph2 = uniform(rng, 0, 6.28);
     switch (desk) {
+    case Desk::Gingham:  // not drawn by these loops
+        break;
     case Desk::Dark:
         img.setTo(cv::Scalar(50, 46, 44));
         for (int i = 0; i < 80; ++i) {

@@ -377,3 +377,87 @@ TEST(RealDeskAfterScan, OcrOfTheProcessedPage)
         EXPECT_GE(b, 0.8) << rows[i].name;
     }
 }
+
+namespace {
+
+// The page's width and height in the frame (the mean of opposite sides).
+// How far the found outline's sides reach into the true sheet, as a share of
+// the sheet's diagonal: the largest distance from a point of the sheet's
+// edge to the outline when the outline cuts it off.
+double reachInside(const QPoint c[4], const std::array<QPointF, 4> &truth)
+{
+    std::vector<cv::Point2f> outline;
+    for (int i = 0; i < 4; ++i)
+        outline.emplace_back(float(c[i].x()), float(c[i].y()));
+    double most = 0.0;
+    for (size_t i = 0; i < 4; ++i)
+        for (int k = 0; k <= 20; ++k) {
+            const QPointF p = truth[i] + (truth[(i + 1) % 4] - truth[i]) * (k / 20.0);
+            most = std::max(most, -cv::pointPolygonTest(outline, cv::Point2f(float(p.x()), float(p.y())), true));
+        }
+    return most / desks::diagonal(truth);
+}
+
+QSizeF pageSizeInFrame(const std::array<QPointF, 4> &c)
+{
+    const auto length = [](const QPointF &a, const QPointF &b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+    return {(length(c[0], c[1]) + length(c[3], c[2])) / 2.0, (length(c[1], c[2]) + length(c[0], c[3])) / 2.0};
+}
+
+}  // namespace
+
+// The scenes where an outline goes wrong most easily: print lines parallel to
+// the page's edges, a page square to the camera on a white desk only a little
+// darker than the paper, landscape pages, checked and printed cloth, hand
+// shadows, corners touching the frame's border. No outline reaches into the
+// sheet (an outline more than 5 % off is counted and shown); the plain pages
+// on desks they stand out from are found within 1 %. And the after-scan job
+// (Deskew and Auto Cut) never saves a part of the page: what it saves holds
+// the whole sheet (cut to the page, or left uncut where no outline is found).
+TEST(RealDeskOutline, HardScenesNeverCutAPage)
+{
+    scanner::PageJobSwitches switches;
+    switches.deskew = true;
+    switches.cut = true;
+    int found = 0, within = 0, wrong = 0, partial = 0;
+    const std::vector<desks::HardScene> scenes = desks::hardScenes();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const desks::HardScene &scene = scenes[i];
+        const desks::Shot shot = desks::drawStill(scene.still);
+        QPoint c[4];
+        float angle = 0;
+        const bool any = scanner::findDocumentOutline(shot.image, c, &angle);
+        const double error = any ? desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners) : -1.0;
+        found += any ? 1 : 0;
+        within += any && error <= 0.01 ? 1 : 0;
+        // An outline taking in some desk is counted; one inside the paper (a
+        // side along print, a picture's or a shadow's edge) is never given.
+        if (any && error > 0.05)
+            ++wrong;
+        if (any) {
+            EXPECT_LE(reachInside(c, shot.corners), 0.01) << qPrintable(scene.name);
+        }
+        if (scene.found) {
+            EXPECT_TRUE(any && error <= 0.01) << qPrintable(scene.name) << ": " << (any ? 100.0 * error : -1.0) << "%";
+        }
+        const QImage job = scanner::processScannedPage(shot.image, switches, false, scanner::TwoSidedPairing::Stacked);
+        ASSERT_FALSE(job.isNull()) << qPrintable(scene.name);
+        // The page may be saved turned a quarter: compare the sides sorted.
+        const QSizeF page = pageSizeInFrame(shot.corners);
+        const double shortSide = std::min(job.width(), job.height()), longSide = std::max(job.width(), job.height());
+        const bool whole = shortSide >= 0.97 * std::min(page.width(), page.height()) &&
+                           longSide >= 0.97 * std::max(page.width(), page.height());
+        if (!whole) {
+            ++partial;
+            ADD_FAILURE() << qPrintable(scene.name) << ": saved " << job.width() << "x" << job.height()
+                          << ", a part of the " << int(page.width()) << "x" << int(page.height()) << " page";
+        }
+        std::printf("%-56s outline %s%s saved %dx%d\n", qPrintable(scene.name),
+                    any ? qPrintable(QString::number(100.0 * error, 'f', 1)) : "none", any ? "%" : "", job.width(),
+                    job.height());
+        if (!dumpFolder().isEmpty())
+            saveWithOutline(shot, any ? c : nullptr, QStringLiteral("hard-%1.jpg").arg(i));
+    }
+    std::printf("hard scenes %zu: outline found %d, within 1%% %d, more than 5%% off %d, saved a part of the page %d\n",
+                scenes.size(), found, within, wrong, partial);
+}
