@@ -920,6 +920,7 @@ TEST_F(IdCardDialogTest, AReadOnlyRegisterStaysReadOnlyAndSaysSo)
     EXPECT_TRUE(d.form()->pushButton_8->isEnabled());
     clickRow(d, 1);
     EXPECT_EQ(d.form()->lineEdit_Name->text(), "Bob");
+    EXPECT_FALSE(scanner_test::saveGrab(d.grab().toImage(), "scanner_idcard_read_only").isEmpty());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << (st.st_mode & 0777);
