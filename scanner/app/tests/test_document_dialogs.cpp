@@ -916,6 +916,7 @@ TEST_F(IdCardDialogTest, AReadOnlyRegisterStaysReadOnlyAndSaysSo)
     EXPECT_TRUE(prompter.messages()[before].text.contains("saving is not possible")) << qPrintable(prompter.messages()[before].text);
     for (QPushButton *b : {d.form()->pushButton, d.form()->pushButton_2, d.form()->pushButton_4, d.form()->pushButton_5})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(d.form()->lineEdit_Name->isReadOnly());
     EXPECT_TRUE(d.form()->pushButton_7->isEnabled());
     EXPECT_TRUE(d.form()->pushButton_8->isEnabled());
     clickRow(d, 1);

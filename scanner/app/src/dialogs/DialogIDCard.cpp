@@ -199,6 +199,8 @@ DialogIDCard::DialogIDCard(QWidget *parent, const IdCardContext &context)
         // Records can be looked at and found; nothing that writes works.
         for (QPushButton *b : {ui->pushButton, ui->pushButton_2, ui->pushButton_4, ui->pushButton_5, ui->pushButton_6})
             b->setEnabled(false);
+        for (int c = 0; c < 14; ++c)
+            ui->field(c)->setReadOnly(true);
         platform::prompter().information(
             this, programTitle(),
             tr("The ID register %1 is read-only: its records can be looked at, but saving is not possible.")
