@@ -108,7 +108,13 @@ bool makePrivate(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    return ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    // Closed to everyone else; a file its owner made read-only stays so.
+    const mode_t mode = S_IRUSR | (st.st_mode & S_IWUSR);
+    return (st.st_mode & 07777) == mode || ::chmod(native.constData(), mode) == 0;
 }
 
 QString configDir()

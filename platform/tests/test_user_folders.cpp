@@ -77,6 +77,16 @@ TEST(UserFolders, MakePrivateTightensFilesAndOwnFolders)
     EXPECT_TRUE(makePrivate(file));
     EXPECT_EQ(modeOf(file), 0600);
     EXPECT_FALSE(makePrivate(env.path("missing")));
+    // A file its owner made read-only stays read-only, closed to others.
+    const struct {
+        int before;
+        int after;
+    } modes[] = {{0444, 0400}, {0400, 0400}, {0555, 0400}, {0666, 0600}, {0200, 0600}, {0000, 0400}, {0640, 0600}};
+    for (const auto &m : modes) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(m.before)), 0);
+        EXPECT_TRUE(makePrivate(file)) << std::oct << m.before;
+        EXPECT_EQ(modeOf(file), m.after) << std::oct << m.before;
+    }
 
     const QString dir = env.path("open");
     ASSERT_TRUE(QDir().mkpath(dir));

@@ -3,7 +3,8 @@
 //
 // Settings and kept files live in the user's config and data folders, scratch
 // files in a private work-temp folder; never in the shared /tmp. Folders are
-// created with mode 0700; makePrivate() sets a file to 0600.
+// created with mode 0700; makePrivate() closes a file to everyone but its
+// owner (0600, or 0400 for a file the owner made read-only).
 
 #include <QString>
 
@@ -27,7 +28,8 @@ QString configFile(const QString &name);
 QString dataFile(const QString &name);
 QString workTempFile(const QString &name);
 
-// Sets an existing file to mode 0600; false when it cannot.
+// Sets an existing file to mode 0600, or to 0400 when its owner may not
+// write it (a read-only file stays read-only); false when it cannot.
 bool makePrivate(const QString &path);
 // Creates the folder and its missing parents, each new one 0700; an existing
 // leaf folder owned by this user is set to 0700. False when that fails.

@@ -4,6 +4,8 @@
 // page is annotated, and the commands on the shown picture.
 #include "WindowFixture.h"
 
+#include "scanner/StatusRules.h"
+
 #include "suite_testsupport/TestSupport.h"
 
 #include "scanner/DiagramScene.h"
@@ -33,6 +35,8 @@
 #include <QTransform>
 
 #include <capture/VirtualCamera.h>
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +321,30 @@ TEST_F(ScannerAutoProcess, JobFinishingWhileAnotherPageIsAnnotatedLeavesItAlone)
     EXPECT_TRUE(fx.prompter.messages().isEmpty());
 }
 
+// A page cut to its outline after the scan: the status bar tells the file as
+// the job left it (its size, its pixels), not the capture's.
+TEST_F(ScannerAutoProcess, StatusBarTellsTheCutPage)
+{
+    WindowFixture fx;
+    auto w = scanningWindow(fx);
+    ASSERT_TRUE(w);
+    settingsOf(*w).Info18 = true;
+    w->action("captureAct")->trigger();
+    const QString page = w->currentFolderPath() + "/Image00000.jpg";
+    const QSize captured = w->cameraScene()->frameImage.size();
+    auto *status = qobject_cast<QLabel *>(w->barWidget("statusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains(QStringLiteral("%1 X %2").arg(captured.width()).arg(captured.height())))
+        << qPrintable(status->text());
+    ASSERT_TRUE(waitFor([&] { return jobsDone(*w); }, 60000));
+    const QSize cut = QImageReader(page).size();
+    ASSERT_TRUE(cut.isValid());
+    ASSERT_LT(cut.width(), captured.width() * 0.8);
+    EXPECT_EQ(status->text().trimmed(), scanner::statusText(true, page, QFileInfo(page).size(), cut).trimmed());
+    EXPECT_FALSE(status->text().contains(QStringLiteral("%1 X %2").arg(captured.width()).arg(captured.height())))
+        << qPrintable(status->text());
+}
+
 TEST_F(ScannerAutoProcess, CommandsOnTheShownPicture)
 {
     WindowFixture fx;
@@ -346,6 +374,11 @@ TEST_F(ScannerAutoProcess, CommandsOnTheShownPicture)
     EXPECT_NEAR(scene->picture.width(), frame.width() * 600.0 / 1280, frame.width() * 0.03);
     EXPECT_NEAR(scene->picture.height(), frame.height() * 800.0 / 960, frame.height() * 0.03);
     EXPECT_EQ(scene->sceneRect().size().toSize(), scene->picture.size());
+    // The status bar tells the cut picture's pixels beside the file's size.
+    auto *status = qobject_cast<QLabel *>(w->barWidget("statusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text().trimmed(),
+              scanner::statusText(true, page, QFileInfo(page).size(), scene->picture.size()).trimmed());
     w->action("grayBoostAct")->trigger();
     EXPECT_TRUE(scene->picture.toImage().isGrayscale());
     // The file is untouched until the user saves.

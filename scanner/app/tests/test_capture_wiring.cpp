@@ -181,6 +181,51 @@ TEST(ScannerCaptureWiring, LivePageGetsItsOutlineDrawn)
         EXPECT_EQ(greenNear(plain, inWindow(corner), 5), 0);
 }
 
+// A page the folder refuses leaves the green outline on the live page: the
+// outline the switches ask for stays, without a change of mode.
+TEST(ScannerCaptureWiring, AFailedSaveLeavesTheOutlineOn)
+{
+    WindowFixture fx;
+    {
+        QSettings ini(scanner::AppConfig::defaultFilePath(), QSettings::IniFormat);
+        ini.setValue("Config/Info18", true);
+    }
+    auto w = liveWindow(fx);
+    ASSERT_TRUE(w);
+    DiagramScene *scene = w->cameraScene();
+    QPoint seen[4];
+    // Painted (a grab paints the view) with the outline on it.
+    auto outlineOnScreen = [&] {
+        w->grab();
+        return scene->shownOutline(seen);
+    };
+    ASSERT_TRUE(waitFor(outlineOnScreen, 30000));
+
+    // The dated folder is taken by a file: the page cannot be saved.
+    const QString folder = w->currentFolderPath();
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const int before = fx.prompter.messages().size();
+    w->action("captureAct")->trigger();
+    ASSERT_EQ(fx.prompter.messages().size(), before + 1);
+    EXPECT_TRUE(fx.prompter.messages().last().text.startsWith("The page could not be saved:"));
+    EXPECT_EQ(w->currentWorkMode(), scanner::ScanMode);
+    EXPECT_FALSE(w->outlineThread()->stopRequested());
+    ASSERT_TRUE(moreFrames(scene, 3));
+    EXPECT_TRUE(waitFor(outlineOnScreen, 10000));
+    // Green at the outline's corners in the window.
+    const QImage shot = w->grab().toImage();
+    QMyView *view = w->cameraView();
+    int green = 0;
+    for (const QPoint &corner : seen)
+        green += greenNear(shot, view->viewport()->mapTo(w.get(), view->mapFromScene(QPointF(corner))), 5) > 8 ? 1 : 0;
+    EXPECT_GE(green, 3);
+    QFile::remove(folder);
+}
+
 TEST(ScannerCaptureWiring, CaptureSavesTheCropArea)
 {
     WindowFixture fx;

@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 using dialog_test::dragSlider;
@@ -879,6 +881,50 @@ TEST_F(IdCardDialogTest, ADamagedRegisterSaysSoOnOpening)
     EXPECT_TRUE(prompter.messages()[before].text.contains("is damaged")) << qPrintable(prompter.messages()[before].text);
     EXPECT_FALSE(d.cardRegister().isOpen());
     EXPECT_FALSE(d.form()->pushButton_5->isEnabled());
+    // One message in one sentence under the program's own title: not the
+    // database engine's lines, not a second "Create database error".
+    ASSERT_EQ(prompter.messages().size(), before + 1);
+    const platform::MessageRequest &said = prompter.messages()[before];
+    EXPECT_EQ(said.title, DialogIDCard::programTitle());
+    EXPECT_FALSE(said.title.isEmpty());
+    EXPECT_EQ(said.text, QStringLiteral("The ID register %1 is damaged and is left untouched.")
+                             .arg(QDir::toNativeSeparators(scanner::idCardDatabasePath())));
+}
+
+// A register the user made read-only stays read-only: the dialog lists and
+// finds its records, says that saving is not possible, and offers no command
+// that writes.
+TEST_F(IdCardDialogTest, AReadOnlyRegisterStaysReadOnlyAndSaysSo)
+{
+    {
+        DialogIDCard first(nullptr, context());
+        addByHand(first, "9001", "Ann");
+        addByHand(first, "9002", "Bob");
+        ASSERT_EQ(first.cardRegister().rowCount(), 2);
+    }
+    QSqlDatabase::database().close();
+    const QString path = scanner::idCardDatabasePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const int before = prompter.messages().size();
+
+    DialogIDCard d(nullptr, context());
+    d.show();
+    ASSERT_TRUE(d.cardRegister().isOpen());
+    EXPECT_EQ(d.cardRegister().rowCount(), 2);
+    ASSERT_EQ(prompter.messages().size(), before + 1);
+    EXPECT_EQ(prompter.messages()[before].title, DialogIDCard::programTitle());
+    EXPECT_TRUE(prompter.messages()[before].text.contains("saving is not possible")) << qPrintable(prompter.messages()[before].text);
+    for (QPushButton *b : {d.form()->pushButton, d.form()->pushButton_2, d.form()->pushButton_4, d.form()->pushButton_5})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(d.form()->lineEdit_Name->isReadOnly());
+    EXPECT_TRUE(d.form()->pushButton_7->isEnabled());
+    EXPECT_TRUE(d.form()->pushButton_8->isEnabled());
+    clickRow(d, 1);
+    EXPECT_EQ(d.form()->lineEdit_Name->text(), "Bob");
+    EXPECT_FALSE(scanner_test::saveGrab(d.grab().toImage(), "scanner_idcard_read_only").isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << (st.st_mode & 0777);
 }
 
 TEST_F(IdCardDialogTest, DatabaseErrorDisablesTheDialog)

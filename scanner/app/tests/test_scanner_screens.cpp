@@ -11,6 +11,7 @@
 
 #include "scanner_core/TwoSidedScan.h"
 
+#include "presenter/BarLooks.h"
 #include "presenter/ImageListWin.h"
 #include "presenter/QSettingDock.h"
 
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
@@ -531,6 +533,97 @@ TEST_P(ScannerScreens, EveryBarFitsFrom1024x768Up)
                                                             + QLatin1Char('_') + QString::fromLatin1(mode)).isEmpty());
         }
     }
+}
+
+// The record button says what it does while recording, whatever look the
+// main bar has for the window's width: one line, two lines, its own row. The
+// button is clicked on the screen and the window grabbed while recording.
+TEST_P(ScannerScreens, RecordButtonReadsStopWhileRecordingInEveryLook)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    scanner_test::WindowManager wm;
+    ASSERT_TRUE(wm.start());
+    WindowFixture fx;
+    const Variant &variant = Variant::of(GetParam());
+    auto w = startWindow(fx, variant);
+    ASSERT_TRUE(w);
+    auto *mainBar = w->findChild<QToolBar *>("mainToolBar");
+    ASSERT_TRUE(mainBar);
+    QAction *record = w->action("startRecordAct");
+    QAction *colour = w->action("colorScanAct");
+    auto buttonOf = [&](QAction *a) { return qobject_cast<QToolButton *>(mainBar->widgetForAction(a)); };
+    ASSERT_TRUE(buttonOf(record) && buttonOf(colour));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QSet<QString> looksSeen;
+    int recordings = 0;
+    for (const int width : {screen.width(), 1100, 1024, 900, 800}) {
+        if (width > screen.width())
+            continue;
+        const QSize size(width, std::min(screen.height(), 768));
+        if (width != screen.width()) {
+            w->showNormal();
+            w->resize(size);
+            ASSERT_TRUE(waitFor([&] { return w->width() == width; }, 5000)) << width << " got " << w->width();
+        }
+        // The bar has taken its look for this width.
+        ASSERT_TRUE(waitFor([&] { return clickVisible(w->barWidget("scanModeButton")); }, 5000));
+        ASSERT_TRUE(waitFor([&] { return w->cameraScene()->firstFrameShown && record->isEnabled(); }, 15000));
+        QToolButton *button = buttonOf(record);
+        const bool iconsOnly = mainBar->toolButtonStyle() == Qt::ToolButtonIconOnly;
+        // The look the bar has now (a new text may make it take another).
+        const auto twoLines = [&] { return buttonOf(colour)->text().contains(QLatin1Char('\n')); };
+        const QString look = iconsOnly ? QStringLiteral("icons") : twoLines() ? QStringLiteral("two lines") : QStringLiteral("one line");
+        looksSeen.insert(look);
+        SCOPED_TRACE(std::to_string(width) + " " + look.toStdString());
+        const auto shown = [&](const char *text) {
+            return twoLines() ? presenter::twoLineText(QString::fromLatin1(text)) : QString::fromLatin1(text);
+        };
+        // The bar has settled when no overflow arrow shows and every button
+        // lies whole inside it, a few checks in a row (a new text lays the
+        // bar out again a moment later).
+        int settledChecks = 0;
+        const auto barSettled = [&] {
+            bool whole = true;
+            for (QWidget *arrow : mainBar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+                whole = whole && !arrow->isVisible();
+            for (QAction *a : mainBar->actions()) {
+                QWidget *b = mainBar->widgetForAction(a);
+                if (a->isVisible() && !a->isSeparator())
+                    whole = whole && b && b->isVisible() && mainBar->rect().contains(b->geometry());
+            }
+            whole = whole && w->rect().contains(inWindow(mainBar, w.get()));
+            settledChecks = whole ? settledChecks + 1 : 0;
+            return settledChecks >= 5;
+        };
+        EXPECT_EQ(button->text(), shown("Start Record")) << qPrintable(button->text());
+
+        const QString recordedBefore = w->cameraScene()->lastRecordPath();
+        ASSERT_TRUE(clickAction(mainBar, record));
+        ASSERT_TRUE(w->cameraScene()->isRecording());
+        ++recordings;
+        // "Stop Record", or already the recording mark's text, which takes
+        // over on odd seconds.
+        EXPECT_TRUE(button->text() == shown("Stop Record") || button->text() == shown("Recording"))
+            << qPrintable(button->text());
+        ASSERT_TRUE(waitFor([&] { return button->text() == shown("Recording"); }, 5000)) << qPrintable(button->text());
+        // The longer text leaves no button behind the overflow arrow.
+        settledChecks = 0;
+        EXPECT_TRUE(waitFor(barSettled, 10000));
+        ASSERT_TRUE(scanner_test::waitForRepaint(w.get()));
+        const QImage shot = w->grab().toImage();
+        EXPECT_FALSE(saveGrab(shot, QStringLiteral("scanner_recording_%1_%2").arg(variant.name().toLower()).arg(width)).isEmpty());
+        EXPECT_NE(button->text(), shown("Start Record")) << qPrintable(button->text());
+
+        ASSERT_TRUE(clickAction(mainBar, record));
+        EXPECT_FALSE(w->cameraScene()->isRecording());
+        EXPECT_EQ(button->text(), shown("Start Record")) << qPrintable(button->text());
+        settledChecks = 0;
+        EXPECT_TRUE(waitFor(barSettled, 10000));
+        ASSERT_TRUE(waitFor([&] { return w->cameraScene()->lastRecordPath() != recordedBefore; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return record->isEnabled(); }, 20000));
+    }
+    EXPECT_GE(recordings, 2);
+    EXPECT_TRUE(looksSeen.contains(QStringLiteral("two lines"))) << qPrintable(QStringList(looksSeen.values()).join(", "));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ScannerScreens, ::testing::Values(VariantKind::Scrivo, VariantKind::ScrivoXP));

@@ -11,6 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDebug>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace scanner {
 
@@ -54,86 +58,99 @@ IdCardRegister::IdCardRegister() = default;
 
 IdCardRegister::~IdCardRegister() = default;
 
+namespace {
+
+// The file's owner may not write it (its mode says so, or the system refuses).
+bool readOnlyFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(native.constData(), W_OK) != 0;
+}
+
+}  // namespace
+
 bool IdCardRegister::open(const QString &databasePath, QString *error)
 {
     model_.reset();
-    if (databasePath.isEmpty()) {
+    readOnly_ = false;
+    openFailure_ = OpenFailure::None;
+    auto fail = [&](OpenFailure kind, const QString &text) {
+        openFailure_ = kind;
         if (error)
-            *error = QStringLiteral("No private data folder for the register.");
+            *error = text;
         return false;
-    }
+    };
+    if (databasePath.isEmpty())
+        return fail(OpenFailure::Other, QStringLiteral("No private data folder for the register."));
     const QFileInfo info(databasePath);
-    if (!platform::makePrivateDir(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("Cannot make the folder ") + info.absolutePath();
-        return false;
-    }
+    if (!platform::makePrivateDir(info.absolutePath()))
+        return fail(OpenFailure::Other, QStringLiteral("Cannot make the folder ") + info.absolutePath());
     // The file is made private before the driver writes anything into it.
     if (!info.exists()) {
         QFile file(databasePath);
-        if (!file.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(OpenFailure::Other, file.errorString());
         file.close();
     }
+    // A register the user made read-only is kept so: it is opened for
+    // reading only and never given its write permission back.
+    readOnly_ = readOnlyFile(databasePath);
     platform::makePrivate(databasePath);
+    const QString options = readOnly_ ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString();
 
     // One default connection for the process, pointed at this file.
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
                           ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    if (db.databaseName() != databasePath || !db.isOpen()) {
+    if (db.databaseName() != databasePath || db.connectOptions() != options || !db.isOpen()) {
         db.close();
         db.setDatabaseName(databasePath);
-        if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-            return false;
-        }
+        db.setConnectOptions(options);
+        if (!db.open())
+            return fail(OpenFailure::Other, db.lastError().text());
     }
     // A damaged file opens without complaint and lists nothing: it is read
-    // through once, and refused with the database's words.
+    // through once and refused, the file left as it is.
     {
         QSqlQuery check(db);
-        QString damage;
+        QStringList damage;
         if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
-            damage = check.lastError().databaseText();
-            if (damage.trimmed().isEmpty())
-                damage = check.lastError().text();
+            damage << check.lastError().text();
         } else {
             while (check.next()) {
                 const QString line = check.value(0).toString();
                 if (line != QLatin1String("ok"))
-                    damage += (damage.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+                    damage << line;
             }
         }
         if (!damage.isEmpty()) {
             db.close();
-            if (error)
-                *error = QStringLiteral("The register %1 is damaged: %2").arg(QDir::toNativeSeparators(databasePath),
-                                                                           damage.left(400));
-            return false;
+            // The database's own lines are for the log, not for the user.
+            qWarning().noquote() << "The ID register" << databasePath << "is damaged:" << damage.mid(0, 20).join(QStringLiteral("; "));
+            return fail(OpenFailure::Damaged,
+                        QStringLiteral("The ID register %1 is damaged and is left untouched.")
+                            .arg(QDir::toNativeSeparators(databasePath)));
         }
     }
     if (!db.tables().contains(QString::fromLatin1(kIdCardTableName))) {
+        if (readOnly_)
+            return fail(OpenFailure::Other, QStringLiteral("The ID register %1 is read-only and holds no records table.")
+                                                .arg(QDir::toNativeSeparators(databasePath)));
         QSqlQuery query(db);
         query.exec(QStringLiteral("DROP TABLE idmanager2"));
-        if (!query.exec(QString::fromLatin1(kIdCardCreateStatement))) {
-            if (error)
-                *error = query.lastError().text();
-            return false;
-        }
+        if (!query.exec(QString::fromLatin1(kIdCardCreateStatement)))
+            return fail(OpenFailure::Other, query.lastError().text());
     }
     model_ = std::make_unique<QSqlTableModel>(nullptr, db);
     model_->setTable(QString::fromLatin1(kIdCardTableName));
     model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
     if (!model_->select()) {
-        if (error)
-            *error = model_->lastError().text();
+        const QString text = model_->lastError().text();
         model_.reset();
-        return false;
+        return fail(OpenFailure::Other, text);
     }
     return true;
 }
@@ -163,6 +180,11 @@ QString IdCardRegister::photoPath(const QString &photoFolder, const QString &car
 
 bool IdCardRegister::failed(const QSqlError &error)
 {
+    if (readOnly_) {
+        failure_ = Failure::ReadOnly;
+        failureText_ = QStringLiteral("The ID register is read-only: saving is not possible.");
+        return false;
+    }
     // SQLite's extended codes for a primary key or unique value that is taken,
     // or its text for them (the plain constraint code also covers others).
     const QString code = error.nativeErrorCode();

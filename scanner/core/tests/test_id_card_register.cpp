@@ -302,8 +302,13 @@ TEST_F(RegisterTest, ADamagedRegisterIsRefusedOnOpening)
     error.clear();
     EXPECT_FALSE(reg2.open(path, &error));
     EXPECT_FALSE(reg2.isOpen());
+    EXPECT_EQ(reg2.openFailure(), IdCardRegister::OpenFailure::Damaged);
     EXPECT_TRUE(error.contains("is damaged")) << qPrintable(error);
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << qPrintable(error);
+    // One whole sentence for the user, not the database engine's own lines.
+    EXPECT_EQ(error, QStringLiteral("The ID register %1 is damaged and is left untouched.").arg(QDir::toNativeSeparators(path)));
+    for (const char *engine : {"btree", "Page ", "error code", "\n", "***"})
+        EXPECT_FALSE(error.contains(QString::fromLatin1(engine))) << engine << ": " << qPrintable(error);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
     file.close();
@@ -315,6 +320,70 @@ TEST_F(RegisterTest, ADamagedRegisterIsRefusedOnOpening)
     IdCardRegister reg3;
     EXPECT_FALSE(reg3.open(path, &error));
     EXPECT_TRUE(error.contains("is damaged")) << qPrintable(error);
+}
+
+// A register its owner made read-only (mode 444) stays read-only: it opens
+// for looking and finding, every write is refused as read-only, and neither
+// its mode nor its bytes change.
+TEST_F(RegisterTest, AReadOnlyRegisterStaysReadOnly)
+{
+    int r = reg.addEmptyRow();
+    QStringList fields = emptyFields();
+    fields[0] = "501";
+    fields[2] = "Kept";
+    ASSERT_TRUE(reg.saveRow(r, fields));
+    QSqlDatabase::database().close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    IdCardRegister ro;
+    QString error;
+    ASSERT_TRUE(ro.open(path, &error)) << qPrintable(error);
+    EXPECT_TRUE(ro.isReadOnly());
+    EXPECT_EQ(mode(path) & 0222, 0) << std::oct << mode(path);
+    EXPECT_EQ(mode(path) & 0077, 0) << std::oct << mode(path);  // still closed to others
+    EXPECT_EQ(names(ro), QStringList({"Kept"}));
+    EXPECT_TRUE(ro.findName("Kept"));
+    EXPECT_EQ(ro.rowCount(), 1);
+    ASSERT_TRUE(ro.showAll());
+
+    r = ro.addEmptyRow();
+    fields[0] = "502";
+    fields[2] = "New";
+    EXPECT_FALSE(ro.saveRow(r, fields));
+    EXPECT_EQ(ro.lastFailure(), IdCardRegister::Failure::ReadOnly);
+    EXPECT_TRUE(ro.failureText().contains("saving is not possible")) << qPrintable(ro.failureText());
+    ro.revertAll();
+    EXPECT_FALSE(ro.removeRow(0));
+    EXPECT_EQ(ro.lastFailure(), IdCardRegister::Failure::ReadOnly);
+    QTemporaryDir cards;
+    const QString card = cards.filePath("card.txt");
+    writeCard(card, "503", "Card");
+    SimulatedIdCardReader reader(card);
+    EXPECT_EQ(ro.readCard(reader, cards.path(), nullptr), IdCardRegister::ReadResult::Refused);
+    EXPECT_EQ(ro.lastFailure(), IdCardRegister::Failure::ReadOnly);
+
+    // Opened again, still read-only, still the same file.
+    IdCardRegister again;
+    ASSERT_TRUE(again.open(path, &error)) << qPrintable(error);
+    EXPECT_TRUE(again.isReadOnly());
+    EXPECT_EQ(mode(path) & 0222, 0) << std::oct << mode(path);
+    QSqlDatabase::database().close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Writable again by its owner: writable for the register too.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    IdCardRegister writable;
+    ASSERT_TRUE(writable.open(path, &error)) << qPrintable(error);
+    EXPECT_FALSE(writable.isReadOnly());
+    EXPECT_EQ(mode(path), 0600);
+    r = writable.addEmptyRow();
+    EXPECT_TRUE(writable.saveRow(r, fields)) << qPrintable(writable.failureText());
 }
 
 TEST_F(RegisterTest, RemoveChecksItsRow)

@@ -36,7 +36,9 @@ int firstFittingLook(int count, const std::function<int(int look)> &neededWidth,
 
 // Puts `look` on `bar`: button style, icon size, the buttons' texts (two
 // lines when the look asks, the text they had again otherwise) and
-// the font, `base` plus the look's points. The bar lays out anew.
+// the font, `base` plus the look's points. The bar lays out anew. A button
+// whose action changes its text later shows the new text in the look the
+// bar has then.
 void applyBarLook(QToolBar *bar, const BarLook &look, const QFont &base);
 // Puts `bar` on a row of its own in `window`'s tool bar area, or back beside
 // the bars before it.

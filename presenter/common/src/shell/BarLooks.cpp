@@ -46,26 +46,73 @@ int firstFittingLook(int count, const std::function<int(int look)> &neededWidth,
     return count - 1;
 }
 
+namespace {
+
+// Properties a look keeps on its bar and on the bar's actions.
+const char kTwoLines[] = "barLookTwoLines";  // on a bar: its look breaks texts
+const char kOwnText[] = "barLookOwnText";    // the icon text its owner set; empty: it follows the text
+const char kShown[] = "barLookShown";        // the icon text the look put on it
+const char kWatched[] = "barLookWatched";
+
+// The icon text an action shows when nobody set one: its text as QAction
+// strips it (mnemonics and a trailing ellipsis gone).
+QString followingIconText(const QString &text)
+{
+    QAction probe;
+    probe.setText(text);
+    return probe.iconText();
+}
+
+bool onTwoLineBar(const QAction *a)
+{
+    for (const QWidget *w : a->associatedWidgets())
+        if (qobject_cast<const QToolBar *>(w) && w->property(kTwoLines).toBool())
+            return true;
+    return false;
+}
+
+// Puts the button text the look of the action's bar asks for on `a`, taken
+// from the text (or own icon text) the action has now: an owner that changes
+// the text while a two-line look is on sees it on the button, in two lines.
+void fitLookText(QAction *a)
+{
+    const QString current = a->iconText();
+    const QVariant shown = a->property(kShown);
+    QString own;
+    if (shown.isValid() && current == shown.toString())
+        own = a->property(kOwnText).toString();
+    else if (current != followingIconText(a->text()))
+        own = current;
+    a->setProperty(kOwnText, own);
+    if (onTwoLineBar(a)) {
+        const QString two = twoLineText(own.isEmpty() ? followingIconText(a->text()) : own);
+        a->setProperty(kShown, two);
+        if (current != two)
+            a->setIconText(two);
+    } else if (shown.isValid()) {
+        a->setProperty(kShown, QVariant());
+        // An empty icon text follows the action's text again.
+        if (current == shown.toString())
+            a->setIconText(own);
+    }
+}
+
+}  // namespace
+
 void applyBarLook(QToolBar *bar, const BarLook &look, const QFont &base)
 {
     if (!bar)
         return;
     bar->setToolButtonStyle(look.textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(look.iconSize, look.iconSize));
-    // A button text put on two lines keeps the one it had, given back
-    // when a look has a single line.
-    static const char *const kOwnText = "barLookOwnText";
+    bar->setProperty(kTwoLines, look.twoLines);
     for (QAction *a : bar->actions()) {
         if (a->isSeparator() || qobject_cast<QWidgetAction *>(a))
             continue;
-        const QVariant own = a->property(kOwnText);
-        if (look.twoLines) {
-            if (!own.isValid())
-                a->setProperty(kOwnText, a->iconText());
-            a->setIconText(twoLineText(a->property(kOwnText).toString()));
-        } else if (own.isValid()) {
-            a->setIconText(own.toString());
-            a->setProperty(kOwnText, QVariant());
+        fitLookText(a);
+        if (!a->property(kWatched).toBool()) {
+            a->setProperty(kWatched, true);
+            QObject::connect(a, &QAction::changed, a, [a] { fitLookText(a); });
         }
     }
     QFont font = base;

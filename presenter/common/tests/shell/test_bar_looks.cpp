@@ -105,3 +105,58 @@ TEST(BarLooks, LookPutOnABarChangesItsButtonsOnly)
     }
     applyBarLook(nullptr, looks[0], base);  // no bar: nothing to do
 }
+
+// A button whose action changes its text (a record button that turns into a
+// stop button) shows the new text in every look, also after the bar went
+// from a two-line look back to one line; an icon text of the action's own
+// stays its own.
+TEST(BarLooks, ButtonsShowTextsTheirActionsChangeToInEveryLook)
+{
+    QToolBar bar;
+    QAction *record = bar.addAction(QStringLiteral("Start Record"));
+    QAction *own = bar.addAction(QStringLiteral("Capture"));
+    own->setIconText(QStringLiteral("Capture to Picture"));
+    auto *button = qobject_cast<QToolButton *>(bar.widgetForAction(record));
+    ASSERT_NE(button, nullptr);
+    const QFont base = bar.font();
+    const std::vector<BarLook> looks = mainBarLooks();
+    // Every look after every other: the looks a window goes through as it
+    // measures them, and back.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < looks.size(); ++i)
+        order.push_back(i);
+    for (size_t i = looks.size(); i-- > 0;)
+        order.push_back(i);
+    for (size_t k : {size_t(3), size_t(0), size_t(8), size_t(5), size_t(2), size_t(9)})
+        order.push_back(k);
+    const char *const texts[] = {"Stop Record", "Recording", "Start &Record", "Start Record"};
+    for (size_t step = 0; step < order.size(); ++step) {
+        const BarLook &look = looks[order[step]];
+        applyBarLook(&bar, look, base);
+        for (const char *text : texts) {
+            record->setText(QString::fromUtf8(text));
+            QString want = QString::fromUtf8(text).remove(QLatin1Char('&'));
+            if (look.twoLines)
+                want = twoLineText(want);
+            EXPECT_EQ(button->text(), want) << "look " << order[step] << " step " << step << " " << text;
+            EXPECT_EQ(record->iconText(), want) << "look " << order[step] << " step " << step << " " << text;
+        }
+        EXPECT_EQ(own->iconText(), look.twoLines ? QStringLiteral("Capture to\nPicture") : QStringLiteral("Capture to Picture"))
+            << order[step];
+        // The owner's own icon text, set while a look is on, is the one broken.
+        own->setIconText(QStringLiteral("Capture to Picture"));
+        EXPECT_EQ(own->iconText(), look.twoLines ? QStringLiteral("Capture to\nPicture") : QStringLiteral("Capture to Picture"))
+            << order[step];
+    }
+    // The action keeps its own text for menus and tips.
+    EXPECT_EQ(record->text(), "Start Record");
+    // Off a two-line bar, the text follows the action as it always did.
+    QToolBar other;
+    applyBarLook(&bar, looks[2], base);
+    bar.removeAction(record);
+    other.addAction(record);
+    record->setText(QStringLiteral("Stop Record"));
+    EXPECT_EQ(record->iconText(), "Stop Record");
+    record->setText(QStringLiteral("Start Record"));
+    EXPECT_EQ(record->iconText(), "Start Record");
+}

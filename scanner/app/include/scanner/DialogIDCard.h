@@ -74,9 +74,11 @@ public:
     explicit DialogIDCard(QWidget *parent = nullptr, const IdCardContext &context = IdCardContext());
     ~DialogIDCard() override;
 
-    // Opens the register (its table made when missing); on failure tells the
-    // driver's error and returns false.
+    // Opens the register (its table made when missing); on failure tells why
+    // (a damaged register in one sentence) and returns false.
     bool createConnection();
+    // The title of the register's own messages: the program's.
+    static QString programTitle();
     void showRecord(int row);
     bool submitChecked();
     // Reverts every pending change without asking (no button runs it).

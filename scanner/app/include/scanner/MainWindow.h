@@ -231,6 +231,10 @@ protected:
 private:
     // Picks the main bar's look so that all its buttons fit beside the mode bar.
     void fitMainBarToWindow();
+    // Gives the record button its text and picks the main bar's look again
+    // once the text is on it: a longer text must not push buttons behind the
+    // overflow arrow.
+    void setRecordText(QAction *record, const QString &text);
     // The side bar's icons as large as its dock's height lets them be.
     void fitSideBarToDock();
     // Leaving projection or full screen: the window's frame (title bar, close
@@ -405,6 +409,7 @@ private:
     QMenu *renameMenu = nullptr;
     QTimer scanTimer;
     QTimer projectionBarTimer;
+    int modeBarRowExtra = 0;  // what the mode bar takes in its row beyond its size hint
     QStatusBar *mainStatusBar = nullptr;
     QMenu *fileMenu = nullptr;
     QMenu *itemMenu = nullptr;

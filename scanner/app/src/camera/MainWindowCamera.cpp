@@ -216,7 +216,7 @@ void MainWindow::start_Record()
     if (scene->isRecording()) {
         record->setIcon(QIcon(QStringLiteral(":/images/record.png")));
         record->setToolTip(tr("Start Record"));
-        record->setText(tr("Start Record"));
+        setRecordText(record, tr("Start Record"));
         scene->stopRecord();
         setControls(true);
         return;
@@ -232,7 +232,7 @@ void MainWindow::start_Record()
     }
     record->setIcon(QIcon(QStringLiteral(":/images/end.png")));
     record->setToolTip(tr("Stop Record"));
-    record->setText(tr("Stop Record"));
+    setRecordText(record, tr("Stop Record"));
     setControls(false);
     QAction *select = action(QStringLiteral("selectAct"));
     if (select->isChecked()) {

@@ -230,7 +230,9 @@ void MainWindow::snapToPic()
         if (config.Info22 && scanRunActive)
             --scanRunCount;
         act_Stop();
-        stopOutlineThread();
+        // The run ends; the outline the switches ask for stays on screen.
+        if (capture_)
+            capture_->outlineThread.setMotionTest(false);
         services_.prompter->warning(this, tr("Warnning"), scanner::pageNotSavedText(result.path, result.error));
         return;
     }

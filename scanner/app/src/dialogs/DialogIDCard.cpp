@@ -1,9 +1,13 @@
 #include "scanner/DialogIDCard.h"
 
+#include "scanner/Startup.h"
+
 #include "scanner_core/IdCardReader.h"
 
 #include "platform/Prompter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -182,13 +186,26 @@ DialogIDCard::DialogIDCard(QWidget *parent, const IdCardContext &context)
     setWindowTitle(tr("ID Manager"));
 
     if (!createConnection()) {
-        platform::prompter().warning(this, QString(), tr("Create database error"));
+        // A damaged register has said so in its own sentence.
+        if (register_.openFailure() != scanner::IdCardRegister::OpenFailure::Damaged)
+            platform::prompter().warning(this, programTitle(), tr("Create database error"));
         // Nothing to work on: every control stays off; the window still closes.
         for (QWidget *w : findChildren<QWidget *>())
             w->setEnabled(false);
         return;
     }
     setUpView();
+    if (register_.isReadOnly()) {
+        // Records can be looked at and found; nothing that writes works.
+        for (QPushButton *b : {ui->pushButton, ui->pushButton_2, ui->pushButton_4, ui->pushButton_5, ui->pushButton_6})
+            b->setEnabled(false);
+        for (int c = 0; c < 14; ++c)
+            ui->field(c)->setReadOnly(true);
+        platform::prompter().information(
+            this, programTitle(),
+            tr("The ID register %1 is read-only: its records can be looked at, but saving is not possible.")
+                .arg(QDir::toNativeSeparators(databasePath_)));
+    }
     if (context.reader) {
         reader_ = context.reader;
     } else {
@@ -202,12 +219,20 @@ DialogIDCard::~DialogIDCard()
     delete ui;
 }
 
+QString DialogIDCard::programTitle()
+{
+    return g_appTitle.isEmpty() ? QCoreApplication::translate("MainWindow", "Paperlyn") : g_appTitle;
+}
+
 bool DialogIDCard::createConnection()
 {
     QString error;
     if (register_.open(databasePath_, &error))
         return true;
-    platform::prompter().information(nullptr, QString(), error);
+    if (register_.openFailure() == scanner::IdCardRegister::OpenFailure::Damaged)
+        platform::prompter().warning(nullptr, programTitle(), error);
+    else
+        platform::prompter().information(nullptr, programTitle(), error);
     return false;
 }
 
@@ -243,7 +268,9 @@ void DialogIDCard::makeCurrent(int row)
 void DialogIDCard::duplicateWarning()
 {
     // A taken identity number, or the database's own reason (read-only, damaged).
-    if (register_.lastFailure() == scanner::IdCardRegister::Failure::Other)
+    if (register_.lastFailure() == scanner::IdCardRegister::Failure::ReadOnly)
+        platform::prompter().warning(this, tr("错误"), register_.failureText());
+    else if (register_.lastFailure() == scanner::IdCardRegister::Failure::Other)
         platform::prompter().warning(this, tr("错误"),
                                      tr("The record could not be saved:") + QStringLiteral("\n") +
                                          register_.failureText());

@@ -293,6 +293,12 @@ void MainWindow::fitMainBarToWindow()
         return;
     // Beside the mode bar (and the run bar while it shows), or on a row of its own.
     int besideWidth = modeToolBar->sizeHint().width();
+    // The row gives the mode bar a little more than its hint: measured
+    // whenever the main bar stands beside it.
+    if (!toolBarBreak(mainToolBar) && mainToolBar->isVisible() && modeToolBar->isVisible()
+        && !(scanRunToolBar && scanRunToolBar->isVisible()) && mainToolBar->x() > 0)
+        modeBarRowExtra = std::clamp(mainToolBar->x() - besideWidth, 0, 64);
+    besideWidth += modeBarRowExtra;
     if (scanRunToolBar && scanRunToolBar->isVisible())
         besideWidth += scanRunToolBar->sizeHint().width();
     const int available = width() - 8;
@@ -311,6 +317,15 @@ void MainWindow::fitMainBarToWindow()
     if (mainToolBar->toolButtonStyle() != styleBefore || mainToolBar->iconSize() != iconBefore
         || toolBarBreak(mainToolBar) != rowBefore)
         QTimer::singleShot(0, this, &MainWindow::FitToView);
+}
+
+void MainWindow::setRecordText(QAction *record, const QString &text)
+{
+    if (!record || record->text() == text)
+        return;
+    record->setText(text);
+    if (mainToolBar && mainToolBar->actions().contains(record))
+        QTimer::singleShot(0, this, &MainWindow::fitMainBarToWindow);
 }
 
 void MainWindow::fitSideBarToDock()

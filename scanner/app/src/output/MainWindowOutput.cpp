@@ -65,8 +65,15 @@ bool MainWindow::SaveImage(const QString &path, const QImage &picture)
 bool MainWindow::saveProcessedPage(const QString &path, const QImage &picture)
 {
     QString error;
-    if (writePage(path, picture, &error))
+    if (writePage(path, picture, &error)) {
+        // The page the status bar tells of was cut or cleaned: its new size.
+        if (!currentImagePath.isEmpty() && QFileInfo(path) == QFileInfo(currentImagePath)) {
+            if (scene && workMode == scanner::ScanMode)
+                scene->picture = QPixmap::fromImage(picture);
+            UpdateStatusbar();
+        }
         return true;
+    }
     services_.prompter->warning(this, tr("Warnning"), scanner::processedPageNotSavedText(path, error));
     return false;
 }

@@ -38,6 +38,8 @@ void MainWindow::AutoProcess(int mode, QPixmap *pixmap)
     for (const char *name : {"saveAct", "restoreAct"})
         if (QAction *a = action(QLatin1String(name)))
             a->setEnabled(true);
+    // The shown picture's pixels changed (a cut, a turn).
+    UpdateStatusbar();
 }
 
 void MainWindow::act_Deskew(QPixmap *pixmap)

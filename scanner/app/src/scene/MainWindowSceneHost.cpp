@@ -45,7 +45,7 @@ void MainWindow::setRecordMark(const QString &icon, const QString &text)
         record->setIcon(QIcon(icon));
     }
     if (!text.isEmpty() && record->text() != text)
-        record->setText(text);
+        setRecordText(record, text);
 }
 
 bool MainWindow::selectChecked() const

@@ -38,10 +38,16 @@ public:
     ~IdCardRegister();
 
     // Opens the database (the default connection, reused), creating the file
-    // private and the table when it is missing. False with `error` set, also
-    // for a damaged file (the database's check finds fault with it).
+    // private and the table when it is missing. A file its owner made
+    // read-only is opened for reading only and stays read-only. False with
+    // `error` set, also for a damaged file (the database's check finds fault
+    // with it), which is left untouched.
     bool open(const QString &databasePath, QString *error);
     bool isOpen() const { return model_ != nullptr; }
+    // Open for reading only: every save, deletion or card read fails.
+    bool isReadOnly() const { return readOnly_; }
+    enum class OpenFailure { None, Damaged, Other };
+    OpenFailure openFailure() const { return openFailure_; }
     QSqlTableModel *model() const { return model_.get(); }
     int rowCount() const;
 
@@ -54,9 +60,9 @@ public:
     bool submitChecked();
 
     // Why the last submit, save or removal failed: a record whose identity
-    // number is taken already, or another reason (a read-only or damaged
-    // database) given by the database in failureText().
-    enum class Failure { None, Duplicate, Other };
+    // number is taken already, a register opened read-only, or another
+    // reason (a damaged database) given by the database in failureText().
+    enum class Failure { None, Duplicate, ReadOnly, Other };
     Failure lastFailure() const { return failure_; }
     QString failureText() const { return failureText_; }
     void revertAll();
@@ -79,6 +85,8 @@ private:
     bool failed(const QSqlError &error);
 
     std::unique_ptr<QSqlTableModel> model_;
+    bool readOnly_ = false;
+    OpenFailure openFailure_ = OpenFailure::None;
     Failure failure_ = Failure::None;
     QString failureText_;
 };
