@@ -1,6 +1,7 @@
 // Rules of the output commands and the PDF of selected pictures, checked
 // with pdfinfo.
 #include "presenter/OutputRules.h"
+#include "presenter/PdfOutcomeText.h"
 #include "presenter/PrintPainting.h"
 #include "presenter/SelectedPdf.h"
 
@@ -89,6 +90,25 @@ TEST(OutputRules, FilterHandedBackByTheDialogIsFound)
     };
     for (const Case &c : cases)
         EXPECT_EQ(presenter::chosenFilterIndex(filters, c.selected), c.index) << c.selected;
+}
+
+// One text per outcome for every program; empty only for an added page.
+TEST(OutputRules, PdfOutcomeTexts)
+{
+    using pdfexport::AddOutcome;
+    const std::pair<AddOutcome, const char *> cases[] = {
+        {AddOutcome::Added, ""},
+        {AddOutcome::NoDocument, "the page could not be added"},
+        {AddOutcome::Unreadable, "the picture cannot be read"},
+        {AddOutcome::NotBaselineJfif, "the picture is not a baseline JPEG"},
+        {AddOutcome::PageLimit, "the picture is too large for a PDF page"},
+        {AddOutcome::TooLarge, "the picture is too large for a PDF page"},
+        {AddOutcome::EncodeFailed, "the page could not be added"},
+        {AddOutcome::OutOfMemory, "out of memory"},
+        {AddOutcome::PictureTooLarge, "the picture is too large for a PDF page"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(presenter::pdfOutcomeText(c.first), QString::fromLatin1(c.second)) << int(c.first);
 }
 
 TEST(OutputRules, PdfNames)
