@@ -229,12 +229,17 @@ def main():
         info = targets[target]
         if not info["checked"] or info["kind"] == "EXECUTABLE":
             continue
+        # The compiler lists files in the order it first reads them: in a
+        # unity batch, a header follows the source that included it.
+        including = source
         for header in inputs:
             path = absolute(header)
             program = owner(path)
             if program and program != info["program"]:
                 breaches.append("%s: %s includes %s's header %s"
-                                % (what(target), shown(source), program, shown(path)))
+                                % (what(target), shown(including), program, shown(path)))
+            if re.search(r"\.(c|cc|cpp|cxx)$", path) and path != source:
+                including = path
 
     if breaches:
         seen = []
