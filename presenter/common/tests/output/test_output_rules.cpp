@@ -246,8 +246,9 @@ TEST(OutputRules, PictureIsPaintedFittedAndCentredOnThePage)
         // Nothing but white outside the picture's place.
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
-                if (!box.adjusted(-1, -1, 1, 1).contains(x, y))
+                if (!box.adjusted(-1, -1, 1, 1).contains(x, y)) {
                     ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                }
     }
     QImage page(10, 10, QImage::Format_RGB32);
     EXPECT_FALSE(presenter::paintCentredOnPage(&page, QImage()));
