@@ -14,11 +14,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
 namespace {
-char *volatile poolTouch = nullptr;
+std::atomic<char *> poolTouch{nullptr};
 }
 
 int main(int argc, char **argv)
