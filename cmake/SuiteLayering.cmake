@@ -1,8 +1,10 @@
-# The layering of the suite, checked when the tree is configured:
+# The layering of the suite:
 #
 #   - a shared library (every library not named below: presenter_common,
 #     suite_testsupport, the base libraries ...) links no program's library;
-#   - a program's library links no other program's library;
+#   - a program's library links no other program's library, and a program
+#     (Pictor.exe, the scanners, Quizmark and their tools, named below) has
+#     none on its link line;
 #   - no library includes a header of another program (an
 #     #include "<prefix>/..." where <prefix> is a folder in a program
 #     library's include/ folder, or an include written as a path, such as
@@ -10,17 +12,28 @@
 #     program's folders), nor has another program's folders among its include
 #     directories.
 #
-# Executables (the programs, their tests) may link what they like; so may the
-# object libraries that stand for test programs merged into one executable
-# (SUITE_TEST_PROGRAM, see cmake/SuiteTesting.cmake).
-# suite_check_layering() stops the configure with the list of breaches.
+# Executables other than the programs (their tests, the benchmarks) may link
+# what they like; so may the object libraries that stand for test programs
+# merged into one executable (SUITE_TEST_PROGRAM, see cmake/SuiteTesting.cmake).
+#
+# Checked twice. suite_check_layering() reads the CMake files and the
+# sources when the tree is configured, and stops the configure with the list
+# of breaches: the early word, but blind to what only the build resolves (a
+# link in a generator expression, an include through a macro, a climbing path
+# the compiler finds through a linked library's include folder). The target
+# suite_layering (in "all", after every library and program) then runs
+# SuiteLayeringCheck.py on what the build really used: the headers the
+# compiler listed for each object (ninja's dependency log), each library's
+# links with their generator expressions evaluated, and the link lines of the
+# shared libraries and programs; it fails the build with the list of breaches.
 
 # Each program and its libraries.
 set(SUITE_LAYER_PROGRAMS pictor scanner quiz)
-set(SUITE_LAYER_pictor presenter_app pictor_testsupport pictor_resources)
+set(SUITE_LAYER_pictor presenter_app pictor_testsupport pictor_resources pictor)
 set(SUITE_LAYER_scanner scanner_core scanner_ocrdoc scanner_app scanner_testsupport scanner_resources
-    scanner_fake_idcard_reader)
-set(SUITE_LAYER_quiz quiz_core quiz_app quiz_cardgen quiz_testsupport quiz_resources)
+    scanner_fake_idcard_reader scrivo scrivoxp scrivo-pagetool)
+set(SUITE_LAYER_quiz quiz_core quiz_app quiz_cardgen quiz_testsupport quiz_resources
+    qzmkhost card-probe card-generator)
 
 # Every target defined in `dir` and below.
 function(_suite_layer_targets_below dir out)
@@ -303,5 +316,105 @@ function(suite_check_layering)
     list(REMOVE_DUPLICATES breaches)
     list(JOIN breaches "\n  " text)
     message(FATAL_ERROR "Layering breach (see cmake/SuiteLayering.cmake):\n  ${text}")
+  endif()
+  _suite_layer_build_check("${all_targets}")
+endfunction()
+
+# The check of the built tree (SuiteLayeringCheck.py): what each target is and
+# links (generator expressions evaluated when the tree is generated), each
+# program's folders, the aliases the links name; and the target
+# suite_layering, built after every library and program, that runs it.
+function(_suite_layer_build_check all_targets)
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+    message(STATUS "Layering of the built tree: not checked (needs a Ninja generator)")
+    return()
+  endif()
+  find_program(SUITE_PYTHON3 python3 REQUIRED)
+  set(data ${CMAKE_BINARY_DIR}/layering)
+  set(rows "")
+  set(programs "source\t${CMAKE_SOURCE_DIR}\n")
+  set(checked)
+  set(names)
+  set(shared_dirs)
+  foreach(t ${all_targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(test_program ${t} SUITE_TEST_PROGRAM)
+    _suite_layer_program_of(${t} program)
+    set(check 0)
+    if(NOT test_program AND (NOT type STREQUAL "EXECUTABLE" OR program))
+      set(check 1)
+      get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
+      if(NOT excluded AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND checked ${t})
+      endif()
+    endif()
+    if(type MATCHES "LIBRARY$" AND NOT program AND NOT test_program)
+      get_target_property(dir ${t} SOURCE_DIR)
+      list(APPEND shared_dirs ${dir})
+    endif()
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      set(links "$<TARGET_GENEX_EVAL:${t},$<TARGET_PROPERTY:${t},LINK_LIBRARIES>>")
+    endif()
+    string(APPEND rows "${t}\t${type}\t${program}\t${check}\t${links}\t"
+           "$<TARGET_GENEX_EVAL:${t},$<TARGET_PROPERTY:${t},INTERFACE_LINK_LIBRARIES>>\n")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${t} ${property})
+      if(value)
+        string(REGEX MATCHALL "[A-Za-z0-9_.+:-]+" words "${value}")
+        list(APPEND names ${words})
+      endif()
+    endforeach()
+  endforeach()
+  # Each program's folders: its include folders (as the configure check
+  # has them), its targets' own source folders where no shared library lives,
+  # and their generated headers.
+  foreach(program ${SUITE_LAYER_PROGRAMS})
+    set(folders ${dirs_${program}})
+    foreach(t ${SUITE_LAYER_${program}})
+      if(NOT TARGET ${t})
+        continue()
+      endif()
+      get_target_property(dir ${t} SOURCE_DIR)
+      set(shared OFF)
+      foreach(other ${shared_dirs})
+        cmake_path(IS_PREFIX dir "${other}" NORMALIZE below)
+        if(below)
+          set(shared ON)
+        endif()
+      endforeach()
+      if(NOT shared)
+        list(APPEND folders ${dir})
+      endif()
+      get_target_property(bin ${t} BINARY_DIR)
+      list(APPEND folders ${bin}/${t}_autogen)
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder ${folders})
+      string(APPEND programs "folder\t${program}\t${folder}\n")
+    endforeach()
+  endforeach()
+  if(names)
+    list(REMOVE_DUPLICATES names)
+  endif()
+  foreach(name ${names})
+    if(TARGET ${name})
+      get_target_property(aliased ${name} ALIASED_TARGET)
+      if(aliased)
+        string(APPEND programs "alias\t${name}\t${aliased}\n")
+      endif()
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${data}/targets.txt CONTENT "${rows}")
+  file(GENERATE OUTPUT ${data}/programs.txt CONTENT "${programs}")
+  add_custom_target(suite_layering ALL
+    COMMAND ${SUITE_PYTHON3} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SuiteLayeringCheck.py ${CMAKE_BINARY_DIR}
+    COMMENT "Checking the layering of what was compiled and linked"
+    VERBATIM)
+  if(checked)
+    add_dependencies(suite_layering ${checked})
   endif()
 endfunction()

@@ -314,7 +314,13 @@ function(suite_add_gtest target)
   # that collects what tests.cmake adds to it: definitions, include folders,
   # compile options, dependencies, unity skips. suite_merge_tests() builds it
   # into its folder's executable at the end of the folder.
-  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${sources})
+  # Its sources are compiled only in the executable: the object library holds
+  # an empty unit, and "ninja <target>" builds the executable it joins.
+  set(stub ${CMAKE_BINARY_DIR}/suite_test_program.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// The unit of a test program merged into its folder's executable.\n")
+  endif()
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${stub})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF SUITE_TEST_PROGRAM ON
     SUITE_QT_APP "${T_QT_APP}" SUITE_SOURCES "${sources}" SUITE_LIBS "${T_LIBS}"
@@ -662,6 +668,10 @@ function(suite_merge_tests)
       get_target_property(args ${member} SUITE_ENTRY_ARGS)
       suite_test_entries(${member} ${exe} ${args} ARGS --gtest_filter=${filter})
       string(APPEND listing "${member} ${filter}\n")
+    endforeach()
+    # "ninja <program>" builds the executable that holds it.
+    foreach(member ${members})
+      add_dependencies(${member} ${exe})
     endforeach()
     set(filters ${CMAKE_CURRENT_BINARY_DIR}/${exe}_filters.txt)
     file(WRITE ${filters} "${listing}")

@@ -146,7 +146,8 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         capture::PageQuad found;
         const bool any = capture::findPageQuadByEdges(c.picture(7), &found);
         EXPECT_EQ(any, r.sheet);
-        if (any && r.sheet)
+        if (any && r.sheet) {
             EXPECT_LT(worstError(found, q), 1.0);
+        }
     }
 }

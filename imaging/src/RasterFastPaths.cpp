@@ -12,7 +12,8 @@ namespace {
 
 // The loops below run along a row, so the compiler widens them; the AVX2 clone is
 // picked at run time where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
 #define RASTER_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define RASTER_CLONES

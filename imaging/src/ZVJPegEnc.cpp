@@ -314,9 +314,17 @@ __attribute__((always_inline)) inline void loadRows(const int8_t* plane, size_t 
     }
 }
 
+// A clone's resolver runs while the library is relocated, before
+// ThreadSanitizer's run time is ready: a thread-sanitized build has one version.
+#if defined(__SANITIZE_THREAD__)
+#define ZVJ_CLONES
+#else
+#define ZVJ_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Converts one block row (8 picture rows and the 8 pixels after them) into the
 // strip and codes its blocks. Built for AVX2 too; the results are the same.
-__attribute__((target_clones("avx2", "default"))) void encodeBlockRow(
+ZVJ_CLONES void encodeBlockRow(
     BitWriter& bw, const Tables& t, const uint8_t* pixels, int width, int height, size_t y, int8_t* strip,
     size_t stripPixels, const int8_t* black, int* preds)
 {

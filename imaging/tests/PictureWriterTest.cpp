@@ -565,8 +565,9 @@ TEST(PictureWriter, AFileMadeReadOnlyIsKept)
             EXPECT_EQ(write(path, road.viaReplaceFile, &why), c.replaced) << why.toStdString();
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-            if (!c.replaced || !road.viaReplaceFile)  // replaceFile gives the source's mode
+            if (!c.replaced || !road.viaReplaceFile) {  // replaceFile gives the source's mode
                 EXPECT_EQ(st.st_mode & 07777, c.mode);
+            }
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

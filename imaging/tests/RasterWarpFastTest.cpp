@@ -30,7 +30,7 @@ RasterImage picture(int w, int h, uint32_t seed)
             const RGBQUAD n = img.colourAt(x, y, false);
             img.setColourAt(x, y,
                             RGBQUAD{uint8_t((x * 7 + y * 3 + n.rgbBlue / 8) % 256), uint8_t((x * y / 5 + n.rgbGreen / 4) % 256),
-                                    uint8_t(n.rgbRed)});
+                                    uint8_t(n.rgbRed), 0});
         }
     return img;
 }

@@ -242,10 +242,12 @@ TEST(Prompter, ClearPlaceKeepsTheBoxInsideTheScreenAndOffTheKeptPart)
         // Independent of the expected corner: inside the screen whenever it fits,
         // clear of the kept part whenever there is room.
         const QRect rect(place, c.box);
-        if (c.box.width() <= screen.width() && c.box.height() <= screen.height())
+        if (c.box.width() <= screen.width() && c.box.height() <= screen.height()) {
             EXPECT_TRUE(screen.contains(rect)) << c.what;
-        if (QString(c.what).startsWith("over") || QString(c.what).startsWith("too wide"))
+        }
+        if (QString(c.what).startsWith("over") || QString(c.what).startsWith("too wide")) {
             EXPECT_FALSE(rect.intersects(c.keepClear.adjusted(-16, -16, 16, 16))) << c.what;
+        }
     }
 }
 

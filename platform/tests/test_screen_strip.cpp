@@ -76,8 +76,9 @@ TEST(ScreenStrip, AreaClearOfThePanel)
     for (const ClearCase &c : kClearCases) {
         const QRect got = platform::areaClearOf(c.area, c.panel);
         EXPECT_EQ(got, c.clear) << c.name;
-        if (!got.isEmpty())
+        if (!got.isEmpty()) {
             EXPECT_FALSE(got.intersects(c.panel)) << c.name;
+        }
     }
 }
 

@@ -38,13 +38,15 @@ TEST(UiLanguage, ChoiceAndWriteBack)
     for (const Case &c : cases) {
         TestEnvironment env;
         RegistryStore store(env.path("user.ini"), QString());
-        if (c.stored.isValid())
+        if (c.stored.isValid()) {
             ASSERT_TRUE(store.setValue(Hive::CurrentUser, "Software", "SCRIVO_lang", c.stored));
+        }
         EXPECT_EQ(readUiLanguage(store, c.writeBack, QLocale(QString::fromLatin1(c.locale))), c.expected) << c.name;
         const QVariant after = store.value(Hive::CurrentUser, "Software", "SCRIVO_lang");
         EXPECT_EQ(after.isValid(), c.storedAfter.isValid()) << c.name;
-        if (c.storedAfter.isValid())
+        if (c.storedAfter.isValid()) {
             EXPECT_EQ(after.toString(), c.storedAfter.toString()) << c.name;
+        }
     }
 }
 

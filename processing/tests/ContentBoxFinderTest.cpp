@@ -87,8 +87,8 @@ TEST(ContentBox, DebugPicturesInOrder) {
                                          "ver_shadows_seed", "shadows_seed", "dilated", "shadows_dilated",
                                          "shadows", "non_border_shadows", "shadows_no_holes", "ueps",
                                          "misclassified_shadows", "filtered_shadows"};
-  EXPECT_EQ(QStringList::fromVector(QVector<QString>::fromStdVector(sink.order)).join(' ').toStdString(),
-            QStringList::fromVector(QVector<QString>::fromStdVector(expected)).join(' ').toStdString());
+  EXPECT_EQ(QStringList(sink.order.begin(), sink.order.end()).join(' ').toStdString(),
+            QStringList(expected.begin(), expected.end()).join(' ').toStdString());
   for (const auto& [label, img] : sink.images) EXPECT_EQ(img.size(), QSize(600, 700)) << label.toStdString();
 }
 

@@ -626,20 +626,25 @@ void expectSameForm(const QString &source, const QString &text)
     EXPECT_EQ(want, got) << source.toStdString() << " -> " << text.toStdString();
     static const QRegularExpression accelerator(QStringLiteral("&([A-Za-z])"));
     const QRegularExpressionMatch key = accelerator.match(source);
-    if (key.hasMatch())
+    if (key.hasMatch()) {
         EXPECT_TRUE(text.contains(QLatin1Char('&') + key.captured(1).toUpper(), Qt::CaseInsensitive))
             << source.toStdString() << " -> " << text.toStdString();
+    }
     EXPECT_EQ(source.count(QLatin1Char('\n')), text.count(QLatin1Char('\n'))) << source.toStdString();
     // Full-width punctuation carries its own space.
     static const QString fullWidth = QStringLiteral("：！？。，（）");
-    if (source.startsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().left(1)))
+    if (source.startsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().left(1))) {
         EXPECT_TRUE(text.startsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
-    if (source.endsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().right(1)))
+    }
+    if (source.endsWith(QLatin1Char(' ')) && !fullWidth.contains(text.trimmed().right(1))) {
         EXPECT_TRUE(text.endsWith(QLatin1Char(' '))) << source.toStdString() << " -> " << text.toStdString();
-    if (!source.startsWith(QLatin1Char(' ')))
+    }
+    if (!source.startsWith(QLatin1Char(' '))) {
         EXPECT_FALSE(text.startsWith(QLatin1Char(' '))) << source.toStdString();
-    if (!source.endsWith(QLatin1Char(' ')))
+    }
+    if (!source.endsWith(QLatin1Char(' '))) {
         EXPECT_FALSE(text.endsWith(QLatin1Char(' '))) << source.toStdString();
+    }
 }
 
 // One entry of a .ts file.

@@ -363,7 +363,8 @@ bool moveMouseAndWait(QWidget *widget, const QPoint &pos, int timeoutMs)
 QImage screenWhen(const std::function<bool(const QImage &)> &shows, int timeoutMs)
 {
     QImage shot;
-    QTest::qWaitFor([&] {
+    // The last picture is returned whether or not it shows it in time.
+    (void)QTest::qWaitFor([&] {
         QScreen *screen = QGuiApplication::primaryScreen();
         shot = screen ? screen->grabWindow(0).toImage() : QImage();
         return !shot.isNull() && shows(shot);

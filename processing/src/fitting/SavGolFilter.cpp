@@ -88,7 +88,8 @@ void filterBorders(const QImage& src, QImage& dst, const QSize& window, int hd, 
 // Interior through a horizontal and a vertical one-dimensional kernel. The
 // loops run along x, so wider vectors give the same sums in the same order:
 // every output adds its taps in window order, starting from tap 0.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
 #define SAVGOL_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define SAVGOL_CLONES

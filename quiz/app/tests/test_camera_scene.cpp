@@ -4,6 +4,8 @@
 
 #include "quiz_testsupport/QuizTestSupport.h"
 
+#include "capture/VirtualCamera.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -58,8 +60,15 @@ TEST(MyGraphicsScene, FramesReachTheCheckTheRightWayUp)
     painter.end();
     const QString path = dir.filePath(QStringLiteral("frame.png"));
     ASSERT_TRUE(picture.save(path));
+    // The virtual camera reads its pictures when the process first lists it:
+    // after any test that did, it is made again from the picture set here,
+    // and made again from the restored environment at the end.
+    struct CameraFromEnvironment {
+        ~CameraFromEnvironment() { capture::VirtualCamera::resetToDefault(); }
+    } restore;
     ScopedEnv camera("SUITE_CAMERA", "virtual");
     ScopedEnv pictures("SUITE_CAMERA_PICTURES", QFile::encodeName(path));
+    capture::VirtualCamera::resetToDefault();
 
     MyGraphicsScene scene;
     ASSERT_EQ(scene.documentCamera(), 0);

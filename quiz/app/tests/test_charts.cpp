@@ -146,8 +146,9 @@ TEST(BarChart, AClassOfThirtyFitsTheWindow)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(dialog.width(), qMin(640, screen.width()));
     EXPECT_LE(dialog.frameGeometry().width(), screen.width());
-    if (screen.width() * 9 / 10 > 640)
+    if (screen.width() * 9 / 10 > 640) {
         EXPECT_GT(dialog.width(), 640);
+    }
     EXPECT_EQ(dialog.height(), 480);
     BarChart *chart = dialog.chart();
     chart->replot();

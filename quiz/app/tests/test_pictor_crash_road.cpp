@@ -189,8 +189,9 @@ TEST(PictorQuizmarkCrashRoad, ScoresCheckedBeforeAKillAreThereAfterTheRestart)
     EXPECT_TRUE(QDir(unit1).entryList({QStringLiteral(".results.xls.*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(QDir(unit1).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), after.size());
     for (const QJsonValue &row : rows)
-        if (row.toArray()[0].toString() == QStringLiteral("438"))
+        if (row.toArray()[0].toString() == QStringLiteral("438")) {
             EXPECT_EQ(row.toArray()[1].toString(), QStringLiteral("Unknow Name"));
+        }
 
     // The cards of the shared name and of the stranger: each shows its
     // picture and its own answers row, red where its answers are wrong.

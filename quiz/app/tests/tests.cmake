@@ -15,8 +15,8 @@ suite_add_gtest(quiz_app_tests QT_APP
 suite_unity_build(quiz_app_tests SKIP
   ${CMAKE_CURRENT_LIST_DIR}/test_dialogs.cpp)
 
-# The virtual camera reads its pictures once per process: the frame test has
-# a program of its own.
+# The scene on the virtual camera; the frame test makes the camera again
+# from its own picture, whatever ran before it in the process.
 suite_add_gtest(quiz_camera_tests QT_APP
   SOURCES ${quiz_app_tests}/test_camera_scene.cpp
   LIBS quiz_testsupport quiz_app Qt5::Widgets Qt5::Test)

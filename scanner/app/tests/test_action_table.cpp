@@ -138,8 +138,9 @@ TEST(ActionTable, OnlyVideoModeStartsCheckedAndEmptySlotsAreHidden)
 {
     for (const ActionRow &row : actionTable(Variant::scrivo())) {
         EXPECT_EQ(row.checked, QString::fromLatin1(row.member) == "videoModeAct") << row.member;
-        if (QString::fromLatin1(row.slot).isEmpty())
+        if (QString::fromLatin1(row.slot).isEmpty()) {
             EXPECT_TRUE(row.hidden) << row.member;
+        }
     }
     const auto t = actionTable(Variant::scrivo());
     EXPECT_TRUE(findAction(t, "helpAct")->hidden);
@@ -230,9 +231,10 @@ TEST(ActionTable, MenusAndStyleButtons)
                               : QString::fromLatin1(menu.member) == "helpMenu" ? InHelpMenu
                                                                                 : 0u;
         for (const ActionRow &row : table)
-            if (flag)
+            if (flag) {
                 EXPECT_EQ(menu.entries.contains(QString::fromLatin1(row.member)), (row.placement & flag) != 0)
                     << row.member;
+            }
     }
     const auto buttons = styleButtonTable();
     ASSERT_EQ(buttons.size(), 3u);

@@ -277,11 +277,12 @@ TEST(ScannerCaptureRoad, ClicksReachEveryCaptureCommand)
     ASSERT_TRUE(waitFor([&] { return pages(folder, {"*.pdf"}) == pdfs; }, 120000))
         << pages(folder).join(' ').toStdString();
     EXPECT_EQ(w->settingsRecord().Info36, 13);
-    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
         for (const QString &pdf : pdfs)
             EXPECT_EQ(pdfPageSize(folder + "/" + pdf),
                       QSizeF(QImageReader(folder + "/" + QString(pdf).replace(".pdf", ".jpg")).size()))
                 << pdf.toStdString();
+    }
 
     // An automatic run: the page lying still under the camera is captured
     // once; "Stop" ends the run.

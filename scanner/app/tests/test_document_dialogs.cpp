@@ -850,11 +850,10 @@ TEST_F(IdCardDialogTest, PhotoShownFromThePrivateFolder)
     d.show();
     click(d.form()->pushButton);
     EXPECT_TRUE(QFile::exists(c.photoFolder + "/5500.bmp"));
-    ASSERT_NE(d.form()->label_Image->pixmap(), nullptr);
-    EXPECT_FALSE(d.form()->label_Image->pixmap()->isNull());
+    EXPECT_FALSE(d.form()->label_Image->pixmap(Qt::ReturnByValue).isNull());
     // A hand-added record without a photo file shows none.
     click(d.form()->pushButton_2);
-    EXPECT_TRUE(d.form()->label_Image->pixmap() == nullptr || d.form()->label_Image->pixmap()->isNull());
+    EXPECT_TRUE(d.form()->label_Image->pixmap(Qt::ReturnByValue).isNull());
 }
 
 // A damaged register says so when the dialog opens; nothing is shown as an

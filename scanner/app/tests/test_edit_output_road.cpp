@@ -469,9 +469,10 @@ TEST_F(ScannerEditOutputRoad, WhiteboardBackgroundsTextBarAndScreenPictureByClic
     ASSERT_TRUE(fontBar);
     ASSERT_TRUE(scanner_test::waitForRepaint(fontBar));
     for (QAction *a : fontBar->actions())
-        if (!a->isSeparator() && a->isVisible())
+        if (!a->isSeparator() && a->isVisible()) {
             EXPECT_TRUE(fontBar->widgetForAction(a) && fontBar->widgetForAction(a)->isVisible())
                 << a->objectName().toStdString();
+        }
     for (QWidget *arrow : fontBar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
         EXPECT_FALSE(arrow->isVisible());
     EXPECT_FALSE(saveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "scanner_whiteboard_text_bar")

@@ -54,8 +54,9 @@ TEST(EditRules, ScaleTextsAndFit)
     for (const Row &r : rows) {
         double f = 0;
         EXPECT_EQ(scanner::scaleTextFits(r.text, &f), r.fits) << r.text;
-        if (!r.fits)
+        if (!r.fits) {
             EXPECT_DOUBLE_EQ(f, r.factor) << r.text;
+        }
     }
     EXPECT_DOUBLE_EQ(scanner::fitFactor(1002, 700, 2000, 1000), 0.5);
     EXPECT_DOUBLE_EQ(scanner::fitFactor(702, 1000, 700, 350), 1.0);

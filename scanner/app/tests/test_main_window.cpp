@@ -265,7 +265,8 @@ TEST_P(ScannerWindow, EachModeFillsItsBars)
         EXPECT_TRUE(imageList->isVisible());
         EXPECT_EQ(folderDock->isVisible(), layout.folderDock == DockPlace::Right);
         EXPECT_EQ(w->cameraView()->backgroundRole(), layout.background);
-        for (const QString &name : {"scanModeButton", "manageModeButton", "editModeButton"})
+        for (const QString &name : {QStringLiteral("scanModeButton"), QStringLiteral("manageModeButton"),
+                                    QStringLiteral("editModeButton")})
             EXPECT_EQ(qobject_cast<QPushButton *>(w->barWidget(name))->isChecked(), name == step.button);
         // Edit mode puts the ten text and drawing widgets into the status bar.
         for (const QString &name : editStatusWidgets())
@@ -400,8 +401,9 @@ TEST(ScannerStart, LeftoversOfAKilledRunAreCleaned)
         if (f.size() == 0)
             f.write("cut short");
         ASSERT_TRUE(f.flush());
-        if (path != fresh)
+        if (path != fresh) {
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
 
     auto w = fx.makeWindow();

@@ -57,8 +57,9 @@ TEST(ModeTables, MainAndSideBarsPerMode)
         EXPECT_EQ(layout.statusBarShown, row.statusBar);
         EXPECT_EQ(layout.cameraControls, row.camera);
         EXPECT_EQ(layout.textWidgetsInStatusBar, row.mode == EditMode);
-        if (layout.changesBackground)
+        if (layout.changesBackground) {
             EXPECT_EQ(layout.background, row.background);
+        }
         EXPECT_EQ(isProjectionMode(row.mode), row.mode >= 4);
     }
     // The background of the whiteboard and picture layouts stays as it was.

@@ -457,7 +457,9 @@ TEST_F(ScannerOcrRoad, CropRectangleMenuNamesThePageAfterItsCodeAndText)
     }
 
     // "OCR as filename": the first line of the recognised text.
-    if (!scene->cropRectItem() || !scene->cropRectItem()->isVisible()) ASSERT_TRUE(drawCrop());
+    if (!scene->cropRectItem() || !scene->cropRectItem()->isVisible()) {
+        ASSERT_TRUE(drawCrop());
+    }
     fx.prompter.cancelInput();
     const int asked = fx.prompter.inputRequests().size();
     bool clicked = false;

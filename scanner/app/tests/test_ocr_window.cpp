@@ -54,8 +54,9 @@ QString showOcrPage(MainWindow &w, const QImage &page = QImage(), const QString 
     }
     const QString path = w.currentFolderPath() + "/" + name;
     EXPECT_TRUE(image.save(path, "JPG", 95));
-    if (auto *list = w.findChild<ImageListWin *>("imageList"))
+    if (auto *list = w.findChild<ImageListWin *>("imageList")) {
         EXPECT_TRUE(list->ScanedImageRefreshToList(path, &image));
+    }
     w.EnterEditMode();
     w.DisplayImage(path);
     return path;
@@ -451,7 +452,8 @@ TEST(ScannerOcrWindow, OcrAsFilenameWaitsForTheEngineThenForItsText)
         QFile::remove(dir.filePath("pid"));
         QFile::remove(dir.filePath("go"));
         renameEntry(*w, "ocrFileNameAct")->trigger();
-        QTest::qWaitFor([&] { return readPid(dir.filePath("pid")) > 0; }, 60000);
+        // The caller checks the pid read after the wait.
+        (void)QTest::qWaitFor([&] { return readPid(dir.filePath("pid")) > 0; }, 60000);
         return readPid(dir.filePath("pid"));
     };
     scanner::TextFileWait &wait = ocr->namingWait();

@@ -380,8 +380,9 @@ TEST(ScannerOutput, FaxOpensOnlyWebAddresses)
         o.w->action("faxToAct")->trigger();
         EXPECT_EQ(o.fx.opened.size(), opened + (r.opened ? 1 : 0)) << r.address;
         EXPECT_EQ(o.fx.prompter.messages().size(), messages + (r.opened ? 0 : 1)) << r.address;
-        if (r.opened)
+        if (r.opened) {
             EXPECT_EQ(o.fx.opened.last(), QUrl(QString(r.address).trimmed()));
+        }
     }
 }
 

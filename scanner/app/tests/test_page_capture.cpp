@@ -275,8 +275,9 @@ TEST(ScannerPageCapture, AutoCutCutsThePageInEveryColourMode)
         ASSERT_FALSE(page.isNull()) << actions[i];
         EXPECT_LT(page.width(), frame.width() * 0.8) << actions[i];
         EXPECT_LT(page.height(), frame.height() * 0.95) << actions[i];
-        if (i == 1 || i == 2)
+        if (i == 1 || i == 2) {
             EXPECT_TRUE(page.allGray()) << actions[i];
+        }
         const bool negative = i == 3;
         const auto deskShare = [&](bool row, int at) {
             const int n = row ? page.width() : page.height();

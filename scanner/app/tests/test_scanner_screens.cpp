@@ -522,15 +522,18 @@ TEST_P(ScannerScreens, EveryBarFitsFrom1024x768Up)
                        && (!sideBar->isVisible() || controlsOffScreen(w.get(), sideBar).isEmpty());
             }, 10000);
             EXPECT_EQ(controlsOffScreen(w.get(), mainBar), QStringList());
-            if (sideBar->isVisible())
+            if (sideBar->isVisible()) {
                 EXPECT_EQ(controlsOffScreen(w.get(), sideBar), QStringList());
+            }
             const QRect status = inWindow(w->statusBar(), w.get());
             for (QWidget *child : w->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                if (!child->objectName().isEmpty() && child->isVisible())
+                if (!child->objectName().isEmpty() && child->isVisible()) {
                     EXPECT_TRUE(status.contains(inWindow(child, w.get()))) << child->objectName().toStdString();
-            if (size == QSize(1024, 768))
+                }
+            if (size == QSize(1024, 768)) {
                 EXPECT_FALSE(saveGrab(w->grab().toImage(), QStringLiteral("scanner_bars_1024_") + variant.name().toLower()
                                                             + QLatin1Char('_') + QString::fromLatin1(mode)).isEmpty());
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "scanner_core/PageWriter.h"
 
+#include "presenter/PdfOutcomeText.h"
+
 #include <imaging/PdfExport.h>
 #include <imaging/PictureWriter.h>
 
@@ -17,23 +19,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-QString addOutcomeText(pdfexport::AddOutcome outcome)
-{
-    switch (outcome) {
-    case pdfexport::AddOutcome::Unreadable:
-        return QStringLiteral("the page picture cannot be read");
-    case pdfexport::AddOutcome::NotBaselineJfif:
-        return QStringLiteral("the page picture is not a baseline JPEG");
-    case pdfexport::AddOutcome::TooLarge:
-    case pdfexport::AddOutcome::PictureTooLarge:
-        return QStringLiteral("the page picture is too large");
-    case pdfexport::AddOutcome::OutOfMemory:
-        return QStringLiteral("out of memory");
-    default:
-        return QStringLiteral("the page could not be added");
-    }
 }
 
 }  // namespace
@@ -98,7 +83,7 @@ bool SaveImageToPDF(const QImage &picture, const QString &pdfPath, const QString
     const pdfexport::AddOutcome added = document.addJpegFile(local.constData(), int(size));
     qDebug("toPDF step4");
     if (added != pdfexport::AddOutcome::Added) {
-        setError(error, addOutcomeText(added));
+        setError(error, presenter::pdfOutcomeText(added));
         return false;
     }
     if (!document.save(pdfPath, &why)) {

@@ -105,8 +105,9 @@ TEST(AutoCutColourModes, PageOnADarkDeskIsCutInEveryMode)
             const QImage saved(captured.writtenPath);
             ASSERT_FALSE(saved.isNull()) << what;
             EXPECT_EQ(saved.size(), shot.image.size()) << what;
-            if (m.mode == scanner::GreyScanMode || m.mode == scanner::BlackWhiteScanMode)
+            if (m.mode == scanner::GreyScanMode || m.mode == scanner::BlackWhiteScanMode) {
                 EXPECT_TRUE(saved.allGray()) << what;
+            }
             // ...and its job cuts the page as captured, then applies the mode.
             scanner::PageJobSwitches switches;
             switches.cut = true;
@@ -117,8 +118,9 @@ TEST(AutoCutColourModes, PageOnADarkDeskIsCutInEveryMode)
             ASSERT_TRUE(scanner::savePagePicture(captured.writtenPath, page, job.quality, nullptr)) << what;
             const QImage rewritten(captured.writtenPath);
             ASSERT_FALSE(rewritten.isNull()) << what;
-            if (m.mode == scanner::GreyScanMode || m.mode == scanner::BlackWhiteScanMode)
+            if (m.mode == scanner::GreyScanMode || m.mode == scanner::BlackWhiteScanMode) {
                 EXPECT_TRUE(rewritten.allGray()) << what;
+            }
             if (!cutDumpFolder().isEmpty())
                 rewritten.save(QDir(cutDumpFolder()).filePath(QStringLiteral("cut-%1-%2.png").arg(m.mode).arg(sc.seed)));
 

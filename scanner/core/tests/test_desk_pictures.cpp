@@ -211,7 +211,9 @@ bool samePixels(const QImage &a, const QImage &b)
 
 // A frame that follows the same scene reuses the scene drawn for it and adds
 // its own noise: it must be the frame drawn from scratch (after another
-// scene), and a scene changed in any one thing must be drawn anew.
+// scene), and a scene changed in any one thing must be drawn anew. The base
+// scene has every part a field acts on (a hand, a page beneath, an edge
+// shadow), so that a change of any field shows.
 TEST(DeskPictures, FramesOfOneSceneAsDrawnAlone)
 {
     desks::Still base;
@@ -223,17 +225,43 @@ TEST(DeskPictures, FramesOfOneSceneAsDrawnAlone)
     base.hand.present = true;
     base.hand.size = 50;
     base.hand.at = QPointF(200, 260);
+    base.edgeShadow = 1;
+    base.pageBeneath = true;
+    base.beneathShift = QPointF(0.03, 0.02);
+    base.beneathTurn = 3;
     desks::Still other = base;
     other.desk = Desk::Grey;
     using Change = void (*)(desks::Still &);
+    // One change per field of a still but its frame's number.
     const std::vector<std::pair<const char *, Change>> changes = {
         {"nothing", [](desks::Still &) {}},
-        {"hand", [](desks::Still &s) { s.hand.at.rx() += 1; }},
+        {"desk", [](desks::Still &s) { s.desk = Desk::Dark; }},
+        {"frame", [](desks::Still &s) { s.frame = QSize(402, 300); }},
+        {"page height", [](desks::Still &s) { s.pageHeight = 0.7; }},
+        {"aspect", [](desks::Still &s) { s.aspect = 1.294; }},
+        {"shift", [](desks::Still &s) { s.shift = QPointF(0.04, -0.02); }},
         {"angle", [](desks::Still &s) { s.angle += 0.5; }},
-        {"page", [](desks::Still &s) { s.page += 1; }},
+        {"tilt", [](desks::Still &s) { s.tilt = 5; }},
+        {"tilt direction", [](desks::Still &s) { s.tiltDirection = 90; }},
+        {"curl", [](desks::Still &s) { s.curl = true; }},
+        {"hand present", [](desks::Still &s) { s.hand.present = false; }},
+        {"hand", [](desks::Still &s) { s.hand.at.rx() += 1; }},
+        {"hand size", [](desks::Still &s) { s.hand.size = 60; }},
+        {"hand shadow", [](desks::Still &s) { s.hand.shadow = false; }},
+        {"light", [](desks::Still &s) { s.light = 0.3; }},
+        {"jpeg quality", [](desks::Still &s) { s.jpegQuality = 60; }},
         {"noise", [](desks::Still &s) { s.noise += 1; }},
-        {"seed", [](desks::Still &s) { s.seed += 1; }},
+        {"blur", [](desks::Still &s) { s.blur = 1.5; }},
+        {"vignette", [](desks::Still &s) { s.vignette = 0.3; }},
+        {"edge shadow", [](desks::Still &s) { s.edgeShadow = 2; }},
+        {"edge shadow at", [](desks::Still &s) { s.edgeShadowAt = 0.3; }},
+        {"edge shadow depth", [](desks::Still &s) { s.edgeShadowDepth = 0.2; }},
+        {"page beneath", [](desks::Still &s) { s.pageBeneath = false; }},
+        {"beneath shift", [](desks::Still &s) { s.beneathShift += QPointF(0.03, 0); }},
+        {"beneath turn", [](desks::Still &s) { s.beneathTurn += 3; }},
         {"lifted", [](desks::Still &s) { s.lifted = true; }},
+        {"page", [](desks::Still &s) { s.page += 1; }},
+        {"seed", [](desks::Still &s) { s.seed += 1; }},
     };
     desks::Still baseAgain = base;
     baseAgain.frameNumber = 1;

@@ -466,7 +466,6 @@ void MainWindow::fitTopBar()
     const Qt::ToolButtonStyle styleBefore = topBar->toolButtonStyle();
     const QSize iconBefore = topBar->iconSize();
     const bool rowBefore = toolBarBreak(topBar);
-    const int heightBefore = topBar->height();
     auto apply = [this, &looks](int look) { presenter::applyBarLook(topBar, looks[size_t(look)], font()); };
     // The top area's height with the largest icons alone beside the mode bar.
     int iconsOnly = 0;

@@ -111,8 +111,9 @@ TEST(AnnotationRules, EraserCursorPictureIsAnOutlinedDisc)
     const double c = 9.0, r = 9.0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            if (image.pixelColor(x, y).alpha() > 0)
+            if (image.pixelColor(x, y).alpha() > 0) {
                 EXPECT_LE(std::hypot(x - c, y - c), r + 0.75) << x << "," << y;
+            }
 }
 
 TEST(AnnotationRules, PenTipIsTheLowerLeftCorner)

@@ -75,8 +75,9 @@ void controlsStayClearOfThePanel(bool composited)
     WindowManager wm;
     ASSERT_TRUE(wm.start());
     CompositingManager compositor;
-    if (composited)
+    if (composited) {
         ASSERT_TRUE(compositor.start());
+    }
     FakeServices fakes;
     // A second camera: its buttons fill the bottom bar further.
     fakes.camera.secondIndex = 1;

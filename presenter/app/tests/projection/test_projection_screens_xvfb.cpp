@@ -87,8 +87,9 @@ protected:
     {
         WindowTest::SetUp();
         ASSERT_TRUE(wm.start());
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(compositor.start()) << "xcompmgr is missing (platform/deps.txt)";
+        }
         ASSERT_EQ(platform::X11DesktopWindows().hasCompositor(), GetParam());
         // The window asks the real desktop whether translucency shows.
         services->desktop.setCompositor(platform::X11DesktopWindows().hasCompositor());

@@ -126,8 +126,9 @@ TEST_P(ClickRoad, CaptureEditDrawSavePdfOcrDeskewAndBack)
     WindowManager wm;
     ASSERT_TRUE(wm.start());
     Compositor compositor;
-    if (composited)
+    if (composited) {
         ASSERT_TRUE(compositor.start());
+    }
     VirtualCameraServices live;
     ASSERT_EQ(live.camera.documentCameraIndex(), 0);
     live.usePrimaryScreen();

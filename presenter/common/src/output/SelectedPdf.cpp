@@ -1,6 +1,7 @@
 #include "presenter/SelectedPdf.h"
 
 #include "presenter/OutputRules.h"
+#include "presenter/PdfOutcomeText.h"
 #include "imaging/PictureReader.h"
 #include "imaging/PictureWriter.h"
 
@@ -31,24 +32,6 @@ std::unique_ptr<QTemporaryFile> scratchFileIn(const QString &folder, QString *wh
     }
     file->close();
     return file;
-}
-
-QString addOutcomeText(pdfexport::AddOutcome outcome)
-{
-    switch (outcome) {
-    case pdfexport::AddOutcome::Added:
-        return QString();
-    case pdfexport::AddOutcome::Unreadable:
-        return QStringLiteral("the picture cannot be read");
-    case pdfexport::AddOutcome::TooLarge:
-    case pdfexport::AddOutcome::PictureTooLarge:
-    case pdfexport::AddOutcome::PageLimit:
-        return QStringLiteral("the picture is too large for a PDF page");
-    case pdfexport::AddOutcome::OutOfMemory:
-        return QStringLiteral("out of memory");
-    default:
-        return QStringLiteral("the page could not be added");
-    }
 }
 
 pdfexport::AddOutcome addJpegFile(pdfexport::PdfDocument &document, const QString &path)
@@ -88,7 +71,7 @@ SelectedPdfResult writeSelectedPdf(const QStringList &paths, const QString &pdfP
         QString why;
         if (!picturefile::writePicture(scratch->fileName(), picture, picturefile::Format::Jpeg, -1, &why))
             return why;
-        return addOutcomeText(addJpegFile(document, scratch->fileName()));
+        return pdfOutcomeText(addJpegFile(document, scratch->fileName()));
     };
     for (const QString &path : paths) {
         const SelectedFileKind kind = selectedFileKind(path);
@@ -105,7 +88,7 @@ SelectedPdfResult writeSelectedPdf(const QStringList &paths, const QString &pdfP
             }
             if (!document.isOpen())
                 startDocument(document, size);
-            why = addOutcomeText(addJpegFile(document, path));
+            why = pdfOutcomeText(addJpegFile(document, path));
             if (!why.isEmpty()) {
                 const picturefile::PictureRead read = loadPicture(path);
                 why = read.image.isNull() ? read.error : addReencoded(read.image);
@@ -113,7 +96,7 @@ SelectedPdfResult writeSelectedPdf(const QStringList &paths, const QString &pdfP
         } else {
             const picturefile::PictureRead read = loadPicture(path);
             if (read.image.isNull()) {
-                why = read.error.isEmpty() ? addOutcomeText(pdfexport::AddOutcome::Unreadable) : read.error;
+                why = read.error.isEmpty() ? pdfOutcomeText(pdfexport::AddOutcome::Unreadable) : read.error;
             } else {
                 if (!document.isOpen())
                     startDocument(document, read.image.size());
@@ -155,7 +138,7 @@ bool writePicturePdf(const QImage &picture, const QString &pdfPath, const QStrin
         return fail(QStringLiteral("the PDF document could not be started"));
     const pdfexport::AddOutcome added = addJpegFile(document, scratch->fileName());
     if (added != pdfexport::AddOutcome::Added)
-        return fail(addOutcomeText(added));
+        return fail(pdfOutcomeText(added));
     if (!document.save(pdfPath, &why))
         return fail(QStringLiteral("%1: %2").arg(pdfPath, why));
     return true;

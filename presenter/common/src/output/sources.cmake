@@ -8,7 +8,9 @@ list(APPEND PRESENTER_COMMON_SOURCES
   ${output_include}/SelectedPdf.h
   ${output_include}/OutputPrompts.h
   ${output_include}/PrintPainting.h
+  ${output_include}/PdfOutcomeText.h
   ${output_dir}/OutputRules.cpp
   ${output_dir}/SelectedPdf.cpp
-  ${output_dir}/PrintPainting.cpp)
+  ${output_dir}/PrintPainting.cpp
+  ${output_dir}/PdfOutcomeText.cpp)
 list(APPEND PRESENTER_COMMON_LIBS PRIVATE pdfexport)

@@ -14,11 +14,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
 namespace {
-char *volatile poolTouch = nullptr;
+std::atomic<char *> poolTouch{nullptr};
 }
 
 int main(int argc, char **argv)
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     go.release(poolThreads);
     while (pool->activeThreadCount() > 0)
         QThread::yieldCurrentThread();
-#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve their shadow memory as address space: no limit then.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 2;

@@ -1,6 +1,7 @@
 // Rules of the output commands and the PDF of selected pictures, checked
 // with pdfinfo.
 #include "presenter/OutputRules.h"
+#include "presenter/PdfOutcomeText.h"
 #include "presenter/PrintPainting.h"
 #include "presenter/SelectedPdf.h"
 
@@ -89,6 +90,25 @@ TEST(OutputRules, FilterHandedBackByTheDialogIsFound)
     };
     for (const Case &c : cases)
         EXPECT_EQ(presenter::chosenFilterIndex(filters, c.selected), c.index) << c.selected;
+}
+
+// One text per outcome for every program; empty only for an added page.
+TEST(OutputRules, PdfOutcomeTexts)
+{
+    using pdfexport::AddOutcome;
+    const std::pair<AddOutcome, const char *> cases[] = {
+        {AddOutcome::Added, ""},
+        {AddOutcome::NoDocument, "the page could not be added"},
+        {AddOutcome::Unreadable, "the picture cannot be read"},
+        {AddOutcome::NotBaselineJfif, "the picture is not a baseline JPEG"},
+        {AddOutcome::PageLimit, "the picture is too large for a PDF page"},
+        {AddOutcome::TooLarge, "the picture is too large for a PDF page"},
+        {AddOutcome::EncodeFailed, "the page could not be added"},
+        {AddOutcome::OutOfMemory, "out of memory"},
+        {AddOutcome::PictureTooLarge, "the picture is too large for a PDF page"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(presenter::pdfOutcomeText(c.first), QString::fromLatin1(c.second)) << int(c.first);
 }
 
 TEST(OutputRules, PdfNames)
@@ -226,8 +246,9 @@ TEST(OutputRules, PictureIsPaintedFittedAndCentredOnThePage)
         // Nothing but white outside the picture's place.
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
-                if (!box.adjusted(-1, -1, 1, 1).contains(x, y))
+                if (!box.adjusted(-1, -1, 1, 1).contains(x, y)) {
                     ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                }
     }
     QImage page(10, 10, QImage::Format_RGB32);
     EXPECT_FALSE(presenter::paintCentredOnPage(&page, QImage()));

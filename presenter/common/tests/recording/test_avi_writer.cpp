@@ -377,8 +377,9 @@ TEST_F(AviWriterTest, WaveAppendRefusals)
         SCOPED_TRACE(c.what);
         AviWriter* w = open(QStringLiteral("refusals.avi"), 8, c.format);
         ASSERT_NE(w, nullptr);
-        if (c.laidOut)
+        if (c.laidOut) {
             ASSERT_EQ(chooseAviCompressor(w, &header, nullptr, false, nullptr), AVIERR_OK);
+        }
         EXPECT_EQ(appendAviWave(w, c.source, c.size, c.flags), c.expected);
         EXPECT_EQ(aviSamplesWritten(w), c.expected == AVIERR_OK ? 100 : 0);
         ASSERT_EQ(chooseAviCompressor(w, &header, nullptr, false, nullptr), AVIERR_OK);

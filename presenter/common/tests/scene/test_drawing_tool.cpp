@@ -41,8 +41,9 @@ TEST(DrawingTool, EachToolSetsTheSceneModeItemTypeAndTheViewCursor)
         EXPECT_EQ(scene.itemType(), c.itemType);
         EXPECT_EQ(view.cursor().shape(), c.cursor);
         EXPECT_EQ(eraserAsked, c.id == presenter::EraserTool ? 1 : 0);
-        if (c.cursor == Qt::BitmapCursor)
+        if (c.cursor == Qt::BitmapCursor) {
             EXPECT_FALSE(view.cursor().pixmap().isNull());
+        }
     }
 }
 

@@ -147,7 +147,7 @@ TEST(ScreenRecorderCommands, JoinKeepsTheWholeVideoWhenTheSoundIsShort)
         return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
     ASSERT_TRUE(ffmpeg({"-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ar", "22050", "-ac", "1", wav}));
-    for (const QString extension : {QStringLiteral(".mp4"), QStringLiteral(".avi")}) {
+    for (const QString &extension : {QStringLiteral(".mp4"), QStringLiteral(".avi")}) {
         SCOPED_TRACE(extension.toStdString());
         const QString video = dir.filePath("v" + extension);
         const QStringList codec = extension == ".mp4" ? QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"}

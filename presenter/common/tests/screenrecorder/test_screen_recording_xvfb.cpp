@@ -126,8 +126,9 @@ TEST_F(ScreenRecordingXvfb, WithSoundFromTheAlsaNullDevice)
     // open its device first, and a cut may find too little sound or run out
     // of time (the cut itself: test_screen_recording.cpp). A cut head is
     // only ever one the sound had before the video.
-    if (result.soundCut)
+    if (result.soundCut) {
         EXPECT_LT(result.offsetMs, -200) << result.offsetMs;
+    }
 
     const std::vector<rectest::ProbedStream> streams = rectest::probe(final);
     EXPECT_EQ(rectest::streamOf(streams, "video").codecName, "h264");

@@ -22,8 +22,9 @@ TEST(BarLooks, MainBarTakesTheFirstLookThatFits)
         EXPECT_TRUE(looks[i].textUnderIcon) << i;
         EXPECT_EQ(looks[i].ownRow, i >= 4) << i;
         EXPECT_EQ(looks[i].twoLines, i % 4 >= 2 || i == 8) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(looks[i].fontDelta, looks[i - 1].fontDelta + (i == 4 ? 1 : 0)) << i;
+        }
     }
     EXPECT_EQ(looks[0].fontDelta, 1);
     EXPECT_EQ(looks[8].fontDelta, -1);

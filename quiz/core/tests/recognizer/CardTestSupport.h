@@ -61,6 +61,8 @@ inline quiz::CardReading readWithin(int megabytes, const QImage& frame) {
 #if !defined(__SANITIZE_ADDRESS__)
     const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
     ::setrlimit(RLIMIT_AS, &limit);
+#else
+    (void)megabytes;
 #endif
     const quiz::CardReading got = quiz::readAnswerCard(frame);
     const std::string out = std::to_string(int(got.failure)) + "\n" + got.detail.toStdString();

@@ -211,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"stranger_sound", "", 3, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A hidden picture that is not whole, or whose card has no row, goes.
+// A hidden picture that is not whole, or whose card has no row, goes. Each
+// card has one hidden picture, so what is kept does not hang on the order
+// the folder lists them in: the cut one's card has its row and no picture.
 TEST(FinishInterruptedWrites, RemovesHiddenPicturesThatCannotBeFinished)
 {
     QTemporaryDir root;
@@ -223,12 +225,14 @@ TEST(FinishInterruptedWrites, RemovesHiddenPicturesThatCannotBeFinished)
     ASSERT_TRUE(cardgen::writeSampleStudents(folder + QStringLiteral("students.xls"), 3, &why));
     ASSERT_TRUE(writeResultsWorkbook(folder + QStringLiteral("results.xls"), resultsFileHeader(1),
                                      {{QStringLiteral("001"), QStringLiteral("Student 1"), QStringLiteral("1"),
-                                       QString(), QStringLiteral("A")}}));
+                                       QString(), QStringLiteral("A")},
+                                      {QStringLiteral("003"), QStringLiteral("Student 3"), QStringLiteral("0"),
+                                       QString(), QStringLiteral("B")}}));
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     PendingCardPicture whole, cut, stranger;
     ASSERT_TRUE(whole.write(picture, folder + QStringLiteral("Student 1.jpg"), &why)) << why.toStdString();
-    ASSERT_TRUE(cut.write(picture, folder + QStringLiteral("Student 1.jpg"), &why));
+    ASSERT_TRUE(cut.write(picture, folder + QStringLiteral("Student 3.jpg"), &why));
     ASSERT_TRUE(stranger.write(picture, folder + QStringLiteral("Student 2.jpg"), &why));
     {
         QFile f(cut.hiddenPath());
@@ -246,8 +250,9 @@ TEST(FinishInterruptedWrites, RemovesHiddenPicturesThatCannotBeFinished)
         ASSERT_TRUE(QFile::rename(path + QStringLiteral("x"), path));
 
     const QuizFolders::Interrupted done = folders.finishInterruptedWrites();
-    EXPECT_EQ(done.picturesFinished + done.picturesRemoved, 3);
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Student 1.jpg")).isFile());
+    EXPECT_EQ(done.picturesFinished, 1);
+    EXPECT_EQ(done.picturesRemoved, 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Student 3.jpg"))) << "a cut picture was finished";
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Student 2.jpg")));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("Student 1.jpg"), QStringLiteral("results.xls"),

@@ -3,6 +3,7 @@
 // object names of actions and tool-bar widgets; "|" is a separator.
 
 #include "presenter/BarLooks.h"
+#include "presenter/WorkModes.h"
 
 #include <QPalette>
 #include <QPoint>
@@ -14,7 +15,14 @@
 
 namespace scanner {
 
-enum WorkMode { ScanMode = 0, ManageMode = 1, EditMode = 2, WhiteboardMode = 4, PictureMode = 5, CameraMode = 6 };
+// The modes the scanner knows, numbered as Pictor's.
+using presenter::WorkMode;
+using presenter::ScanMode;
+using presenter::ManageMode;
+using presenter::EditMode;
+using presenter::WhiteboardMode;
+using presenter::PictureMode;
+using presenter::CameraMode;
 
 bool isProjectionMode(int mode);
 

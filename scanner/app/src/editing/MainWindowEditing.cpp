@@ -35,8 +35,8 @@
 
 void MainWindow::wireEditing()
 {
-    connect(shapeGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &MainWindow::buttonGroupClicked);
-    connect(pointerGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &MainWindow::pointerGroupClicked);
+    connect(shapeGroup, &QButtonGroup::idClicked, this, &MainWindow::buttonGroupClicked);
+    connect(pointerGroup, &QButtonGroup::idClicked, this, &MainWindow::pointerGroupClicked);
     if (auto *clear = qobject_cast<QToolButton *>(barWidget(QStringLiteral("clearButton"))))
         connect(clear, &QToolButton::clicked, this, &MainWindow::deleteAllItem);
     // A click on a menu button's face applies its current entry.

@@ -1,1 +1,2 @@
+#include "platform/Platform.h"
 int platformPart() { return 1; }

@@ -1,0 +1,3 @@
+#include "pictor/MainWindow.h"
+int playerPart();
+int main() { return pictorWindow() - playerPart(); }

@@ -1,0 +1,2 @@
+#include "platform/Platform.h"
+int playerPart() { return platformPart(); }

@@ -1,0 +1,1 @@
+int quizPart() { return 3; }
