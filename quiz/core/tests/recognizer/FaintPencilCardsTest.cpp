@@ -7,9 +7,10 @@
 // has no pixel over the reader's mark threshold and its ink lies within the
 // spread of the card's own paper cells (printed letters, noise, dirt,
 // rubbed-out marks: up to 20-24 above the card's paper on the hard cards,
-// where the light marks are 4-36 above it). Read as paper, the light marks
-// make wrong readings: 40 sharp cards, 0 read exactly, 1 refused, 39 read
-// wrong; 40 blurred, 0, 1, 39. Run with --gtest_also_run_disabled_tests;
+// where the light marks are 4-36 above it), so neither the card's levels
+// nor the row tell it from paper. Read as paper, the light marks make wrong
+// readings: 100 sharp cards, 1 read exactly, 2 refused, 97 read wrong; 100
+// blurred, 0, 1, 99. Run with --gtest_also_run_disabled_tests;
 // QUIZ_FAINT_CARDS sets the count.
 #include "FaintPencilMaterial.h"
 
