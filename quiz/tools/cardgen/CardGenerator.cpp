@@ -121,7 +121,10 @@ std::vector<FaintMark> faintMarksOf(const CardContent& k) {
   std::mt19937 rng(k.seed * 747796405u + 2891336453u);
   std::shuffle(marks.begin(), marks.end(), rng);
   marks.resize(std::min(marks.size(), size_t(k.faintMarks)));
-  for (FaintMark& f : marks) f.grey = uniformInt(rng, k.faintGreyMin, k.faintGreyMax);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    marks[i].grey = uniformInt(rng, k.faintGreyMin, k.faintGreyMax);
+    if (i < k.faintGreys.size()) marks[i].grey = k.faintGreys[i];
+  }
   return marks;
 }
 

@@ -51,6 +51,20 @@ constexpr int kMinLevelCells = 4;
 InkLevels inkLevelsOf(const CardReading& reading, int questions);
 bool isUnclearCell(int setPixels, int ink, const InkLevels& levels);
 
+// An unclear question decided by its row: out of focus a mark loses its
+// shape (no set pixels) but keeps its ink. When a question's only unclear
+// cell is such a cell, the row holds no set pixels, and the other three
+// cells are clearly paper (below kClearPaperShare of the way from the
+// card's paper to its marks) and kRowMarkLead or more lighter than it,
+// the cell is the question's mark: read either way only it could be.
+// Returns its option (0..3), or -1 when the row leaves the question in
+// doubt. Blurred generated cards: every row so decided read right, none of
+// the hard cards' rubbed-out marks (which keep set pixels or stand beside
+// a mark) so decided.
+constexpr double kClearPaperShare = 0.10;
+constexpr int kRowMarkLead = 10;
+int rowMarkOf(const QuestionResult& question, const InkLevels& levels);
+
 CardReading readAnswerCard(const QImage& frame);
 // The same with a chosen lighting path (a name of its own: readAnswerCard is
 // handed around as a function).

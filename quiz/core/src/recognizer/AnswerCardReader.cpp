@@ -393,16 +393,23 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
 
   if (options.refuseUnclearMarks) {
     const InkLevels levels = inkLevelsOf(reading, groups * 20);
-    for (int q = 0; q < groups * 20; ++q)
-      for (int o = 0; o < 4; ++o) {
-        const QuestionResult& r = reading.questions[size_t(q)];
-        if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)], levels))
-          return fail(reading, CardFailure::UnclearMarks,
-                      QStringLiteral("question %1 %2: ink %3")
-                          .arg(q + 1)
-                          .arg(QLatin1String(kLetters[o]))
-                          .arg(r.ink[size_t(o)]));
+    for (int q = 0; q < groups * 20; ++q) {
+      QuestionResult& r = reading.questions[size_t(q)];
+      int unclear = -1;
+      for (int o = 0; o < 4 && unclear < 0; ++o)
+        if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)], levels)) unclear = o;
+      if (unclear < 0) continue;
+      const int mark = rowMarkOf(r, levels);
+      if (mark >= 0) {
+        r.answer = QLatin1String(kLetters[mark]);
+        continue;
       }
+      return fail(reading, CardFailure::UnclearMarks,
+                  QStringLiteral("question %1 %2: ink %3")
+                      .arg(q + 1)
+                      .arg(QLatin1String(kLetters[unclear]))
+                      .arg(r.ink[size_t(unclear)]));
+    }
   }
 
   // The upright lighting-corrected card as the teacher will see it.
@@ -444,6 +451,27 @@ bool isUnclearCell(int setPixels, int ink, const InkLevels& levels) {
   const double span = std::max(1, levels.mark - levels.paper);
   const double share = (ink - levels.paper) / span;
   return setPixels > 0 ? share < kClearMarkShare : share >= kUnclearPaperShare;
+}
+
+int rowMarkOf(const QuestionResult& question, const InkLevels& levels) {
+  if (levels.paper < 0 || levels.mark < 0) return -1;
+  int mark = -1;
+  for (int o = 0; o < 4; ++o) {
+    if (question.setPixels[size_t(o)] > 0) return -1;
+    if (isUnclearCell(0, question.ink[size_t(o)], levels)) {
+      if (mark >= 0) return -1;
+      mark = o;
+    }
+  }
+  if (mark < 0) return -1;
+  const double span = std::max(1, levels.mark - levels.paper);
+  for (int o = 0; o < 4; ++o) {
+    if (o == mark) continue;
+    const int ink = question.ink[size_t(o)];
+    if ((ink - levels.paper) / span >= kClearPaperShare) return -1;
+    if (question.ink[size_t(mark)] - ink < kRowMarkLead) return -1;
+  }
+  return mark;
 }
 
 CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }

@@ -3,6 +3,7 @@
 #include <quiz/AnswerCardImaging.h>
 #include <quiz/AnswerCardReader.h>
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -275,6 +276,37 @@ TEST(UnclearCell, CellsAreMeasuredAgainstTheCardsOwnPaperAndMarks) {
   for (const Case& c : cases)
     EXPECT_EQ(quiz::isUnclearCell(c.setPixels, c.ink, c.levels), c.unclear)
         << c.setPixels << " " << c.ink << " levels " << c.levels.paper << " " << c.levels.mark;
+}
+
+// A question whose one unclear cell is a mark lost under blur (no set
+// pixels, ink well above the paper) beside three cells of clear paper, each
+// at least 10 lighter, is read as that mark; any other doubt stays a doubt.
+TEST(UnclearCell, ARowDecidesALostMarkBesideClearPaperOnly) {
+  const quiz::InkLevels card{100, 200};  // unclear paper from 122, clear paper below 110
+  struct Case {
+    std::array<int, 4> ink, setPixels;
+    quiz::InkLevels levels;
+    int mark;
+  } cases[] = {
+      {{130, 100, 105, 102}, {0, 0, 0, 0}, card, 0},
+      {{100, 140, 109, 95}, {0, 0, 0, 0}, card, 1},
+      {{100, 100, 100, 100}, {0, 0, 0, 0}, card, -1},   // nothing in doubt
+      {{130, 125, 100, 100}, {0, 0, 0, 0}, card, -1},   // two unclear cells
+      {{130, 110, 100, 100}, {0, 0, 0, 0}, card, -1},   // B not clearly paper
+      {{130, 100, 100, 160}, {0, 0, 0, 90}, card, -1},  // a mark beside it: a second letter or not
+      {{128, 100, 100, 100}, {40, 0, 0, 0}, card, -1},  // set pixels: a rubbed-out mark's shape
+      {{140, 100, 100, 100}, {0, 0, 0, 0}, {-1, 200}, -1},
+      {{114, 103, 100, 101}, {0, 0, 0, 0}, {100, 140}, 0},
+      {{110, 103, 100, 101}, {0, 0, 0, 0}, {100, 140}, -1},  // only 7 darker than B
+  };
+  for (const Case& c : cases) {
+    quiz::QuestionResult q;
+    q.ink = c.ink;
+    q.setPixels = c.setPixels;
+    EXPECT_EQ(quiz::rowMarkOf(q, c.levels), c.mark)
+        << c.ink[0] << " " << c.ink[1] << " " << c.ink[2] << " " << c.ink[3] << " levels " << c.levels.paper << " "
+        << c.levels.mark;
+  }
 }
 
 // The levels are the medians of the cells read as paper and as marked.

@@ -110,6 +110,9 @@ TEST(BlurredCards, AreReadExactlyOrRefusedNeverMisread) {
   EXPECT_GT(t.wrongByFixedBand, 0) << "the material no longer holds cards the fixed band lets through";
   // The cards fill most of the frame: none is too small.
   EXPECT_EQ(t.toldTooSmall, 0) << (t.problems.empty() ? std::string() : t.problems.back());
-  // Sharp enough cards still read: most of the material.
+  // Sharp enough cards still read: most of the material; a question whose
+  // row leaves no doubt is not a reason to refuse (1 in 8 were refused
+  // while every unclear cell was).
   EXPECT_GE(t.exact * 10, t.pictures * 8);
+  EXPECT_LT(t.refused * 100, t.pictures * 12) << t.refused << " of " << t.pictures << " refused";
 }

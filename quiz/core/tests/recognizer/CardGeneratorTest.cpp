@@ -243,3 +243,43 @@ TEST(CardGenerator, FaintMarksChangeOnlyTheirCellsAndKeepThePrintUnderThem) {
   differs &= outside;
   EXPECT_EQ(cv::countNonZero(differs), 0);
 }
+
+// Greys given per light mark replace the drawn ones and change nothing else:
+// the same cells, the same picture outside them, darker where darker.
+TEST(CardGenerator, FaintGreysGivenPerMarkReplaceTheDrawnOnes) {
+  cardgen::GeneratedCard card = cardgen::randomCard(810007, 20, 0, true);
+  cardgen::CardContent drawn = card.content;
+  drawn.extraIdColumn = -1;
+  drawn.faintMarks = 3;
+  drawn.faintGreyMin = drawn.faintGreyMax = 215;
+  cardgen::CardContent given = drawn;
+  given.faintGreys = {170, 230};  // the third mark keeps its drawn grey
+  const std::vector<cardgen::FaintMark> a = cardgen::faintMarksOf(drawn), b = cardgen::faintMarksOf(given);
+  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(b.size(), 3u);
+  const int expected[3] = {170, 230, 215};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(b[i].question, a[i].question);
+    EXPECT_EQ(b[i].option, a[i].option);
+    EXPECT_EQ(a[i].grey, 215);
+    EXPECT_EQ(b[i].grey, expected[i]);
+  }
+  const double s = 2.0;
+  const cv::Mat pa = cardgen::renderCard(drawn, s), pb = cardgen::renderCard(given, s);
+  const CardGeometry g(20);
+  const double origin = g.paperMargin + g.boxMargin;
+  cv::Mat outside(pa.size(), CV_8UC1, cv::Scalar(255));
+  for (size_t i = 0; i < 2; ++i) {
+    const double u = g.columnX(g.questionColumn(a[i].question) + a[i].option) + origin;
+    const double v = g.rowY(g.questionRow(a[i].question)) + origin;
+    const cv::Rect cell(cvRound((u - 16) * s), cvRound((v - 13) * s), cvRound(32 * s), cvRound(26 * s));
+    outside(cell).setTo(0);
+    const double before = cv::mean(pa(cell))[0], after = cv::mean(pb(cell))[0];
+    if (i == 0) EXPECT_LT(after, before - 5.0);
+    else EXPECT_GT(after, before + 2.0);
+  }
+  cv::Mat differs;
+  cv::compare(pa, pb, differs, cv::CMP_NE);
+  differs &= outside;
+  EXPECT_EQ(cv::countNonZero(differs), 0);
+}

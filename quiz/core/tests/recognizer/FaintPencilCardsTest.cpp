@@ -1,13 +1,17 @@
-// Legible cards in light pencil with a few very faint marks
-// (FaintPencilMaterial.h), sharp and blurred: none may be read wrong, at most
-// 2 in 100 sharp ones refused.
+// Legible cards in light pencil with a few marks as light as the reader's
+// ink measure puts at 107-121 (FaintPencilMaterial.h), sharp and blurred:
+// none may be read wrong, at most 2 in 100 sharp ones and fewer than 1 in 8
+// blurred ones refused.
 //
-// Not met yet, so left out of the run (DISABLED_): the reader's ink measure
-// puts most faint marks (ink 107-121) within the spread of the card's paper
-// cells (their printed letters, noise, rubbed-out marks), where the marks
-// are read as paper and pass the clarity check. 100 sharp cards: 4 read
-// exactly, 52 refused, 44 read wrong; 100 blurred: 4, 56, 40. Run with
-// --gtest_also_run_disabled_tests; QUIZ_FAINT_CARDS sets the count.
+// Not met, so left out of the run (DISABLED_): at ink 107-121 a light mark
+// has no pixel over the reader's mark threshold and its ink lies within the
+// spread of the card's own paper cells (printed letters, noise, dirt,
+// rubbed-out marks: up to 20-24 above the card's paper on the hard cards,
+// where the light marks are 4-36 above it), so neither the card's levels
+// nor the row tell it from paper. Read as paper, the light marks make wrong
+// readings: 100 sharp cards, 1 read exactly, 2 refused, 97 read wrong; 100
+// blurred, 0, 1, 99. Run with --gtest_also_run_disabled_tests;
+// QUIZ_FAINT_CARDS sets the count.
 #include "FaintPencilMaterial.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +57,14 @@ FaintTally readFaintCards(bool blurred, int count) {
         const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
         const QImage frame = cardtest::frameOf(f);
         const quiz::CardReading r = quiz::readAnswerCard(frame);
-        quiz::CardReaderOptions guessing;
-        guessing.refuseUnclearMarks = false;
-        const quiz::CardReading measured = quiz::readAnswerCardWith(frame, guessing);
+        const quiz::CardReading measured = cardtest::measuredReading(frame);
         std::lock_guard<std::mutex> guard(lock);
         ++t.cards;
         if (measured.cardQuestions > 0)
           for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content)) {
             const int ink = measured.questions[size_t(m.question)].ink[size_t(m.option)];
             ++t.faintCells;
-            t.faintCellsInBand += ink >= 107 && ink <= 121;
+            t.faintCellsInBand += ink >= cardtest::kFaintInkMin && ink <= cardtest::kFaintInkMax;
           }
         if (!r.read()) {
           ++t.refused;
@@ -95,16 +97,40 @@ FaintTally readFaintCards(bool blurred, int count) {
 
 }  // namespace
 
+// The material as light as meant, sharp and blurred: nearly every light
+// mark at ink 107-121 on the reader's own measure, a few cards each.
+TEST(FaintPencilCards, LightMarksMeasureAtTheInkOfTheRefusedCells) {
+  for (const bool blurred : {false, true}) {
+    SCOPED_TRACE(blurred ? "blurred" : "sharp");
+    int cells = 0, inBand = 0;
+    std::string outside;
+    for (int i = 0; i < 8; ++i) {
+      const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
+      const quiz::CardReading measured = cardtest::measuredReading(cardtest::frameOf(f));
+      ASSERT_GT(measured.cardQuestions, 0) << f.name() << " not read: " << measured.detail.toStdString();
+      for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content)) {
+        const int ink = measured.questions[size_t(m.question)].ink[size_t(m.option)];
+        ++cells;
+        if (ink >= cardtest::kFaintInkMin && ink <= cardtest::kFaintInkMax) ++inBand;
+        else outside += " " + f.name() + " q" + std::to_string(m.question + 1) + " ink " + std::to_string(ink);
+      }
+    }
+    EXPECT_GE(cells, 12);
+    EXPECT_GE(inBand * 10, cells * 9) << inBand << " of " << cells << " in band;" << outside;
+  }
+}
+
 TEST(FaintPencilCards, DISABLED_SharpAreReadAndNoneWrong) {
   const FaintTally t = readFaintCards(false, faintCardsToRead());
   EXPECT_EQ(t.wrong, 0) << t.problems.front();
   EXPECT_LE(t.refused * 50, t.cards) << "more than 2 in 100 refused";
-  // As faint as meant: most faint marks at ink 107-121.
-  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 6);
+  // As light as meant: nearly all light marks at ink 107-121.
+  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 9);
 }
 
 TEST(FaintPencilCards, DISABLED_BlurredAreReadExactlyOrRefusedNeverWrong) {
   const FaintTally t = readFaintCards(true, faintCardsToRead());
   EXPECT_EQ(t.wrong, 0) << t.problems.front();
-  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 6);
+  EXPECT_LT(t.refused * 8, t.cards) << "1 in 8 or more refused";
+  EXPECT_GE(t.faintCellsInBand * 10, t.faintCells * 9);
 }

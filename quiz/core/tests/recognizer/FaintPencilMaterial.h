@@ -1,54 +1,46 @@
 #pragma once
 // Legible cards of a student who presses lightly: light pencil throughout and
-// on each card one to three marks so faint that their ink on the reader's own
-// measure (QuestionResult::ink) lies at about 107-121, next to paper at about
-// 100. Rubbed-out marks are lighter than the faintest mark, as a teacher
-// reading the card would see them. Hard shots otherwise (tilt, lighting,
-// noise, JPEG, dirt); sharp (focus blur at most 0.8) or blurred afterwards
-// (Gaussian sigma 2 or 3 on the frame).
+// on each card one to three marks so light that their ink on the reader's own
+// measure (QuestionResult::ink) lies at 107-121, next to paper at about 100:
+// light but clear, a mark the teacher sees at a glance. Rubbed-out marks are
+// lighter than the lightest mark, as a teacher reading the card would see
+// them. Hard shots otherwise (tilt, lighting, noise, JPEG, dirt); sharp
+// (focus blur at most 0.8) or blurred afterwards (Gaussian sigma 2 or 3 on
+// the frame).
+//
+// How light a pencil grey looks on the reader's measure depends on the shot
+// (lighting, noise, contrast, blur), so each light mark's grey is found from
+// the card itself: the card is taken with the light marks at grey
+// kProbeGrey, their ink measured, and each mark's grey chosen that puts it
+// at the card's target ink (109-119, spread over the cards), first by the
+// ink above the paper growing with the darkening of the paper, then once
+// more from the two shots.
 
 #include "CardTestSupport.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace cardtest {
 
 struct FaintCard {
   cardgen::GeneratedCard card;
   double sigma = 0.0;  // blur of the frame after the shot; 0 for the sharp cards
+  int targetInk = 0;   // the ink the light marks were made for
   std::string name() const {
     return "seed " + std::to_string(card.content.seed) + (sigma > 0 ? " sigma " + std::to_string(int(sigma)) : " sharp");
   }
 };
 
-// Pencil greys of the faint marks (paper 235) that give ink 107-121.
-constexpr int kFaintGreySharp[2] = {212, 219};
-constexpr int kFaintGreyBlurred[2] = {211, 218};
-
-inline FaintCard faintCard(int i, bool blurred) {
-  FaintCard f;
-  f.card = cardgen::randomCard(uint32_t(810000 + i), 15 + 5 * (i % 5), (i / 5) % 4, true);
-  f.card.expectRead = true;
-  cardgen::CardContent& k = f.card.content;
-  k.extraIdColumn = -1;
-  k.markGreyMin = 100;
-  k.markGreyMax = 175;
-  k.faintMarks = 1 + i % 3;
-  const int* grey = blurred ? kFaintGreyBlurred : kFaintGreySharp;
-  k.faintGreyMin = grey[0];
-  k.faintGreyMax = grey[1];
-  k.erasedGreyMin = 228;
-  k.erasedGreyMax = 232;
-  if (blurred) {
-    f.sigma = 2.0 + i % 2;
-  } else {
-    f.card.shot.blurSigma = std::min(f.card.shot.blurSigma, 0.8);
-  }
-  return f;
-}
+// The ink of a cell with a light but clear mark (the reader's measure).
+constexpr int kFaintInkMin = 107, kFaintInkMax = 121;
+constexpr int kProbeGrey = 205;
+constexpr int kPaperGrey = 235;  // the generator's paper
 
 inline QImage frameOf(const FaintCard& f) {
   cv::Mat grey = cardgen::photographCardGrey(f.card.content, f.card.shot);
@@ -59,6 +51,80 @@ inline QImage frameOf(const FaintCard& f) {
     grey = cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE);
   }
   return cardgen::toQImage(grey);
+}
+
+// The reading without the clarity check: every cell's ink.
+inline quiz::CardReading measuredReading(const QImage& frame) {
+  quiz::CardReaderOptions guessing;
+  guessing.refuseUnclearMarks = false;
+  return quiz::readAnswerCardWith(frame, guessing);
+}
+
+// The ink of each of the card's light marks on a reading (faintMarksOf's
+// order); empty when the card's answers were not read.
+inline std::vector<double> faintInksOf(const FaintCard& f, const quiz::CardReading& r) {
+  std::vector<double> inks;
+  if (r.cardQuestions <= 0) return inks;
+  for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content))
+    inks.push_back(r.questions[size_t(m.question)].ink[size_t(m.option)]);
+  return inks;
+}
+
+// The card's paper ink: median of its unmarked answer cells.
+inline double paperInkOf(const FaintCard& f, const quiz::CardReading& r) {
+  std::vector<int> blank;
+  for (int q = 0; q < r.cardQuestions; ++q)
+    for (int o = 0; o < 4; ++o)
+      if (f.card.content.answers[size_t(q)].find(char('A' + o)) == std::string::npos)
+        blank.push_back(r.questions[size_t(q)].ink[size_t(o)]);
+  if (blank.empty()) return -1;
+  std::nth_element(blank.begin(), blank.begin() + blank.size() / 2, blank.end());
+  return blank[blank.size() / 2];
+}
+
+inline FaintCard faintCard(int i, bool blurred) {
+  FaintCard f;
+  f.card = cardgen::randomCard(uint32_t(810000 + i), 15 + 5 * (i % 5), (i / 5) % 4, true);
+  f.card.expectRead = true;
+  cardgen::CardContent& k = f.card.content;
+  k.extraIdColumn = -1;
+  k.markGreyMin = 100;
+  k.markGreyMax = 175;
+  k.faintMarks = 1 + i % 3;
+  k.faintGreyMin = k.faintGreyMax = kProbeGrey;
+  k.erasedGreyMin = 228;
+  k.erasedGreyMax = 232;
+  if (blurred) {
+    f.sigma = 2.0 + i % 2;
+  } else {
+    f.card.shot.blurSigma = std::min(f.card.shot.blurSigma, 0.8);
+  }
+  f.targetInk = 109 + (i * 7) % 11;
+  // Two shots: each mark at the probe grey, then at the grey its ink points
+  // to; a third shot's grey from the two corrects the first guess where the
+  // ink does not grow in proportion.
+  const auto greyFor = [&](double fromGrey, double fromInk, double slope) {
+    return std::clamp(int(std::lround(fromGrey - (f.targetInk - fromInk) / slope)), 150, 230);
+  };
+  const quiz::CardReading probe = measuredReading(frameOf(f));
+  const std::vector<double> probed = faintInksOf(f, probe);
+  const double paper = paperInkOf(f, probe);
+  if (probed.empty() || paper < 0) return f;
+  std::vector<int> first;
+  for (double ink : probed) {
+    // Ink above the paper in proportion to the darkening of the paper.
+    const double slope = std::max(0.2, (ink - paper) / (kPaperGrey - kProbeGrey));
+    first.push_back(greyFor(kProbeGrey, ink, slope));
+  }
+  k.faintGreys = first;
+  const std::vector<double> again = faintInksOf(f, measuredReading(frameOf(f)));
+  if (again.size() != probed.size()) return f;
+  for (size_t m = 0; m < first.size(); ++m) {
+    if (first[m] == kProbeGrey || std::abs(again[m] - probed[m]) <= 1) continue;
+    const double slope = (again[m] - probed[m]) / double(kProbeGrey - first[m]);
+    if (slope > 0) k.faintGreys[m] = greyFor(first[m], again[m], slope);
+  }
+  return f;
 }
 
 }  // namespace cardtest

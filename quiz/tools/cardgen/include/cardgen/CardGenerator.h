@@ -54,6 +54,9 @@ struct CardContent {
   // card as before.
   int faintMarks = 0;
   int faintGreyMin = 200, faintGreyMax = 215;
+  // When given, the grey of each faint mark (in faintMarksOf's order) in
+  // place of the one drawn from faintGreyMin..Max.
+  std::vector<int> faintGreys;
   int erasedMarks = 0;                 // erased residue left in unmarked cells
   int erasedGreyMin = 215, erasedGreyMax = 228;
   int dirtSpecks = 0;
