@@ -16,6 +16,11 @@ constexpr int kFoldedHeight = 32;
 // presentation program) instead of over the main window.
 bool overDesktop(int workMode);
 
+// True for the modes whose floating bars come up a moment after the mode
+// starts, once the window has settled (whiteboard, picture, camera, compare).
+// Bars still due when another mode has come meanwhile stay hidden.
+bool barsComeUpOnceSettled(int workMode);
+
 // The task bar's height: the screen's height less its available height.
 int taskBarHeight(const QRect &screen, const QRect &available);
 

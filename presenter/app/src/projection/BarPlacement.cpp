@@ -11,6 +11,12 @@ bool overDesktop(int workMode)
     return workMode == presenter::DesktopMode || workMode == presenter::PresentationMode;
 }
 
+bool barsComeUpOnceSettled(int workMode)
+{
+    return workMode == presenter::WhiteboardMode || workMode == presenter::PictureMode
+           || workMode == presenter::CameraMode || workMode == presenter::CompareMode;
+}
+
 int taskBarHeight(const QRect &screen, const QRect &available)
 {
     return screen.height() - available.height();

@@ -339,9 +339,13 @@ void MainWindow::ShowProjectionImageList()
 
 void MainWindow::ShowProjectBar()
 {
+    projectBarTimer.stop();
+    // Due since a projection mode started: a mode entered before the moment
+    // came (the edit mode from a thumbnail, the desktop) keeps its own bars.
+    if (!pictor::bars::barsComeUpOnceSettled(workMode))
+        return;
     ShowProjectionRightBar(true);
     putOnTop(navigationPanel);
-    projectBarTimer.stop();
 }
 
 void MainWindow::RightBar_UpDown()

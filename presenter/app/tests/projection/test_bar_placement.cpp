@@ -28,6 +28,14 @@ TEST(BarPlacement, BarsSitAboveTheTaskBarOverTheDesktopElseAboveTheStatusBar)
         EXPECT_FALSE(overDesktop(mode)) << mode;
 }
 
+TEST(BarPlacement, OnlyTheProjectionModesBringTheirBarsUpOnceSettled)
+{
+    for (int mode : {4, 5, 6, 9})
+        EXPECT_TRUE(barsComeUpOnceSettled(mode)) << mode;
+    for (int mode : {0, 1, 2, 3, 7, 8, 10, 11})
+        EXPECT_FALSE(barsComeUpOnceSettled(mode)) << mode;
+}
+
 TEST(BarPlacement, DrawingLayerCoversTheDesktopOrTheWindowLessItsStatusBar)
 {
     const QRect screen(0, 0, 1920, 1080);

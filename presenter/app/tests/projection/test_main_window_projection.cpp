@@ -233,6 +233,42 @@ TEST_F(ProjectionTest, ProjectBarRunsOncePerStart)
     EXPECT_FALSE(window->projectionBarsDue());
 }
 
+// The floating bars come up a moment after a projection mode starts: a mode
+// without them entered meanwhile (a capture opened in the edit mode at once,
+// the desktop chosen on the panel) keeps them hidden when the moment comes.
+TEST_F(ProjectionTest, BarsDueFromALeftModeNeverShowInTheNextMode)
+{
+    struct Step {
+        const char *name;
+        void (MainWindow::*enter)();
+    };
+    const Step projection[] = {{"camera", &MainWindow::Enter_Projection_cameraMode},
+                               {"whiteboard", &MainWindow::Enter_Projection_whiteBoardMode},
+                               {"picture", &MainWindow::Enter_Projection_pictureMode},
+                               {"compare", &MainWindow::Enter_CompareMode}};
+    const Step without[] = {{"edit", &MainWindow::EnterEditMode},
+                            {"scan", &MainWindow::EnterScanMode},
+                            {"manage", &MainWindow::EnterManageMode},
+                            {"desktop", &MainWindow::EnterDesktopMode}};
+    for (const Step &from : projection) {
+        for (const Step &to : without) {
+            SCOPED_TRACE(std::string(from.name) + " then " + to.name);
+            (window.get()->*from.enter)();
+            ASSERT_TRUE(window->projectionBarsDue());
+            // No event is handled in between: the bars are still due.
+            (window.get()->*to.enter)();
+            ASSERT_FALSE(window->pointerBarDock.isVisible());
+            ASSERT_TRUE(waitFor([&] { return !window->projectionBarsDue(); }, 10000));
+            EXPECT_FALSE(window->pointerBarDock.isVisible());
+            EXPECT_FALSE(window->toolsBarDock.isVisible());
+        }
+    }
+    // A projection mode left alone still shows its bars.
+    window->Enter_Projection_whiteBoardMode();
+    ASSERT_TRUE(window->projectionBarsDue());
+    EXPECT_TRUE(waitFor([&] { return window->pointerBarDock.isVisible(); }));
+}
+
 TEST_F(ProjectionTest, ExitHidesTheFontBarAndClosesTheWindow)
 {
     window->fontBarDock.show();
