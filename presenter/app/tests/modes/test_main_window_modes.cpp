@@ -480,7 +480,11 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
     } guarded[] = {{w->scanModeBtn, [w] { w->EnterScanMode(); }},
                    {w->manageModeBtn, [w] { w->EnterManageMode(); }},
                    {w->projectionModeBtn, [w] { w->Enter_Projection_cameraMode(); }},
-                   {nullptr, [w] { w->Enter_CompareMode(); }}};
+                   {nullptr, [w] { w->Enter_CompareMode(); }},
+                   {nullptr, [w] { w->EnterDesktopMode(); }},
+                   {nullptr, [w] { w->EnterPPT(); }},
+                   {nullptr, [w] { w->Enter_Projection_pictureMode(); }},
+                   {nullptr, [w] { w->Enter_Projection_whiteBoardMode(); }}};
     int questions = 0;
     for (const auto &g : guarded) {
         services->prompter.answerMessage(QMessageBox::Cancel);
