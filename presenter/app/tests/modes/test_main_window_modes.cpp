@@ -471,7 +471,12 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
 {
     MainWindow *w = build();
     w->EnterEditMode();
-    w->DisplayImage(QStringLiteral("d:/pictures/a.jpg"));
+    const QString picture = w->workFolder + QStringLiteral("/a.jpg");
+    QImage page(64, 48, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(picture));
+    w->DisplayImage(picture);
+    ASSERT_EQ(w->currentFilePath, picture);
     w->saveAct->setEnabled(true);  // an edit was made
 
     const struct {
