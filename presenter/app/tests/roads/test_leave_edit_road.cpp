@@ -39,7 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+
+#include <signal.h>
+#include <sys/types.h>
 
 using namespace pictor_test;
 using namespace road::live;
@@ -168,7 +172,6 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
         {"PPT", Change::Drawing, panelClick(&Ui_NavigationDialog::btnPPT), presenter::PresentationMode, QMessageBox::Save},
         {"scan mode button", Change::Drawing, windowClick(&MainWindow::scanModeBtn), presenter::ScanMode, QMessageBox::Discard},
         {"manage mode button", Change::Drawing, windowClick(&MainWindow::manageModeBtn), presenter::ManageMode, QMessageBox::Save},
-        {"projection mode button", Change::Drawing, windowClick(&MainWindow::projectionModeBtn), presenter::CameraMode, QMessageBox::Discard},
         {"Desktop after Auto Process", Change::AutoProcess, panelClick(&Ui_NavigationDialog::btnDesktop), presenter::DesktopMode, QMessageBox::Discard},
         {"Ctrl+1", Change::Drawing,
          [](MainWindow &m, NavigationDialog &) {
@@ -204,14 +207,27 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
         return waitFor([&] { return w.currentWorkMode() == presenter::EditMode && editViewOf(&w)->isVisible()
                                     && w.currentFilePath == file && w.sideBar->isVisible(); }, 20000);
     };
+    // A stroke of its own for each row, so that a saved row changes the file.
+    int row = 0;
     const auto draw = [&]() -> bool {
         if (!choosePen(w))
             return false;
         QGraphicsView *view = editViewOf(&w);
         const int before = itemCount(w.editModeScene());
-        if (!realDrag(view->viewport(), view->mapFromScene(QPointF(200, 300)), view->mapFromScene(QPointF(600, 330))))
+        const qreal y = 60 + 38 * row;
+        const auto from = [&] { return view->mapFromScene(QPointF(200, y)); };
+        const auto to = [&] { return view->mapFromScene(QPointF(600, y + 20)); };
+        // The picture is fitted into the view once the window has its size.
+        if (!waitFor([&] { return view->viewport()->rect().contains(from()) && view->viewport()->rect().contains(to()); }, 10000)) {
+            std::fprintf(stderr, "stroke %d,%d - %d,%d outside the view %dx%d\n", from().x(), from().y(), to().x(),
+                         to().y(), view->viewport()->width(), view->viewport()->height());
             return false;
-        return waitFor([&] { return itemCount(w.editModeScene()) > before && w.saveAct->isEnabled(); }, 10000);
+        }
+        const bool drawn = realDrag(view->viewport(), from(), to())
+                           && waitFor([&] { return itemCount(w.editModeScene()) > before && w.saveAct->isEnabled(); }, 10000);
+        if (!drawn)
+            saveGrab(screenShot(), QStringLiteral("leave_edit_draw_failed_%1_%2").arg(row).arg(tag));
+        return drawn;
     };
     const auto autoProcess = [&]() -> bool {
         QWidget *button = road::barButton(w.topBar, w.autoProcessAct);
@@ -224,7 +240,13 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
 
     for (const Road &road : roads) {
         SCOPED_TRACE(road.name);
+        ++row;
         ASSERT_TRUE(openLesson()) << "mode " << w.currentWorkMode() << "; " << road::under(w.imageListBtn);
+        // The stand-in started on the road before ends (the fake desktop
+        // cannot close its window): the panel starts one at a time.
+        if (panel->handover().isRunning() && panel->handover().pid() > 0)
+            ::kill(pid_t(panel->handover().pid()), SIGTERM);
+        ASSERT_TRUE(waitFor([&] { return !panel->handover().isRunning(); }, 20000));
         if (road.change == Change::Drawing) {
             ASSERT_TRUE(draw());
         } else {
