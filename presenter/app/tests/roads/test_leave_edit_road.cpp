@@ -215,9 +215,10 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
         QGraphicsView *view = editViewOf(&w);
         const int before = itemCount(w.editModeScene());
         const qreal y = 60 + 38 * row;
-        const auto from = [&] { return view->mapFromScene(QPointF(200, y)); };
-        const auto to = [&] { return view->mapFromScene(QPointF(600, y + 20)); };
-        // The picture is fitted into the view once the window has its size.
+        const auto from = [&] { return view->mapFromScene(QPointF(330, y)); };
+        const auto to = [&] { return view->mapFromScene(QPointF(720, y + 20)); };
+        // The picture is fitted into the view once the window has its size;
+        // the stroke keeps right of the scan mode's tips (left open).
         if (!waitFor([&] { return view->viewport()->rect().contains(from()) && view->viewport()->rect().contains(to()); }, 10000)) {
             std::fprintf(stderr, "stroke %d,%d - %d,%d outside the view %dx%d\n", from().x(), from().y(), to().x(),
                          to().y(), view->viewport()->width(), view->viewport()->height());
