@@ -309,6 +309,7 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
 TEST_P(LeaveEditRoad, FullScreenButtonStaysClearOfThePanel)
 {
     Pictor pictor(GetParam());
+    pictor.programStyle = true;  // the bar's buttons as the program draws them
     ASSERT_NO_FATAL_FAILURE(pictor.start());
     MainWindow &w = *pictor.window;
     const QString tag = screenTag(GetParam());
@@ -339,6 +340,8 @@ TEST_P(LeaveEditRoad, FullScreenButtonStaysClearOfThePanel)
         const bool kept = waitFor(clear, 10000);
         saveGrab(screenShot(), QStringLiteral("full_screen_button_%1_%2").arg(QLatin1String(mode)).arg(tag));
         EXPECT_TRUE(kept) << "full screen: " << where();
+        std::fprintf(stderr, "%s full screen: %s, bar's right margin %d\n", mode, where().c_str(),
+                     w.statusBar->contentsMargins().right());
         // The click meant for it reaches it, not the panel's Exit.
         ASSERT_TRUE(realClick(w.fullScreenBtn)) << road::under(w.fullScreenBtn);
         EXPECT_TRUE(waitFor([&] { return !w.isFullScreen(); }, 10000));
