@@ -186,6 +186,10 @@ TEST_P(LeaveEditRoad, EveryRoadAsksAndCancelKeepsTheDrawing)
 
     // Back to the live view, then the lesson opened from the live list.
     const auto openLesson = [&]() -> bool {
+        // Still in the edit mode after a Cancel-only row: its change is
+        // given up on the way back.
+        if (w.currentWorkMode() == presenter::EditMode && w.saveAct->isEnabled())
+            prompter.answerMessage(QMessageBox::Discard);
         if (w.currentWorkMode() != presenter::CameraMode) {
             if (!realClick(ui->btnVisualizor))
                 return false;
