@@ -209,7 +209,9 @@ void MainWindow::keepStatusBarClearOfPanel()
     constexpr int kGap = 4;
     int covered = 0;
     QWidget *panel = navigationPanel;
-    if (panel && panel->isVisible() && statusBar->isVisible()) {
+    // Only a full-screen window takes the panel's strip: a maximised one
+    // keeps out of it.
+    if (isFullScreen() && panel && panel->isVisible() && statusBar->isVisible()) {
         const QRect bar(statusBar->mapToGlobal(QPoint(0, 0)), statusBar->size());
         const QRect place = panel->frameGeometry();
         if (bar.intersects(place) && place.left() > bar.left())
