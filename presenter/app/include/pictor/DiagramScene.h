@@ -83,8 +83,10 @@ public:
 
     // --- modes and pictures ----------------------------------------------
     void switchMode(int workMode);
-    void showPicture(const QString &path) override;
-    void showComparePicture(const QString &path);
+    bool showPicture(const QString &path) override;
+    // False when the file is refused: the pane keeps its picture or camera
+    // and its buttons.
+    bool showComparePicture(const QString &path);
     void ShowImage(const QImage &image);
     // Shows a picture taken from the floating camera window in this pane; the
     // window and its camera stay as they are.

@@ -66,7 +66,7 @@ public:
 
     // --- modes and pictures ----------------------------------------------
     void switchMode(int workMode);
-    void showPicture(const QString &path) override;
+    bool showPicture(const QString &path) override;
     void fitSceneToPicture();
     int sceneMode() const { return m_sceneMode; }
     QPixmap backgroundPixmap() const { return m_picture; }

@@ -650,6 +650,11 @@ private:
     void placeCentralWidget(QWidget *widget);
     // Docks the image list on the right (scan, edit) or at the bottom (manage).
     void dockImageListRight();
+    // The image lists frame the thumbnail of `path` (the picture shown).
+    void markShownPicture(const QString &path);
+    // The status bar's controls stay clear of the navigation panel where the
+    // panel lies over the window (full screen).
+    void keepStatusBarClearOfPanel();
     void applyModeBars(int mode);
     void applyDrawingSet();
     void sizeStatusBarForScreen();

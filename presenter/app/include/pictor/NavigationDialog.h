@@ -73,6 +73,9 @@ public:
     virtual QRect screenGeometry() const = 0;
     virtual QRect availableGeometry() const = 0;
 
+    // Asks about the shown picture's unsaved edits before a road leaves the
+    // current mode: false when the user stays (Cancel).
+    virtual bool mayLeaveMode() { return true; }
     // Work modes and main-window slots.
     virtual void enterDesktopMode() = 0;
     virtual void enterProjectionCameraMode() = 0;
@@ -205,6 +208,9 @@ private:
     // True when "qzmkhost.dll" lies runnable in the sibling programs' folder.
     bool markingProgramInstalled() const;
     void leaveCurrentMode();
+    // The main window's question about unsaved edits, before a road leaves
+    // the mode; on Cancel the clicked button goes back to how it was.
+    bool mayLeave(QPushButton *clicked);
     void handOver(QPushButton *button, const QString &fileName);
     void backToCamera();
     // Paints the whole panel again once the event loop runs.

@@ -52,8 +52,10 @@ protected:
     // The steps of entering `workMode` that both scenes take alike: the
     // whiteboard's white page of `boardSize`, or the picture the user chooses.
     void startBoardOrPicture(int workMode, QSize boardSize);
-    // Shows the picture file at `path` in the scene.
-    virtual void showPicture(const QString &path) = 0;
+    // Shows the picture file at `path` in the scene. False when the file is
+    // refused or unreadable: the user was told why and the scene keeps what
+    // it showed.
+    virtual bool showPicture(const QString &path) = 0;
     // The window the scene's view stands in, for dialogs; null without a host.
     QWidget *window() const;
 

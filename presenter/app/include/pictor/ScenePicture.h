@@ -14,8 +14,8 @@ class Prompter;
 
 namespace pictor {
 
-// The picture at `path`; null when it is refused (then `prompter` says why,
-// over `parent`) or cannot be read.
+// The picture at `path`; null when it is refused or cannot be read (then
+// `prompter` says why, over `parent`).
 QPixmap openScenePicture(const QString &path, platform::Prompter &prompter, QWidget *parent);
 
 }  // namespace pictor

@@ -39,7 +39,8 @@ void MainWindow::CompareSelectImage()
                                                               tr("image files(*.jpg *.bmp *.png *.tif)"));
     if (file.isEmpty() || !currentScene)
         return;
-    currentScene->showComparePicture(file);
+    if (!currentScene->showComparePicture(file))
+        return;
     if (QDockWidget *dock = currentScene->paneToolBar())
         dock->hide();
     FitToView();

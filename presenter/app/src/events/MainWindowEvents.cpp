@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 // --- Events -----------------------------------------------------------------
@@ -70,6 +71,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
 {
     if (imageListDock)
         QCoreApplication::sendEvent(imageListDock, event);
+    keepStatusBarClearOfPanel();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -97,6 +99,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     layerDock.setGeometry(pictor::bars::layerGeometry(workMode, screen, available, QRect(pos(), size()),
                                                       statusBar ? statusBar->height() : 0));
     pointerBarDock.setAttribute(Qt::WA_TranslucentBackground, compositing());
+    keepStatusBarClearOfPanel();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -120,6 +123,8 @@ void MainWindow::changeEvent(QEvent *event)
             sideBarDock.hide();
         else
             sideBarDock.show();
+        // The window manager places the window after the change.
+        QTimer::singleShot(0, this, &MainWindow::keepStatusBarClearOfPanel);
     }
     QWidget::changeEvent(event);
 }
@@ -168,15 +173,17 @@ void MainWindow::act_Fullscreen()
 
 void MainWindow::DisplayImage(QString path)
 {
+    const bool edit = workMode == presenter::EditMode;
+    // A refused or unreadable file (the scene said why) leaves the picture,
+    // its edits and the file they belong to as they were.
+    if (!(edit ? editScene->showPicture(path) : currentScene->showPicture(path))) {
+        markShownPicture(currentFilePath);
+        return;
+    }
     saveAct->setEnabled(false);
     restoreAct->setEnabled(false);
     currentFilePath = path;
     currentFileName = pictor::fileNameOfPath(path);
-    const bool edit = workMode == presenter::EditMode;
-    if (edit)
-        editScene->showPicture(path);
-    else
-        currentScene->showPicture(path);
     if (workMode != presenter::ScanMode)
         FitToView();
     UpdateStatusbar();
@@ -188,6 +195,16 @@ void MainWindow::DisplayImage(QString path)
     moveToolAct->setChecked(true);
     setMoveMode(true);
     deleteAllItem();
+    if (!path.isEmpty())
+        markShownPicture(path);
+}
+
+void MainWindow::markShownPicture(const QString &path)
+{
+    // The lists frame the picture the commands act on.
+    for (ImageListWin *list : {imageListDock, projectionImageList})
+        if (list)
+            list->MarkShownImage(path);
 }
 
 void MainWindow::ResetOutputsizeCombo()
@@ -216,8 +233,11 @@ bool MainWindow::act_Save()
         this, tr("Warnning"),
         tr("Image was modified! Save the image? ") + QStringLiteral(" \n' ") + currentFileName + QStringLiteral(" '"),
         QMessageBox::Save | QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
-    if (answer == QMessageBox::Discard)
+    if (answer == QMessageBox::Discard) {
+        // Given up: the road that asked goes on without asking again.
+        saveAct->setEnabled(false);
         return true;
+    }
     if (answer != QMessageBox::Save)
         return false;
     // The edited picture as shown, drawing included; a failed write keeps

@@ -227,6 +227,8 @@ void MainWindow::EnterEditMode()
 
     editScene->switchMode(presenter::EditMode);
     currentScene->switchMode(presenter::EditMode);
+    // Pictures copied into the folder meanwhile are listed here too.
+    imageListDock->RefreshIfChanged();
     imageListDock->ReselectCurrentImage();
     if (imageListDock->thumbnails.isEmpty())
         DisplayImage(QString());
@@ -239,6 +241,10 @@ void MainWindow::EnterEditMode()
 
 void MainWindow::EnterDesktopMode()
 {
+    // The window hides and its edit scene is emptied: an edited picture is
+    // saved or given up first, and Cancel keeps it in the edit mode.
+    if (!act_Save())
+        return;
     workMode = presenter::DesktopMode;
     switchToolbars();
     currentScene = paneScenes[0];
@@ -253,6 +259,8 @@ void MainWindow::EnterDesktopMode()
 
 void MainWindow::EnterPPT()
 {
+    if (!act_Save())
+        return;
     workMode = presenter::PresentationMode;
     switchToolbars();
     currentScene = paneScenes[0];
@@ -354,6 +362,10 @@ void MainWindow::Enter_Projection_cameraMode()
 
 void MainWindow::Enter_Projection_pictureMode()
 {
+    if (!act_Save()) {
+        pictureModeAct->setChecked(false);
+        return;
+    }
     whiteboardModeAct->setChecked(false);
     pictureModeAct->setChecked(true);
     videoModeAct->setChecked(false);
@@ -364,6 +376,10 @@ void MainWindow::Enter_Projection_pictureMode()
 
 void MainWindow::Enter_Projection_whiteBoardMode()
 {
+    if (!act_Save()) {
+        whiteboardModeAct->setChecked(false);
+        return;
+    }
     whiteboardModeAct->setChecked(true);
     pictureModeAct->setChecked(false);
     videoModeAct->setChecked(false);

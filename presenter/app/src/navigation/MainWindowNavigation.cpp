@@ -45,6 +45,7 @@ public:
         return screen ? screen->availableGeometry() : QRect();
     }
 
+    bool mayLeaveMode() override { return w.act_Save(); }
     void enterDesktopMode() override { w.EnterDesktopMode(); }
     void enterProjectionCameraMode() override { w.Enter_Projection_cameraMode(); }
     void enterPresentationMode() override { w.EnterPPT(); }

@@ -245,6 +245,17 @@ void NavigationDialog::leaveCurrentMode()
     UncheckModeButtons();
 }
 
+bool NavigationDialog::mayLeave(QPushButton *clicked)
+{
+    if (!host_ || host_->mayLeaveMode())
+        return true;
+    // The click toggled a checkable button: it shows the mode kept again.
+    if (clicked && clicked->isCheckable())
+        clicked->setChecked(!clicked->isChecked());
+    repaintMarkers();
+    return false;
+}
+
 void NavigationDialog::showMainWindow()
 {
     if (QWidget *window = host_->mainWindow())
@@ -270,6 +281,8 @@ void NavigationDialog::on_btnVisualizor_clicked()
         ui->btnVisualizor->setChecked(true);
         return;
     }
+    if (!mayLeave(ui->btnVisualizor))
+        return;
     leaveCurrentMode();
     ui->btnVisualizor->setChecked(true);
     host_->enterProjectionCameraMode();
@@ -290,6 +303,8 @@ void NavigationDialog::on_btnCompare_clicked()
         ui->btnCompare->setChecked(true);
         return;
     }
+    if (!mayLeave(ui->btnCompare))
+        return;
     leaveCurrentMode();
     ui->btnCompare->setChecked(true);
     if (QWidget *window = host_->mainWindow())
@@ -300,6 +315,8 @@ void NavigationDialog::on_btnCompare_clicked()
 
 void NavigationDialog::on_btnDesktop_clicked()
 {
+    if (!mayLeave(ui->btnDesktop))
+        return;
     leaveCurrentMode();
     ui->btnDesktop->setChecked(true);
     host_->enterDesktopMode();
@@ -309,6 +326,8 @@ void NavigationDialog::on_btnDesktop_clicked()
 
 void NavigationDialog::on_btnResources_clicked()
 {
+    if (!mayLeave(ui->btnResources))
+        return;
     leaveCurrentMode();
     host_->enterDesktopMode();
     repaint();
@@ -317,6 +336,8 @@ void NavigationDialog::on_btnResources_clicked()
 
 void NavigationDialog::on_btnWhiteBoard_clicked()
 {
+    if (!mayLeave(ui->btnWhiteBoard))
+        return;
     Close3thApp();
     UncheckModeButtons();
     ui->btnWhiteBoard->setChecked(true);

@@ -86,6 +86,8 @@ NavigationTools NavigationTools::real()
 
 void NavigationDialog::handOver(QPushButton *button, const QString &fileName)
 {
+    if (!mayLeave(button))
+        return;
     leaveCurrentMode();
     button->setChecked(true);
     QWidget *window = host_->mainWindow();
@@ -160,6 +162,8 @@ void NavigationDialog::on_btnPPT_clicked()
     // The click checked the button: its marker waits until the mode is on,
     // so the panel never shows two modes while the program is looked for.
     ui->btnPPT->setChecked(false);
+    if (!mayLeave(nullptr))
+        return;
     HideWhiteBoardWin();
     Close3thApp();
 

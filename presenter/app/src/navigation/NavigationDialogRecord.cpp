@@ -79,6 +79,9 @@ void NavigationDialog::RefreshRecordBtn()
 
 void NavigationDialog::on_btnCapturePicture_clicked()
 {
+    // Over the desktop the main window hides and leaves its mode.
+    if (!mayLeave(ui->btnCapturePicture))
+        return;
     host_->showViewForDrawing(false);
     host_->checkPointerTool();
 

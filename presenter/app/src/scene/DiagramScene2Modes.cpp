@@ -76,7 +76,7 @@ QPixmap DiagramScene2::placeholder(const QString &text) const
     return pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
 }
 
-void DiagramScene2::showPicture(const QString &path)
+bool DiagramScene2::showPicture(const QString &path)
 {
     const int mode = m_host ? m_host->workMode() : presenter::SecondCameraMode;
     if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
@@ -87,7 +87,12 @@ void DiagramScene2::showPicture(const QString &path)
             text = tr("Can't display !");
         m_picture = placeholder(text);
     } else if (!path.isEmpty() && m_host) {
-        m_picture = pictor::openScenePicture(path, m_host->scenePrompter(), window());
+        // A refused or unreadable file (the user is told why) leaves the
+        // picture and its edits as they were.
+        const QPixmap read = pictor::openScenePicture(path, m_host->scenePrompter(), window());
+        if (read.isNull())
+            return false;
+        m_picture = read;
     } else {
         m_picture = QPixmap();
     }
@@ -95,6 +100,7 @@ void DiagramScene2::showPicture(const QString &path)
         setSceneRect(0, 0, m_picture.width(), m_picture.height());
         update();
     }
+    return true;
 }
 
 QPixmap DiagramScene2::pictureAsShown()

@@ -64,17 +64,23 @@ void DiagramScene::switchMode(int workMode)
     qCDebug(lcPictor) << "switchmode end";
 }
 
-void DiagramScene::showPicture(const QString &path)
+bool DiagramScene::showPicture(const QString &path)
 {
     const int mode = m_host ? m_host->workMode() : presenter::ScanMode;
-    if (m_camera0Open) {
-        if (mode != presenter::CompareMode)
-            return;
-        closeCamara0();
-    }
-    m_pictureItem->setRotation(0);
+    if (m_camera0Open && mode != presenter::CompareMode)
+        return true;
+    const bool pdf = path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive);
     QPixmap pixmap;
-    if (path.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) {
+    if (!pdf && !path.isEmpty() && m_host) {
+        // Read before anything changes: a refused file leaves the pane as it was.
+        pixmap = pictor::openScenePicture(path, m_host->scenePrompter(), window());
+        if (pixmap.isNull())
+            return false;
+    }
+    if (m_camera0Open)
+        closeCamara0();
+    m_pictureItem->setRotation(0);
+    if (pdf) {
         QSize size(640, 480);
         if (QGraphicsView *view = firstView())
             size = view->size() - QSize(2, 2);
@@ -84,21 +90,25 @@ void DiagramScene::showPicture(const QString &path)
         else if (mode == presenter::ManageMode)
             text = tr("Can't display !");
         pixmap = pictor::scenePlaceholder(size.expandedTo(QSize(1, 1)), Qt::white, text);
-    } else if (!path.isEmpty() && m_host) {
-        pixmap = pictor::openScenePicture(path, m_host->scenePrompter(), window());
     }
     m_pictureItem->setPixmap(pixmap);
     const QRectF bounds = m_pictureItem->boundingRect();
     setSceneRect(0, 0, bounds.width(), bounds.height());
     m_pictureItem->show();
     m_paneDock->hide();
+    return true;
 }
 
-void DiagramScene::showComparePicture(const QString &path)
+bool DiagramScene::showComparePicture(const QString &path)
 {
+    // Read first: a refused file leaves the pane's picture or camera and its
+    // buttons as they were.
+    const QPixmap pixmap = m_host ? pictor::openScenePicture(path, m_host->scenePrompter(), window()) : QPixmap();
+    if (pixmap.isNull())
+        return false;
     if (m_camera0Open)
         closeCamara0();
-    m_pictureItem->setPixmap(m_host ? pictor::openScenePicture(path, m_host->scenePrompter(), window()) : QPixmap());
+    m_pictureItem->setPixmap(pixmap);
     const QRectF bounds = m_pictureItem->boundingRect();
     setSceneRect(0, 0, bounds.width(), bounds.height());
     m_pictureItem->setRotation(0);
@@ -107,6 +117,7 @@ void DiagramScene::showComparePicture(const QString &path)
     m_pictureItem->show();
     m_shownItem = m_pictureItem;
     m_paneDock->hide();
+    return true;
 }
 
 void DiagramScene::ShowImage(const QImage &image)

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QSlider *cameraSlider(QWidget *parent, const char *name, const QString &tip)
@@ -195,4 +197,27 @@ void MainWindow::buildStatusBar()
     sideBarDock.setWindowOpacity(0.75);
 
     playBar->hide();
+}
+
+void MainWindow::keepStatusBarClearOfPanel()
+{
+    if (!statusBar)
+        return;
+    // Where the panel stands over the bar's right end (a full-screen window
+    // takes the panel's strip too), the bar's controls end before it: a
+    // click meant for the last control never lands on the panel instead.
+    constexpr int kGap = 4;
+    int covered = 0;
+    QWidget *panel = navigationPanel;
+    // Only a full-screen window takes the panel's strip: a maximised one
+    // keeps out of it.
+    if (isFullScreen() && panel && panel->isVisible() && statusBar->isVisible()) {
+        const QRect bar(statusBar->mapToGlobal(QPoint(0, 0)), statusBar->size());
+        const QRect place = panel->frameGeometry();
+        if (bar.intersects(place) && place.left() > bar.left())
+            covered = std::min(bar.width(), bar.right() + 1 - place.left() + kGap);
+    }
+    const QMargins margins = statusBar->contentsMargins();
+    if (margins.right() != covered)
+        statusBar->setContentsMargins(margins.left(), margins.top(), covered, margins.bottom());
 }

@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -69,18 +71,21 @@ protected:
 TEST_F(EventsTest, DisplayImageNamesTheFileAndResetsTheTools)
 {
     MainWindow *w = build();
+    w->EnterEditMode();
+    const QString a = picture(QStringLiteral("a.jpg"), Qt::white);
+    const QString b = picture(QStringLiteral("b c.png"), Qt::white);
     const struct {
-        const char *path, *name;
-    } cases[] = {{"d:/pictures/a.jpg", "a.jpg"}, {"a.jpg", "a.jpg"}, {"", ""}, {"/home/u/", ""}};
+        QString path, name;
+    } cases[] = {{a, QStringLiteral("a.jpg")}, {b, QStringLiteral("b c.png")}, {QString(), QString()}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.path.toStdString());
         w->saveAct->setEnabled(true);
         w->restoreAct->setEnabled(true);
         w->selectAreaBtn->setChecked(true);
         w->moveToolAct->setChecked(false);
-        w->DisplayImage(QLatin1String(c.path));
-        EXPECT_EQ(w->currentFilePath, QLatin1String(c.path));
-        EXPECT_EQ(w->currentFileName, QLatin1String(c.name));
+        w->DisplayImage(c.path);
+        EXPECT_EQ(w->currentFilePath, c.path);
+        EXPECT_EQ(w->currentFileName, c.name);
         EXPECT_FALSE(w->saveAct->isEnabled());
         EXPECT_FALSE(w->restoreAct->isEnabled());
         EXPECT_FALSE(w->selectAreaBtn->isChecked());
@@ -88,6 +93,30 @@ TEST_F(EventsTest, DisplayImageNamesTheFileAndResetsTheTools)
         // drawing layer, which goes back to the mouse.
         EXPECT_FALSE(w->moveToolAct->isChecked());
         EXPECT_TRUE(w->mouseToolAct->isChecked());
+    }
+}
+
+// A file that is missing or no picture is refused with the reason: the
+// window keeps its picture, its name, its edits and its tools.
+TEST_F(EventsTest, DisplayImageRefusesWhatItCannotOpen)
+{
+    MainWindow *w = build();
+    w->EnterEditMode();
+    const QString a = picture(QStringLiteral("a.jpg"), Qt::white);
+    w->DisplayImage(a);
+    w->saveAct->setEnabled(true);
+    w->selectAreaBtn->setChecked(true);
+    for (const QString &path : {QStringLiteral("/nowhere/b.jpg"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const int told = services->prompter.messages().size();
+        w->DisplayImage(path);
+        ASSERT_EQ(services->prompter.messages().size(), told + 1);
+        EXPECT_TRUE(services->prompter.messages().last().text.contains(QFileInfo(path).fileName()));
+        EXPECT_EQ(w->currentFilePath, a);
+        EXPECT_EQ(w->currentFileName, QStringLiteral("a.jpg"));
+        EXPECT_TRUE(w->saveAct->isEnabled());
+        EXPECT_TRUE(w->selectAreaBtn->isChecked());
+        EXPECT_EQ(w->editModeScene()->backgroundPixmap().size(), QSize(64, 48));
     }
 }
 
@@ -175,14 +204,22 @@ TEST_F(EventsTest, DiscardWritesNothingAndCancelRefuses)
 TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
 {
     MainWindow *w = build();
-    // A format no writer knows: the write fails after the question.
+    // A picture under a name no writer knows: it opens (by its content), the
+    // write fails after the question.
     const QString path = dir.filePath(QStringLiteral("page.xyz"));
+    QByteArray oldPicture;
     {
+        QImage page(64, 48, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QBuffer buffer(&oldPicture);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(page.save(&buffer, "PNG"));
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old picture");
+        old.write(oldPicture);
     }
     editWithChanges(w, path);
+    ASSERT_EQ(w->currentFilePath, path);
     QPixmap edited(64, 48);
     edited.fill(Qt::green);
     w->editModeScene()->setBackgroundPixmap(edited);
@@ -193,7 +230,7 @@ TEST_F(EventsTest, AFailedWriteKeepsTheOldFileAndTheEdits)
     EXPECT_TRUE(w->saveAct->isEnabled());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    EXPECT_EQ(old.readAll(), oldPicture);
     const platform::MessageRequest shown = services->prompter.messages().last();
     EXPECT_EQ(shown.icon, platform::MessageIcon::Warning);
     EXPECT_TRUE(shown.text.contains(path));

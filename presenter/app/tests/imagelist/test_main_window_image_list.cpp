@@ -287,7 +287,10 @@ TEST_F(WindowListTest, APictureOverThePixelLimitIsRefusedOnEveryRoad)
     }
     EXPECT_EQ(window->currentWorkMode(), presenter::CompareMode);
     EXPECT_FALSE(QFile::exists(file("all.pdf")));
-    EXPECT_TRUE(window->editModeScene()->backgroundPixmap().isNull());
+    // Not opened: the edit pane keeps what it showed, and the window does not
+    // take the refused file as its picture.
+    EXPECT_NE(window->editModeScene()->backgroundPixmap().size(), QSize(20000, 20000));
+    EXPECT_NE(window->currentFilePath, file("huge.png"));
 
     // Just within the limit: the edit pane shows it whole, and says nothing.
     ASSERT_TRUE(suite_test::writeLargePng(file("within.png"), 10000, 9999));

@@ -471,7 +471,12 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
 {
     MainWindow *w = build();
     w->EnterEditMode();
-    w->DisplayImage(QStringLiteral("d:/pictures/a.jpg"));
+    const QString picture = w->workFolder + QStringLiteral("/a.jpg");
+    QImage page(64, 48, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(picture));
+    w->DisplayImage(picture);
+    ASSERT_EQ(w->currentFilePath, picture);
     w->saveAct->setEnabled(true);  // an edit was made
 
     const struct {
@@ -480,7 +485,11 @@ TEST_F(ModesTest, CancelledSaveKeepsTheModeAndLeavesTheButtonUnchecked)
     } guarded[] = {{w->scanModeBtn, [w] { w->EnterScanMode(); }},
                    {w->manageModeBtn, [w] { w->EnterManageMode(); }},
                    {w->projectionModeBtn, [w] { w->Enter_Projection_cameraMode(); }},
-                   {nullptr, [w] { w->Enter_CompareMode(); }}};
+                   {nullptr, [w] { w->Enter_CompareMode(); }},
+                   {nullptr, [w] { w->EnterDesktopMode(); }},
+                   {nullptr, [w] { w->EnterPPT(); }},
+                   {nullptr, [w] { w->Enter_Projection_pictureMode(); }},
+                   {nullptr, [w] { w->Enter_Projection_whiteBoardMode(); }}};
     int questions = 0;
     for (const auto &g : guarded) {
         services->prompter.answerMessage(QMessageBox::Cancel);

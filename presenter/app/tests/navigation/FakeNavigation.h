@@ -101,6 +101,11 @@ public:
     QRect screenGeometry() const override { return screen; }
     QRect availableGeometry() const override { return available; }
 
+    bool mayLeaveMode() override
+    {
+        ++leaveQuestions;
+        return !staying;
+    }
     void enterDesktopMode() override { calls << QStringLiteral("EnterDesktopMode"); }
     void enterProjectionCameraMode() override { calls << QStringLiteral("Enter_Projection_cameraMode"); }
     void enterPresentationMode() override { calls << QStringLiteral("EnterPPT"); }
@@ -164,6 +169,9 @@ public:
     QRect available = QRect(0, 0, 1920, 1040);
     QStringList calls;
     bool acceptClose = true;
+    // The user answers the question about unsaved edits with Cancel.
+    bool staying = false;
+    int leaveQuestions = 0;
     bool pointerBarShown = true;
     bool pipChecked = false;
     bool audio = true;

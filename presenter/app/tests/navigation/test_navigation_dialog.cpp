@@ -307,6 +307,40 @@ TEST_F(PanelTest, EachModeSlotLeavesExactlyItsButtonChecked)
     EXPECT_EQ(host.scripted.messages().size(), 0);
 }
 
+// With unsaved edits the window asks before each button leaves its mode; a
+// Cancel leaves everything as it was, the clicked button unchecked.
+TEST_F(PanelTest, EveryModeButtonAsksFirstAndCancelChangesNothing)
+{
+    makeProgram(QStringLiteral("scrvhost.dll"));
+    makeProgram(QStringLiteral("qzmkhost.dll"));
+    onPath.insert(QStringLiteral("libreoffice"), QStringLiteral("/usr/bin/libreoffice"));
+    build();
+    host.staying = true;
+    for (QPushButton *button : {ui()->btnVisualizor, ui()->btnCompare, ui()->btnDesktop, ui()->btnScanner,
+                                ui()->btnMarking, ui()->btnPPT, ui()->btnCapturePicture, ui()->btnWhiteBoard,
+                                ui()->btnResources}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        for (QPushButton *b : modeButtons())
+            b->setChecked(false);
+        host.calls.clear();
+        host.window.show();
+        const int asked = host.leaveQuestions;
+        button->click();
+        EXPECT_EQ(host.leaveQuestions, asked + 1);
+        EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(checkedModeButtons(), QStringList());
+        EXPECT_TRUE(host.window.isVisible());
+        EXPECT_TRUE(started.isEmpty());
+    }
+    EXPECT_EQ(host.scripted.messages().size(), 0);
+
+    // Answered: the road goes on.
+    host.staying = false;
+    ui()->btnDesktop->click();
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("EnterDesktopMode")));
+    EXPECT_EQ(checkedModeButtons(), QStringList{QStringLiteral("btnDesktop")});
+}
+
 TEST_F(PanelTest, ASecondClickOnPresenterOrCompareChangesNothing)
 {
     build();

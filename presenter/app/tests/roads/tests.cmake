@@ -54,3 +54,15 @@ suite_add_gtest(presenter_scan_road_tests QT_APP XVFB TIMEOUT 900
   LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
 # Its file-local page helpers meet road::live's names in a unity batch.
 suite_unity_build(presenter_scan_road_tests SKIP ${app_roads_tests}/test_scan_road.cpp)
+
+# Leaving the edit mode with an unsaved change by every road, and the Full
+# Screen button clear of the panel: real clicks and keys at both screen sizes.
+suite_add_gtest(presenter_leave_edit_road_tests QT_APP XVFB SCREENS 1024x768 1920x1080 TIMEOUT 2400
+  SOURCES ${app_roads_tests}/test_leave_edit_road.cpp
+  LIBS presenter_testsupport presenter_app player capture pictor_resources suite_resources Qt5::Test)
+suite_unity_build(presenter_leave_edit_road_tests SKIP ${app_roads_tests}/test_leave_edit_road.cpp)
+if(TARGET presenter_leave_edit_road_tests)
+  target_compile_definitions(presenter_leave_edit_road_tests PRIVATE
+    NAVIGATION_DUMMY_PROGRAM="$<TARGET_FILE:navigation_dummy_program>")
+  add_dependencies(presenter_leave_edit_road_tests navigation_dummy_program)
+endif()

@@ -43,6 +43,14 @@ public:
     void hideTitleBar();
     void SelectFirstImage();
     void ReselectCurrentImage();
+    // The focus frame goes to the thumbnail of the picture shown (`path`),
+    // without showing it again; nothing is framed when it is not listed.
+    void MarkShownImage(const QString &path);
+    // Loads the folder again when its pictures are not the ones listed (a
+    // file copied in or removed meanwhile); the current thumbnail stays
+    // current. Left alone while a captured picture is still processed.
+    // True when it loaded.
+    bool RefreshIfChanged();
     void ReloadCurrentThumbnail();
     int SelectedCount() const;
     // Removes the current highlight: from the thumbnails marked current, or

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 
 ImageListWin::ImageListWin(ImageListHost *h, imagelist::Variant v, QWidget *parent, Qt::WindowFlags flags)
     : QDockWidget(parent, flags), host_(h), variant_(v)
@@ -232,6 +233,46 @@ void ImageListWin::ReselectCurrentImage()
         t->SetCurrent();
         t->setFocus();
     }
+}
+
+void ImageListWin::MarkShownImage(const QString &path)
+{
+    ImageThumbnail *shown = thumbnailOf(path);
+    for (ImageThumbnail *t : qAsConst(thumbnails))
+        if (t != shown && t->current)
+            t->ClearFocusFrame(true);
+    if (!shown)
+        return;
+    if (!shown->current) {
+        shown->SetFocusFrame();
+        shown->picture->state = 1;
+    }
+    if (view)
+        view->ensureVisible(shown);
+}
+
+bool ImageListWin::RefreshIfChanged()
+{
+    if (!host_)
+        return false;
+    for (ImageThumbnail *t : qAsConst(thumbnails))
+        if (AutoProcessThread *worker = t->autoProcess.data())
+            if (!worker->isFinished())
+                return false;
+    const QStringList names = imagelist::listPictureFiles(host_->workFolder());
+    QSet<QString> listed;
+    for (ImageThumbnail *t : qAsConst(thumbnails))
+        listed.insert(t->GetFileName());
+    if (listed == QSet<QString>(names.begin(), names.end()))
+        return false;
+    const ImageThumbnail *before = currentThumbnail();
+    const QString current = before ? before->GetFilePath() : QString();
+    LoadImages();
+    if (ImageThumbnail *t = thumbnailOf(current)) {
+        t->SetFocusFrame();
+        t->picture->state = 1;
+    }
+    return true;
 }
 
 void ImageListWin::ReloadCurrentThumbnail()
