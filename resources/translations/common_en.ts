@@ -423,6 +423,73 @@
     </message>
 </context>
 <context>
+    <name>recording</name>
+    <message>
+        <source>a picture does not decode (%1)</source>
+        <translation>a picture does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>a picture is damaged</source>
+        <translation>a picture is damaged</translation>
+    </message>
+    <message>
+        <source>the file is missing</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>it does not open as a video (%1)</source>
+        <translation>it does not open as a video (%1)</translation>
+    </message>
+    <message>
+        <source>its streams cannot be read (%1)</source>
+        <translation>its streams cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation>it holds no video</translation>
+    </message>
+    <message>
+        <source>it has no duration</source>
+        <translation>it has no duration</translation>
+    </message>
+    <message>
+        <source>its video has no decoder here</source>
+        <translation>its video has no decoder here</translation>
+    </message>
+    <message>
+        <source>its video decoder does not start (%1)</source>
+        <translation>its video decoder does not start (%1)</translation>
+    </message>
+    <message>
+        <source>it is cut short (its index reaches beyond its end)</source>
+        <translation>it is cut short (its index reaches beyond its end)</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>the check was stopped</translation>
+    </message>
+    <message>
+        <source>it cannot be read to its end (%1)</source>
+        <translation>it cannot be read to its end (%1)</translation>
+    </message>
+    <message>
+        <source>it ends in the middle of a picture</source>
+        <translation>it ends in the middle of a picture</translation>
+    </message>
+    <message>
+        <source>it holds no pictures</source>
+        <translation>it holds no pictures</translation>
+    </message>
+    <message>
+        <source>its pictures end at %1 s of its %2 s</source>
+        <translation>its pictures end at %1 s of its %2 s</translation>
+    </message>
+</context>
+<context>
     <name>recording::ScreenRecording</name>
     <message>
         <source>A recording is already running.</source>
@@ -451,6 +518,34 @@
     <message>
         <source>The sound could not be joined to the video.</source>
         <translation>The sound could not be joined to the video.</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not run.</source>
+        <translation>The screen recorder did not run.</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop.</source>
+        <translation>The screen recorder did not stop.</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop when asked and was killed.</source>
+        <translation>The screen recorder did not stop when asked and was killed.</translation>
+    </message>
+    <message>
+        <source>The screen recorder ended abnormally.</source>
+        <translation>The screen recorder ended abnormally.</translation>
+    </message>
+    <message>
+        <source>The screen recorder failed (exit code %1).</source>
+        <translation>The screen recorder failed (exit code %1).</translation>
+    </message>
+    <message>
+        <source>The recorder reported: %1</source>
+        <translation>The recorder reported: %1</translation>
+    </message>
+    <message>
+        <source>The recording is not a whole video: %1.</source>
+        <translation>The recording is not a whole video: %1.</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,73 @@
     </message>
 </context>
 <context>
+    <name>recording</name>
+    <message>
+        <source>a picture does not decode (%1)</source>
+        <translation>有一帧画面无法解码（%1）</translation>
+    </message>
+    <message>
+        <source>a picture is damaged</source>
+        <translation>有一帧画面已损坏</translation>
+    </message>
+    <message>
+        <source>the file is missing</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>it does not open as a video (%1)</source>
+        <translation>无法作为视频打开（%1）</translation>
+    </message>
+    <message>
+        <source>its streams cannot be read (%1)</source>
+        <translation>无法读取其中的数据流（%1）</translation>
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation>其中没有视频</translation>
+    </message>
+    <message>
+        <source>it has no duration</source>
+        <translation>没有时长</translation>
+    </message>
+    <message>
+        <source>its video has no decoder here</source>
+        <translation>本机没有它的视频解码器</translation>
+    </message>
+    <message>
+        <source>its video decoder does not start (%1)</source>
+        <translation>视频解码器无法启动（%1）</translation>
+    </message>
+    <message>
+        <source>it is cut short (its index reaches beyond its end)</source>
+        <translation>文件不完整（索引超出了文件末尾）</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>检查已停止</translation>
+    </message>
+    <message>
+        <source>it cannot be read to its end (%1)</source>
+        <translation>无法读到文件末尾（%1）</translation>
+    </message>
+    <message>
+        <source>it ends in the middle of a picture</source>
+        <translation>在一帧画面中间结束</translation>
+    </message>
+    <message>
+        <source>it holds no pictures</source>
+        <translation>其中没有画面</translation>
+    </message>
+    <message>
+        <source>its pictures end at %1 s of its %2 s</source>
+        <translation>画面在第 %1 秒结束，总长 %2 秒</translation>
+    </message>
+</context>
+<context>
     <name>recording::ScreenRecording</name>
     <message>
         <source>A recording is already running.</source>
@@ -451,6 +518,34 @@
     <message>
         <source>The sound could not be joined to the video.</source>
         <translation>无法将声音合成到视频中。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not run.</source>
+        <translation>屏幕录像没有运行。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop.</source>
+        <translation>屏幕录像没有停止。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop when asked and was killed.</source>
+        <translation>屏幕录像在要求停止时没有停止，已被强制结束。</translation>
+    </message>
+    <message>
+        <source>The screen recorder ended abnormally.</source>
+        <translation>屏幕录像异常结束。</translation>
+    </message>
+    <message>
+        <source>The screen recorder failed (exit code %1).</source>
+        <translation>屏幕录像失败（退出代码 %1）。</translation>
+    </message>
+    <message>
+        <source>The recorder reported: %1</source>
+        <translation>录像程序报告：%1</translation>
+    </message>
+    <message>
+        <source>The recording is not a whole video: %1.</source>
+        <translation>录像不是完整的视频：%1。</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,73 @@
     </message>
 </context>
 <context>
+    <name>recording</name>
+    <message>
+        <source>a picture does not decode (%1)</source>
+        <translation>有一幀畫面無法解碼（%1）</translation>
+    </message>
+    <message>
+        <source>a picture is damaged</source>
+        <translation>有一幀畫面已損壞</translation>
+    </message>
+    <message>
+        <source>the file is missing</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>記憶體不足</translation>
+    </message>
+    <message>
+        <source>it does not open as a video (%1)</source>
+        <translation>無法作為影片開啟（%1）</translation>
+    </message>
+    <message>
+        <source>its streams cannot be read (%1)</source>
+        <translation>無法讀取其中的資料流（%1）</translation>
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation>其中沒有影片</translation>
+    </message>
+    <message>
+        <source>it has no duration</source>
+        <translation>沒有時長</translation>
+    </message>
+    <message>
+        <source>its video has no decoder here</source>
+        <translation>本機沒有它的影片解碼器</translation>
+    </message>
+    <message>
+        <source>its video decoder does not start (%1)</source>
+        <translation>影片解碼器無法啟動（%1）</translation>
+    </message>
+    <message>
+        <source>it is cut short (its index reaches beyond its end)</source>
+        <translation>檔案不完整（索引超出了檔案結尾）</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>檢查已停止</translation>
+    </message>
+    <message>
+        <source>it cannot be read to its end (%1)</source>
+        <translation>無法讀到檔案結尾（%1）</translation>
+    </message>
+    <message>
+        <source>it ends in the middle of a picture</source>
+        <translation>在一幀畫面中間結束</translation>
+    </message>
+    <message>
+        <source>it holds no pictures</source>
+        <translation>其中沒有畫面</translation>
+    </message>
+    <message>
+        <source>its pictures end at %1 s of its %2 s</source>
+        <translation>畫面在第 %1 秒結束，總長 %2 秒</translation>
+    </message>
+</context>
+<context>
     <name>recording::ScreenRecording</name>
     <message>
         <source>A recording is already running.</source>
@@ -451,6 +518,34 @@
     <message>
         <source>The sound could not be joined to the video.</source>
         <translation>無法將聲音合成到影片中。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not run.</source>
+        <translation>螢幕錄影沒有執行。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop.</source>
+        <translation>螢幕錄影沒有停止。</translation>
+    </message>
+    <message>
+        <source>The screen recorder did not stop when asked and was killed.</source>
+        <translation>螢幕錄影在要求停止時沒有停止，已被強制結束。</translation>
+    </message>
+    <message>
+        <source>The screen recorder ended abnormally.</source>
+        <translation>螢幕錄影異常結束。</translation>
+    </message>
+    <message>
+        <source>The screen recorder failed (exit code %1).</source>
+        <translation>螢幕錄影失敗（結束代碼 %1）。</translation>
+    </message>
+    <message>
+        <source>The recorder reported: %1</source>
+        <translation>錄影程式回報：%1</translation>
+    </message>
+    <message>
+        <source>The recording is not a whole video: %1.</source>
+        <translation>錄影不是完整的影片：%1。</translation>
     </message>
 </context>
 <context>

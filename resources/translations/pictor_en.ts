@@ -43,6 +43,24 @@
         <source>Can&apos;t display !</source>
         <translation>Can&apos;t display !</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>It is not a picture this program can read (%1).</source>
+        <translation>It is not a picture this program can read (%1).</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the picture &apos;%1&apos;.
+%2</source>
+        <translation>Can&apos;t open the picture &apos;%1&apos;.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>DiagramScene2</name>

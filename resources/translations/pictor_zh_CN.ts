@@ -43,6 +43,24 @@
         <source>Can&apos;t display !</source>
         <translation>无法显示！</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>文件是空的。</translation>
+    </message>
+    <message>
+        <source>It is not a picture this program can read (%1).</source>
+        <translation>这不是本程序能读取的图片（%1）。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the picture &apos;%1&apos;.
+%2</source>
+        <translation>无法打开图片“%1”。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>DiagramScene2</name>

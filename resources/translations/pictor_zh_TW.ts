@@ -43,6 +43,24 @@
         <source>Can&apos;t display !</source>
         <translation>無法顯示！</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>檔案不存在。</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>檔案是空的。</translation>
+    </message>
+    <message>
+        <source>It is not a picture this program can read (%1).</source>
+        <translation>這不是本程式能讀取的圖片（%1）。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the picture &apos;%1&apos;.
+%2</source>
+        <translation>無法開啟圖片「%1」。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>DiagramScene2</name>

@@ -575,5 +575,13 @@ Answers</source>
         <source>the picture could not be read</source>
         <translation>无法读取图片</translation>
     </message>
+    <message>
+        <source>Load failed! The value of question ID(</source>
+        <translation>导入失败！题号（</translation>
+    </message>
+    <message>
+        <source>) must be a whole number: </source>
+        <translation>）的分值必须是整数：</translation>
+    </message>
 </context>
 </TS>

@@ -575,5 +575,13 @@ Answers</source>
         <source>the picture could not be read</source>
         <translation>無法讀取圖片</translation>
     </message>
+    <message>
+        <source>Load failed! The value of question ID(</source>
+        <translation>匯入失敗！題號（</translation>
+    </message>
+    <message>
+        <source>) must be a whole number: </source>
+        <translation>）的分值必須是整數：</translation>
+    </message>
 </context>
 </TS>

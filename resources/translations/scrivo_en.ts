@@ -264,6 +264,10 @@
         <source>No ID card reader is connected.</source>
         <translation>No ID card reader is connected.</translation>
     </message>
+    <message>
+        <source>The ID register %1 is read-only: its records can be looked at, but saving is not possible.</source>
+        <translation>The ID register %1 is read-only: its records can be looked at, but saving is not possible.</translation>
+    </message>
 </context>
 <context>
     <name>ImageListWin</name>

@@ -264,6 +264,10 @@
         <source>No ID card reader is connected.</source>
         <translation>没有连接身份证读卡器。</translation>
     </message>
+    <message>
+        <source>The ID register %1 is read-only: its records can be looked at, but saving is not possible.</source>
+        <translation>证件登记库 %1 是只读的：可以查看其中的记录，但无法保存。</translation>
+    </message>
 </context>
 <context>
     <name>ImageListWin</name>

@@ -264,6 +264,10 @@
         <source>No ID card reader is connected.</source>
         <translation>沒有連接身分證讀卡機。</translation>
     </message>
+    <message>
+        <source>The ID register %1 is read-only: its records can be looked at, but saving is not possible.</source>
+        <translation>證件登記庫 %1 是唯讀的：可以檢視其中的記錄，但無法儲存。</translation>
+    </message>
 </context>
 <context>
     <name>ImageListWin</name>
