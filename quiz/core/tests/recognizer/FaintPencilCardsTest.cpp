@@ -3,15 +3,21 @@
 // none may be read wrong, at most 2 in 100 sharp ones and fewer than 1 in 8
 // blurred ones refused.
 //
-// Not met, so left out of the run (DISABLED_): at ink 107-121 a light mark
-// has no pixel over the reader's mark threshold and its ink lies within the
-// spread of the card's own paper cells (printed letters, noise, dirt,
-// rubbed-out marks: up to 20-24 above the card's paper on the hard cards,
-// where the light marks are 4-36 above it), so neither the card's levels
-// nor the row tell it from paper. Read as paper, the light marks make wrong
-// readings: 100 sharp cards, 1 read exactly, 2 refused, 97 read wrong; 100
-// blurred, 0, 1, 99. Run with --gtest_also_run_disabled_tests;
-// QUIZ_FAINT_CARDS sets the count.
+// Not met, so left out of the run (DISABLED_). The light marks are read wrong,
+// not refused, because the clarity check calls them clearly paper: none has a
+// pixel over the mark threshold, and their ink lies 0.02 to 0.22 of the way
+// from the card's paper to its marks, inside the paper band (below
+// kUnclearPaperShare). The band is that wide because the hard and blurred cards
+// hold rubbed-out marks up to 0.21 of the way that read right as paper.
+// Measured against each cell's own blank print and the card's lighting (log
+// grey against a fit over the card's blank cells), the light marks stand out of
+// the paper far better, but the rubbed-out marks of the hard and blurred cards
+// stand out as much (36 of 193 hard cards and 26 of 200 blurred ones have one
+// alone in an empty question, darker than the lightest 5% of the light marks),
+// and no pencil texture is left at the camera's resolution: no rule found reads
+// these light marks without reading those rubbed-out marks as answers. 100
+// sharp cards: 1 read exactly, 2 refused, 97 read wrong; 100 blurred: 0, 1, 99.
+// Run with --gtest_also_run_disabled_tests; QUIZ_FAINT_CARDS sets the count.
 #include "FaintPencilMaterial.h"
 
 #include <gtest/gtest.h>
