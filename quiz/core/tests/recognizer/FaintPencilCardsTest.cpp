@@ -126,6 +126,33 @@ TEST(FaintPencilCards, LightMarksMeasureAtTheInkOfTheRefusedCells) {
   }
 }
 
+// A question is not accepted as empty over a light mark that stands clearly
+// above its cell's blank print on the reader's own measure (taken with the
+// clarity check off): the card is read with that mark or refused.
+TEST(FaintPencilCards, NoneAcceptedEmptyOverAMarkClearlyAboveItsBlankPrint) {
+  for (const bool blurred : {false, true}) {
+    SCOPED_TRACE(blurred ? "blurred" : "sharp");
+    int clear = 0;
+    std::string accepted;
+    for (int i = 0; i < 40; ++i) {
+      const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
+      const QImage frame = cardtest::frameOf(f);
+      const quiz::CardReading measured = cardtest::measuredReading(frame);
+      ASSERT_GT(measured.cardQuestions, 0) << f.name() << " not read: " << measured.detail.toStdString();
+      const quiz::CardReading r = quiz::readAnswerCard(frame);
+      for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content)) {
+        const int above = measured.questions[size_t(m.question)].aboveBlank[size_t(m.option)];
+        if (above < quiz::kClearlyAboveBlankPrint) continue;
+        ++clear;
+        if (r.read() && r.questions[size_t(m.question)].answer.isEmpty())
+          accepted += " " + f.name() + " q" + std::to_string(m.question + 1) + " " + std::to_string(above) + " above";
+      }
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_TRUE(accepted.empty()) << "read as empty:" << accepted;
+  }
+}
+
 TEST(FaintPencilCards, DISABLED_SharpAreReadAndNoneWrong) {
   const FaintTally t = readFaintCards(false, faintCardsToRead());
   EXPECT_EQ(t.wrong, 0) << t.problems.front();
