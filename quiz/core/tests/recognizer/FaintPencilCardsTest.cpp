@@ -3,20 +3,17 @@
 // none may be read wrong, at most 2 in 100 sharp ones and fewer than 1 in 8
 // blurred ones refused.
 //
-// Not met, so left out of the run (DISABLED_). The light marks are read wrong,
-// not refused, because the clarity check calls them clearly paper: none has a
-// pixel over the mark threshold, and their ink lies 0.02 to 0.22 of the way
-// from the card's paper to its marks, inside the paper band (below
-// kUnclearPaperShare). The band is that wide because the hard and blurred cards
-// hold rubbed-out marks up to 0.21 of the way that read right as paper.
-// Measured against each cell's own blank print and the card's lighting (log
-// grey against a fit over the card's blank cells), the light marks stand out of
-// the paper far better, but the rubbed-out marks of the hard and blurred cards
-// stand out as much (36 of 193 hard cards and 26 of 200 blurred ones have one
-// alone in an empty question, darker than the lightest 5% of the light marks),
-// and no pencil texture is left at the camera's resolution: no rule found reads
-// these light marks without reading those rubbed-out marks as answers. 100
-// sharp cards: 1 read exactly, 2 refused, 97 read wrong; 100 blurred: 0, 1, 99.
+// Not met, so left out of the run (DISABLED_). Most light marks are still
+// read wrong, as an empty question, because nothing on the card tells them
+// from a rubbed-out mark. Against its own blank print (ink above the same
+// letter's blank cells, less the blank cells around it: aboveBlank) a light
+// mark stands 0 to 36 above (median 18 sharp, 15 blurred), blank cells up to
+// 20, and the rubbed-out marks of the hard and blurred cards, which must read
+// blank, up to 26 and 18. Only a mark from kClearlyAboveBlankPrint (28) up is above
+// every one of those, and such a question is refused. The grains of the
+// pencil do not survive the shot: the darkest quarter of a light mark's
+// pixels rises as much as its mean, as a smooth smear's does. 100 sharp
+// cards: 0 read exactly, 18 refused, 82 read wrong; 100 blurred: 0, 8, 92.
 // Run with --gtest_also_run_disabled_tests; QUIZ_FAINT_CARDS sets the count.
 #include "FaintPencilMaterial.h"
 
