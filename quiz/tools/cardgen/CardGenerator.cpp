@@ -71,26 +71,49 @@ double uniform(std::mt19937& rng, double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
 
-// A light pencil mark: strokes of `grey` with paper between them, as a
-// lightly pressed pencil leaves them, over the bubble's area. Graphite adds
-// to what is printed under it: the strokes darken the print, never lighten it.
+// A light pencil mark: strokes over the bubble's area with paper between
+// them, as a lightly pressed pencil leaves them. The graphite lies in grains:
+// a light haze along each stroke with darker grains and short streaks in it,
+// `grey` being the strokes' mean. Graphite adds to what is printed under it:
+// the strokes darken the print, never lighten it. The grains come from their
+// own generator, so the card's other draws stay as they were.
 void faintPencilMark(Canvas& c, const CardContent& k, double u, double v, double angle, int grey) {
   const double a = 11.0 * k.markScale, b = 8.0 * k.markScale;
   const double cs = std::cos(angle * CV_PI / 180.0), sn = std::sin(angle * CV_PI / 180.0);
-  cv::Mat layer(c.image.size(), CV_8UC1, cv::Scalar(255));
+  cv::Mat layer(c.image.size(), CV_8UC1, cv::Scalar(0));  // stroke cover, 0..255
   const int t = std::max(1, cvRound(1.3 * c.s));
   for (double y = -b + 1.0; y < b; y += 2.4) {
     const double half = a * std::sqrt(std::max(0.0, 1.0 - (y / b) * (y / b))) - 0.6;
     if (half <= 0) continue;
     const cv::Point p0 = c.at(u - half * cs - y * sn, v - half * sn + y * cs);
     const cv::Point p1 = c.at(u + half * cs - y * sn, v + half * sn + y * cs);
-    cv::line(layer, p0, p1, cv::Scalar(grey * 255.0 / 235.0), t, cv::LINE_AA, kShift);
+    cv::line(layer, p0, p1, cv::Scalar(255), t, cv::LINE_AA, kShift);
   }
   const cv::Rect around = cv::Rect(cvFloor((u + c.origin - a - 4) * c.s), cvFloor((v + c.origin - a - 4) * c.s),
                                    cvCeil((2 * a + 8) * c.s), cvCeil((2 * a + 8) * c.s)) &
                           cv::Rect(0, 0, c.image.cols, c.image.rows);
+  // Darkening of the paper's 235 where a stroke lies: a haze at 0.45 of the
+  // mean, one pixel in four a grain at 2.65 of it (mean 1.0), grains drawn in
+  // runs of one to three pixels along the stroke's direction (streaks).
+  std::mt19937 grains(uint32_t(k.seed * 2654435761u) ^ uint32_t(cvRound(u * 64) * 40503 + cvRound(v * 64)));
+  const double darkening = std::max(0.0, 1.0 - grey / 235.0);
+  cv::Mat factor(around.size(), CV_32F, cv::Scalar(0.45f));
+  for (int j = 0; j < factor.rows; ++j)
+    for (int i = 0; i < factor.cols; ++i) {
+      if (uniformInt(grains, 0, 11) >= 3) continue;  // 1 in 4 starts a grain of ~1.5 px mean length
+      const int run = uniformInt(grains, 1, 2);
+      for (int r = 0; r < run; ++r) {
+        const int x = i + cvRound(r * cs), y = j + cvRound(r * sn);
+        if (x >= 0 && y >= 0 && x < factor.cols && y < factor.rows) factor.at<float>(y, x) = 2.65f;
+      }
+    }
   cv::Mat area = c.image(around);
-  cv::multiply(area, layer(around), area, 1.0 / 255.0);
+  const cv::Mat cover = layer(around);
+  for (int j = 0; j < area.rows; ++j)
+    for (int i = 0; i < area.cols; ++i) {
+      const double d = std::min(1.0, darkening * factor.at<float>(j, i) * cover.at<uchar>(j, i) / 255.0);
+      area.at<uchar>(j, i) = cv::saturate_cast<uchar>(area.at<uchar>(j, i) * (1.0 - d));
+    }
 }
 
 // `faintGrey` >= 0 draws a light pencil mark of that grey instead (the

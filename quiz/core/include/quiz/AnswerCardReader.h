@@ -65,6 +65,22 @@ constexpr double kClearPaperShare = 0.10;
 constexpr int kRowMarkLead = 10;
 int rowMarkOf(const QuestionResult& question, const InkLevels& levels);
 
+// Each cell's ink measured against its own blank print: the letters print
+// differently, so a cell is compared with the median ink of the cells of its
+// letter read as paper, less the median of that difference over the paper
+// cells of the same block within kBlankPrintRows rows (the lighting and
+// print left on that part of the card). Fills QuestionResult::aboveBlank of
+// the first `questions` questions.
+constexpr int kBlankPrintRows = 2;
+void measureAboveBlankPrint(CardReading& reading, int questions);
+
+// A question read as empty whose cell stands kClearlyAboveBlankPrint or more
+// above its blank print holds graphite that may be a light mark: its reading
+// is in doubt. Returns that cell's option (the highest), or -1. Generated
+// hard and blurred cards read right stay below (rubbed-out marks up to 26).
+constexpr int kClearlyAboveBlankPrint = 28;
+int doubtfulEmptyCellOf(const QuestionResult& question);
+
 CardReading readAnswerCard(const QImage& frame);
 // The same with a chosen lighting path (a name of its own: readAnswerCard is
 // handed around as a function).

@@ -33,6 +33,9 @@ struct QuestionResult {
   // was made black and white.
   std::array<int, 4> setPixels{};
   std::array<int, 4> ink{};
+  // How far the ink stands above the blank print of the same letter on this
+  // card where the card's blank cells around it lie (aboveBlankPrint).
+  std::array<int, 4> aboveBlank{};
 
   QuestionResult() { options.fill(QPoint(-100, -100)); }
 };

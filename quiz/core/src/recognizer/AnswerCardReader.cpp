@@ -13,9 +13,12 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace quiz {
 
@@ -390,6 +393,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
       }
 
   step("15GetResult");
+  measureAboveBlankPrint(reading, groups * 20);
 
   if (options.refuseUnclearMarks) {
     const InkLevels levels = inkLevelsOf(reading, groups * 20);
@@ -409,6 +413,18 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
                       .arg(q + 1)
                       .arg(QLatin1String(kLetters[unclear]))
                       .arg(r.ink[size_t(unclear)]));
+    }
+    for (int q = 0; q < groups * 20; ++q) {
+      const QuestionResult& r = reading.questions[size_t(q)];
+      if (!r.answer.isEmpty()) continue;
+      const int doubtful = doubtfulEmptyCellOf(r);
+      if (doubtful >= 0)
+        return fail(reading, CardFailure::UnclearMarks,
+                    QStringLiteral("question %1 %2: ink %3, %4 above its blank print")
+                        .arg(q + 1)
+                        .arg(QLatin1String(kLetters[doubtful]))
+                        .arg(r.ink[size_t(doubtful)])
+                        .arg(r.aboveBlank[size_t(doubtful)]));
     }
   }
 
@@ -472,6 +488,50 @@ int rowMarkOf(const QuestionResult& question, const InkLevels& levels) {
     if (question.ink[size_t(mark)] - ink < kRowMarkLead) return -1;
   }
   return mark;
+}
+
+namespace {
+
+int medianOf(std::vector<int>& v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+void measureAboveBlankPrint(CardReading& reading, int questions) {
+  questions = std::clamp(questions, 0, kMaxQuestions);
+  const auto isPaper = [&](int q, int o) { return reading.questions[size_t(q)].setPixels[size_t(o)] == 0; };
+  std::array<int, 4> blank{};
+  for (int o = 0; o < 4; ++o) {
+    std::vector<int> inks;
+    for (int q = 0; q < questions; ++q)
+      if (isPaper(q, o)) inks.push_back(reading.questions[size_t(q)].ink[size_t(o)]);
+    blank[size_t(o)] = inks.empty() ? 0 : medianOf(inks);
+  }
+  const auto residual = [&](int q, int o) { return reading.questions[size_t(q)].ink[size_t(o)] - blank[size_t(o)]; };
+  // Question q sits in block (q % 20) / 5, on row 5 * (q / 20) + q % 5.
+  const auto block = [](int q) { return (q % 20) / 5; };
+  const auto row = [](int q) { return 5 * (q / 20) + q % 5; };
+  for (int q = 0; q < questions; ++q) {
+    std::vector<int> around;
+    for (int n = 0; n < questions; ++n) {
+      if (n == q || block(n) != block(q) || std::abs(row(n) - row(q)) > kBlankPrintRows) continue;
+      for (int o = 0; o < 4; ++o)
+        if (isPaper(n, o)) around.push_back(residual(n, o));
+    }
+    const int local = around.size() >= 4 ? medianOf(around) : 0;
+    for (int o = 0; o < 4; ++o) reading.questions[size_t(q)].aboveBlank[size_t(o)] = residual(q, o) - local;
+  }
+}
+
+int doubtfulEmptyCellOf(const QuestionResult& question) {
+  int highest = -1;
+  for (int o = 0; o < 4; ++o) {
+    if (question.setPixels[size_t(o)] > 0) return -1;
+    if (highest < 0 || question.aboveBlank[size_t(o)] > question.aboveBlank[size_t(highest)]) highest = o;
+  }
+  return question.aboveBlank[size_t(highest)] >= kClearlyAboveBlankPrint ? highest : -1;
 }
 
 CardReading readAnswerCard(const QImage& frame) { return readAnswerCardWith(frame, CardReaderOptions()); }

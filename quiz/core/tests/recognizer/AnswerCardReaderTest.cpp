@@ -325,3 +325,34 @@ TEST(UnclearCell, LevelsAreTheMediansOfPaperAndMarks) {
   EXPECT_EQ(quiz::inkLevelsOf(r, 1).paper, -1);
   EXPECT_EQ(quiz::inkLevelsOf(r, 2).paper, 91);  // 90, 90, 90, 91, 91, 91
 }
+
+// Each cell against its own blank print: the letters print differently and
+// the lighting leaves one part of the card darker; a cell with graphite on
+// it stands out of both by what the graphite adds.
+TEST(UnclearCell, CellsAreMeasuredAgainstTheirOwnBlankPrint) {
+  quiz::CardReading r;
+  const std::array<int, 4> print{90, 100, 96, 104};  // blank A, B, C, D
+  for (int q = 0; q < 40; ++q)
+    for (int o = 0; o < 4; ++o) {
+      const bool marked = o == q % 3;  // one letter of A..C marked in each question but the empty ones
+      const bool empty = q == 7 || q == 27 || q == 32;
+      r.questions[size_t(q)].setPixels[size_t(o)] = marked && !empty ? 120 : 0;
+      // Block 3 (questions 15-19 and 35-39) lies in a shadow: 12 more ink.
+      r.questions[size_t(q)].ink[size_t(o)] = marked && !empty ? 200 : print[size_t(o)] + ((q % 20) / 5 == 3 ? 12 : 0);
+    }
+  r.questions[7].ink[3] = 104 + 30;       // graphite on an empty question's D
+  r.questions[27].ink[1] = 100 + 20;      // lighter graphite on B
+  r.questions[37].ink[0] = 90 + 12 + 29;  // in the shadow, beside the marked B
+  quiz::measureAboveBlankPrint(r, 40);
+  EXPECT_EQ(r.questions[7].aboveBlank[3], 30);
+  EXPECT_EQ(r.questions[7].aboveBlank[0], 0);
+  EXPECT_EQ(r.questions[27].aboveBlank[1], 20);
+  EXPECT_EQ(r.questions[37].aboveBlank[0], 29);  // the shadow left out
+  EXPECT_EQ(r.questions[36].aboveBlank[2], 0);
+  EXPECT_EQ(r.questions[32].aboveBlank[3], 0);
+
+  EXPECT_EQ(quiz::doubtfulEmptyCellOf(r.questions[7]), 3);   // empty over graphite: in doubt
+  EXPECT_EQ(quiz::doubtfulEmptyCellOf(r.questions[27]), -1); // as light as rubbed-out marks read blank
+  EXPECT_EQ(quiz::doubtfulEmptyCellOf(r.questions[32]), -1); // blank
+  EXPECT_EQ(quiz::doubtfulEmptyCellOf(r.questions[37]), -1); // read as marked: not an empty question
+}

@@ -3,15 +3,18 @@
 // none may be read wrong, at most 2 in 100 sharp ones and fewer than 1 in 8
 // blurred ones refused.
 //
-// Not met, so left out of the run (DISABLED_): at ink 107-121 a light mark
-// has no pixel over the reader's mark threshold and its ink lies within the
-// spread of the card's own paper cells (printed letters, noise, dirt,
-// rubbed-out marks: up to 20-24 above the card's paper on the hard cards,
-// where the light marks are 4-36 above it), so neither the card's levels
-// nor the row tell it from paper. Read as paper, the light marks make wrong
-// readings: 100 sharp cards, 1 read exactly, 2 refused, 97 read wrong; 100
-// blurred, 0, 1, 99. Run with --gtest_also_run_disabled_tests;
-// QUIZ_FAINT_CARDS sets the count.
+// Not met, so left out of the run (DISABLED_). Most light marks are still
+// read wrong, as an empty question, because nothing on the card tells them
+// from a rubbed-out mark. Against its own blank print (ink above the same
+// letter's blank cells, less the blank cells around it: aboveBlank) a light
+// mark stands 0 to 36 above (median 18 sharp, 15 blurred), blank cells up to
+// 20, and the rubbed-out marks of the hard and blurred cards, which must read
+// blank, up to 26 and 18. Only a mark from kClearlyAboveBlankPrint (28) up is above
+// every one of those, and such a question is refused. The grains of the
+// pencil do not survive the shot: the darkest quarter of a light mark's
+// pixels rises as much as its mean, as a smooth smear's does. 100 sharp
+// cards: 0 read exactly, 18 refused, 82 read wrong; 100 blurred: 0, 8, 92.
+// Run with --gtest_also_run_disabled_tests; QUIZ_FAINT_CARDS sets the count.
 #include "FaintPencilMaterial.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +120,33 @@ TEST(FaintPencilCards, LightMarksMeasureAtTheInkOfTheRefusedCells) {
     }
     EXPECT_GE(cells, 12);
     EXPECT_GE(inBand * 10, cells * 9) << inBand << " of " << cells << " in band;" << outside;
+  }
+}
+
+// A question is not accepted as empty over a light mark that stands clearly
+// above its cell's blank print on the reader's own measure (taken with the
+// clarity check off): the card is read with that mark or refused.
+TEST(FaintPencilCards, NoneAcceptedEmptyOverAMarkClearlyAboveItsBlankPrint) {
+  for (const bool blurred : {false, true}) {
+    SCOPED_TRACE(blurred ? "blurred" : "sharp");
+    int clear = 0;
+    std::string accepted;
+    for (int i = 0; i < 40; ++i) {
+      const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
+      const QImage frame = cardtest::frameOf(f);
+      const quiz::CardReading measured = cardtest::measuredReading(frame);
+      ASSERT_GT(measured.cardQuestions, 0) << f.name() << " not read: " << measured.detail.toStdString();
+      const quiz::CardReading r = quiz::readAnswerCard(frame);
+      for (const cardgen::FaintMark& m : cardgen::faintMarksOf(f.card.content)) {
+        const int above = measured.questions[size_t(m.question)].aboveBlank[size_t(m.option)];
+        if (above < quiz::kClearlyAboveBlankPrint) continue;
+        ++clear;
+        if (r.read() && r.questions[size_t(m.question)].answer.isEmpty())
+          accepted += " " + f.name() + " q" + std::to_string(m.question + 1) + " " + std::to_string(above) + " above";
+      }
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_TRUE(accepted.empty()) << "read as empty:" << accepted;
   }
 }
 

@@ -48,10 +48,10 @@ struct CardContent {
   int extraIdDigit = 0;
   int markGreyMin = 40, markGreyMax = 150;  // pencil darkness
   double markScale = 1.0;              // size of the pencil marks
-  // Answers of one letter marked lightly: pencil strokes of faintGreyMin..Max
-  // with paper between them, a student pressing lightly now and then. Chosen
-  // apart from the other random draws, so a card without them is the same
-  // card as before.
+  // Answers of one letter marked lightly: grainy pencil strokes of mean grey
+  // faintGreyMin..Max with paper between them, a student pressing lightly now
+  // and then. Chosen apart from the other random draws, so a card without
+  // them is the same card as before.
   int faintMarks = 0;
   int faintGreyMin = 200, faintGreyMax = 215;
   // When given, the grey of each faint mark (in faintMarksOf's order) in
