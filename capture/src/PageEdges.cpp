@@ -34,6 +34,7 @@ constexpr int kRunnersUp = 8;        // shapes kept for the check of what they h
 constexpr double kRingWidth = 0.05;  // of the diagonal: the desk around a shape
 constexpr double kPaperAboveDesk = 3.0;  // grey levels
 constexpr double kPatchy = 40.0;         // grey levels between the brightest tenth and the middle
+constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
 // A side's line going on past a corner: looked at from this many pixels
@@ -511,8 +512,10 @@ RunOn runsOnPast(const EdgeLine &line, const cv::Point2d &before, const cv::Poin
     if (!span(line, size, &lo, &hi) || hi - lo < kRunOnLeast)
         return RunOn::Unknown;
     const Stretch s = stretchBetween(line, lo, hi);
-    return s.crests >= kRunOnCrests * s.length && s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes
-                                                                                                    : RunOn::No;
+    // On a patterned cloth beside the edge its crest may be lost; a clear
+    // step still carries it on.
+    const bool edge = s.crests >= kRunOnCrests * s.length || s.contrast >= kClearStep;
+    return edge && s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes : RunOn::No;
 }
 
 // A side lies across a sheet (a line of print, a fold) when its neighbours
@@ -562,12 +565,10 @@ bool coveredAcross(const EdgeLine &line, const cv::Point2d &from, const cv::Poin
     return false;
 }
 
-// Whether the shape may hold a page: most of it brighter than the desk's
-// brighter part around it, or most of it about as bright as its brightest
-// tenth (paper with print; a page may be a little darker than a bright
-// desk). A desk's checks or bands closing a shape are neither: half of it is
-// their darker colour, as outside it.
-bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners)
+// The picture's levels inside a shape, clear of its edges, and in a ring of
+// desk around it.
+void insideAndAround(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners, std::vector<float> *in,
+                     std::vector<float> *out)
 {
     std::vector<cv::Point2f> polygon;
     for (const cv::Point2d &p : corners)
@@ -575,7 +576,6 @@ bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners
     const double diag = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
     const double ring = std::max(4.0, kRingWidth * diag), step = std::max(1.0, diag / 120.0);
     const cv::Rect around = cv::boundingRect(polygon);
-    std::vector<float> in, out;
     for (double y = around.y - ring; y <= around.y + around.height + ring; y += step)
         for (double x = around.x - ring; x <= around.x + around.width + ring; x += step) {
             if (x < 0 || y < 0 || x > plain.cols - 1 || y > plain.rows - 1)
@@ -583,19 +583,67 @@ bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners
             const double d = cv::pointPolygonTest(polygon, cv::Point2f(float(x), float(y)), true);
             const float v = plain.at<float>(int(y), int(x));
             if (d >= 2.0)
-                in.push_back(v);
+                in->push_back(v);
             else if (d <= -2.0 && d >= -ring)
-                out.push_back(v);
+                out->push_back(v);
         }
+}
+
+float quantile(std::vector<float> &v, double q)
+{
+    const auto at = v.begin() + long(q * double(v.size() - 1));
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+}
+
+// Whether the shape may hold a page: most of it brighter than the desk's
+// brighter part around it, or most of it about as bright as its brightest
+// tenth (paper with print; a page may be a little darker than a bright
+// desk). A desk's checks or bands closing a shape are neither: half of it is
+// their darker colour, as outside it.
+bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners)
+{
+    std::vector<float> in, out;
+    insideAndAround(plain, corners, &in, &out);
     if (in.size() < 16 || out.size() < 16)
         return true;
-    const auto quantile = [](std::vector<float> &v, double q) {
-        const auto at = v.begin() + long(q * double(v.size() - 1));
-        std::nth_element(v.begin(), at, v.end());
-        return *at;
-    };
     const float middle = quantile(in, 0.5), desk = quantile(out, 0.75), brightest = quantile(in, 0.9);
     return middle >= desk + kPaperAboveDesk || brightest - middle <= kPatchy;
+}
+
+// The edge map of the picture's negative: where the paper is darker than
+// the desk its edges step up toward the desk.
+EdgeMap darkerPaperMap(const EdgeMap &e)
+{
+    EdgeMap d;
+    d.smooth = 255.0 - e.smooth;
+    d.plain = 255.0 - e.plain;
+    d.magnitude = e.magnitude;
+    d.bin = e.bin.clone();
+    for (int y = 0; y < d.bin.rows; ++y) {
+        short *b = d.bin.ptr<short>(y);
+        for (int x = 0; x < d.bin.cols; ++x)
+            if (b[x] >= 0)
+                b[x] = short((b[x] + kBins / 2) % kBins);
+    }
+    d.points = e.points;
+    return d;
+}
+
+// Whether a shape found on the negative holds a sheet darker than the desk
+// around it: even its brightest tenth darker than most of the desk, and
+// mostly of one level (paper with print). A block of print or a picture on
+// a page is neither: the paper between the letters is as bright as the
+// margin around them, and a picture has no one level.
+bool darkerPaperWithin(const cv::Mat &negative, const std::array<cv::Point2d, 4> &corners)
+{
+    std::vector<float> in, out;
+    insideAndAround(negative, corners, &in, &out);
+    if (in.size() < 16 || out.size() < 16)
+        return false;
+    // On the negative: the darkest tenth inside brighter than most of the desk.
+    const float paper = quantile(in, 0.5), brightest = quantile(in, 0.1), desk = quantile(out, 0.5);
+    return brightest >= desk + kPaperAboveDesk && paper - brightest <= kPaperSpread;
 }
 
 struct Candidate {
@@ -606,14 +654,11 @@ struct Candidate {
 
 }  // namespace
 
-bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+// The straight edges of the map, each fitted to its pixels.
+std::vector<EdgeLine> edgeLines(const EdgeMap &e, const cv::Size &size)
 {
-    if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
-        paper.rows < 16)
-        return false;
-    const EdgeMap e = edgeMap(paper);
-    std::vector<EdgeLine> lines = houghLines(e, paper.size());
-    const double reach = std::hypot(paper.cols, paper.rows);
+    std::vector<EdgeLine> lines = houghLines(e, size);
+    const double reach = std::hypot(size.width, size.height);
     std::vector<EdgeLine> fitted;
     for (EdgeLine &line : lines) {
         if (!fitLine(e, line, 3.0, -reach, reach, false, 2.0))
@@ -622,17 +667,35 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
         const bool again = std::any_of(fitted.begin(), fitted.end(), [&](const EdgeLine &other) {
             return other.n.dot(line.n) > std::cos(CV_PI / 180.0) && std::fabs(other.rho - line.rho) < 2.0;
         });
-        if (again)
-            continue;
-        measureSupport(e, line);
-        fitted.push_back(line);
+        if (!again)
+            fitted.push_back(line);
     }
-    lines.swap(fitted);
+    return fitted;
+}
+
+// A line as the negative's edge map sees it: the same place, its brighter
+// side the other one.
+EdgeLine flipped(const EdgeLine &line)
+{
+    EdgeLine out;
+    out.bin = (line.bin + kBins / 2) % kBins;
+    out.votes = line.votes;
+    out.n = -line.n;
+    out.rho = -line.rho;
+    return out;
+}
+
+// The page among the lines, its paper on their brighter side.
+bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &size, bool darkerPaper,
+                 PageQuad *quad)
+{
+    for (EdgeLine &line : lines)
+        measureSupport(e, line);
     const int count = int(lines.size());
-    const double frameArea = double(paper.cols) * paper.rows;
+    const double frameArea = double(size.width) * size.height;
     const double margin = 1.0;
     const auto inside = [&](const cv::Point2d &p) {
-        return p.x >= -margin && p.y >= -margin && p.x <= paper.cols - 1 + margin && p.y <= paper.rows - 1 + margin;
+        return p.x >= -margin && p.y >= -margin && p.x <= size.width - 1 + margin && p.y <= size.height - 1 + margin;
     };
     std::vector<Candidate> top;  // the best few, best first
     const int quarter = kBins / 4, slack = 13;
@@ -701,8 +764,8 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                         const EdgeLine &previous = lines[size_t(order[(i + 3) % 4])];
                         const EdgeLine &next = lines[size_t(order[(i + 1) % 4])];
                         ok = !coveredAcross(lines[size_t(order[i])], k[i], k[(i + 1) % 4]) &&
-                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], paper.size(), diag),
-                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], paper.size(), diag));
+                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], size, diag),
+                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], size, diag));
                     }
                     if (!ok)
                         continue;
@@ -721,7 +784,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     // The best whose inside is paper and whose outside is not.
     Candidate best;
     for (const Candidate &c : top)
-        if (paperWithin(e.plain, c.corners)) {
+        if (darkerPaper ? darkerPaperWithin(e.plain, c.corners) : paperWithin(e.plain, c.corners)) {
             best = c;
             break;
         }
@@ -750,13 +813,30 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     for (const cv::Point2d &p : corners)
         contour.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));
     PageQuad found;
-    if (!pageQuadOfContour(contour, paper.size(), &found))
+    if (!pageQuadOfContour(contour, size, &found))
         return false;
     for (size_t i = 0; i < 4; ++i)
         found.corners[i] = cv::Point2f(float(corners[i].x), float(corners[i].y));
     found.area = std::fabs(cv::contourArea(std::vector<cv::Point2f>(found.corners.begin(), found.corners.end())));
     *quad = found;
     return true;
+}
+
+bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+{
+    if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
+        paper.rows < 16)
+        return false;
+    const EdgeMap e = edgeMap(paper);
+    const std::vector<EdgeLine> lines = edgeLines(e, paper.size());
+    if (quadOnEdges(e, lines, paper.size(), false, quad))
+        return true;
+    // A grey or recycled sheet on a bright white desk: the negative's edges
+    // are the same lines, brighter on the other side.
+    std::vector<EdgeLine> negative;
+    for (const EdgeLine &line : lines)
+        negative.push_back(flipped(line));
+    return quadOnEdges(darkerPaperMap(e), negative, paper.size(), true, quad);
 }
 
 }  // namespace capture

@@ -104,66 +104,64 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
     const int reach = int(std::ceil(band));
     const int width = 2 * reach + 1;
     const int channels = picture.channels() == 4 ? 3 : picture.channels();
-    // Each place's profile across the side, in every channel, a little
-    // averaged along the side.
-    std::vector<double> profile(size_t(channels) * size_t(places) * size_t(width), 0.0);
-    std::vector<char> inView(size_t(places), 1);
-    for (int j = 0; j < places; ++j) {
-        const double t = length * (kEndsLeftOut + (1.0 - 2.0 * kEndsLeftOut) * (j + 0.5) / places);
-        const cv::Point2d q = a + d * t;
-        for (int c = 0; c < channels && inView[size_t(j)]; ++c)
-            for (int k = 0; k < width && inView[size_t(j)]; ++k) {
-                double sum = 0.0;
-                for (int u = -1; u <= 1; ++u) {
-                    const cv::Point2d p = q + n * double(k - reach) + d * double(u);
-                    double v = 0.0;
-                    if (!valueAt(picture, c, p.x, p.y, &v)) {
-                        inView[size_t(j)] = 0;
-                        break;
-                    }
-                    sum += v;
-                }
-                profile[(size_t(c) * size_t(places) + size_t(j)) * size_t(width) + size_t(k)] = sum / 3.0;
+    const auto placeAt = [&](int j) {
+        return a + d * (length * (kEndsLeftOut + (1.0 - 2.0 * kEndsLeftOut) * (j + 0.5) / places));
+    };
+    // The profile across the side at a place, a little averaged along it.
+    const auto profileAt = [&](int channel, int j, double *out) {
+        const cv::Point2d q = placeAt(j);
+        for (int k = 0; k < width; ++k) {
+            double sum = 0.0;
+            for (int u = -1; u <= 1; ++u) {
+                const cv::Point2d p = q + n * double(k - reach) + d * double(u);
+                double v = 0.0;
+                if (!valueAt(picture, channel, p.x, p.y, &v))
+                    return false;
+                sum += v;
             }
-    }
+            out[k] = sum / 3.0;
+        }
+        return true;
+    };
     // Smoothed across the side, then the rise toward the page.
     const double sigma = std::max(1.0, band / 10.0);
     const int half = int(std::ceil(2.5 * sigma));
-    std::vector<double> kernel(size_t(2 * half + 1));
+    std::vector<double> kernel(static_cast<size_t>(2 * half + 1));
     double total = 0.0;
     for (int i = -half; i <= half; ++i)
         total += kernel[size_t(i + half)] = std::exp(-0.5 * i * i / (sigma * sigma));
     for (double &k : kernel)
         k /= total;
-    std::vector<double> rise(profile.size(), 0.0);
-    std::vector<double> acrossSide(static_cast<size_t>(width), 0.0);
-    for (size_t row = 0; row < size_t(channels) * size_t(places); ++row) {
-        if (!inView[row % size_t(places)])
-            continue;
-        const double *in = &profile[row * size_t(width)];
+    std::vector<double> profile(static_cast<size_t>(width)), acrossSide(static_cast<size_t>(width));
+    const auto riseAt = [&](int channel, int j, double *out) {
+        if (!profileAt(channel, j, profile.data()))
+            return false;
         for (int k = 0; k < width; ++k) {
             double s = 0.0;
             for (int i = -half; i <= half; ++i)
-                s += kernel[size_t(i + half)] * in[std::clamp(k + i, 0, width - 1)];
+                s += kernel[size_t(i + half)] * profile[size_t(std::clamp(k + i, 0, width - 1))];
             acrossSide[size_t(k)] = s;
         }
-        double *out = &rise[row * size_t(width)];
+        out[0] = out[width - 1] = 0.0;
         for (int k = 1; k + 1 < width; ++k)
             out[k] = 0.5 * (acrossSide[size_t(k) + 1] - acrossSide[size_t(k) - 1]);
-    }
-    // The channel where the side's step is steepest on average.
+        return true;
+    };
+    // The channel where the side's step is steepest on average, read at a
+    // few places.
+    const int every = std::max(1, places / 16);
     int channel = -1;
     double typical = 0.0;
+    std::vector<double> rise(static_cast<size_t>(width)), mean(static_cast<size_t>(width));
     for (int c = 0; c < channels; ++c) {
-        std::vector<double> mean(size_t(width), 0.0);
+        std::fill(mean.begin(), mean.end(), 0.0);
         int counted = 0;
-        for (int j = 0; j < places; ++j) {
-            if (!inView[size_t(j)])
+        for (int j = every / 2; j < places; j += every) {
+            if (!riseAt(c, j, rise.data()))
                 continue;
             ++counted;
-            const double *r = &rise[(size_t(c) * size_t(places) + size_t(j)) * size_t(width)];
             for (int k = 0; k < width; ++k)
-                mean[size_t(k)] += r[k];
+                mean[size_t(k)] += rise[size_t(k)];
         }
         if (counted == 0)
             return false;
@@ -178,9 +176,9 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
     // At each place the steepest rise toward the page, to a fraction of a pixel.
     std::vector<cv::Point2d> points;
     for (int j = 0; j < places; ++j) {
-        if (!inView[size_t(j)])
+        if (!riseAt(channel, j, rise.data()))
             continue;
-        const double *r = &rise[(size_t(channel) * size_t(places) + size_t(j)) * size_t(width)];
+        const double *r = rise.data();
         int best = -1;
         for (int k = 1; k + 1 < width; ++k)
             if (best < 0 || r[k] > r[best])
@@ -189,8 +187,7 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
             continue;
         const double curve = r[best - 1] - 2.0 * r[best] + r[best + 1];
         const double shift = curve < 0.0 ? std::clamp(0.5 * (r[best - 1] - r[best + 1]) / curve, -0.5, 0.5) : 0.0;
-        const double t = length * (kEndsLeftOut + (1.0 - 2.0 * kEndsLeftOut) * (j + 0.5) / places);
-        points.push_back(a + d * t + n * (best - reach + shift));
+        points.push_back(placeAt(j) + n * (best - reach + shift));
     }
     if (double(points.size()) < kEnoughPlaces * places)
         return false;
