@@ -22,6 +22,8 @@ constexpr int kMaxLines = 32;     // the strongest lines kept whatever their dir
 constexpr int kSectorBins = 5;    // and in every ten degrees of direction
 constexpr int kPerSector = 3;     // the strongest this many
 constexpr int kMostLines = 48;
+constexpr int kQuarter = kBins / 4;
+constexpr int kTurnSlack = 13;     // bins a page's side may turn from a quarter from its neighbour's
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
 constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
 constexpr double kBrightFrom = 4.0;  // the stretch either side of a side where the brightest is read
@@ -34,6 +36,7 @@ constexpr int kRunnersUp = 8;        // shapes kept for the check of what they h
 constexpr double kRingWidth = 0.05;  // of the diagonal: the desk around a shape
 constexpr double kPaperAboveDesk = 3.0;  // grey levels
 constexpr double kPatchy = 40.0;         // grey levels between the brightest tenth and the middle
+constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's middle gradient
 constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
@@ -62,6 +65,7 @@ struct EdgeMap {
     cv::Mat magnitude;  // CV_32F, grey levels per pixel
     cv::Mat bin;        // CV_16S, direction bin of an edge pixel, -1 elsewhere
     std::vector<cv::Point> points;
+    float ripple = 0.0f;  // the middle gradient: the desk's and the sensor's own ripple
 };
 
 // A straight edge: points p with n.p = rho, n pointing into the brighter
@@ -193,7 +197,8 @@ EdgeMap edgeMap(const cv::Mat &picture)
             sample.push_back(m[x]);
     }
     std::nth_element(sample.begin(), sample.begin() + long(sample.size() / 2), sample.end());
-    const float threshold = std::clamp(1.5f * sample[sample.size() / 2], 0.6f, 2.5f);
+    e.ripple = sample[sample.size() / 2];
+    const float threshold = std::clamp(1.5f * e.ripple, 0.6f, 2.5f);
     e.bin = cv::Mat(picture.size(), CV_16S, cv::Scalar(-1));
     for (int y = 1; y < picture.rows - 1; ++y) {
         const float *m = e.magnitude.ptr<float>(y);
@@ -303,6 +308,21 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
         }
     }
     peaks.swap(kept);
+    // Only lines that can be a page's side: with lines turned a quarter, a
+    // half and three quarters from it among the others.
+    for (bool dropped = true; dropped;) {
+        std::vector<Peak> sides;
+        for (const Peak &p : peaks) {
+            bool partner[3] = {false, false, false};
+            for (const Peak &q : peaks)
+                for (int k = 0; k < 3; ++k)
+                    partner[k] = partner[k] || binDistance(q.bin, (p.bin + (k + 1) * kQuarter) % kBins) <= kTurnSlack;
+            if (partner[0] && partner[1] && partner[2])
+                sides.push_back(p);
+        }
+        dropped = sides.size() < peaks.size();
+        peaks.swap(sides);
+    }
     std::vector<EdgeLine> lines;
     for (const Peak &p : peaks) {
         EdgeLine line;
@@ -512,10 +532,8 @@ RunOn runsOnPast(const EdgeLine &line, const cv::Point2d &before, const cv::Poin
     if (!span(line, size, &lo, &hi) || hi - lo < kRunOnLeast)
         return RunOn::Unknown;
     const Stretch s = stretchBetween(line, lo, hi);
-    // On a patterned cloth beside the edge its crest may be lost; a clear
-    // step still carries it on.
-    const bool edge = s.crests >= kRunOnCrests * s.length || s.contrast >= kClearStep;
-    return edge && s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes : RunOn::No;
+    return s.crests >= kRunOnCrests * s.length && s.supported >= kRunOnSupport * s.length && s.isStep() ? RunOn::Yes
+                                                                                                    : RunOn::No;
 }
 
 // A side lies across a sheet (a line of print, a fold) when its neighbours
@@ -698,7 +716,7 @@ bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &
         return p.x >= -margin && p.y >= -margin && p.x <= size.width - 1 + margin && p.y <= size.height - 1 + margin;
     };
     std::vector<Candidate> top;  // the best few, best first
-    const int quarter = kBins / 4, slack = 13;
+    const int quarter = kQuarter, slack = kTurnSlack;
     // Where each two lines meet inside the picture (adjacent sides only).
     std::vector<char> meets(size_t(count) * size_t(count), 0);
     std::vector<cv::Point2d> meeting(size_t(count) * size_t(count));
@@ -832,7 +850,10 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     if (quadOnEdges(e, lines, paper.size(), false, quad))
         return true;
     // A grey or recycled sheet on a bright white desk: the negative's edges
-    // are the same lines, brighter on the other side.
+    // are the same lines, brighter on the other side. Only on a plain desk:
+    // on a patterned one the negative's shapes are the pattern's.
+    if (e.ripple > kPlainDesk)
+        return false;
     std::vector<EdgeLine> negative;
     for (const EdgeLine &line : lines)
         negative.push_back(flipped(line));
