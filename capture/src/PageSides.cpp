@@ -151,7 +151,7 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
     // few places.
     const int every = std::max(1, places / 16);
     int channel = -1;
-    double typical = 0.0;
+    double typical = 0.0, sign = 1.0;
     std::vector<double> rise(static_cast<size_t>(width)), mean(static_cast<size_t>(width));
     for (int c = 0; c < channels; ++c) {
         std::fill(mean.begin(), mean.end(), 0.0);
@@ -165,19 +165,24 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
         }
         if (counted == 0)
             return false;
-        const double peak = *std::max_element(mean.begin(), mean.end()) / counted;
-        if (peak > typical) {
-            typical = peak;
+        // A sheet darker than a white desk steps down toward the page.
+        const double up = *std::max_element(mean.begin(), mean.end()) / counted;
+        const double down = -*std::min_element(mean.begin(), mean.end()) / counted;
+        if (std::max(up, down) > typical) {
+            typical = std::max(up, down);
             channel = c;
+            sign = up >= down ? 1.0 : -1.0;
         }
     }
     if (channel < 0 || typical < kLeastRise)
         return false;
-    // At each place the steepest rise toward the page, to a fraction of a pixel.
+    // At each place the steepest step toward the page, to a fraction of a pixel.
     std::vector<cv::Point2d> points;
     for (int j = 0; j < places; ++j) {
         if (!riseAt(channel, j, rise.data()))
             continue;
+        for (double &v : rise)
+            v *= sign;
         const double *r = rise.data();
         int best = -1;
         for (int k = 1; k + 1 < width; ++k)

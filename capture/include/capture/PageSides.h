@@ -12,7 +12,8 @@ namespace capture {
 // Refits each side of the four-cornered outline `corners` (cyclic order, in
 // `picture`'s pixels, the centre of the top-left pixel at 0,0) on the step
 // across it in `picture` (8-bit, one, three or four channels; the step is
-// read in the channel where it is steepest), looking no further than `band`
+// read in the channel where it is steepest, up or down toward the page),
+// looking no further than `band`
 // pixels either side of the side. A side without a clear straight step
 // along most of its length (a hand over it, a bowed spine) keeps its place;
 // each corner moves to where its refitted sides meet, and only by up to
