@@ -40,6 +40,7 @@ constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's mi
 constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
+constexpr double kSmoothingReach = 2.5;  // its kernel's reach, in smoothings
 // A side's line going on past a corner: looked at from this many pixels
 // past it, over this fraction of the shape's diagonal (at least kRunOnLeast
 // pixels inside the picture), supported along this fraction.
@@ -127,45 +128,26 @@ int binOf(float degrees)
     return int((degrees + 0.5 * kBinDegrees) / kBinDegrees) % kBins;
 }
 
-// The picture's planes: one for a one-channel picture, its three channels
-// for a colour one.
-std::vector<cv::Mat> planesOf(const cv::Mat &picture)
+// Each pixel's gradient in the channel where it is steepest, its strength,
+// and the channels' mean smoothed and as it is.
+template <int Channels>
+void steepest(const cv::Mat &picture, const cv::Mat &smooth, const cv::Mat &dx, const cv::Mat &dy, cv::Mat &gx,
+              cv::Mat &gy, EdgeMap &e)
 {
-    std::vector<cv::Mat> planes;
-    if (picture.channels() == 1)
-        planes.push_back(picture);
-    else
-        cv::split(picture, planes);
-    return planes;
-}
-
-EdgeMap edgeMap(const cv::Mat &picture)
-{
-    EdgeMap e;
-    const std::vector<cv::Mat> planes = planesOf(picture);
-    // The steps are read on the planes' mean; an edge's direction and
-    // strength come from the plane where it is steepest: a warm paper on a
-    // cool desk differs in red and hardly in blue, a wooden desk the other way.
-    const int channels = picture.channels();
-    cv::Mat smooth, dx, dy;
-    picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
-    cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
-    cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
-    cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
-    cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
-    e.magnitude.create(picture.size(), CV_32F);
-    e.smooth.create(picture.size(), CV_32F);
-    const float share = 1.0f / float(channels);
+    const float share = 1.0f / float(Channels);
     for (int y = 0; y < picture.rows; ++y) {
         const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
+        const uchar *in = picture.ptr<uchar>(y);
         float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
-        float *os = e.smooth.ptr<float>(y);
+        float *os = e.smooth.ptr<float>(y), *op = e.plain.ptr<float>(y);
         for (int x = 0; x < picture.cols; ++x) {
             float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
-            for (int c = 0; c < channels; ++c) {
-                const int i = x * channels + c;
+            int level = 0;
+            for (int c = 0; c < Channels; ++c) {
+                const int i = x * Channels + c;
                 const float m = ax[i] * ax[i] + ay[i] * ay[i];
                 sum += sm[i];
+                level += in[i];
                 if (m > best) {
                     best = m;
                     bx = ax[i];
@@ -176,18 +158,33 @@ EdgeMap edgeMap(const cv::Mat &picture)
             oy[x] = by;
             om[x] = std::sqrt(best);
             os[x] = sum * share;
+            op[x] = float(level) * share;
         }
     }
+}
+
+EdgeMap edgeMap(const cv::Mat &picture)
+{
+    EdgeMap e;
+    // The steps are read on the planes' mean; an edge's direction and
+    // strength come from the plane where it is steepest: a warm paper on a
+    // cool desk differs in red and hardly in blue, a wooden desk the other way.
+    const int channels = picture.channels();
+    cv::Mat smooth, dx, dy;
+    picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
+    const int taps = 2 * int(std::ceil(kSmoothingReach * kSmoothing)) + 1;
+    cv::GaussianBlur(smooth, smooth, cv::Size(taps, taps), kSmoothing);
+    cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
+    cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
+    cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
+    e.magnitude.create(picture.size(), CV_32F);
+    e.smooth.create(picture.size(), CV_32F);
     // The mean of the planes unsmoothed, where print beside a side is read.
-    if (planes.size() == 1) {
-        planes[0].convertTo(e.plain, CV_32F);
-    } else {
-        cv::Mat sum;
-        planes[0].convertTo(sum, CV_32F);
-        for (size_t i = 1; i < planes.size(); ++i)
-            cv::add(sum, planes[i], sum, cv::noArray(), CV_32F);
-        e.plain = sum * (1.0 / double(planes.size()));
-    }
+    e.plain.create(picture.size(), CV_32F);
+    if (channels == 1)
+        steepest<1>(picture, smooth, dx, dy, gx, gy, e);
+    else
+        steepest<3>(picture, smooth, dx, dy, gx, gy, e);
     // The threshold stands above the desk's and the sensor's own ripple.
     std::vector<float> sample;
     sample.reserve(size_t(e.magnitude.total() / 16 + 1));
