@@ -40,7 +40,6 @@ constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's mi
 constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
-constexpr double kSmoothingReach = 2.5;  // its kernel's reach, in smoothings
 // A side's line going on past a corner: looked at from this many pixels
 // past it, over this fraction of the shape's diagonal (at least kRunOnLeast
 // pixels inside the picture), supported along this fraction.
@@ -172,8 +171,7 @@ EdgeMap edgeMap(const cv::Mat &picture)
     const int channels = picture.channels();
     cv::Mat smooth, dx, dy;
     picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
-    const int taps = 2 * int(std::ceil(kSmoothingReach * kSmoothing)) + 1;
-    cv::GaussianBlur(smooth, smooth, cv::Size(taps, taps), kSmoothing);
+    cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
     cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
     cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
     cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);

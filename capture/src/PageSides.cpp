@@ -17,6 +17,7 @@ constexpr double kPlaceSpacing = 3.0;   // pixels between places
 constexpr double kWeakestStep = 0.35;   // of the side's typical step, for a place to count
 constexpr double kLeastRise = 0.3;      // grey levels per pixel
 constexpr double kEnoughPlaces = 0.5;   // of the places, on one straight line
+constexpr double kNearEnd = 0.3;        // of a side's places, its stretch near a corner
 
 // A line n.p = rho.
 struct Line {
@@ -90,8 +91,15 @@ int fitStraight(std::vector<cv::Point2d> points, Line *line)
 
 // The side from a to b refitted on the step across it, `inward` pointing to
 // the page. False where no clear straight step is found.
+// A side refitted: along its whole length, and near each of its ends (a
+// book's page bows toward its spine: its corners lie where the sides meet
+// near them).
+struct Side {
+    Line whole, start, end;
+};
+
 bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &b, const cv::Point2d &inward,
-               double band, Line *fitted)
+               double band, Side *fitted)
 {
     const double length = cv::norm(b - a);
     if (length < 16.0)
@@ -177,7 +185,7 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
     if (channel < 0 || typical < kLeastRise)
         return false;
     // At each place the steepest step toward the page, to a fraction of a pixel.
-    std::vector<cv::Point2d> points;
+    std::vector<cv::Point2d> points, first, last;
     for (int j = 0; j < places; ++j) {
         if (!riseAt(channel, j, rise.data()))
             continue;
@@ -193,20 +201,28 @@ bool refitSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &
         const double curve = r[best - 1] - 2.0 * r[best] + r[best + 1];
         const double shift = curve < 0.0 ? std::clamp(0.5 * (r[best - 1] - r[best + 1]) / curve, -0.5, 0.5) : 0.0;
         points.push_back(placeAt(j) + n * (best - reach + shift));
+        if (j < kNearEnd * places)
+            first.push_back(points.back());
+        else if (j >= (1.0 - kNearEnd) * places)
+            last.push_back(points.back());
     }
-    if (double(points.size()) < kEnoughPlaces * places)
+    const auto fit = [&](const std::vector<cv::Point2d> &on, double share, Line *line) {
+        const double least = std::max(6.0, kEnoughPlaces * share * places);
+        if (double(on.size()) < least || fitStraight(on, line) < least)
+            return false;
+        if (line->n.dot(n) < 0.0) {
+            line->n = -line->n;
+            line->rho = -line->rho;
+        }
+        // The refitted side stays within the band along the whole side.
+        return std::fabs(line->n.dot(a) - line->rho) <= band && std::fabs(line->n.dot(b) - line->rho) <= band;
+    };
+    if (!fit(points, 1.0, &fitted->whole))
         return false;
-    Line line;
-    if (fitStraight(points, &line) < kEnoughPlaces * places)
-        return false;
-    if (line.n.dot(n) < 0.0) {
-        line.n = -line.n;
-        line.rho = -line.rho;
-    }
-    // The refitted side stays within the band along the whole side.
-    if (std::fabs(line.n.dot(a) - line.rho) > band || std::fabs(line.n.dot(b) - line.rho) > band)
-        return false;
-    *fitted = line;
+    if (!fit(first, kNearEnd, &fitted->start))
+        fitted->start = fitted->whole;
+    if (!fit(last, kNearEnd, &fitted->end))
+        fitted->end = fitted->whole;
     return true;
 }
 
@@ -218,7 +234,7 @@ int refinePageSides(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners,
         picture.cols < 8 || picture.rows < 8 || !(band >= 1.0))
         return 0;
     const cv::Point2d centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
-    std::array<Line, 4> sides;
+    std::array<Side, 4> sides;
     int refitted = 0;
     for (size_t i = 0; i < 4; ++i) {
         const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
@@ -229,15 +245,18 @@ int refinePageSides(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners,
         // The side as it was.
         const cv::Point2d d = b - a;
         const double length = std::max(1e-9, cv::norm(d));
-        sides[i].n = cv::Point2d(-d.y / length, d.x / length);
-        sides[i].rho = sides[i].n.dot(a);
+        sides[i].whole.n = cv::Point2d(-d.y / length, d.x / length);
+        sides[i].whole.rho = sides[i].whole.n.dot(a);
+        sides[i].start = sides[i].end = sides[i].whole;
     }
     if (refitted == 0)
         return 0;
     std::array<cv::Point2d, 4> moved = corners;
     for (size_t i = 0; i < 4; ++i) {
         cv::Point2d p;
-        if (meet(sides[(i + 3) % 4], sides[i], &p) && cv::norm(p - corners[i]) <= 1.5 * band)
+        if (meet(sides[(i + 3) % 4].end, sides[i].start, &p) && cv::norm(p - corners[i]) <= 1.5 * band)
+            moved[i] = p;
+        else if (meet(sides[(i + 3) % 4].whole, sides[i].whole, &p) && cv::norm(p - corners[i]) <= 1.5 * band)
             moved[i] = p;
     }
     corners = moved;
