@@ -22,6 +22,8 @@ constexpr int kMaxLines = 32;     // the strongest lines kept whatever their dir
 constexpr int kSectorBins = 5;    // and in every ten degrees of direction
 constexpr int kPerSector = 3;     // the strongest this many
 constexpr int kMostLines = 48;
+constexpr int kQuarter = kBins / 4;
+constexpr int kTurnSlack = 13;     // bins a page's side may turn from a quarter from its neighbour's
 constexpr double kContrastOffset = 3.0;  // pixels either side of an edge where its step is read
 constexpr double kPlateauOffset = 9.0;   // and where paper and desk should have levelled off
 constexpr double kBrightFrom = 4.0;  // the stretch either side of a side where the brightest is read
@@ -34,6 +36,8 @@ constexpr int kRunnersUp = 8;        // shapes kept for the check of what they h
 constexpr double kRingWidth = 0.05;  // of the diagonal: the desk around a shape
 constexpr double kPaperAboveDesk = 3.0;  // grey levels
 constexpr double kPatchy = 40.0;         // grey levels between the brightest tenth and the middle
+constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's middle gradient
+constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
 // A side's line going on past a corner: looked at from this many pixels
@@ -61,6 +65,7 @@ struct EdgeMap {
     cv::Mat magnitude;  // CV_32F, grey levels per pixel
     cv::Mat bin;        // CV_16S, direction bin of an edge pixel, -1 elsewhere
     std::vector<cv::Point> points;
+    float ripple = 0.0f;  // the middle gradient: the desk's and the sensor's own ripple
 };
 
 // A straight edge: points p with n.p = rho, n pointing into the brighter
@@ -122,22 +127,44 @@ int binOf(float degrees)
     return int((degrees + 0.5 * kBinDegrees) / kBinDegrees) % kBins;
 }
 
-// The picture's planes: one for a one-channel picture, its three channels
-// for a colour one.
-std::vector<cv::Mat> planesOf(const cv::Mat &picture)
+// Each pixel's gradient in the channel where it is steepest, its strength,
+// and the channels' mean smoothed and as it is.
+template <int Channels>
+void steepest(const cv::Mat &picture, const cv::Mat &smooth, const cv::Mat &dx, const cv::Mat &dy, cv::Mat &gx,
+              cv::Mat &gy, EdgeMap &e)
 {
-    std::vector<cv::Mat> planes;
-    if (picture.channels() == 1)
-        planes.push_back(picture);
-    else
-        cv::split(picture, planes);
-    return planes;
+    const float share = 1.0f / float(Channels);
+    for (int y = 0; y < picture.rows; ++y) {
+        const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
+        const uchar *in = picture.ptr<uchar>(y);
+        float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
+        float *os = e.smooth.ptr<float>(y), *op = e.plain.ptr<float>(y);
+        for (int x = 0; x < picture.cols; ++x) {
+            float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
+            int level = 0;
+            for (int c = 0; c < Channels; ++c) {
+                const int i = x * Channels + c;
+                const float m = ax[i] * ax[i] + ay[i] * ay[i];
+                sum += sm[i];
+                level += in[i];
+                if (m > best) {
+                    best = m;
+                    bx = ax[i];
+                    by = ay[i];
+                }
+            }
+            ox[x] = bx;
+            oy[x] = by;
+            om[x] = std::sqrt(best);
+            os[x] = sum * share;
+            op[x] = float(level) * share;
+        }
+    }
 }
 
 EdgeMap edgeMap(const cv::Mat &picture)
 {
     EdgeMap e;
-    const std::vector<cv::Mat> planes = planesOf(picture);
     // The steps are read on the planes' mean; an edge's direction and
     // strength come from the plane where it is steepest: a warm paper on a
     // cool desk differs in red and hardly in blue, a wooden desk the other way.
@@ -150,39 +177,12 @@ EdgeMap edgeMap(const cv::Mat &picture)
     cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
     e.magnitude.create(picture.size(), CV_32F);
     e.smooth.create(picture.size(), CV_32F);
-    const float share = 1.0f / float(channels);
-    for (int y = 0; y < picture.rows; ++y) {
-        const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
-        float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
-        float *os = e.smooth.ptr<float>(y);
-        for (int x = 0; x < picture.cols; ++x) {
-            float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
-            for (int c = 0; c < channels; ++c) {
-                const int i = x * channels + c;
-                const float m = ax[i] * ax[i] + ay[i] * ay[i];
-                sum += sm[i];
-                if (m > best) {
-                    best = m;
-                    bx = ax[i];
-                    by = ay[i];
-                }
-            }
-            ox[x] = bx;
-            oy[x] = by;
-            om[x] = std::sqrt(best);
-            os[x] = sum * share;
-        }
-    }
     // The mean of the planes unsmoothed, where print beside a side is read.
-    if (planes.size() == 1) {
-        planes[0].convertTo(e.plain, CV_32F);
-    } else {
-        cv::Mat sum;
-        planes[0].convertTo(sum, CV_32F);
-        for (size_t i = 1; i < planes.size(); ++i)
-            cv::add(sum, planes[i], sum, cv::noArray(), CV_32F);
-        e.plain = sum * (1.0 / double(planes.size()));
-    }
+    e.plain.create(picture.size(), CV_32F);
+    if (channels == 1)
+        steepest<1>(picture, smooth, dx, dy, gx, gy, e);
+    else
+        steepest<3>(picture, smooth, dx, dy, gx, gy, e);
     // The threshold stands above the desk's and the sensor's own ripple.
     std::vector<float> sample;
     sample.reserve(size_t(e.magnitude.total() / 16 + 1));
@@ -192,7 +192,8 @@ EdgeMap edgeMap(const cv::Mat &picture)
             sample.push_back(m[x]);
     }
     std::nth_element(sample.begin(), sample.begin() + long(sample.size() / 2), sample.end());
-    const float threshold = std::clamp(1.5f * sample[sample.size() / 2], 0.6f, 2.5f);
+    e.ripple = sample[sample.size() / 2];
+    const float threshold = std::clamp(1.5f * e.ripple, 0.6f, 2.5f);
     e.bin = cv::Mat(picture.size(), CV_16S, cv::Scalar(-1));
     for (int y = 1; y < picture.rows - 1; ++y) {
         const float *m = e.magnitude.ptr<float>(y);
@@ -302,6 +303,21 @@ std::vector<EdgeLine> houghLines(const EdgeMap &e, const cv::Size &size)
         }
     }
     peaks.swap(kept);
+    // Only lines that can be a page's side: with lines turned a quarter, a
+    // half and three quarters from it among the others.
+    for (bool dropped = true; dropped;) {
+        std::vector<Peak> sides;
+        for (const Peak &p : peaks) {
+            bool partner[3] = {false, false, false};
+            for (const Peak &q : peaks)
+                for (int k = 0; k < 3; ++k)
+                    partner[k] = partner[k] || binDistance(q.bin, (p.bin + (k + 1) * kQuarter) % kBins) <= kTurnSlack;
+            if (partner[0] && partner[1] && partner[2])
+                sides.push_back(p);
+        }
+        dropped = sides.size() < peaks.size();
+        peaks.swap(sides);
+    }
     std::vector<EdgeLine> lines;
     for (const Peak &p : peaks) {
         EdgeLine line;
@@ -562,12 +578,10 @@ bool coveredAcross(const EdgeLine &line, const cv::Point2d &from, const cv::Poin
     return false;
 }
 
-// Whether the shape may hold a page: most of it brighter than the desk's
-// brighter part around it, or most of it about as bright as its brightest
-// tenth (paper with print; a page may be a little darker than a bright
-// desk). A desk's checks or bands closing a shape are neither: half of it is
-// their darker colour, as outside it.
-bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners)
+// The picture's levels inside a shape, clear of its edges, and in a ring of
+// desk around it.
+void insideAndAround(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners, std::vector<float> *in,
+                     std::vector<float> *out)
 {
     std::vector<cv::Point2f> polygon;
     for (const cv::Point2d &p : corners)
@@ -575,7 +589,6 @@ bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners
     const double diag = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
     const double ring = std::max(4.0, kRingWidth * diag), step = std::max(1.0, diag / 120.0);
     const cv::Rect around = cv::boundingRect(polygon);
-    std::vector<float> in, out;
     for (double y = around.y - ring; y <= around.y + around.height + ring; y += step)
         for (double x = around.x - ring; x <= around.x + around.width + ring; x += step) {
             if (x < 0 || y < 0 || x > plain.cols - 1 || y > plain.rows - 1)
@@ -583,19 +596,67 @@ bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners
             const double d = cv::pointPolygonTest(polygon, cv::Point2f(float(x), float(y)), true);
             const float v = plain.at<float>(int(y), int(x));
             if (d >= 2.0)
-                in.push_back(v);
+                in->push_back(v);
             else if (d <= -2.0 && d >= -ring)
-                out.push_back(v);
+                out->push_back(v);
         }
+}
+
+float quantile(std::vector<float> &v, double q)
+{
+    const auto at = v.begin() + long(q * double(v.size() - 1));
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+}
+
+// Whether the shape may hold a page: most of it brighter than the desk's
+// brighter part around it, or most of it about as bright as its brightest
+// tenth (paper with print; a page may be a little darker than a bright
+// desk). A desk's checks or bands closing a shape are neither: half of it is
+// their darker colour, as outside it.
+bool paperWithin(const cv::Mat &plain, const std::array<cv::Point2d, 4> &corners)
+{
+    std::vector<float> in, out;
+    insideAndAround(plain, corners, &in, &out);
     if (in.size() < 16 || out.size() < 16)
         return true;
-    const auto quantile = [](std::vector<float> &v, double q) {
-        const auto at = v.begin() + long(q * double(v.size() - 1));
-        std::nth_element(v.begin(), at, v.end());
-        return *at;
-    };
     const float middle = quantile(in, 0.5), desk = quantile(out, 0.75), brightest = quantile(in, 0.9);
     return middle >= desk + kPaperAboveDesk || brightest - middle <= kPatchy;
+}
+
+// The edge map of the picture's negative: where the paper is darker than
+// the desk its edges step up toward the desk.
+EdgeMap darkerPaperMap(const EdgeMap &e)
+{
+    EdgeMap d;
+    d.smooth = 255.0 - e.smooth;
+    d.plain = 255.0 - e.plain;
+    d.magnitude = e.magnitude;
+    d.bin = e.bin.clone();
+    for (int y = 0; y < d.bin.rows; ++y) {
+        short *b = d.bin.ptr<short>(y);
+        for (int x = 0; x < d.bin.cols; ++x)
+            if (b[x] >= 0)
+                b[x] = short((b[x] + kBins / 2) % kBins);
+    }
+    d.points = e.points;
+    return d;
+}
+
+// Whether a shape found on the negative holds a sheet darker than the desk
+// around it: even its brightest tenth darker than most of the desk, and
+// mostly of one level (paper with print). A block of print or a picture on
+// a page is neither: the paper between the letters is as bright as the
+// margin around them, and a picture has no one level.
+bool darkerPaperWithin(const cv::Mat &negative, const std::array<cv::Point2d, 4> &corners)
+{
+    std::vector<float> in, out;
+    insideAndAround(negative, corners, &in, &out);
+    if (in.size() < 16 || out.size() < 16)
+        return false;
+    // On the negative: the darkest tenth inside brighter than most of the desk.
+    const float paper = quantile(in, 0.5), brightest = quantile(in, 0.1), desk = quantile(out, 0.5);
+    return brightest >= desk + kPaperAboveDesk && paper - brightest <= kPaperSpread;
 }
 
 struct Candidate {
@@ -606,14 +667,11 @@ struct Candidate {
 
 }  // namespace
 
-bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+// The straight edges of the map, each fitted to its pixels.
+std::vector<EdgeLine> edgeLines(const EdgeMap &e, const cv::Size &size)
 {
-    if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
-        paper.rows < 16)
-        return false;
-    const EdgeMap e = edgeMap(paper);
-    std::vector<EdgeLine> lines = houghLines(e, paper.size());
-    const double reach = std::hypot(paper.cols, paper.rows);
+    std::vector<EdgeLine> lines = houghLines(e, size);
+    const double reach = std::hypot(size.width, size.height);
     std::vector<EdgeLine> fitted;
     for (EdgeLine &line : lines) {
         if (!fitLine(e, line, 3.0, -reach, reach, false, 2.0))
@@ -622,20 +680,38 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
         const bool again = std::any_of(fitted.begin(), fitted.end(), [&](const EdgeLine &other) {
             return other.n.dot(line.n) > std::cos(CV_PI / 180.0) && std::fabs(other.rho - line.rho) < 2.0;
         });
-        if (again)
-            continue;
-        measureSupport(e, line);
-        fitted.push_back(line);
+        if (!again)
+            fitted.push_back(line);
     }
-    lines.swap(fitted);
+    return fitted;
+}
+
+// A line as the negative's edge map sees it: the same place, its brighter
+// side the other one.
+EdgeLine flipped(const EdgeLine &line)
+{
+    EdgeLine out;
+    out.bin = (line.bin + kBins / 2) % kBins;
+    out.votes = line.votes;
+    out.n = -line.n;
+    out.rho = -line.rho;
+    return out;
+}
+
+// The page among the lines, its paper on their brighter side.
+bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &size, bool darkerPaper,
+                 PageQuad *quad)
+{
+    for (EdgeLine &line : lines)
+        measureSupport(e, line);
     const int count = int(lines.size());
-    const double frameArea = double(paper.cols) * paper.rows;
+    const double frameArea = double(size.width) * size.height;
     const double margin = 1.0;
     const auto inside = [&](const cv::Point2d &p) {
-        return p.x >= -margin && p.y >= -margin && p.x <= paper.cols - 1 + margin && p.y <= paper.rows - 1 + margin;
+        return p.x >= -margin && p.y >= -margin && p.x <= size.width - 1 + margin && p.y <= size.height - 1 + margin;
     };
     std::vector<Candidate> top;  // the best few, best first
-    const int quarter = kBins / 4, slack = 13;
+    const int quarter = kQuarter, slack = kTurnSlack;
     // Where each two lines meet inside the picture (adjacent sides only).
     std::vector<char> meets(size_t(count) * size_t(count), 0);
     std::vector<cv::Point2d> meeting(size_t(count) * size_t(count));
@@ -701,8 +777,8 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
                         const EdgeLine &previous = lines[size_t(order[(i + 3) % 4])];
                         const EdgeLine &next = lines[size_t(order[(i + 1) % 4])];
                         ok = !coveredAcross(lines[size_t(order[i])], k[i], k[(i + 1) % 4]) &&
-                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], paper.size(), diag),
-                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], paper.size(), diag));
+                             !liesAcrossASheet(runsOnPast(previous, k[(i + 3) % 4], k[i], size, diag),
+                                               runsOnPast(next, k[(i + 2) % 4], k[(i + 1) % 4], size, diag));
                     }
                     if (!ok)
                         continue;
@@ -721,7 +797,7 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     // The best whose inside is paper and whose outside is not.
     Candidate best;
     for (const Candidate &c : top)
-        if (paperWithin(e.plain, c.corners)) {
+        if (darkerPaper ? darkerPaperWithin(e.plain, c.corners) : paperWithin(e.plain, c.corners)) {
             best = c;
             break;
         }
@@ -750,13 +826,33 @@ bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
     for (const cv::Point2d &p : corners)
         contour.emplace_back(int(std::lround(p.x)), int(std::lround(p.y)));
     PageQuad found;
-    if (!pageQuadOfContour(contour, paper.size(), &found))
+    if (!pageQuadOfContour(contour, size, &found))
         return false;
     for (size_t i = 0; i < 4; ++i)
         found.corners[i] = cv::Point2f(float(corners[i].x), float(corners[i].y));
     found.area = std::fabs(cv::contourArea(std::vector<cv::Point2f>(found.corners.begin(), found.corners.end())));
     *quad = found;
     return true;
+}
+
+bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+{
+    if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
+        paper.rows < 16)
+        return false;
+    const EdgeMap e = edgeMap(paper);
+    const std::vector<EdgeLine> lines = edgeLines(e, paper.size());
+    if (quadOnEdges(e, lines, paper.size(), false, quad))
+        return true;
+    // A grey or recycled sheet on a bright white desk: the negative's edges
+    // are the same lines, brighter on the other side. Only on a plain desk:
+    // on a patterned one the negative's shapes are the pattern's.
+    if (e.ripple > kPlainDesk)
+        return false;
+    std::vector<EdgeLine> negative;
+    for (const EdgeLine &line : lines)
+        negative.push_back(flipped(line));
+    return quadOnEdges(darkerPaperMap(e), negative, paper.size(), true, quad);
 }
 
 }  // namespace capture

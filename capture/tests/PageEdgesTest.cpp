@@ -43,8 +43,9 @@ struct Canvas {
     void polygon(const std::vector<cv::Point2d> &points, int level)
     {
         std::vector<cv::Point> p;
+        // A pixel's centre at its integer coordinates, in the fine picture too.
         for (const cv::Point2d &q : points)
-            p.emplace_back(int(std::lround(q.x * kScale)), int(std::lround(q.y * kScale)));
+            p.emplace_back(int(std::lround((q.x + 0.5) * kScale - 0.5)), int(std::lround((q.y + 0.5) * kScale - 0.5)));
         cv::fillConvexPoly(fine, p, cv::Scalar(level), cv::LINE_8);
     }
     void ellipse(cv::Point2d centre, cv::Size2d axes, int level)
@@ -102,13 +103,14 @@ double worstError(const capture::PageQuad &found, const Quad &truth)
 TEST(PageEdges, SheetsAndWhatIsNoSheet)
 {
     const cv::Size size(512, 384);
-    const int desk = 214, paper = 232;
     struct Row {
         std::string name;
         cv::Point2d centre;
         double degrees;
         enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside } what;
         bool sheet;
+        int desk = 214;
+        int paper = 232;
     } rows[] = {
         {"a plain sheet", {256, 190}, 4.0, Row::Plain, true},
         {"a printed sheet", {250, 186}, -5.0, Row::Printed, true},
@@ -122,10 +124,19 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         // A stretch of desk as pale as the paper beside the bottom edge: the
         // step goes, the paper stays.
         {"a pale desk beside an edge", {256, 180}, 4.0, Row::PaleDeskBeside, true},
+        // A grey or recycled sheet on a whiter desk: its edges step down
+        // toward the paper.
+        {"a grey sheet on a whiter desk", {256, 190}, 4.0, Row::Printed, true, 232, 214},
+        {"a grey sheet square on a whiter desk", {250, 186}, 0.0, Row::Printed, true, 232, 214},
+        {"a grey sheet on a whiter desk running out of the bottom", {256, 265}, 4.0, Row::Printed, false, 232, 214},
+        // The sheet as bright as the desk: its paragraphs are darker than
+        // what lies around them, and are no sheet.
+        {"print on a sheet as bright as its desk", {256, 190}, 4.0, Row::Printed, false, 226, 226},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         const Quad q = sheet(r.centre, 230, 230 * 1.414, r.degrees);
+        const int desk = r.desk, paper = r.paper;
         Canvas c(size, desk);
         if (r.what == Row::PaleDeskBeside)
             c.polygon({along(q, 0.38, 1.0) + cv::Point2d(0, -1), along(q, 0.6, 1.0) + cv::Point2d(0, -1),

@@ -20,7 +20,11 @@ struct PageQuad;
 // against what lies on both sides of it: no paper as bright as the inside
 // beyond it (a line of print), its neighbours ending at its corners (a
 // picture's or a shadow's edge across the sheet), no hand across it; and
-// the shape must hold paper, not a desk's checks. The corners are fitted to
+// the shape must hold paper, not a desk's checks. On a plain desk a sheet
+// darker than the desk (grey or recycled paper on a white laminate) is looked
+// for too, on the picture's negative, and must hold one even level darker
+// than the desk around it (a block of print or a picture on a page does not).
+// The corners are fitted to
 // the edges with sub-pixel precision. False when no such four edges are
 // seen: no outline is better than a wrong one.
 bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad);

@@ -3,6 +3,7 @@
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
 #include <capture/PageQuad.h>
+#include <capture/PageSides.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -34,6 +35,35 @@ QImage asRgb32(const QImage &picture)
     if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
         return picture;
     return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// The outline's sides fitted again on the frame, read in place where its
+// pixels allow it.
+void refineOnFrame(const QImage &picture, std::array<cv::Point2d, 4> &corners, double band)
+{
+    QImage frame = picture;
+    int type = -1;
+    switch (picture.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        type = CV_8UC4;
+        break;
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+        type = CV_8UC3;
+        break;
+    case QImage::Format_Grayscale8:
+        type = CV_8UC1;
+        break;
+    default:
+        frame = picture.convertToFormat(QImage::Format_RGB32);
+        type = CV_8UC4;
+        break;
+    }
+    const cv::Mat m(frame.height(), frame.width(), type, const_cast<uchar *>(frame.constBits()),
+                    size_t(frame.bytesPerLine()));
+    capture::refinePageSides(m, corners, band);
 }
 
 }  // namespace
@@ -142,19 +172,23 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     if (!found)
         return false;
 
-    int c[8];
-    if (quad.rectangular && scale == 1.0) {
-        // A page seen square-on: the rectangle's corners, as always.
-        capture::roundedBoxCorners(quad.box, c);
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            c[2 * i] = cvRound(quad.corners[size_t(i)].x * scale);
-            c[2 * i + 1] = cvRound(quad.corners[size_t(i)].y * scale);
-        }
+    // The corners in the frame's pixels (pixel centres map onto pixel
+    // centres), each side then fitted again on the frame itself: the search
+    // picture is a quarter or less of it.
+    std::array<cv::Point2d, 4> k;
+    cv::Point2f boxCorners[4];
+    quad.box.points(boxCorners);
+    const double fromX = double(w0) / ws * scale, fromY = double(h0) / hs * scale;
+    for (size_t i = 0; i < 4; ++i) {
+        // A page seen square-on on a dark desk: the rectangle's corners.
+        const cv::Point2f p = quad.rectangular && scale == 1.0 ? boxCorners[i] : quad.corners[i];
+        k[i] = cv::Point2d((p.x + 0.5) * fromX - 0.5, (p.y + 0.5) * fromY - 0.5);
     }
-    for (int i = 0; i < 4; ++i) {
-        c[2 * i] = int(int64_t(c[2 * i]) * w0 / ws);
-        c[2 * i + 1] = int(int64_t(c[2 * i + 1]) * h0 / hs);
+    refineOnFrame(picture, k, 3.0 * std::max(fromX, fromY));
+    int c[8];
+    for (size_t i = 0; i < 4; ++i) {
+        c[2 * i] = std::clamp(int(std::lround(k[i].x)), 0, w0 - 1);
+        c[2 * i + 1] = std::clamp(int(std::lround(k[i].y)), 0, h0 - 1);
     }
     capture::startAtSmallestProduct(c);
     for (int i = 0; i < 4; ++i)

@@ -461,3 +461,76 @@ TEST(RealDeskOutline, HardScenesNeverCutAPage)
     std::printf("hard scenes %zu: outline found %d, within 1%% %d, more than 5%% off %d, saved a part of the page %d\n",
                 scenes.size(), found, within, wrong, partial);
 }
+
+// The outline is searched on a small copy of the frame; its corners come back
+// at the frame's own precision: a flat page's worst corner within 0.35 % of
+// its diagonal (three pixels of a 1080-line frame), on every desk and frame
+// size, turned or square to the camera.
+TEST(RealDeskOutline, CornersAtTheFramesOwnPrecision)
+{
+    struct Row {
+        Desk desk;
+        QSize frame;
+        double angle;
+    } rows[] = {
+        {Desk::White, QSize(1920, 1080), 6.0},  {Desk::White, QSize(2592, 1944), -13.0},
+        {Desk::Grey, QSize(1920, 1080), -4.0},  {Desk::Grey, QSize(3264, 2448), 21.0},
+        {Desk::Wood, QSize(1920, 1080), 11.0},  {Desk::Wood, QSize(2592, 1944), -2.0},
+        {Desk::Cloth, QSize(1920, 1080), 8.0},  {Desk::Cloth, QSize(2592, 1944), 0.0},
+        {Desk::Dark, QSize(1920, 1080), -9.0},  {Desk::Dark, QSize(3264, 2448), 3.0},
+    };
+    int found = 0;
+    for (const Row &r : rows) {
+        desks::Still s;
+        s.desk = r.desk;
+        s.frame = r.frame;
+        s.angle = r.angle;
+        s.pageHeight = 0.72;
+        s.tilt = 2.0;
+        s.jpegQuality = 90;
+        s.seed = 3;
+        const desks::Shot shot = desks::drawStill(s);
+        QPoint c[4];
+        float angle = 0;
+        if (!scanner::findDocumentOutline(shot.image, c, &angle))
+            continue;
+        ++found;
+        const double error = desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners);
+        std::printf("%-6s %4dx%-4d %+5.1f deg: worst corner %.2f%% of the diagonal\n", desks::deskName(r.desk),
+                    r.frame.width(), r.frame.height(), r.angle, 100.0 * error);
+        EXPECT_LE(error, 0.0035) << desks::deskName(r.desk) << " " << r.frame.width() << "x" << r.frame.height();
+    }
+    EXPECT_GE(found, 8);
+}
+
+// A grey or recycled sheet on a bright white laminate is darker than the
+// desk around it: it is found by its edges all the same, within 1 %, turned
+// or square to the camera; an outline never reaches into it.
+TEST(RealDeskOutline, ASheetDarkerThanAWhiteDesk)
+{
+    const double angles[] = {0.0, 7.0, -16.0, 24.0};
+    int within = 0;
+    for (const double a : angles) {
+        desks::Still s;
+        s.desk = Desk::White;
+        s.frame = QSize(1920, 1080);
+        s.angle = a;
+        s.pageHeight = 0.7;
+        s.deskLevel = 236;
+        s.paperLevel = 214;
+        s.jpegQuality = 90;
+        s.seed = 5;
+        const desks::Shot shot = desks::drawStill(s);
+        QPoint c[4];
+        float angle = 0;
+        const bool any = scanner::findDocumentOutline(shot.image, c, &angle);
+        const double error = any ? desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners) : -1.0;
+        std::printf("grey sheet on white, %+5.1f deg: %s\n", a,
+                    any ? qPrintable(QString::number(100.0 * error, 'f', 2) + QLatin1Char('%')) : "no outline");
+        if (any) {
+            EXPECT_LE(reachInside(c, shot.corners), 0.01) << a;
+        }
+        within += any && error <= 0.01 ? 1 : 0;
+    }
+    EXPECT_EQ(within, int(std::size(angles)));
+}
