@@ -3,6 +3,8 @@
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
 #include <capture/PageQuad.h>
+#include <capture/TopSheet.h>
+#include <capture/MinAreaRect.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -34,6 +36,31 @@ QImage asRgb32(const QImage &picture)
     if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
         return picture;
     return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// A page laid on another page: the outline `c` (x, y pairs in the search
+// picture) moved in to the top sheet's own edges, and the quad's box with it.
+// The picture is shrunk by area: the top sheet's edge over the sheet below
+// may be a line a pixel wide.
+bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture::PageQuad *quad)
+{
+    const QImage rgb = asRgb32(picture);
+    const cv::Mat bgra(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar *>(rgb.constBits()),
+                       size_t(rgb.bytesPerLine()));
+    cv::Mat small, grey;
+    cv::resize(bgra, small, cv::Size(search.width(), search.height()), 0, 0, cv::INTER_AREA);
+    cv::cvtColor(small, grey, cv::COLOR_BGRA2GRAY);
+    std::array<cv::Point2f, 4> sheet;
+    for (size_t i = 0; i < 4; ++i)
+        sheet[i] = cv::Point2f(float(c[2 * i]), float(c[2 * i + 1]));
+    if (!capture::cutToTopSheet(grey, sheet))
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        c[2 * i] = cvRound(sheet[i].x);
+        c[2 * i + 1] = cvRound(sheet[i].y);
+    }
+    quad->box = capture::legacyMinAreaRect(std::vector<cv::Point2f>(sheet.begin(), sheet.end()));
+    return true;
 }
 
 }  // namespace
@@ -152,6 +179,8 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
             c[2 * i + 1] = cvRound(quad.corners[size_t(i)].y * scale);
         }
     }
+    // Two sheets, one on the other, are one bright area: the top sheet alone.
+    const bool onAPage = topSheetOnly(picture, QSize(ws, hs), c, &quad);
     for (int i = 0; i < 4; ++i) {
         c[2 * i] = int(int64_t(c[2 * i]) * w0 / ws);
         c[2 * i + 1] = int(int64_t(c[2 * i + 1]) * h0 / hs);
@@ -162,7 +191,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     *angle = quad.box.angle;
     if (fill) {
         const double boxArea = double(quad.box.size.width) * double(quad.box.size.height);
-        *fill = boxArea > 0.0 ? quad.area / boxArea : 0.0;
+        *fill = onAPage ? 1.0 : (boxArea > 0.0 ? quad.area / boxArea : 0.0);
     }
     return true;
 }
