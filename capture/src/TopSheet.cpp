@@ -164,12 +164,16 @@ Cut edgeAlongSide(const cv::Mat &grey, const std::array<cv::Point2f, 4> &q, size
     }
 
     const int end = kEnd;
+    const int misses = kSamples - int(std::ceil(kCover * kSamples));
     const auto score = [&](int d0, int d1, double *cover) {
         int hits = 0, first = 0, last = 0;
         for (int k = 0; k < kSamples; ++k) {
             const int d = int(std::lround(d0 + (d1 - d0) * (k + 0.5) / kSamples));
-            if (!edge[size_t(k * width + d)])
+            if (!edge[size_t(k * width + d)]) {
+                if (k + 1 - hits > misses)
+                    return false;
                 continue;
+            }
             ++hits;
             first += k < end ? 1 : 0;
             last += k >= kSamples - end ? 1 : 0;
@@ -184,17 +188,26 @@ Cut edgeAlongSide(const cv::Mat &grey, const std::array<cv::Point2f, 4> &q, size
     double bestCover = 0.0;
     // The sheets lie turned by a few degrees against each other at most.
     const int slant = int(length * 0.18);
-    for (int d0 = 0; d0 <= most; d0 += 2)
-        for (int d1 = 0; d1 <= most; d1 += 2) {
-            if (std::max(d0, d1) < least || std::abs(d1 - d0) > slant)
-                continue;
-            double cover = 0.0;
-            if (score(d0, d1, &cover) && (cover > bestCover || (cover == bestCover && d0 + d1 > bd0 + bd1))) {
-                bestCover = cover;
-                bd0 = d0;
-                bd1 = d1;
-            }
+    const auto consider = [&](int d0, int d1) {
+        if (d0 < 0 || d1 < 0 || d0 > most || d1 > most || std::max(d0, d1) < least)
+            return;
+        double cover = 0.0;
+        if (score(d0, d1, &cover) && (cover > bestCover || (cover == bestCover && d0 + d1 > bd0 + bd1))) {
+            bestCover = cover;
+            bd0 = d0;
+            bd1 = d1;
         }
+    };
+    // The edge starts at one end: only where the samples nearest an end
+    // show an edge.
+    for (int d = 0; d <= most; ++d) {
+        if (edge[size_t(d)] || edge[size_t(width + d)])
+            for (int other = d - slant; other <= d + slant; other += 2)
+                consider(d, other);
+        if (edge[size_t((kSamples - 1) * width + d)] || edge[size_t((kSamples - 2) * width + d)])
+            for (int other = d - slant; other <= d + slant; other += 2)
+                consider(other, d);
+    }
     if (bd0 < 0)
         return best;
     best.cover = bestCover;

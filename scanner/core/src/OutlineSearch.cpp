@@ -40,16 +40,16 @@ QImage asRgb32(const QImage &picture)
 
 // A page laid on another page: the outline `c` (x, y pairs in the search
 // picture) moved in to the top sheet's own edges, and the quad's box with it.
-// The picture is shrunk by area: the top sheet's edge over the sheet below
-// may be a line a pixel wide.
+// The picture is shrunk by area, not by dropping rows and columns: the top
+// sheet's edge over the sheet below may be a line a pixel wide.
 bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture::PageQuad *quad)
 {
     const QImage rgb = asRgb32(picture);
     const cv::Mat bgra(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar *>(rgb.constBits()),
                        size_t(rgb.bytesPerLine()));
-    cv::Mat small, grey;
-    cv::resize(bgra, small, cv::Size(search.width(), search.height()), 0, 0, cv::INTER_AREA);
-    cv::cvtColor(small, grey, cv::COLOR_BGRA2GRAY);
+    cv::Mat full, grey;
+    cv::cvtColor(bgra, full, cv::COLOR_BGRA2GRAY);
+    cv::resize(full, grey, cv::Size(search.width(), search.height()), 0, 0, cv::INTER_AREA);
     std::array<cv::Point2f, 4> sheet;
     for (size_t i = 0; i < 4; ++i)
         sheet[i] = cv::Point2f(float(c[2 * i]), float(c[2 * i + 1]));
