@@ -39,7 +39,8 @@ QImage asRgb32(const QImage &picture)
 }
 
 // A page laid on another page: the outline `c` (x, y pairs in the search
-// picture) moved in to the top sheet's own edges, and the quad's box with it.
+// picture) moved in to the top sheet's own edges, the quad's box and area
+// with it.
 // The picture is shrunk by area, not by dropping rows and columns: the top
 // sheet's edge over the sheet below may be a line a pixel wide.
 bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture::PageQuad *quad)
@@ -59,7 +60,9 @@ bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture:
         c[2 * i] = cvRound(sheet[i].x);
         c[2 * i + 1] = cvRound(sheet[i].y);
     }
-    quad->box = capture::legacyMinAreaRect(std::vector<cv::Point2f>(sheet.begin(), sheet.end()));
+    const std::vector<cv::Point2f> outline(sheet.begin(), sheet.end());
+    quad->box = capture::legacyMinAreaRect(outline);
+    quad->area = std::fabs(cv::contourArea(outline));
     return true;
 }
 
@@ -180,7 +183,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         }
     }
     // Two sheets, one on the other, are one bright area: the top sheet alone.
-    const bool onAPage = topSheetOnly(picture, QSize(ws, hs), c, &quad);
+    topSheetOnly(picture, QSize(ws, hs), c, &quad);
     for (int i = 0; i < 4; ++i) {
         c[2 * i] = int(int64_t(c[2 * i]) * w0 / ws);
         c[2 * i + 1] = int(int64_t(c[2 * i + 1]) * h0 / hs);
@@ -191,7 +194,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     *angle = quad.box.angle;
     if (fill) {
         const double boxArea = double(quad.box.size.width) * double(quad.box.size.height);
-        *fill = onAPage ? 1.0 : (boxArea > 0.0 ? quad.area / boxArea : 0.0);
+        *fill = boxArea > 0.0 ? quad.area / boxArea : 0.0;
     }
     return true;
 }
