@@ -116,43 +116,46 @@ Cut edgeAlongSide(const cv::Mat &grey, const std::array<cv::Point2f, 4> &q, size
     // side, a darker line, shadow or desk just outside it.
     const int width = most + 1;
     std::vector<uchar> edge(size_t(kSamples * width), 0);
-    std::vector<int> profile(size_t(most + 25));
+    // The profile along the normal from 16 pixels outside the side, its
+    // running sums, the count of samples off the picture, and the least of
+    // each two neighbours.
+    const int span = most + 25;
+    std::vector<int> profile(static_cast<size_t>(span)), pair(static_cast<size_t>(span));
+    std::vector<int> sum(static_cast<size_t>(span + 1)), off(static_cast<size_t>(span + 1));
+    const auto total = [&sum](int from, int to) { return sum[size_t(to + 17)] - sum[size_t(from + 16)]; };
+    const auto anyOff = [&off](int from, int to) { return off[size_t(to + 17)] != off[size_t(from + 16)]; };
+    const auto least2 = [&pair](int at) { return pair[size_t(at + 16)]; };
     for (int k = 0; k < kSamples; ++k) {
         const cv::Point2f s = a + along * float((k + 0.5) / kSamples);
-        for (int j = -16; j < most + 9; ++j)
-            profile[size_t(j + 16)] = greyAt(grey, s + n * float(j));
+        for (int j = 0; j < span; ++j) {
+            const int g = greyAt(grey, s + n * float(j - 16));
+            profile[size_t(j)] = g;
+            sum[size_t(j + 1)] = sum[size_t(j)] + std::max(g, 0);
+            off[size_t(j + 1)] = off[size_t(j)] + (g < 0 ? 1 : 0);
+        }
+        for (int j = 0; j + 1 < span; ++j)
+            pair[size_t(j)] = std::min(profile[size_t(j)], profile[size_t(j + 1)]);
         uchar *row = &edge[size_t(k * width)];
         for (int d = 0; d <= most; ++d) {
             // The sheet's own margin inside its edge: blank paper, no print.
-            int inside = 0, clean = 255, valley = 255;
-            bool ok = true;
-            for (int j = d + 2; j <= d + 7 && ok; ++j) {
-                const int g = profile[size_t(j + 16)];
-                ok = g >= 0;
-                clean = std::min(clean, g);
-                inside += j >= d + 3 && j <= d + 6 ? g : 0;
-            }
-            for (int j = d - 2; j <= d + 1 && ok; ++j) {
-                const int g = profile[size_t(j + 16)];
-                ok = g >= 0;
-                valley = std::min(valley, g);
-            }
-            int outside = 0;
-            for (int j = d - 12; j <= d - 8 && ok; ++j) {
-                const int g = profile[size_t(j + 16)];
-                ok = g >= 0;
-                outside += g;
-            }
-            if (!ok)
+            if (anyOff(d - 2, d + 7) || anyOff(d - 12, d - 8))
                 continue;
-            const double in = inside / 4.0, out = outside / 5.0;
+            const double in = total(d + 3, d + 6) / 4.0;
+            if (in < 0.8 * paper)
+                continue;
+            const int valley = std::min(least2(d - 2), least2(d));
+            const double step = std::max(6.0, 0.03 * in);
+            if (in - valley < step)
+                continue;
+            const int clean = std::min({least2(d + 2), least2(d + 4), least2(d + 6)});
+            if (clean < in - step)
+                continue;
+            const double out = total(d - 12, d - 8) / 5.0;
             // A line or a shadow with paper beyond it, or a sharp step down
             // to the desk: not the gradual shade of a book's gutter or a curl.
             if (out < valley + 2 && !(in - out >= 0.25 * in && in - valley >= 0.2 * in))
                 continue;
-            if (in >= 0.8 * paper && clean >= in - std::max(6.0, 0.03 * in) &&
-                in - valley >= std::max(6.0, 0.03 * in))
-                row[d] = 1;
+            row[d] = 1;
         }
         // A pixel's play either way.
         uchar prev = 0;

@@ -38,24 +38,61 @@ QImage asRgb32(const QImage &picture)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// The smallest step (up to 64 search pixels) that is a whole number of the
+// picture's pixels along an axis, or 0.
+int wholeStep(int picture, int search)
+{
+    for (int m = 1; m <= 64; ++m)
+        if ((int64_t(m) * picture) % search == 0)
+            return m;
+    return 0;
+}
+
 // A page laid on another page: the outline `c` (x, y pairs in the search
 // picture) moved in to the top sheet's own edges, the quad's box and area
-// with it.
-// The picture is shrunk by area, not by dropping rows and columns: the top
-// sheet's edge over the sheet below may be a line a pixel wide.
+// with it. The picture is shrunk by area, not by dropping rows and columns:
+// the top sheet's edge over the sheet below may be a line a pixel wide.
 bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture::PageQuad *quad)
 {
-    const QImage rgb = asRgb32(picture);
+    // Only the outline's box with a margin, its edges on whole pixels of
+    // both pictures, so that it shrinks exactly as the whole picture would.
+    QRect box(QPoint(0, 0), search);
+    const int mx = wholeStep(picture.width(), search.width()), my = wholeStep(picture.height(), search.height());
+    if (mx > 0 && my > 0) {
+        int left = c[0], right = c[0], top = c[1], bottom = c[1];
+        for (int i = 1; i < 4; ++i) {
+            left = std::min(left, c[2 * i]);
+            right = std::max(right, c[2 * i]);
+            top = std::min(top, c[2 * i + 1]);
+            bottom = std::max(bottom, c[2 * i + 1]);
+        }
+        left = std::max(0, (left - 24) / mx * mx);
+        top = std::max(0, (top - 24) / my * my);
+        right = std::min(search.width(), (right + 24 + mx) / mx * mx);
+        bottom = std::min(search.height(), (bottom + 24 + my) / my * my);
+        if (right - left < 16 || bottom - top < 16)
+            return false;
+        box = QRect(left, top, right - left, bottom - top);
+    }
+    const QRect from(int(int64_t(box.left()) * picture.width() / search.width()),
+                     int(int64_t(box.top()) * picture.height() / search.height()),
+                     int(int64_t(box.width()) * picture.width() / search.width()),
+                     int(int64_t(box.height()) * picture.height() / search.height()));
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? picture : asRgb32(picture.copy(from));
+    const QPoint at = direct ? from.topLeft() : QPoint(0, 0);
     const cv::Mat bgra(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar *>(rgb.constBits()),
                        size_t(rgb.bytesPerLine()));
     cv::Mat full, grey;
-    cv::cvtColor(bgra, full, cv::COLOR_BGRA2GRAY);
-    cv::resize(full, grey, cv::Size(search.width(), search.height()), 0, 0, cv::INTER_AREA);
+    cv::cvtColor(bgra(cv::Rect(at.x(), at.y(), from.width(), from.height())), full, cv::COLOR_BGRA2GRAY);
+    cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
     std::array<cv::Point2f, 4> sheet;
     for (size_t i = 0; i < 4; ++i)
-        sheet[i] = cv::Point2f(float(c[2 * i]), float(c[2 * i + 1]));
+        sheet[i] = cv::Point2f(float(c[2 * i] - box.left()), float(c[2 * i + 1] - box.top()));
     if (!capture::cutToTopSheet(grey, sheet))
         return false;
+    for (cv::Point2f &p : sheet)
+        p += cv::Point2f(float(box.left()), float(box.top()));
     for (size_t i = 0; i < 4; ++i) {
         c[2 * i] = cvRound(sheet[i].x);
         c[2 * i + 1] = cvRound(sheet[i].y);
