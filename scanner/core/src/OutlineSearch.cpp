@@ -4,6 +4,8 @@
 #include <capture/OutlineBox.h>
 #include <capture/PageQuad.h>
 #include <capture/PageSides.h>
+#include <capture/TopSheet.h>
+#include <capture/MinAreaRect.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -64,6 +66,71 @@ void refineOnFrame(const QImage &picture, std::array<cv::Point2d, 4> &corners, d
     const cv::Mat m(frame.height(), frame.width(), type, const_cast<uchar *>(frame.constBits()),
                     size_t(frame.bytesPerLine()));
     capture::refinePageSides(m, corners, band);
+}
+
+// The smallest step (up to 64 search pixels) that is a whole number of the
+// picture's pixels along an axis, or 0.
+int wholeStep(int picture, int search)
+{
+    for (int m = 1; m <= 64; ++m)
+        if ((int64_t(m) * picture) % search == 0)
+            return m;
+    return 0;
+}
+
+// A page laid on another page: the outline `c` (x, y pairs in the search
+// picture) moved in to the top sheet's own edges, the quad's box and area
+// with it. The picture is shrunk by area, not by dropping rows and columns:
+// the top sheet's edge over the sheet below may be a line a pixel wide.
+bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture::PageQuad *quad)
+{
+    // Only the outline's box with a margin, its edges on whole pixels of
+    // both pictures, so that it shrinks exactly as the whole picture would.
+    QRect box(QPoint(0, 0), search);
+    const int mx = wholeStep(picture.width(), search.width()), my = wholeStep(picture.height(), search.height());
+    if (mx > 0 && my > 0) {
+        int left = c[0], right = c[0], top = c[1], bottom = c[1];
+        for (int i = 1; i < 4; ++i) {
+            left = std::min(left, c[2 * i]);
+            right = std::max(right, c[2 * i]);
+            top = std::min(top, c[2 * i + 1]);
+            bottom = std::max(bottom, c[2 * i + 1]);
+        }
+        left = std::max(0, (left - 24) / mx * mx);
+        top = std::max(0, (top - 24) / my * my);
+        right = std::min(search.width(), (right + 24 + mx) / mx * mx);
+        bottom = std::min(search.height(), (bottom + 24 + my) / my * my);
+        if (right - left < 16 || bottom - top < 16)
+            return false;
+        box = QRect(left, top, right - left, bottom - top);
+    }
+    const QRect from(int(int64_t(box.left()) * picture.width() / search.width()),
+                     int(int64_t(box.top()) * picture.height() / search.height()),
+                     int(int64_t(box.width()) * picture.width() / search.width()),
+                     int(int64_t(box.height()) * picture.height() / search.height()));
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? picture : asRgb32(picture.copy(from));
+    const QPoint at = direct ? from.topLeft() : QPoint(0, 0);
+    const cv::Mat bgra(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar *>(rgb.constBits()),
+                       size_t(rgb.bytesPerLine()));
+    cv::Mat full, grey;
+    cv::cvtColor(bgra(cv::Rect(at.x(), at.y(), from.width(), from.height())), full, cv::COLOR_BGRA2GRAY);
+    cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
+    std::array<cv::Point2f, 4> sheet;
+    for (size_t i = 0; i < 4; ++i)
+        sheet[i] = cv::Point2f(float(c[2 * i] - box.left()), float(c[2 * i + 1] - box.top()));
+    if (!capture::cutToTopSheet(grey, sheet))
+        return false;
+    for (cv::Point2f &p : sheet)
+        p += cv::Point2f(float(box.left()), float(box.top()));
+    for (size_t i = 0; i < 4; ++i) {
+        c[2 * i] = cvRound(sheet[i].x);
+        c[2 * i + 1] = cvRound(sheet[i].y);
+    }
+    const std::vector<cv::Point2f> outline(sheet.begin(), sheet.end());
+    quad->box = capture::legacyMinAreaRect(outline);
+    quad->area = std::fabs(cv::contourArea(outline));
+    return true;
 }
 
 }  // namespace
@@ -183,6 +250,18 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         // A page seen square-on on a dark desk: the rectangle's corners.
         const cv::Point2f p = quad.rectangular && scale == 1.0 ? boxCorners[i] : quad.corners[i];
         k[i] = cv::Point2d((p.x + 0.5) * fromX - 0.5, (p.y + 0.5) * fromY - 0.5);
+    }
+    // Two sheets, one on the other, are one bright area: the top sheet alone,
+    // cut on the search picture.
+    int s[8];
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2f p = quad.rectangular && scale == 1.0 ? boxCorners[i] : quad.corners[i];
+        s[2 * i] = cvRound(p.x * scale);
+        s[2 * i + 1] = cvRound(p.y * scale);
+    }
+    if (topSheetOnly(picture, QSize(ws, hs), s, &quad)) {
+        for (size_t i = 0; i < 4; ++i)
+            k[i] = cv::Point2d((s[2 * i] + 0.5) * w0 / ws - 0.5, (s[2 * i + 1] + 0.5) * h0 / hs - 0.5);
     }
     refineOnFrame(picture, k, 3.0 * std::max(fromX, fromY));
     int c[8];

@@ -886,6 +886,83 @@ std::vector<HardScene> hardScenes()
     add("grey desk, corners at the frame's border", Desk::Grey, touching(1.294, 1.5), 1.294, 1.5, 0.0, 21, true);
     add("printed cotton, corners at the frame's border", Desk::Cloth, touching(1.414, 2.0), 1.414, 2.0, 0.0, 23,
         false);
+    // Pages as printed whose heading rule, picture edge or a line of print
+    // runs straight across the sheet parallel to its edge, some under a
+    // hand's shadow: an outline taking that line for the page's edge keeps
+    // only a part of the page.
+    struct Across {
+        const char *name;
+        Desk desk;
+        int deskLevel, paperLevel;
+        double pageHeight, aspect, angle, tilt, shiftX, shiftY, vignette, light;
+        int edgeShadow;
+        double edgeShadowDepth;
+        unsigned seed;
+    };
+    const Across across[] = {
+        {"print across: white desk, small page turned -1.2", Desk::White, 207, 220, 0.609, 1.414, -1.2, 0.0, 0.017,
+         -0.018, 0.076, 0.084, -1, 0.0, 105},
+        {"print across: white desk, small page square to the camera, shadow", Desk::White, 207, 235, 0.488, 1.414, 0.0,
+         0.0, -0.046, -0.041, 0.147, 0.148, 3, 0.29, 115},
+        {"print across: white desk, small page turned 3.8, shadow", Desk::White, 213, 238, 0.545, 1.414, 3.77, 0.0,
+         -0.003, -0.076, 0.025, 0.109, 1, 0.42, 123},
+        {"print across: white desk, small letter page square-on, shadow", Desk::White, 220, 239, 0.511, 1.294, 0.0,
+         0.23, 0.018, 0.073, 0.123, 0.014, 1, 0.27, 130},
+        {"print across: gingham, small landscape page square-on", Desk::Gingham, 0, 0, 0.368, 0.707, 0.0, 0.0, 0.052,
+         0.036, 0.122, 0.104, -1, 0.0, 126},
+        {"print across: gingham, page square to the camera", Desk::Gingham, 0, 0, 0.744, 1.414, -0.07, 0.0, -0.032,
+         -0.010, 0.174, 0.071, -1, 0.0, 142},
+        {"print across: gingham, large page, shadow", Desk::Gingham, 0, 0, 0.785, 1.414, 0.66, 0.44, -0.076, -0.026,
+         0.061, 0.102, 3, 0.28, 154},
+        {"print across: gingham, small landscape page turned -5.8, shadow", Desk::Gingham, 0, 0, 0.471, 0.707, -5.79,
+         1.67, 0.019, -0.005, 0.080, 0.066, 1, 0.38, 209},
+        {"print across: gingham, page turned -4.2", Desk::Gingham, 0, 0, 0.734, 1.414, -4.23, 1.39, 0.037, -0.019,
+         0.078, 0.140, -1, 0.0, 236},
+        {"print across: gingham, large page turned -2", Desk::Gingham, 0, 0, 0.844, 1.414, -2.05, 0.0, 0.056, 0.007,
+         0.093, 0.132, -1, 0.0, 256},
+        {"print across: gingham, landscape page square-on, shadow", Desk::Gingham, 0, 0, 0.556, 0.707, 0.0, 0.0,
+         -0.067, 0.009, 0.109, 0.129, 1, 0.26, 269},
+        {"print across: gingham, landscape page square-on, tilted", Desk::Gingham, 0, 0, 0.713, 0.707, 0.0, 0.70, 0.013,
+         -0.053, 0.140, 0.007, -1, 0.0, 193},
+        {"print across: gingham, letter page turned -5.7, shadow", Desk::Gingham, 0, 0, 0.729, 1.294, -5.71, 0.0, 0.047,
+         0.065, 0.094, 0.066, 3, 0.29, 274},
+        {"print across: printed cotton, page square to the camera", Desk::Cloth, 0, 0, 0.673, 1.414, 0.0, 0.0, 0.0,
+         -0.006, 0.159, 0.096, -1, 0.0, 111},
+        {"print across: printed cotton, landscape page tilted 4, shadow", Desk::Cloth, 0, 0, 0.794, 0.707, 0.0, 3.97,
+         -0.017, -0.069, 0.185, 0.015, 3, 0.43, 121},
+        {"print across: printed cotton, landscape page square-on", Desk::Cloth, 0, 0, 0.778, 0.707, 0.0, 0.0, -0.076,
+         -0.007, 0.142, 0.132, -1, 0.0, 153},
+        {"print across: printed cotton, page tilted 3, shadow", Desk::Cloth, 0, 0, 0.723, 1.414, -1.64, 2.95, 0.045,
+         0.025, 0.174, 0.022, 3, 0.28, 159},
+        {"print across: woven linen, small letter page square-on", Desk::Cloth, 0, 0, 0.397, 1.294, 0.0, 0.0, 0.087,
+         0.029, 0.017, 0.035, -1, 0.0, 126},
+        {"print across: woven linen, small page turned -4.2", Desk::Cloth, 0, 0, 0.390, 1.414, -4.16, 0.0, 0.034,
+         -0.055, 0.184, 0.125, -1, 0.0, 158},
+    };
+    for (const Across &a : across) {
+        Still s;
+        s.desk = a.desk;
+        s.frame = QSize(1280, 960);
+        s.layout = 1;
+        s.seed = a.seed;
+        s.page = int((a.seed - 100) % 7);
+        s.noise = 2.0;
+        s.blur = 0.6;
+        s.jpegQuality = 85;
+        s.deskLevel = a.deskLevel;
+        s.paperLevel = a.paperLevel;
+        s.pageHeight = a.pageHeight;
+        s.aspect = a.aspect;
+        s.angle = a.angle;
+        s.tilt = a.tilt;
+        s.shift = QPointF(a.shiftX, a.shiftY);
+        s.vignette = a.vignette;
+        s.light = a.light;
+        s.edgeShadow = a.edgeShadow;
+        if (a.edgeShadow >= 0)
+            s.edgeShadowDepth = a.edgeShadowDepth;
+        out.push_back({QString::fromLatin1(a.name), s, false});
+    }
     return out;
 }
 

@@ -533,4 +533,71 @@ TEST(RealDeskOutline, ASheetDarkerThanAWhiteDesk)
         within += any && error <= 0.01 ? 1 : 0;
     }
     EXPECT_EQ(within, int(std::size(angles)));
+
+// A page laid on another page, on every desk: the sheet below shows beside
+// the top sheet, its paper as bright, the top sheet's edge a faint step and
+// shadow across one bright area. The outline is the top sheet's own: three
+// in four are found within 1 % of the diagonal, none is more than 5 % off,
+// and the after-scan job (Deskew and Auto Cut) saves the top sheet whole
+// with no strip of the sheet below.
+TEST(RealDeskOutline, PageOnAPageKeepsNoStripOfTheSheetBelow)
+{
+    scanner::PageJobSwitches switches;
+    switches.deskew = true;
+    switches.cut = true;
+    int stills = 0, found = 0, within = 0, strips = 0;
+    for (const Desk desk : desks::pageDesks())
+        for (const unsigned seed : {13u, 17u})
+            for (const desks::Still &still : desks::outlineStills(desk, 36, seed)) {
+                if (!still.pageBeneath)
+                    continue;
+                ++stills;
+                const desks::Shot shot = desks::drawStill(still);
+                QPoint c[4];
+                float angle = 0;
+                const QString name = QStringLiteral("%1, seed %2, page %3")
+                                         .arg(QLatin1String(desks::deskName(desk)))
+                                         .arg(seed)
+                                         .arg(stills);
+                if (!scanner::findDocumentOutline(shot.image, c, &angle)) {
+                    std::printf("%-26s no outline\n", qPrintable(name));
+                    continue;
+                }
+                ++found;
+                const double error = desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners);
+                within += error <= 0.01 ? 1 : 0;
+                const double bow = still.curl ? 0.035 * std::hypot(shot.corners[1].x() - shot.corners[0].x(),
+                                                                    shot.corners[1].y() - shot.corners[0].y()) /
+                                                    desks::diagonal(shot.corners)
+                                              : 0.0;
+                const double outside = reachOutside(c, shot.corners);
+                const double inside = reachInside(c, shot.corners);
+                const QImage job =
+                    scanner::processScannedPage(shot.image, switches, false, scanner::TwoSidedPairing::Stacked);
+                ASSERT_FALSE(job.isNull()) << qPrintable(name);
+                const QSizeF page = pageSizeInFrame(shot.corners);
+                const double shortSide = std::min(job.width(), job.height());
+                const double longSide = std::max(job.width(), job.height());
+                const double pageShort = std::min(page.width(), page.height());
+                const double pageLong = std::max(page.width(), page.height());
+                const bool strip = shortSide > 1.03 * pageShort + 2 || longSide > 1.03 * pageLong + 2;
+                strips += strip ? 1 : 0;
+                std::printf("%-26s outline %.1f%% outside %.1f%% inside %.1f%% saved %dx%d of %dx%d\n",
+                            qPrintable(name), 100.0 * error, 100.0 * outside, 100.0 * inside, job.width(),
+                            job.height(), int(page.width()), int(page.height()));
+                // Never a wrong outline; a corner a little off stays inside
+                // the page's own margin.
+                EXPECT_LE(outside, 0.05 + bow) << qPrintable(name);
+                EXPECT_LE(inside, 0.03) << qPrintable(name);
+                EXPECT_FALSE(strip) << qPrintable(name) << ": saved " << job.width() << "x" << job.height()
+                                    << " for a " << int(page.width()) << "x" << int(page.height()) << " page";
+                EXPECT_TRUE(shortSide >= 0.97 * pageShort && longSide >= 0.97 * pageLong)
+                    << qPrintable(name) << ": saved a part of the page";
+                if (!dumpFolder().isEmpty())
+                    saveWithOutline(shot, c, QStringLiteral("on-a-page-%1.jpg").arg(stills));
+            }
+    std::printf("page on a page: %d stills, outline found %d, within 1%% %d, saved with a strip of the sheet below "
+                "%d\n",
+                stills, found, within, strips);
+    EXPECT_GE(within, int(std::ceil(0.75 * stills)));
 }
