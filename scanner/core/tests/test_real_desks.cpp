@@ -533,6 +533,7 @@ TEST(RealDeskOutline, ASheetDarkerThanAWhiteDesk)
         within += any && error <= 0.01 ? 1 : 0;
     }
     EXPECT_EQ(within, int(std::size(angles)));
+}
 
 // A page laid on another page, on every desk: the sheet below shows beside
 // the top sheet, its paper as bright, the top sheet's edge a faint step and
