@@ -1,0 +1,704 @@
+#include "capture/PageRegion.h"
+
+#include "capture/MinAreaRect.h"
+#include "capture/PageQuad.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <opencv2/imgcodecs.hpp>
+#define PRDBG(...) do { if (std::getenv("PR_DEBUG")) std::fprintf(stderr, __VA_ARGS__); } while (0)
+
+namespace capture {
+
+namespace {
+namespace region {
+
+int oddSize(double v) { return std::max(3, int(std::lround(v))) | 1; }
+
+double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A change of paper level less than this after print is closed over counts
+// as flat: a desk's pattern or a cloth's weave changes by more.
+constexpr int kFlatRange = 18;
+
+struct Maps {
+    cv::Mat closed;     // BGR with print closed over
+    cv::Mat texture;    // range of `closed`'s brightness in a small window
+    cv::Mat step;       // steepest change of `closed`'s colour to a neighbour
+};
+
+Maps paperMaps(const cv::Mat &bgr)
+{
+    Maps m;
+    const int w = bgr.cols;
+    cv::Mat smooth;
+    cv::blur(bgr, smooth, cv::Size(3, 3));
+    const cv::Mat print = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 57.0), oddSize(w / 57.0)));
+    cv::morphologyEx(smooth, m.closed, cv::MORPH_CLOSE, print);
+    cv::Mat grey;
+    cv::cvtColor(m.closed, grey, cv::COLOR_BGR2GRAY);
+    const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 64.0), oddSize(w / 64.0)));
+    cv::Mat hi, lo;
+    cv::dilate(grey, hi, window);
+    cv::erode(grey, lo, window);
+    cv::subtract(hi, lo, m.texture);
+    cv::Mat channels[3];
+    cv::split(m.closed, channels);
+    const cv::Mat near = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+    m.step = cv::Mat::zeros(bgr.size(), CV_8U);
+    for (cv::Mat &c : channels) {
+        cv::Mat g;
+        cv::morphologyEx(c, g, cv::MORPH_GRADIENT, near);
+        cv::max(m.step, g, m.step);
+    }
+    return m;
+}
+
+// The outline's points farthest out along its minimum-area rectangle's
+// diagonals, in the rectangle's cyclic order.
+std::array<cv::Point2f, 4> diagonalCorners(const std::vector<cv::Point> &hull)
+{
+    const cv::RotatedRect box = cv::minAreaRect(hull);
+    const double t = box.angle * CV_PI / 180.0;
+    const double ux = std::cos(t), uy = std::sin(t);
+    const double a = std::max(1.0f, box.size.width) / 2.0, b = std::max(1.0f, box.size.height) / 2.0;
+    const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::array<cv::Point2f, 4> out;
+    for (int k = 0; k < 4; ++k) {
+        double best = -1e300;
+        for (const cv::Point &p : hull) {
+            const double dx = p.x - box.center.x, dy = p.y - box.center.y;
+            const double u = (dx * ux + dy * uy) / a, v = (-dx * uy + dy * ux) / b;
+            const double score = signs[k][0] * u + signs[k][1] * v;
+            if (score > best) {
+                best = score;
+                out[size_t(k)] = cv::Point2f(float(p.x), float(p.y));
+            }
+        }
+    }
+    return out;
+}
+
+double quadArea(const std::array<cv::Point2f, 4> &q)
+{
+    double s = 0.0;
+    for (size_t i = 0; i < 4; ++i)
+        s += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+    return std::fabs(s) / 2.0;
+}
+
+double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Point2f &next)
+{
+    const cv::Point2f a = prev - at, b = next - at;
+    const double c = (double(a.x) * b.x + double(a.y) * b.y) /
+                     std::max(1e-9, double(std::hypot(a.x, a.y)) * double(std::hypot(b.x, b.y)));
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
+}
+
+// The unit normal of side a-b pointing toward `inside`.
+cv::Point2f inwardNormal(const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside)
+{
+    const cv::Point2f d = b - a;
+    const float len = std::max(1e-6f, float(std::hypot(d.x, d.y)));
+    cv::Point2f n(-d.y / len, d.x / len);
+    const cv::Point2f mid = (a + b) * 0.5f;
+    if ((inside - mid).dot(n) < 0)
+        n = -n;
+    return n;
+}
+
+// Bilinear value of a one-channel float picture; false outside it.
+bool valueAt(const cv::Mat &f, float x, float y, float *out)
+{
+    if (x < 0.0f || y < 0.0f || x > f.cols - 1.001f || y > f.rows - 1.001f)
+        return false;
+    const int x0 = int(x), y0 = int(y);
+    const float fx = x - x0, fy = y - y0;
+    const float *r0 = f.ptr<float>(y0), *r1 = f.ptr<float>(y0 + 1);
+    *out = (r0[x0] * (1 - fx) + r0[x0 + 1] * fx) * (1 - fy) + (r1[x0] * (1 - fx) + r1[x0 + 1] * fx) * fy;
+    return true;
+}
+
+// Mean colour in a small square around a point; false outside the picture.
+bool meanColour(const cv::Mat &bgr, const cv::Point2f &p, int r, cv::Vec3d *out)
+{
+    const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
+    if (x - r < 0 || y - r < 0 || x + r >= bgr.cols || y + r >= bgr.rows)
+        return false;
+    cv::Vec3d s(0, 0, 0);
+    for (int j = -r; j <= r; ++j) {
+        const cv::Vec3b *row = bgr.ptr<cv::Vec3b>(y + j);
+        for (int i = -r; i <= r; ++i)
+            s += cv::Vec3d(row[x + i][0], row[x + i][1], row[x + i][2]);
+    }
+    *out = s / double((2 * r + 1) * (2 * r + 1));
+    return true;
+}
+
+struct FittedSide {
+    cv::Point2f point, direction;
+    double support = 0.0;  // share of the side's samples on the fitted line
+};
+
+// A straight line through the points most of them lie on (within `tolerance`).
+bool robustLine(const std::vector<cv::Point2f> &points, double tolerance, FittedSide *side, std::vector<char> *on)
+{
+    const size_t n = points.size();
+    if (n < 8)
+        return false;
+    cv::RNG rng(0x5eed);
+    size_t bestCount = 0;
+    cv::Point2f bestA, bestB;
+    for (int it = 0; it < 150; ++it) {
+        const size_t i = size_t(rng.uniform(0, int(n))), j = size_t(rng.uniform(0, int(n)));
+        if (distance(points[i], points[j]) < 8.0)
+            continue;
+        const cv::Point2f a = points[i], d = points[j] - points[i];
+        const double len = std::hypot(d.x, d.y);
+        size_t count = 0;
+        for (const cv::Point2f &p : points)
+            if (std::fabs(double(p.x - a.x) * d.y - double(p.y - a.y) * d.x) / len <= tolerance)
+                ++count;
+        if (count > bestCount) {
+            bestCount = count;
+            bestA = a;
+            bestB = points[j];
+        }
+    }
+    if (bestCount < 6)
+        return false;
+    cv::Point2f a = bestA, d = bestB - bestA;
+    std::vector<cv::Point2f> inliers;
+    for (int round = 0; round < 2; ++round) {
+        const double len = std::max(1e-9, double(std::hypot(d.x, d.y)));
+        inliers.clear();
+        on->assign(n, 0);
+        for (size_t k = 0; k < n; ++k)
+            if (std::fabs(double(points[k].x - a.x) * d.y - double(points[k].y - a.y) * d.x) / len <= tolerance) {
+                inliers.push_back(points[k]);
+                (*on)[k] = 1;
+            }
+        if (inliers.size() < 6)
+            return false;
+        cv::Vec4f line;
+        cv::fitLine(inliers, line, cv::DIST_L2, 0, 0.01, 0.01);
+        d = cv::Point2f(line[0], line[1]);
+        a = cv::Point2f(line[2], line[3]);
+    }
+    side->point = a;
+    side->direction = d;
+    side->support = double(inliers.size()) / double(n);
+    return true;
+}
+
+bool crossing(const FittedSide &a, const FittedSide &b, cv::Point2f *at)
+{
+    const double det = double(a.direction.x) * b.direction.y - double(a.direction.y) * b.direction.x;
+    if (std::fabs(det) < 1e-6)
+        return false;
+    const double t = ((double(b.point.x) - a.point.x) * b.direction.y - (double(b.point.y) - a.point.y) * b.direction.x) / det;
+    *at = cv::Point2f(float(a.point.x + t * a.direction.x), float(a.point.y + t * a.direction.y));
+    return true;
+}
+
+// One side fitted to the step from desk to paper near it: along the side,
+// the strongest rise toward the page within `reach` pixels, read across the
+// colour that parts paper from desk there; then a straight line through
+// those steps. False when too few of the side's samples find it.
+bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside, double reach,
+             double diag, const cv::Vec3d &v, double outerStep, FittedSide *side)
+{
+    const cv::Point2f n = inwardNormal(a, b, inside);
+    const cv::Point2f d = b - a;
+    const double len = std::hypot(d.x, d.y);
+    if (len < 16.0)
+        return false;
+    const cv::Point2f t = d * float(1.0 / len);
+    PRDBG("  side from %.0f,%.0f to %.0f,%.0f reach %.1f\n", a.x, a.y, b.x, b.y, reach);
+    // The projection of the strip around the side on that colour.
+    const int w = int(std::ceil(reach)) + 4;
+    const int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - w - 2))), y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - w - 2)));
+    const int x1 = std::min(detail.cols, int(std::ceil(std::max(a.x, b.x) + w + 3))),
+              y1 = std::min(detail.rows, int(std::ceil(std::max(a.y, b.y) + w + 3)));
+    if (x1 - x0 < 4 || y1 - y0 < 4)
+        return false;
+    const cv::Mat roi = detail(cv::Rect(x0, y0, x1 - x0, y1 - y0));
+    cv::Mat proj(roi.size(), CV_32F);
+    for (int y = 0; y < roi.rows; ++y) {
+        const cv::Vec3b *src = roi.ptr<cv::Vec3b>(y);
+        float *dst = proj.ptr<float>(y);
+        for (int x = 0; x < roi.cols; ++x)
+            dst[x] = float(v[0] * src[x][0] + v[1] * src[x][1] + v[2] * src[x][2]);
+    }
+    const cv::Point2f origin{float(x0), float(y0)};
+    const int half = int(std::ceil(reach));
+    const int L = 3;
+    const int samples = std::clamp(int(len / 2.0), 16, 240);
+    const int span = 2 * half + 1;
+    // The rise toward the page at each offset, for each sample along the side.
+    cv::Mat rises(samples, span, CV_64F, cv::Scalar(0));
+    std::vector<char> valid(size_t(samples), 0);
+    std::vector<float> profile(size_t(2 * (half + L) + 1));
+    std::vector<char> seen(profile.size());
+    for (int s = 0; s < samples; ++s) {
+        const double u = 0.06 + 0.88 * (s + 0.5) / samples;
+        const cv::Point2f p = a + d * float(u) - origin;
+        for (int k = -(half + L); k <= half + L; ++k) {
+            float sum = 0.0f;
+            bool inView = true;
+            for (int j = -1; j <= 1 && inView; ++j) {
+                float value = 0.0f;
+                const cv::Point2f q = p + n * float(k) + t * float(j);
+                inView = valueAt(proj, q.x, q.y, &value);
+                sum += value;
+            }
+            profile[size_t(k + half + L)] = sum / 3.0f;
+            seen[size_t(k + half + L)] = inView ? 1 : 0;
+        }
+        double *row = rises.ptr<double>(s);
+        int inView = 0;
+        for (int k = -half; k <= half; ++k) {
+            double sum = 0.0;
+            bool whole = true;
+            for (int j = 1; j <= L; ++j) {
+                whole = whole && seen[size_t(k + j + half + L)] && seen[size_t(k - j + half + L)];
+                sum += profile[size_t(k + j + half + L)] - profile[size_t(k - j + half + L)];
+            }
+            row[k + half] = whole ? sum / L : 0.0;
+            inView += whole ? 1 : 0;
+        }
+        valid[size_t(s)] = inView >= span / 2 ? 1 : 0;
+    }
+    // Roughly first, on the rises averaged over stretches of the side: the
+    // desk's grain and the print average out, the page's edge does not.
+    const int groups = 8;
+    std::vector<cv::Point2f> rough;  // (sample index, offset)
+    for (int g = 0; g < groups; ++g) {
+        const int from = g * samples / groups, to = (g + 1) * samples / groups;
+        std::vector<double> mean(size_t(span), 0.0);
+        int count = 0;
+        for (int s = from; s < to; ++s)
+            if (valid[size_t(s)]) {
+                ++count;
+                for (int k = 0; k < span; ++k)
+                    mean[size_t(k)] += rises.at<double>(s, k);
+            }
+        if (count < (to - from) / 2)
+            continue;
+        int at = -1;
+        double best = 0.0;
+        for (int k = 0; k < span; ++k) {
+            mean[size_t(k)] /= count;
+            if (mean[size_t(k)] > best) {
+                best = mean[size_t(k)];
+                at = k;
+            }
+        }
+        if (outerStep > 0.0)
+            for (int k = 1; k + 1 < span; ++k)
+                if (mean[size_t(k)] >= outerStep && mean[size_t(k)] >= mean[size_t(k - 1)] && mean[size_t(k)] >= mean[size_t(k + 1)]) {
+                    at = k;
+                    break;
+                }
+        if (at >= 0)
+            rough.emplace_back(float(0.5 * (from + to)), float(at - half));
+    }
+    if (rough.size() < 5) { PRDBG("   rough %zu\n", rough.size());
+        return false; }
+    // The line through most of the stretches.
+    const double slack = 3.0;
+    size_t bestCount = 0;
+    double slope = 0.0, cut = 0.0;
+    for (size_t i = 0; i < rough.size(); ++i)
+        for (size_t j = i + 1; j < rough.size(); ++j) {
+            const double m = (rough[j].y - rough[i].y) / (rough[j].x - rough[i].x), c = rough[i].y - m * rough[i].x;
+            size_t count = 0;
+            for (const cv::Point2f &r : rough)
+                count += std::fabs(r.y - (m * r.x + c)) <= slack ? 1 : 0;
+            if (count > bestCount) {
+                bestCount = count;
+                slope = m;
+                cut = c;
+            }
+        }
+    if (bestCount < 5) { PRDBG("   rough line %zu\n", bestCount);
+        return false; }
+    // Then each sample's strongest rise near that line.
+    std::vector<cv::Point2f> steps;
+    std::vector<double> heights;
+    for (int s = 0; s < samples; ++s) {
+        if (!valid[size_t(s)])
+            continue;
+        const double expect = slope * s + cut;
+        const int lo = std::max(-half, int(std::floor(expect - slack))), hi = std::min(half, int(std::ceil(expect + slack)));
+        const double *row = rises.ptr<double>(s);
+        double best = 0.0;
+        int at = lo - 1;
+        for (int k = lo; k <= hi; ++k)
+            if (row[k + half] > best) {
+                best = row[k + half];
+                at = k;
+            }
+        if (at < lo)
+            continue;
+        double offset = at;
+        if (at > -half && at < half) {
+            const double l = row[at - 1 + half], c = row[at + half], rr = row[at + 1 + half];
+            const double den = l - 2 * c + rr;
+            if (den < 0.0)
+                offset += std::clamp(0.5 * (l - rr) / den, -0.5, 0.5);
+        }
+        const double u = 0.06 + 0.88 * (s + 0.5) / samples;
+        steps.push_back(a + d * float(u) + n * float(offset));
+        heights.push_back(best);
+    }
+    if (steps.size() < size_t(samples) / 2) { PRDBG("   steps %zu\n", steps.size());
+        return false; }
+    // Steps much weaker than the side's typical one are noise.
+    std::vector<double> sorted = heights;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double typical = sorted[sorted.size() / 2];
+    if (typical < 2.0)
+        return false;
+    std::vector<cv::Point2f> kept;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (heights[i] >= 0.4 * typical)
+            kept.push_back(steps[i]);
+    std::vector<char> on;
+    if (const char *dir = std::getenv("PR_DUMP")) {
+        static cv::Mat canvas;
+        static int calls = 0;
+        if (calls++ % 4 == 0)
+            canvas = detail.clone();
+        for (const cv::Point2f &q : kept)
+            cv::circle(canvas, q, 1, cv::Scalar(0, 0, 255), -1);
+        cv::line(canvas, a - n * float(reach), b - n * float(reach), cv::Scalar(255, 0, 0));
+        cv::line(canvas, a + n * float(reach), b + n * float(reach), cv::Scalar(0, 255, 0));
+        cv::imwrite(std::string(dir) + "/fit" + std::to_string((calls - 1) / 4) + ".png", canvas);
+    }
+    PRDBG("   samples %d steps %zu typical %.1f kept %zu rough %zu/%zu\n", samples, steps.size(), typical, kept.size(), bestCount, rough.size());
+    if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
+        return false;
+    side->support = side->support * double(kept.size()) / double(samples);
+    return true;
+}
+
+// The region's outline, its corners fitted on the detail picture.
+bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour, double outerStep,
+                   std::array<cv::Point2f, 4> &corners)
+{
+    std::array<cv::Point2f, 4> c;
+    for (size_t i = 0; i < 4; ++i)
+        c[i] = (corners[i] + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
+    const cv::Point2f centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    const double diag = std::max(distance(c[0], c[2]), distance(c[1], c[3]));
+    std::array<FittedSide, 4> sides;
+    double reach = std::max(6.0, firstReach * scale);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (!fitSide(detail, c[i], c[(i + 1) % 4], centre, reach, diag, colour, outerStep, &sides[i]))
+                return false;
+            if (sides[i].support < 0.5) { PRDBG("  pass %d side %zu support %.2f\n", pass, i, sides[i].support);
+                return false; }
+        }
+        std::array<cv::Point2f, 4> next;
+        for (size_t i = 0; i < 4; ++i)
+            if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]))
+                return false;
+        for (size_t i = 0; i < 4; ++i)
+            if (distance(next[i], c[i]) > std::max(0.06 * diag, 2.0 * reach))
+                return false;
+        c = next;
+        reach = std::max(4.0, 0.006 * diag);
+    }
+    for (size_t i = 0; i < 4; ++i)
+        corners[i] = (c[i] + cv::Point2f(0.5f, 0.5f)) * float(1.0 / scale) - cv::Point2f(0.5f, 0.5f);
+    return true;
+}
+
+// The mean colour of `closed` in the 3x3 around a point; false outside.
+bool closedColour(const Maps &m, const cv::Point2f &p, cv::Vec3f *out)
+{
+    const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
+    if (x < 1 || y < 1 || x >= m.closed.cols - 1 || y >= m.closed.rows - 1)
+        return false;
+    cv::Vec3f s(0, 0, 0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            const cv::Vec3b &c = m.closed.at<cv::Vec3b>(y + j, x + i);
+            s += cv::Vec3f(c[0], c[1], c[2]);
+        }
+    *out = s / 9.0f;
+    return true;
+}
+
+bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
+{
+    const cv::Size size = m.closed.size();
+    const double frameArea = double(size.width) * size.height;
+    const double area = quadArea(q);
+    if (area < 0.025 * frameArea || area > 0.97 * frameArea)
+        return false;
+    std::vector<cv::Point2f> polygon(q.begin(), q.end());
+    if (!cv::isContourConvex(polygon))
+        return false;
+    const double diag = std::max(distance(q[0], q[2]), distance(q[1], q[3]));
+    double side[4];
+    for (size_t i = 0; i < 4; ++i) {
+        side[i] = distance(q[i], q[(i + 1) % 4]);
+        const double angle = cornerAngle(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
+        if (angle < 75.0 || angle > 105.0) { PRDBG("  angle %.1f\n", angle);
+            return false; }
+        // Not beyond the picture.
+        if (q[i].x < -2.0f || q[i].y < -2.0f || q[i].x > size.width + 1.0f || q[i].y > size.height + 1.0f)
+            return false;
+    }
+    if (std::min(side[0], side[2]) < 0.85 * std::max(side[0], side[2]) ||
+        std::min(side[1], side[3]) < 0.85 * std::max(side[1], side[3]))
+        return false;
+    const double longer = std::max(side[0] + side[2], side[1] + side[3]), shorter = std::min(side[0] + side[2], side[1] + side[3]);
+    if (longer > 2.2 * shorter)
+        return false;
+    // Desk differs from paper by more than a desk's own mottle does over a
+    // few pixels.
+    const float differs = 4.0f;
+    const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2f a = q[i], b = q[(i + 1) % 4];
+        // A side along the picture's border is the frame's, not the page's.
+        const bool alongBorder = (a.x < 3 && b.x < 3) || (a.y < 3 && b.y < 3) || (a.x > size.width - 4 && b.x > size.width - 4) ||
+                                 (a.y > size.height - 4 && b.y > size.height - 4);
+        if (alongBorder)
+            return false;
+        const cv::Point2f n = inwardNormal(a, b, centre);
+        const int samples = 24;
+        int known = 0, desk = 0, flat = 0, inView = 0;
+        for (int s = 0; s < samples; ++s) {
+            const cv::Point2f p = a + (b - a) * float(0.1 + 0.8 * (s + 0.5) / samples);
+            cv::Vec3f inside;
+            if (!closedColour(m, p + n * float(0.025 * diag), &inside))
+                continue;
+            ++inView;
+            const cv::Point2f in = p + n * float(0.025 * diag);
+            if (m.texture.at<uchar>(int(std::lround(in.y)), int(std::lround(in.x))) <= kFlatRange)
+                ++flat;
+            for (const double out : {0.015, 0.04}) {
+                const cv::Point2f o = p - n * float(out * diag);
+                cv::Vec3f outside;
+                if (!closedColour(m, o, &outside))
+                    continue;
+                ++known;
+                if (cv::norm(outside - inside) >= differs ||
+                    m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))) > kFlatRange)
+                    ++desk;
+            }
+        }
+        PRDBG("  side %zu known %d desk %d flat %d of %d\n", i, known, desk, flat, inView);
+        if (known < samples / 2 || desk < 0.75 * known || flat < inView / 2)
+            return false;
+    }
+    return true;
+}
+
+// The colour that parts paper from desk around an outline: the median of
+// the closed-over colours inside it less the median in a ring beyond it.
+cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q)
+{
+    const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    std::vector<uchar> in[3], out[3];
+    const auto take = [&m, &centre, &q](double scale, std::vector<uchar> *into) {
+        for (int k = 0; k < 4; ++k) {
+            const cv::Point2f a = centre + (q[size_t(k)] - centre) * float(scale);
+            const cv::Point2f b = centre + (q[size_t((k + 1) % 4)] - centre) * float(scale);
+            for (int s = 0; s < 32; ++s) {
+                const cv::Point2f p = a + (b - a) * float((s + 0.5) / 32);
+                const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
+                if (x < 0 || y < 0 || x >= m.closed.cols || y >= m.closed.rows)
+                    continue;
+                const cv::Vec3b &c = m.closed.at<cv::Vec3b>(y, x);
+                for (int ch = 0; ch < 3; ++ch)
+                    into[ch].push_back(c[ch]);
+            }
+        }
+    };
+    take(0.85, in);
+    take(0.7, in);
+    take(1.2, out);
+    take(1.3, out);
+    cv::Vec3d v(1, 1, 1);
+    if (!in[0].empty() && !out[0].empty()) {
+        cv::Vec3d diff;
+        for (int ch = 0; ch < 3; ++ch) {
+            std::nth_element(in[ch].begin(), in[ch].begin() + in[ch].size() / 2, in[ch].end());
+            std::nth_element(out[ch].begin(), out[ch].begin() + out[ch].size() / 2, out[ch].end());
+            diff[ch] = double(in[ch][in[ch].size() / 2]) - double(out[ch][out[ch].size() / 2]);
+        }
+        v = diff;
+    }
+    return v;
+}
+
+// Four corners fitted on the detail picture and checked; kept when larger
+// than the best so far.
+bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstReach, bool outermost, const cv::Mat &fine,
+                double scale, std::array<cv::Point2f, 4> *best, double *bestArea)
+{
+    cv::Vec3d colour = paperDirection(m, corners);
+    const double contrast = cv::norm(colour);
+    colour = contrast >= 3.0 ? colour / contrast : cv::Vec3d(1, 1, 1) / std::sqrt(3.0);
+    const double outerStep = outermost ? std::max(3.0, 0.4 * contrast) : 0.0;
+    if (!fittedCorners(fine, scale, firstReach, colour, outerStep, corners)) { PRDBG(" fit failed\n");
+        return false; }
+    if (!sidesHold(m, corners)) { PRDBG(" sides failed\n");
+        return false; }
+    const double found = quadArea(corners);
+    if (found <= *bestArea)
+        return false;
+    *best = corners;
+    *bestArea = found;
+    return true;
+}
+
+// The page around its print: on a light desk the print is the one cluster
+// of small dark marks, lined up with the sheet; its box, widened by a
+// margin, is where the sheet's edges are looked for.
+bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
+                     double *bestArea)
+{
+    const int w = bgr.cols;
+    cv::Mat least = leastChannel(bgr), closed, marks;
+    cv::blur(least, least, cv::Size(3, 3));
+    const cv::Mat print = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 57.0), oddSize(w / 57.0)));
+    cv::morphologyEx(least, closed, cv::MORPH_CLOSE, print);
+    cv::subtract(closed, least, marks);
+    std::vector<uchar> values(marks.begin<uchar>(), marks.end<uchar>());
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    const double level = std::max(20.0, 4.0 * values[values.size() / 2]);
+    cv::Mat ink = marks > level;
+    cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 16.0), oddSize(w / 16.0))));
+    if (const char *dir = std::getenv("PR_DUMP")) {
+        cv::imwrite(std::string(dir) + "/ink.png", ink);
+        cv::imwrite(std::string(dir) + "/marks.png", marks * 4);
+    }
+    PRDBG("ink level %.1f\n", level);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(ink, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    size_t largest = contours.size();
+    double largestArea = 0.0;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const double area = cv::contourArea(contours[i]);
+        if (area > largestArea) {
+            largestArea = area;
+            largest = i;
+        }
+    }
+    if (largest == contours.size() || largestArea < 0.01 * double(bgr.cols) * bgr.rows)
+        return false;
+    const cv::RotatedRect box = cv::minAreaRect(contours[largest]);
+    const double diag = std::hypot(box.size.width, box.size.height);
+    const float margin = float(0.1 * diag);
+    const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2 * margin, box.size.height + 2 * margin), box.angle);
+    cv::Point2f p[4];
+    wide.points(p);
+    std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
+    PRDBG("print box %.0fx%.0f at %.1f\n", box.size.width, box.size.height, box.angle);
+    return tryOutline(m, corners, 1.2 * margin, true, fine, scale, best, bestArea);
+}
+
+// The largest few regions of a mask, each as four corners fitted on the
+// detail picture and checked; the largest that holds.
+bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
+                double *bestArea)
+{
+    const int w = mask.cols;
+    const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(oddSize(w / 40.0), oddSize(w / 40.0)));
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, element);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    std::vector<std::pair<double, size_t>> bySize;
+    const double frameArea = double(mask.cols) * mask.rows;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const double area = std::fabs(cv::contourArea(contours[i]));
+        if (area >= 0.02 * frameArea)
+            bySize.emplace_back(area, i);
+    }
+    std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    bool any = false;
+    for (size_t k = 0; k < bySize.size() && k < 2; ++k) {
+        if (bySize[k].first <= *bestArea)
+            break;
+        std::vector<cv::Point> hull;
+        cv::convexHull(contours[bySize[k].second], hull);
+        if (hull.size() < 4)
+            continue;
+        std::array<cv::Point2f, 4> corners = diagonalCorners(hull);
+        const double area = quadArea(corners);
+        PRDBG("cand %zu area %.0f quad %.0f hull %.0f\n", k, bySize[k].first, area, cv::contourArea(hull));
+        if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
+            continue;
+        const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
+        any = tryOutline(m, corners, 0.03 * diag, false, fine, scale, best, bestArea) || any;
+    }
+    return any;
+}
+
+}  // namespace region
+}  // namespace
+
+bool pageSidesHold(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
+{
+    if (bgr.empty() || bgr.type() != CV_8UC3)
+        return false;
+    return region::sidesHold(region::paperMaps(bgr), corners);
+}
+
+bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail)
+{
+    if (!quad || bgr.empty() || bgr.type() != CV_8UC3 || bgr.cols < 32 || bgr.rows < 32)
+        return false;
+    if (!detail.empty() && detail.type() != CV_8UC3)
+        return false;
+    const region::Maps m = region::paperMaps(bgr);
+    const cv::Mat &fine = detail.empty() ? bgr : detail;
+    const double scale = double(fine.cols) / bgr.cols;
+    // Areas of even colour, parted by the colour's steps: the desk's around
+    // the page's, and the page's own (the flat of its margins enclosing its
+    // print), or the flat among a cloth's pattern.
+    std::array<cv::Point2f, 4> corners;
+    double area = 0.0;
+    // The page among a cloth's pattern: the one large flat area.
+    cv::Mat flat = m.texture <= region::kFlatRange;
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(flat, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    cv::Mat blobs = cv::Mat::zeros(flat.size(), CV_8U);
+    for (size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] >= 0)
+            continue;  // a hole
+        const cv::Rect r = cv::boundingRect(contours[i]);
+        if (r.x <= 1 || r.y <= 1 || r.x + r.width >= flat.cols - 1 || r.y + r.height >= flat.rows - 1)
+            continue;  // the desk around everything
+        cv::drawContours(blobs, contours, int(i), cv::Scalar(255), cv::FILLED);
+    }
+    if (const char *dir = std::getenv("PR_DUMP"))
+        cv::imwrite(std::string(dir) + "/blobs.png", blobs);
+    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
+    // The page on a light desk: around its print.
+    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area) || found;
+    if (!found)
+        return false;
+    std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
+    quad->corners = corners;
+    quad->box = legacyMinAreaRect(polygon);
+    quad->area = area;
+    quad->rectangular = false;
+    return true;
+}
+
+}  // namespace capture
