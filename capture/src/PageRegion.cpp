@@ -125,21 +125,10 @@ bool valueAt(const cv::Mat &f, float x, float y, float *out)
     return true;
 }
 
-// Mean colour in a small square around a point; false outside the picture.
-bool meanColour(const cv::Mat &bgr, const cv::Point2f &p, int r, cv::Vec3d *out)
-{
-    const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
-    if (x - r < 0 || y - r < 0 || x + r >= bgr.cols || y + r >= bgr.rows)
-        return false;
-    cv::Vec3d s(0, 0, 0);
-    for (int j = -r; j <= r; ++j) {
-        const cv::Vec3b *row = bgr.ptr<cv::Vec3b>(y + j);
-        for (int i = -r; i <= r; ++i)
-            s += cv::Vec3d(row[x + i][0], row[x + i][1], row[x + i][2]);
-    }
-    *out = s / double((2 * r + 1) * (2 * r + 1));
-    return true;
-}
+struct FitRule {
+    double contrast = 0.0;   // how much paper differs from desk
+    bool outermost = false;  // the sheet's edge is the outermost step, print lies further in
+};
 
 struct FittedSide {
     cv::Point2f point, direction;
@@ -212,7 +201,7 @@ bool crossing(const FittedSide &a, const FittedSide &b, cv::Point2f *at)
 // colour that parts paper from desk there; then a straight line through
 // those steps. False when too few of the side's samples find it.
 bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside, double reach,
-             double diag, const cv::Vec3d &v, double outerStep, FittedSide *side)
+             double diag, const cv::Vec3d &v, const FitRule &rule, FittedSide *side)
 {
     const cv::Point2f n = inwardNormal(a, b, inside);
     const cv::Point2f d = b - a;
@@ -222,7 +211,8 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
     const cv::Point2f t = d * float(1.0 / len);
     PRDBG("  side from %.0f,%.0f to %.0f,%.0f reach %.1f\n", a.x, a.y, b.x, b.y, reach);
     // The projection of the strip around the side on that colour.
-    const int w = int(std::ceil(reach)) + 4;
+    const int L = 3, Lw = std::max(6, int(0.012 * diag));
+    const int w = int(std::ceil(reach)) + Lw + 4;
     const int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - w - 2))), y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - w - 2)));
     const int x1 = std::min(detail.cols, int(std::ceil(std::max(a.x, b.x) + w + 3))),
               y1 = std::min(detail.rows, int(std::ceil(std::max(a.y, b.y) + w + 3)));
@@ -238,18 +228,29 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
     }
     const cv::Point2f origin{float(x0), float(y0)};
     const int half = int(std::ceil(reach));
-    const int L = 3;
     const int samples = std::clamp(int(len / 2.0), 16, 240);
-    const int span = 2 * half + 1;
-    // The rise toward the page at each offset, for each sample along the side.
-    cv::Mat rises(samples, span, CV_64F, cv::Scalar(0));
+    const int span = 2 * half + 1, pad = half + Lw;
+    // The rise toward the page at each offset, for each sample along the
+    // side: over a few pixels (`rises`) and over a wider stretch (`broad`,
+    // which a line of print or a desk's grain hardly moves).
+    cv::Mat rises(samples, span, CV_64F, cv::Scalar(0)), broad(samples, span, CV_64F, cv::Scalar(0));
     std::vector<char> valid(size_t(samples), 0);
-    std::vector<float> profile(size_t(2 * (half + L) + 1));
+    std::vector<float> profile(size_t(2 * pad + 1));
     std::vector<char> seen(profile.size());
+    const auto riseOver = [&profile, &seen, pad](int k, int l, double *out) {
+        double sum = 0.0;
+        for (int j = 1; j <= l; ++j) {
+            if (!seen[size_t(k + j + pad)] || !seen[size_t(k - j + pad)])
+                return false;
+            sum += profile[size_t(k + j + pad)] - profile[size_t(k - j + pad)];
+        }
+        *out = sum / l;
+        return true;
+    };
     for (int s = 0; s < samples; ++s) {
         const double u = 0.06 + 0.88 * (s + 0.5) / samples;
         const cv::Point2f p = a + d * float(u) - origin;
-        for (int k = -(half + L); k <= half + L; ++k) {
+        for (int k = -pad; k <= pad; ++k) {
             float sum = 0.0f;
             bool inView = true;
             for (int j = -1; j <= 1 && inView; ++j) {
@@ -258,77 +259,106 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
                 inView = valueAt(proj, q.x, q.y, &value);
                 sum += value;
             }
-            profile[size_t(k + half + L)] = sum / 3.0f;
-            seen[size_t(k + half + L)] = inView ? 1 : 0;
+            profile[size_t(k + pad)] = sum / 3.0f;
+            seen[size_t(k + pad)] = inView ? 1 : 0;
         }
-        double *row = rises.ptr<double>(s);
+        double *row = rises.ptr<double>(s), *wide = broad.ptr<double>(s);
         int inView = 0;
         for (int k = -half; k <= half; ++k) {
-            double sum = 0.0;
-            bool whole = true;
-            for (int j = 1; j <= L; ++j) {
-                whole = whole && seen[size_t(k + j + half + L)] && seen[size_t(k - j + half + L)];
-                sum += profile[size_t(k + j + half + L)] - profile[size_t(k - j + half + L)];
+            double r = 0.0, rw = 0.0;
+            if (riseOver(k, L, &r) && riseOver(k, Lw, &rw)) {
+                row[k + half] = r;
+                wide[k + half] = rw;
+                ++inView;
             }
-            row[k + half] = whole ? sum / L : 0.0;
-            inView += whole ? 1 : 0;
         }
         valid[size_t(s)] = inView >= span / 2 ? 1 : 0;
     }
-    // Roughly first, on the rises averaged over stretches of the side: the
-    // desk's grain and the print average out, the page's edge does not.
-    const int groups = 8;
-    std::vector<cv::Point2f> rough;  // (sample index, offset)
-    for (int g = 0; g < groups; ++g) {
-        const int from = g * samples / groups, to = (g + 1) * samples / groups;
-        std::vector<double> mean(size_t(span), 0.0);
-        int count = 0;
-        for (int s = from; s < to; ++s)
-            if (valid[size_t(s)]) {
-                ++count;
-                for (int k = 0; k < span; ++k)
-                    mean[size_t(k)] += rises.at<double>(s, k);
-            }
-        if (count < (to - from) / 2)
-            continue;
-        int at = -1;
-        double best = 0.0;
+    // Roughly first: the straight line across the window along which the
+    // rise, averaged over the whole side, is highest. The desk's grain and
+    // the print average out, the page's edge does not; each rise counts at
+    // most a little more than paper differs from desk, so that a line of
+    // print does not outweigh the edge. Where the sheet's edge is looked for
+    // outside its print, the outermost line nearly as high as the best.
+    const double cap = std::max(4.0, 1.5 * rule.contrast);
+    const int stride = samples > 120 ? 2 : 1;
+    const int tilt = std::max(2, int(std::ceil(0.05 * len / 2.0)));  // a few degrees either way, in offset steps
+    const int tilts = 2 * tilt + 1;
+    std::vector<double> score(size_t(span * tilts), -1e300);
+    for (int ti = 0; ti < tilts; ++ti) {
+        const double slope = double(ti - tilt) / samples;  // offset change per sample
         for (int k = 0; k < span; ++k) {
-            mean[size_t(k)] /= count;
-            if (mean[size_t(k)] > best) {
-                best = mean[size_t(k)];
-                at = k;
+            double sum = 0.0;
+            int count = 0;
+            for (int s = 0; s < samples; s += stride) {
+                if (!valid[size_t(s)])
+                    continue;
+                const int at = k + int(std::lround(slope * (s - samples / 2)));
+                if (at < 0 || at >= span)
+                    continue;
+                sum += std::clamp(rises.at<double>(s, at), -cap, cap);
+                ++count;
             }
+            if (count * stride >= samples / 2)
+                score[size_t(ti * span + k)] = sum / count;
         }
-        if (outerStep > 0.0)
-            for (int k = 1; k + 1 < span; ++k)
-                if (mean[size_t(k)] >= outerStep && mean[size_t(k)] >= mean[size_t(k - 1)] && mean[size_t(k)] >= mean[size_t(k + 1)]) {
-                    at = k;
-                    break;
-                }
-        if (at >= 0)
-            rough.emplace_back(float(0.5 * (from + to)), float(at - half));
     }
-    if (rough.size() < 5) { PRDBG("   rough %zu\n", rough.size());
+    double top = 0.0;
+    int bestK = -1, bestT = 0;
+    // Peaks only: a score still growing at the window's end is no edge.
+    const auto peak = [&score, span](int ti, int k) {
+        const double here = score[size_t(ti * span + k)];
+        return k > 0 && k + 1 < span && here >= score[size_t(ti * span + k - 1)] && here >= score[size_t(ti * span + k + 1)];
+    };
+    for (int ti = 0; ti < tilts; ++ti)
+        for (int k = 1; k + 1 < span; ++k)
+            if (score[size_t(ti * span + k)] > top && peak(ti, k)) {
+                top = score[size_t(ti * span + k)];
+                bestK = k;
+                bestT = ti;
+            }
+    if (bestK < 0 || top < 2.0) { PRDBG("   no line %.1f\n", top);
         return false; }
-    // The line through most of the stretches.
-    const double slack = 3.0;
-    size_t bestCount = 0;
-    double slope = 0.0, cut = 0.0;
-    for (size_t i = 0; i < rough.size(); ++i)
-        for (size_t j = i + 1; j < rough.size(); ++j) {
-            const double m = (rough[j].y - rough[i].y) / (rough[j].x - rough[i].x), c = rough[i].y - m * rough[i].x;
-            size_t count = 0;
-            for (const cv::Point2f &r : rough)
-                count += std::fabs(r.y - (m * r.x + c)) <= slack ? 1 : 0;
-            if (count > bestCount) {
-                bestCount = count;
-                slope = m;
-                cut = c;
+    if (std::getenv("PR_PROFILE")) {
+        for (int k = 0; k < span; ++k) {
+            double here = -1e9;
+            for (int ti = 0; ti < tilts; ++ti)
+                here = std::max(here, score[size_t(ti * span + k)]);
+            PRDBG("%d:%.1f ", k - half, here);
+        }
+        PRDBG("\n");
+    }
+    if (rule.outermost) {
+        // The outermost offset where some tilt stands clearly above the
+        // window's usual (a desk's shading rises a little everywhere).
+        std::vector<double> usual;
+        for (int k = 0; k < span; ++k) {
+            double here = -1e300;
+            for (int ti = 0; ti < tilts; ++ti)
+                here = std::max(here, score[size_t(ti * span + k)]);
+            usual.push_back(here);
+        }
+        std::nth_element(usual.begin(), usual.begin() + span / 2, usual.end());
+        const double base = usual[size_t(span / 2)];
+        const double enough = base + std::max(3.0, std::min(0.25 * rule.contrast, 0.3 * (top - base)));
+        for (int k = 0; k < bestK; ++k) {
+            int at = -1;
+            double here = 0.0;
+            for (int ti = 0; ti < tilts; ++ti)
+                if (score[size_t(ti * span + k)] > here) {
+                    here = score[size_t(ti * span + k)];
+                    at = ti;
+                }
+            if (at >= 0 && here >= enough && peak(at, k)) {
+                bestK = k;
+                bestT = at;
+                break;
             }
         }
-    if (bestCount < 5) { PRDBG("   rough line %zu\n", bestCount);
-        return false; }
+    }
+    const double slope = double(bestT - tilt) / samples, cut = bestK - half - slope * (samples / 2);
+    const double slack = 3.0;
+    PRDBG("   line at %d tilt %d score %.1f\n", bestK - half, bestT - tilt, top);
     // Then each sample's strongest rise near that line.
     std::vector<cv::Point2f> steps;
     std::vector<double> heights;
@@ -382,7 +412,7 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
         cv::line(canvas, a + n * float(reach), b + n * float(reach), cv::Scalar(0, 255, 0));
         cv::imwrite(std::string(dir) + "/fit" + std::to_string((calls - 1) / 4) + ".png", canvas);
     }
-    PRDBG("   samples %d steps %zu typical %.1f kept %zu rough %zu/%zu\n", samples, steps.size(), typical, kept.size(), bestCount, rough.size());
+    PRDBG("   samples %d steps %zu typical %.1f kept %zu\n", samples, steps.size(), typical, kept.size());
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
@@ -390,7 +420,7 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
 }
 
 // The region's outline, its corners fitted on the detail picture.
-bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour, double outerStep,
+bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour, const FitRule &rule,
                    std::array<cv::Point2f, 4> &corners)
 {
     std::array<cv::Point2f, 4> c;
@@ -402,7 +432,7 @@ bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const
     double reach = std::max(6.0, firstReach * scale);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < 4; ++i) {
-            if (!fitSide(detail, c[i], c[(i + 1) % 4], centre, reach, diag, colour, outerStep, &sides[i]))
+            if (!fitSide(detail, c[i], c[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]))
                 return false;
             if (sides[i].support < 0.5) { PRDBG("  pass %d side %zu support %.2f\n", pass, i, sides[i].support);
                 return false; }
@@ -438,6 +468,8 @@ bool closedColour(const Maps &m, const cv::Point2f &p, cv::Vec3f *out)
     return true;
 }
 
+cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q);
+
 bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
 {
     const cv::Size size = m.closed.size();
@@ -465,9 +497,14 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
     const double longer = std::max(side[0] + side[2], side[1] + side[3]), shorter = std::min(side[0] + side[2], side[1] + side[3]);
     if (longer > 2.2 * shorter)
         return false;
-    // Desk differs from paper by more than a desk's own mottle does over a
-    // few pixels.
-    const float differs = 4.0f;
+    // Beyond each side the colour changes from paper's toward the desk's,
+    // by more than a desk's own mottle does over a few pixels.
+    cv::Vec3d toDesk = -paperDirection(m, q);
+    const double contrast = cv::norm(toDesk);
+    if (contrast < 4.0)
+        return false;
+    toDesk /= contrast;
+    const double differs = 3.0;
     const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
     for (size_t i = 0; i < 4; ++i) {
         const cv::Point2f a = q[i], b = q[(i + 1) % 4];
@@ -481,26 +518,42 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
         int known = 0, desk = 0, flat = 0, inView = 0;
         for (int s = 0; s < samples; ++s) {
             const cv::Point2f p = a + (b - a) * float(0.1 + 0.8 * (s + 0.5) / samples);
+            // The most paper-like of three points within (print closed over
+            // may stay darker than the paper, a heading most of all).
             cv::Vec3f inside;
             if (!closedColour(m, p + n * float(0.025 * diag), &inside))
                 continue;
+            for (const double depth : {0.01, 0.045}) {
+                cv::Vec3f other;
+                if (closedColour(m, p + n * float(depth * diag), &other)) {
+                    const cv::Vec3f change = inside - other;
+                    if (change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2] > 0)
+                        inside = other;
+                }
+            }
             ++inView;
             const cv::Point2f in = p + n * float(0.025 * diag);
             if (m.texture.at<uchar>(int(std::lround(in.y)), int(std::lround(in.x))) <= kFlatRange)
                 ++flat;
-            for (const double out : {0.015, 0.04}) {
+            // Desk all the way out: at a few distances beyond the side.
+            bool all = true, any = false;
+            for (const double out : {0.015, 0.03, 0.05}) {
                 const cv::Point2f o = p - n * float(out * diag);
                 cv::Vec3f outside;
                 if (!closedColour(m, o, &outside))
                     continue;
-                ++known;
-                if (cv::norm(outside - inside) >= differs ||
-                    m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))) > kFlatRange)
-                    ++desk;
+                any = true;
+                const cv::Vec3f change = outside - inside;
+                if (std::getenv("PR_PROFILE")) PRDBG("%.1f(%d) ", change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2], m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))));
+                all = all && (change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2] >= differs ||
+                              m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))) > kFlatRange);
             }
+            known += any ? 1 : 0;
+            desk += any && all ? 1 : 0;
+            if (std::getenv("PR_PROFILE")) PRDBG("| ");
         }
         PRDBG("  side %zu known %d desk %d flat %d of %d\n", i, known, desk, flat, inView);
-        if (known < samples / 2 || desk < 0.75 * known || flat < inView / 2)
+        if (known < samples / 4 || desk < 0.7 * known || flat < inView / 2)
             return false;
     }
     return true;
@@ -552,10 +605,12 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     cv::Vec3d colour = paperDirection(m, corners);
     const double contrast = cv::norm(colour);
     colour = contrast >= 3.0 ? colour / contrast : cv::Vec3d(1, 1, 1) / std::sqrt(3.0);
-    const double outerStep = outermost ? std::max(3.0, 0.4 * contrast) : 0.0;
-    if (!fittedCorners(fine, scale, firstReach, colour, outerStep, corners)) { PRDBG(" fit failed\n");
+    FitRule rule;
+    rule.contrast = contrast;
+    rule.outermost = outermost;
+    if (!fittedCorners(fine, scale, firstReach, colour, rule, corners)) { PRDBG(" fit failed\n");
         return false; }
-    if (!sidesHold(m, corners)) { PRDBG(" sides failed\n");
+    if (!sidesHold(m, corners) && !std::getenv("PR_NOCHECK")) { PRDBG(" sides failed\n");
         return false; }
     const double found = quadArea(corners);
     if (found <= *bestArea)
@@ -603,12 +658,12 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     const cv::RotatedRect box = cv::minAreaRect(contours[largest]);
     const double diag = std::hypot(box.size.width, box.size.height);
     const float margin = float(0.1 * diag);
-    const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2 * margin, box.size.height + 2 * margin), box.angle);
+    const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2.4f * margin, box.size.height + 2.4f * margin), box.angle);
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
     PRDBG("print box %.0fx%.0f at %.1f\n", box.size.width, box.size.height, box.angle);
-    return tryOutline(m, corners, 1.2 * margin, true, fine, scale, best, bestArea);
+    return tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the
