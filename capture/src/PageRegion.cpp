@@ -272,7 +272,7 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
                 ++inView;
             }
         }
-        valid[size_t(s)] = inView >= span / 2 ? 1 : 0;
+        valid[size_t(s)] = inView >= span / 4 ? 1 : 0;
     }
     // Roughly first: the straight line across the window along which the
     // rise, averaged over the whole side, is highest. The desk's grain and
@@ -299,7 +299,7 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
                 sum += std::clamp(rises.at<double>(s, at), -cap, cap);
                 ++count;
             }
-            if (count * stride >= samples / 2)
+            if (count * stride >= samples / 3)
                 score[size_t(ti * span + k)] = sum / count;
         }
     }
@@ -434,7 +434,7 @@ bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const
         for (size_t i = 0; i < 4; ++i) {
             if (!fitSide(detail, c[i], c[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]))
                 return false;
-            if (sides[i].support < 0.5) { PRDBG("  pass %d side %zu support %.2f\n", pass, i, sides[i].support);
+            if (sides[i].support < 0.4) { PRDBG("  pass %d side %zu support %.2f\n", pass, i, sides[i].support);
                 return false; }
         }
         std::array<cv::Point2f, 4> next;
@@ -728,7 +728,12 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     std::array<cv::Point2f, 4> corners;
     double area = 0.0;
     // The page among a cloth's pattern: the one large flat area.
-    cv::Mat flat = m.texture <= region::kFlatRange;
+    // Flat as paper is, against this desk: a cloth's weave may be half as
+    // busy as its pattern's edges, paper with its print closed over is less.
+    std::vector<uchar> busy(m.texture.begin<uchar>(), m.texture.end<uchar>());
+    std::nth_element(busy.begin(), busy.begin() + busy.size() / 2, busy.end());
+    const int limit = std::clamp(int(busy[busy.size() / 2]) / 2, 6, region::kFlatRange);
+    cv::Mat flat = m.texture <= limit;
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(flat, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
@@ -741,8 +746,10 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
             continue;  // the desk around everything
         cv::drawContours(blobs, contours, int(i), cv::Scalar(255), cv::FILLED);
     }
-    if (const char *dir = std::getenv("PR_DUMP"))
+    if (const char *dir = std::getenv("PR_DUMP")) {
         cv::imwrite(std::string(dir) + "/blobs.png", blobs);
+        cv::imwrite(std::string(dir) + "/tex.png", m.texture * 4);
+    }
     bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
     // The page on a light desk: around its print.
     found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area) || found;
