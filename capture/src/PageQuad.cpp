@@ -129,15 +129,19 @@ void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f
 }
 
 // The page's straight edges and its region of paper, two views of one
-// outline. When both give one, an edge outline lying inside the region's
-// is a line of print or a picture's edge across the sheet; otherwise the
-// edges, read on the finer steps, are kept.
+// outline. An edge outline with paper within and desk beyond every side is
+// kept as it is. Otherwise the region is looked for too: an edge outline
+// lying inside the region's is a line of print or a picture's edge across
+// the sheet, and the region's is taken.
 bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
 {
     PageQuad byEdges, byRegion;
     const bool edges = findPageQuadByEdges(bgr, &byEdges);
-    const bool region = findPageQuadByRegion(bgr, &byRegion, detail);
-    if (!region) {
+    if (edges && pageSidesHold(bgr, byEdges.corners)) {
+        *quad = byEdges;
+        return true;
+    }
+    if (!findPageQuadByRegion(bgr, &byRegion, detail)) {
         if (edges)
             *quad = byEdges;
         return edges;
@@ -148,15 +152,10 @@ bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *qu
     }
     const std::vector<cv::Point2f> outline(byRegion.corners.begin(), byRegion.corners.end());
     const double diag = std::max(distance(outline[0], outline[2]), distance(outline[1], outline[3]));
-    bool inside = true, same = true;
-    for (const cv::Point2f &c : byEdges.corners) {
+    bool inside = true;
+    for (const cv::Point2f &c : byEdges.corners)
         inside = inside && cv::pointPolygonTest(outline, c, true) >= -0.01 * diag;
-        double nearest = 1e300;
-        for (const cv::Point2f &r : outline)
-            nearest = std::min(nearest, distance(c, r));
-        same = same && nearest <= 0.01 * diag;
-    }
-    *quad = same || !inside ? byEdges : byRegion;
+    *quad = inside ? byRegion : byEdges;
     return true;
 }
 

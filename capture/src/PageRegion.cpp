@@ -9,10 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
-#include <opencv2/imgcodecs.hpp>
-#define PRDBG(...) do { if (std::getenv("PR_DEBUG")) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 namespace capture {
 
@@ -27,15 +23,35 @@ double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(
 // as flat: a desk's pattern or a cloth's weave changes by more.
 constexpr int kFlatRange = 18;
 
+// The median of an 8-bit picture.
+int medianOf(const cv::Mat &map)
+{
+    std::array<int, 256> hist{};
+    for (int y = 0; y < map.rows; ++y) {
+        const uchar *row = map.ptr<uchar>(y);
+        for (int x = 0; x < map.cols; ++x)
+            ++hist[row[x]];
+    }
+    const int half = int(map.total() / 2);
+    int seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += hist[size_t(v)];
+        if (seen > half)
+            return v;
+    }
+    return 255;
+}
+
 struct Maps {
+    cv::Mat picture;    // the BGR picture the maps are of
     cv::Mat closed;     // BGR with print closed over
     cv::Mat texture;    // range of `closed`'s brightness in a small window
-    cv::Mat step;       // steepest change of `closed`'s colour to a neighbour
 };
 
 Maps paperMaps(const cv::Mat &bgr)
 {
     Maps m;
+    m.picture = bgr;
     const int w = bgr.cols;
     cv::Mat smooth;
     cv::blur(bgr, smooth, cv::Size(3, 3));
@@ -48,15 +64,6 @@ Maps paperMaps(const cv::Mat &bgr)
     cv::dilate(grey, hi, window);
     cv::erode(grey, lo, window);
     cv::subtract(hi, lo, m.texture);
-    cv::Mat channels[3];
-    cv::split(m.closed, channels);
-    const cv::Mat near = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
-    m.step = cv::Mat::zeros(bgr.size(), CV_8U);
-    for (cv::Mat &c : channels) {
-        cv::Mat g;
-        cv::morphologyEx(c, g, cv::MORPH_GRADIENT, near);
-        cv::max(m.step, g, m.step);
-    }
     return m;
 }
 
@@ -113,15 +120,19 @@ cv::Point2f inwardNormal(const cv::Point2f &a, const cv::Point2f &b, const cv::P
     return n;
 }
 
-// Bilinear value of a one-channel float picture; false outside it.
-bool valueAt(const cv::Mat &f, float x, float y, float *out)
+// Bilinear value of a BGR picture's colour along `v`; false outside it.
+bool colourAt(const cv::Mat &bgr, const cv::Vec3d &v, float x, float y, float *out)
 {
-    if (x < 0.0f || y < 0.0f || x > f.cols - 1.001f || y > f.rows - 1.001f)
+    if (x < 0.0f || y < 0.0f || x > bgr.cols - 1.001f || y > bgr.rows - 1.001f)
         return false;
     const int x0 = int(x), y0 = int(y);
     const float fx = x - x0, fy = y - y0;
-    const float *r0 = f.ptr<float>(y0), *r1 = f.ptr<float>(y0 + 1);
-    *out = (r0[x0] * (1 - fx) + r0[x0 + 1] * fx) * (1 - fy) + (r1[x0] * (1 - fx) + r1[x0 + 1] * fx) * fy;
+    const uchar *r0 = bgr.ptr<uchar>(y0) + 3 * x0, *r1 = bgr.ptr<uchar>(y0 + 1) + 3 * x0;
+    const float w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
+    float c[3];
+    for (int ch = 0; ch < 3; ++ch)
+        c[ch] = r0[ch] * w00 + r0[3 + ch] * w01 + r1[ch] * w10 + r1[3 + ch] * w11;
+    *out = float(v[0] * c[0] + v[1] * c[1] + v[2] * c[2]);
     return true;
 }
 
@@ -200,7 +211,7 @@ bool crossing(const FittedSide &a, const FittedSide &b, cv::Point2f *at)
 // the strongest rise toward the page within `reach` pixels, read across the
 // colour that parts paper from desk there; then a straight line through
 // those steps. False when too few of the side's samples find it.
-bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside, double reach,
+bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside, double reach,
              double diag, const cv::Vec3d &v, const FitRule &rule, FittedSide *side)
 {
     const cv::Point2f n = inwardNormal(a, b, inside);
@@ -209,68 +220,42 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
     if (len < 16.0)
         return false;
     const cv::Point2f t = d * float(1.0 / len);
-    PRDBG("  side from %.0f,%.0f to %.0f,%.0f reach %.1f\n", a.x, a.y, b.x, b.y, reach);
-    // The projection of the strip around the side on that colour.
-    const int L = 3, Lw = std::max(6, int(0.012 * diag));
-    const int w = int(std::ceil(reach)) + Lw + 4;
-    const int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - w - 2))), y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - w - 2)));
-    const int x1 = std::min(detail.cols, int(std::ceil(std::max(a.x, b.x) + w + 3))),
-              y1 = std::min(detail.rows, int(std::ceil(std::max(a.y, b.y) + w + 3)));
-    if (x1 - x0 < 4 || y1 - y0 < 4)
-        return false;
-    const cv::Mat roi = detail(cv::Rect(x0, y0, x1 - x0, y1 - y0));
-    cv::Mat proj(roi.size(), CV_32F);
-    for (int y = 0; y < roi.rows; ++y) {
-        const cv::Vec3b *src = roi.ptr<cv::Vec3b>(y);
-        float *dst = proj.ptr<float>(y);
-        for (int x = 0; x < roi.cols; ++x)
-            dst[x] = float(v[0] * src[x][0] + v[1] * src[x][1] + v[2] * src[x][2]);
-    }
-    const cv::Point2f origin{float(x0), float(y0)};
+    const int L = 3;
     const int half = int(std::ceil(reach));
     const int samples = std::clamp(int(len / 2.0), 16, 240);
-    const int span = 2 * half + 1, pad = half + Lw;
+    const int span = 2 * half + 1, pad = half + L;
     // The rise toward the page at each offset, for each sample along the
-    // side: over a few pixels (`rises`) and over a wider stretch (`broad`,
-    // which a line of print or a desk's grain hardly moves).
-    cv::Mat rises(samples, span, CV_64F, cv::Scalar(0)), broad(samples, span, CV_64F, cv::Scalar(0));
+    // side, read across the colour that parts paper from desk.
+    cv::Mat rises(samples, span, CV_64F, cv::Scalar(0));
     std::vector<char> valid(size_t(samples), 0);
     std::vector<float> profile(size_t(2 * pad + 1));
     std::vector<char> seen(profile.size());
-    const auto riseOver = [&profile, &seen, pad](int k, int l, double *out) {
-        double sum = 0.0;
-        for (int j = 1; j <= l; ++j) {
-            if (!seen[size_t(k + j + pad)] || !seen[size_t(k - j + pad)])
-                return false;
-            sum += profile[size_t(k + j + pad)] - profile[size_t(k - j + pad)];
-        }
-        *out = sum / l;
-        return true;
-    };
     for (int s = 0; s < samples; ++s) {
         const double u = 0.06 + 0.88 * (s + 0.5) / samples;
-        const cv::Point2f p = a + d * float(u) - origin;
+        const cv::Point2f p = a + d * float(u);
         for (int k = -pad; k <= pad; ++k) {
             float sum = 0.0f;
             bool inView = true;
             for (int j = -1; j <= 1 && inView; ++j) {
                 float value = 0.0f;
                 const cv::Point2f q = p + n * float(k) + t * float(j);
-                inView = valueAt(proj, q.x, q.y, &value);
+                inView = colourAt(picture, v, q.x, q.y, &value);
                 sum += value;
             }
             profile[size_t(k + pad)] = sum / 3.0f;
             seen[size_t(k + pad)] = inView ? 1 : 0;
         }
-        double *row = rises.ptr<double>(s), *wide = broad.ptr<double>(s);
+        double *row = rises.ptr<double>(s);
         int inView = 0;
         for (int k = -half; k <= half; ++k) {
-            double r = 0.0, rw = 0.0;
-            if (riseOver(k, L, &r) && riseOver(k, Lw, &rw)) {
-                row[k + half] = r;
-                wide[k + half] = rw;
-                ++inView;
+            double sum = 0.0;
+            bool whole = true;
+            for (int j = 1; j <= L && whole; ++j) {
+                whole = seen[size_t(k + j + pad)] && seen[size_t(k - j + pad)];
+                sum += profile[size_t(k + j + pad)] - profile[size_t(k - j + pad)];
             }
+            row[k + half] = whole ? sum / L : 0.0;
+            inView += whole ? 1 : 0;
         }
         valid[size_t(s)] = inView >= span / 4 ? 1 : 0;
     }
@@ -282,7 +267,8 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
     // outside its print, the outermost line nearly as high as the best.
     const double cap = std::max(4.0, 1.5 * rule.contrast);
     const int stride = samples > 120 ? 2 : 1;
-    const int tilt = std::max(2, int(std::ceil(0.05 * len / 2.0)));  // a few degrees either way, in offset steps
+    // A few degrees either way, in offset steps; little once the side is known.
+    const int tilt = std::clamp(int(std::ceil(0.05 * len / 2.0)), 2, std::max(2, half / 2));
     const int tilts = 2 * tilt + 1;
     std::vector<double> score(size_t(span * tilts), -1e300);
     for (int ti = 0; ti < tilts; ++ti) {
@@ -317,17 +303,8 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
                 bestK = k;
                 bestT = ti;
             }
-    if (bestK < 0 || top < 2.0) { PRDBG("   no line %.1f\n", top);
-        return false; }
-    if (std::getenv("PR_PROFILE")) {
-        for (int k = 0; k < span; ++k) {
-            double here = -1e9;
-            for (int ti = 0; ti < tilts; ++ti)
-                here = std::max(here, score[size_t(ti * span + k)]);
-            PRDBG("%d:%.1f ", k - half, here);
-        }
-        PRDBG("\n");
-    }
+    if (bestK < 0 || top < 2.0)
+        return false;
     if (rule.outermost) {
         // The outermost offset where some tilt stands clearly above the
         // window's usual (a desk's shading rises a little everywhere).
@@ -358,7 +335,6 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
     }
     const double slope = double(bestT - tilt) / samples, cut = bestK - half - slope * (samples / 2);
     const double slack = 3.0;
-    PRDBG("   line at %d tilt %d score %.1f\n", bestK - half, bestT - tilt, top);
     // Then each sample's strongest rise near that line.
     std::vector<cv::Point2f> steps;
     std::vector<double> heights;
@@ -388,8 +364,8 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
         steps.push_back(a + d * float(u) + n * float(offset));
         heights.push_back(best);
     }
-    if (steps.size() < size_t(samples) / 2) { PRDBG("   steps %zu\n", steps.size());
-        return false; }
+    if (steps.size() < size_t(samples) / 2)
+        return false;
     // Steps much weaker than the side's typical one are noise.
     std::vector<double> sorted = heights;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
@@ -401,18 +377,6 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
         if (heights[i] >= 0.4 * typical)
             kept.push_back(steps[i]);
     std::vector<char> on;
-    if (const char *dir = std::getenv("PR_DUMP")) {
-        static cv::Mat canvas;
-        static int calls = 0;
-        if (calls++ % 4 == 0)
-            canvas = detail.clone();
-        for (const cv::Point2f &q : kept)
-            cv::circle(canvas, q, 1, cv::Scalar(0, 0, 255), -1);
-        cv::line(canvas, a - n * float(reach), b - n * float(reach), cv::Scalar(255, 0, 0));
-        cv::line(canvas, a + n * float(reach), b + n * float(reach), cv::Scalar(0, 255, 0));
-        cv::imwrite(std::string(dir) + "/fit" + std::to_string((calls - 1) / 4) + ".png", canvas);
-    }
-    PRDBG("   samples %d steps %zu typical %.1f kept %zu\n", samples, steps.size(), typical, kept.size());
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
@@ -420,22 +384,27 @@ bool fitSide(const cv::Mat &detail, const cv::Point2f &a, const cv::Point2f &b, 
 }
 
 // The region's outline, its corners fitted on the detail picture.
-bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour, const FitRule &rule,
-                   std::array<cv::Point2f, 4> &corners)
+bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour,
+                   const FitRule &rule, std::array<cv::Point2f, 4> &corners)
 {
-    std::array<cv::Point2f, 4> c;
-    for (size_t i = 0; i < 4; ++i)
-        c[i] = (corners[i] + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
-    const cv::Point2f centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    const double diag = std::max(distance(c[0], c[2]), distance(c[1], c[3]));
-    std::array<FittedSide, 4> sides;
-    double reach = std::max(6.0, firstReach * scale);
+    // Roughly on the search picture, then closely on the detail picture.
+    std::array<cv::Point2f, 4> c = corners;
+    double reach = std::max(4.0, firstReach);
     for (int pass = 0; pass < 2; ++pass) {
+        const cv::Mat &picture = pass == 0 ? coarse : detail;
+        if (pass == 1)
+            for (cv::Point2f &p : c)
+                p = (p + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
+        const cv::Point2f centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+        const double diag = std::max(distance(c[0], c[2]), distance(c[1], c[3]));
+        if (pass == 1)
+            reach = std::max(4.0, 0.006 * diag);
+        std::array<FittedSide, 4> sides;
         for (size_t i = 0; i < 4; ++i) {
-            if (!fitSide(detail, c[i], c[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]))
+            if (!fitSide(picture, c[i], c[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]))
                 return false;
-            if (sides[i].support < 0.4) { PRDBG("  pass %d side %zu support %.2f\n", pass, i, sides[i].support);
-                return false; }
+            if (sides[i].support < 0.4)
+                return false;
         }
         std::array<cv::Point2f, 4> next;
         for (size_t i = 0; i < 4; ++i)
@@ -445,7 +414,6 @@ bool fittedCorners(const cv::Mat &detail, double scale, double firstReach, const
             if (distance(next[i], c[i]) > std::max(0.06 * diag, 2.0 * reach))
                 return false;
         c = next;
-        reach = std::max(4.0, 0.006 * diag);
     }
     for (size_t i = 0; i < 4; ++i)
         corners[i] = (c[i] + cv::Point2f(0.5f, 0.5f)) * float(1.0 / scale) - cv::Point2f(0.5f, 0.5f);
@@ -485,8 +453,8 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
     for (size_t i = 0; i < 4; ++i) {
         side[i] = distance(q[i], q[(i + 1) % 4]);
         const double angle = cornerAngle(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
-        if (angle < 75.0 || angle > 105.0) { PRDBG("  angle %.1f\n", angle);
-            return false; }
+        if (angle < 75.0 || angle > 105.0)
+            return false;
         // Not beyond the picture.
         if (q[i].x < -2.0f || q[i].y < -2.0f || q[i].x > size.width + 1.0f || q[i].y > size.height + 1.0f)
             return false;
@@ -544,15 +512,12 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
                     continue;
                 any = true;
                 const cv::Vec3f change = outside - inside;
-                if (std::getenv("PR_PROFILE")) PRDBG("%.1f(%d) ", change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2], m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))));
                 all = all && (change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2] >= differs ||
                               m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))) > kFlatRange);
             }
             known += any ? 1 : 0;
             desk += any && all ? 1 : 0;
-            if (std::getenv("PR_PROFILE")) PRDBG("| ");
         }
-        PRDBG("  side %zu known %d desk %d flat %d of %d\n", i, known, desk, flat, inView);
         if (known < samples / 4 || desk < 0.7 * known || flat < inView / 2)
             return false;
     }
@@ -608,10 +573,10 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     FitRule rule;
     rule.contrast = contrast;
     rule.outermost = outermost;
-    if (!fittedCorners(fine, scale, firstReach, colour, rule, corners)) { PRDBG(" fit failed\n");
-        return false; }
-    if (!sidesHold(m, corners) && !std::getenv("PR_NOCHECK")) { PRDBG(" sides failed\n");
-        return false; }
+    if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners))
+        return false;
+    if (!sidesHold(m, corners))
+        return false;
     const double found = quadArea(corners);
     if (found <= *bestArea)
         return false;
@@ -632,16 +597,9 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     const cv::Mat print = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 57.0), oddSize(w / 57.0)));
     cv::morphologyEx(least, closed, cv::MORPH_CLOSE, print);
     cv::subtract(closed, least, marks);
-    std::vector<uchar> values(marks.begin<uchar>(), marks.end<uchar>());
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    const double level = std::max(20.0, 4.0 * values[values.size() / 2]);
+    const double level = std::max(20.0, 4.0 * medianOf(marks));
     cv::Mat ink = marks > level;
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 16.0), oddSize(w / 16.0))));
-    if (const char *dir = std::getenv("PR_DUMP")) {
-        cv::imwrite(std::string(dir) + "/ink.png", ink);
-        cv::imwrite(std::string(dir) + "/marks.png", marks * 4);
-    }
-    PRDBG("ink level %.1f\n", level);
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(ink, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     size_t largest = contours.size();
@@ -662,7 +620,6 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
-    PRDBG("print box %.0fx%.0f at %.1f\n", box.size.width, box.size.height, box.angle);
     return tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea);
 }
 
@@ -694,7 +651,6 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
             continue;
         std::array<cv::Point2f, 4> corners = diagonalCorners(hull);
         const double area = quadArea(corners);
-        PRDBG("cand %zu area %.0f quad %.0f hull %.0f\n", k, bySize[k].first, area, cv::contourArea(hull));
         if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
             continue;
         const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
@@ -730,9 +686,7 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     // The page among a cloth's pattern: the one large flat area.
     // Flat as paper is, against this desk: a cloth's weave may be half as
     // busy as its pattern's edges, paper with its print closed over is less.
-    std::vector<uchar> busy(m.texture.begin<uchar>(), m.texture.end<uchar>());
-    std::nth_element(busy.begin(), busy.begin() + busy.size() / 2, busy.end());
-    const int limit = std::clamp(int(busy[busy.size() / 2]) / 2, 6, region::kFlatRange);
+    const int limit = std::clamp(region::medianOf(m.texture) / 2, 6, region::kFlatRange);
     cv::Mat flat = m.texture <= limit;
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
@@ -745,10 +699,6 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
         if (r.x <= 1 || r.y <= 1 || r.x + r.width >= flat.cols - 1 || r.y + r.height >= flat.rows - 1)
             continue;  // the desk around everything
         cv::drawContours(blobs, contours, int(i), cv::Scalar(255), cv::FILLED);
-    }
-    if (const char *dir = std::getenv("PR_DUMP")) {
-        cv::imwrite(std::string(dir) + "/blobs.png", blobs);
-        cv::imwrite(std::string(dir) + "/tex.png", m.texture * 4);
     }
     bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
     // The page on a light desk: around its print.
