@@ -46,6 +46,7 @@ struct Maps {
     cv::Mat picture;    // the BGR picture the maps are of
     cv::Mat closed;     // BGR with print closed over
     cv::Mat texture;    // range of `closed`'s brightness in a small window
+    cv::Mat grain;      // range of the picture's own brightness in a smaller one (print, a fine weave)
 };
 
 Maps paperMaps(const cv::Mat &bgr)
@@ -57,7 +58,12 @@ Maps paperMaps(const cv::Mat &bgr)
     cv::blur(bgr, smooth, cv::Size(3, 3));
     const cv::Mat print = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 57.0), oddSize(w / 57.0)));
     cv::morphologyEx(smooth, m.closed, cv::MORPH_CLOSE, print);
-    cv::Mat grey;
+    cv::Mat grey, fineGrey, hiFine, loFine;
+    cv::cvtColor(smooth, fineGrey, cv::COLOR_BGR2GRAY);
+    const cv::Mat few = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5));
+    cv::dilate(fineGrey, hiFine, few);
+    cv::erode(fineGrey, loFine, few);
+    cv::subtract(hiFine, loFine, m.grain);
     cv::cvtColor(m.closed, grey, cv::COLOR_BGR2GRAY);
     const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 64.0), oddSize(w / 64.0)));
     cv::Mat hi, lo;
@@ -503,6 +509,12 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
             const cv::Point2f in = p + n * float(0.025 * diag);
             if (m.texture.at<uchar>(int(std::lround(in.y)), int(std::lround(in.x))) <= kFlatRange)
                 ++flat;
+            // A bare margin within: then a fine weave beyond is desk too.
+            bool margin = true;
+            for (const double depth : {0.01, 0.025}) {
+                const cv::Point2f q = p + n * float(depth * diag);
+                margin = margin && m.grain.at<uchar>(int(std::lround(q.y)), int(std::lround(q.x))) <= kFlatRange;
+            }
             // Desk all the way out: at a few distances beyond the side.
             bool all = true, any = false;
             for (const double out : {0.015, 0.03, 0.05}) {
@@ -512,8 +524,9 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
                     continue;
                 any = true;
                 const cv::Vec3f change = outside - inside;
+                const cv::Point at(int(std::lround(o.x)), int(std::lround(o.y)));
                 all = all && (change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2] >= differs ||
-                              m.texture.at<uchar>(int(std::lround(o.y)), int(std::lround(o.x))) > kFlatRange);
+                              m.texture.at<uchar>(at) > kFlatRange || (margin && m.grain.at<uchar>(at) > kFlatRange));
             }
             known += any ? 1 : 0;
             desk += any && all ? 1 : 0;
@@ -687,7 +700,8 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     // Flat as paper is, against this desk: a cloth's weave may be half as
     // busy as its pattern's edges, paper with its print closed over is less.
     const int limit = std::clamp(region::medianOf(m.texture) / 2, 6, region::kFlatRange);
-    cv::Mat flat = m.texture <= limit;
+    const int fineLimit = std::clamp(region::medianOf(m.grain) / 2, 6, region::kFlatRange);
+    cv::Mat flat = (m.texture <= limit) & (m.grain <= fineLimit);
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(flat, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
