@@ -391,38 +391,40 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
 
 // The region's outline, its corners fitted on the detail picture.
 bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour,
-                   const FitRule &rule, std::array<cv::Point2f, 4> &corners)
+                   const FitRule &rule, std::array<cv::Point2f, 4> &corners, std::array<cv::Point2f, 4> *rough)
 {
-    // Roughly on the search picture, then closely on the detail picture.
+    // Roughly on the search picture, then closely on it and on the detail
+    // picture. `rough` keeps the search picture's fit.
     std::array<cv::Point2f, 4> c = corners;
-    double reach = std::max(4.0, firstReach);
-    for (int pass = 0; pass < 2; ++pass) {
-        const cv::Mat &picture = pass == 0 ? coarse : detail;
-        if (pass == 1)
-            for (cv::Point2f &p : c)
-                p = (p + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
-        const cv::Point2f centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-        const double diag = std::max(distance(c[0], c[2]), distance(c[1], c[3]));
-        if (pass == 1)
+    const auto fit = [&colour, &rule](const cv::Mat &picture, double scale, double reach, std::array<cv::Point2f, 4> *q) {
+        std::array<cv::Point2f, 4> at = *q;
+        for (cv::Point2f &p : at)
+            p = (p + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
+        const cv::Point2f centre = (at[0] + at[1] + at[2] + at[3]) * 0.25f;
+        const double diag = std::max(distance(at[0], at[2]), distance(at[1], at[3]));
+        if (reach <= 0.0)
             reach = std::max(4.0, 0.006 * diag);
         std::array<FittedSide, 4> sides;
-        for (size_t i = 0; i < 4; ++i) {
-            if (!fitSide(picture, c[i], c[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]))
-                return false;
-            if (sides[i].support < 0.4)
-                return false;
-        }
         std::array<cv::Point2f, 4> next;
         for (size_t i = 0; i < 4; ++i)
-            if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]))
+            if (!fitSide(picture, at[i], at[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]) || sides[i].support < 0.4)
                 return false;
         for (size_t i = 0; i < 4; ++i)
-            if (distance(next[i], c[i]) > std::max(0.06 * diag, 2.0 * reach))
+            if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]) || distance(next[i], at[i]) > std::max(0.06 * diag, 2.0 * reach))
                 return false;
-        c = next;
-    }
-    for (size_t i = 0; i < 4; ++i)
-        corners[i] = (c[i] + cv::Point2f(0.5f, 0.5f)) * float(1.0 / scale) - cv::Point2f(0.5f, 0.5f);
+        for (size_t i = 0; i < 4; ++i)
+            (*q)[i] = (next[i] + cv::Point2f(0.5f, 0.5f)) * float(1.0 / scale) - cv::Point2f(0.5f, 0.5f);
+        return true;
+    };
+    if (!fit(coarse, 1.0, std::max(4.0, firstReach), &c))
+        return false;
+    *rough = c;
+    fit(coarse, 1.0, 0.0, rough);
+    if (detail.data != coarse.data)
+        fit(detail, scale, 0.0, &c);
+    else
+        c = *rough;
+    corners = c;
     return true;
 }
 
@@ -586,10 +588,16 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     FitRule rule;
     rule.contrast = contrast;
     rule.outermost = outermost;
-    if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners))
+    std::array<cv::Point2f, 4> rough;
+    if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners, &rough))
         return false;
-    if (!sidesHold(m, corners))
-        return false;
+    // The close fit may have found a cloth's stripe beside a faint edge:
+    // then the rough one, if it holds.
+    if (!sidesHold(m, corners)) {
+        if (!sidesHold(m, rough))
+            return false;
+        corners = rough;
+    }
     const double found = quadArea(corners);
     if (found <= *bestArea)
         return false;

@@ -2,7 +2,6 @@
 #include "capture/PageRegion.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <opencv2/imgproc.hpp>
 
@@ -99,12 +98,15 @@ struct Scene {
         }
     }
     // The detail picture (1024 x 768) and the search picture (512 x 384).
+    cv::Point2d shadow{-1, -1};  // a hand's soft shadow around this point of the search picture
+    double mottleLevel = 3.0;
+
     void pictures(cv::Mat *detail, cv::Mat *search)
     {
         cv::Mat small;
         cv::resize(fine, small, detailSize, 0, 0, cv::INTER_AREA);
         cv::Mat mottle(cv::Size(16, 12), CV_32F);
-        rng.fill(mottle, cv::RNG::NORMAL, 0, 3.0);
+        rng.fill(mottle, cv::RNG::NORMAL, 0, mottleLevel);
         cv::resize(mottle, mottle, detailSize, 0, 0, cv::INTER_CUBIC);
         cv::Mat noise(detailSize, CV_32FC3);
         rng.fill(noise, cv::RNG::NORMAL, 0, 2.0);
@@ -118,6 +120,10 @@ struct Scene {
                 // Vignetting and a soft shadow over the left third.
                 double light = 1.0 - 0.35 * (u * u + v * v);
                 light *= 1.0 - 0.12 / (1.0 + std::exp((x - 300.0) / 60.0));
+                if (shadow.x >= 0) {
+                    const double dx = x / 2.0 - shadow.x, dy = y / 2.0 - shadow.y;
+                    light *= 1.0 - 0.3 * std::exp(-(dx * dx + dy * dy) / (2 * 40.0 * 40.0));
+                }
                 for (int c = 0; c < 3; ++c)
                     o[x][c] = cv::saturate_cast<uchar>(in[x][c] * light + mottle.at<float>(y, x) + z[x][c]);
             }
@@ -159,9 +165,14 @@ struct Case {
     cv::Point2d centre;
     double width, height, degrees;
     cv::Scalar paper;
+    cv::Point2d shadow{-1, -1};
+    double mottle = 3.0;
 };
 
 const Case kCases[] = {
+    {"white desk, paper 6 levels brighter, mottled", Desk::White, {250, 196}, 190, 190 * 1.414, 8.0, cv::Scalar(214, 218, 220), {-1, -1}, 5.0},
+    {"white desk, a hand's shadow over an edge", Desk::White, {250, 196}, 190, 190 * 1.414, -9.0, cv::Scalar(218, 226, 230), {330, 120}, 4.0},
+    {"white desk, landscape page square-on, barely brighter", Desk::White, {262, 186}, 300, 300 / 1.414, 0.0, cv::Scalar(216, 220, 222), {-1, -1}, 5.0},
     // Cream paper a few levels above a white laminate, turned a little.
     {"white desk, paper barely brighter", Desk::White, {250, 196}, 190, 190 * 1.414, 8.0, cv::Scalar(222, 232, 236)},
     // A landscape sheet lying square to the camera.
@@ -182,23 +193,25 @@ TEST(PageRegion, FindsPagesOnWhiteAndClothDesks)
         for (unsigned seed = 1; seed <= 2; ++seed) {
             SCOPED_TRACE(c.name + ", seed " + std::to_string(seed));
             Scene scene(c.desk, seed);
+            scene.shadow = c.shadow;
+            scene.mottleLevel = c.mottle;
             const Quad q = sheet(c.centre, c.width, c.height, c.degrees);
             scene.polygon({q[0], q[1], q[2], q[3]}, c.paper);
             scene.print(q, c.width > c.height);
             cv::Mat detail, search;
             scene.pictures(&detail, &search);
             const double diag = cv::norm(q[2] - q[0]);
-            cv::imwrite("/tmp/h73r_dump/t_" + std::to_string(int(c.desk)) + ".png", search);
 
-            capture::PageQuad found;
-            ASSERT_TRUE(capture::findPageQuadOnDesk(search, &found));
-            EXPECT_LT(worstError(found, q), 0.01 * diag);
-            EXPECT_LT(reachInside(found, q), 0.01 * diag);
-
-            // Fitted on the detail picture, as the scanner does.
-            capture::PageQuad fine;
-            ASSERT_TRUE(capture::findPageQuadByRegion(search, &fine, detail));
-            EXPECT_LT(worstError(fine, q), 0.01 * diag);
+            // On the search picture alone, and with the detail picture the
+            // sides are fitted on, as the scanner asks.
+            for (const bool withDetail : {false, true}) {
+                SCOPED_TRACE(withDetail ? "with the detail picture" : "alone");
+                capture::PageQuad found;
+                ASSERT_TRUE(withDetail ? capture::findPageQuadOnDesk(search, &found, detail)
+                                       : capture::findPageQuadOnDesk(search, &found));
+                EXPECT_LT(worstError(found, q), 0.01 * diag);
+                EXPECT_LT(reachInside(found, q), 0.01 * diag);
+            }
         }
     }
 }
