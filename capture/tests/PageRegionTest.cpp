@@ -207,8 +207,11 @@ TEST(PageRegion, FindsPagesOnWhiteAndClothDesks)
             for (const bool withDetail : {false, true}) {
                 SCOPED_TRACE(withDetail ? "with the detail picture" : "alone");
                 capture::PageQuad found;
-                ASSERT_TRUE(withDetail ? capture::findPageQuadOnDesk(search, &found, detail)
-                                       : capture::findPageQuadOnDesk(search, &found));
+                const bool any = withDetail ? capture::findPageQuadOnDesk(search, &found, detail)
+                                            : capture::findPageQuadOnDesk(search, &found);
+                EXPECT_TRUE(any);
+                if (!any)
+                    continue;
                 EXPECT_LT(worstError(found, q), 0.01 * diag);
                 EXPECT_LT(reachInside(found, q), 0.01 * diag);
             }
