@@ -344,6 +344,7 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     // Then each sample's strongest rise near that line.
     std::vector<cv::Point2f> steps;
     std::vector<double> heights;
+    std::vector<int> index;  // each step's sample
     for (int s = 0; s < samples; ++s) {
         if (!valid[size_t(s)])
             continue;
@@ -369,6 +370,7 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
         const double u = 0.06 + 0.88 * (s + 0.5) / samples;
         steps.push_back(a + d * float(u) + n * float(offset));
         heights.push_back(best);
+        index.push_back(s);
     }
     if (steps.size() < size_t(samples) / 2)
         return false;
@@ -379,14 +381,26 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     if (typical < 2.0)
         return false;
     std::vector<cv::Point2f> kept;
+    std::vector<int> keptIndex;
     for (size_t i = 0; i < steps.size(); ++i)
-        if (heights[i] >= 0.4 * typical)
+        if (heights[i] >= 0.4 * typical) {
             kept.push_back(steps[i]);
+            keptIndex.push_back(index[i]);
+        }
     std::vector<char> on;
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
-    return true;
+    // The edge runs on along the side: a long stretch without it is a hand
+    // or an object across the sheet's edge.
+    int last = -1, gap = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (on[i]) {
+            gap = std::max(gap, keptIndex[i] - last - 1);
+            last = keptIndex[i];
+        }
+    gap = std::max(gap, samples - 1 - last);
+    return gap <= 0.2 * samples;
 }
 
 // The region's outline, its corners fitted on the detail picture.
