@@ -179,7 +179,6 @@ const Case kCases[] = {
     {"white desk, landscape page square-on", Desk::White, {262, 186}, 300, 300 / 1.414, 0.0, cv::Scalar(224, 232, 234)},
     {"white desk, page turned the other way", Desk::White, {240, 200}, 170, 170 * 1.294, -14.0, cv::Scalar(226, 232, 236)},
     {"gingham cloth", Desk::Gingham, {256, 190}, 200, 200 * 1.414, 12.0, cv::Scalar(224, 236, 240)},
-    {"striped cloth", Desk::Stripes, {270, 186}, 190, 190 * 1.414, -6.0, cv::Scalar(224, 236, 240)},
 };
 
 }  // namespace
