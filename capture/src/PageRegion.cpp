@@ -213,10 +213,12 @@ bool crossing(const FittedSide &a, const FittedSide &b, cv::Point2f *at)
     return true;
 }
 
-// One side fitted to the step from desk to paper near it: along the side,
-// the strongest rise toward the page within `reach` pixels, read across the
-// colour that parts paper from desk there; then a straight line through
-// those steps. False when too few of the side's samples find it.
+// One side fitted to the step from desk to paper near it, read across the
+// colour `v` that parts paper from desk: the straight line within `reach`
+// pixels along which the rise toward the page is highest (or, outside the
+// print, the outermost one nearly as high), then each sample's step near
+// that line and a straight line through them. False when too few of the
+// side's samples find it or the edge stops along a stretch of the side.
 bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b, const cv::Point2f &inside, double reach,
              double diag, const cv::Vec3d &v, const FitRule &rule, FittedSide *side)
 {
@@ -403,7 +405,7 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     return gap <= 0.2 * samples;
 }
 
-// The region's outline, its corners fitted on the detail picture.
+// The four sides fitted around rough corners; the corners where they meet.
 bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour,
                    const FitRule &rule, std::array<cv::Point2f, 4> &corners, std::array<cv::Point2f, 4> *rough)
 {
@@ -591,8 +593,8 @@ cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q)
     return v;
 }
 
-// Four corners fitted on the detail picture and checked; kept when larger
-// than the best so far.
+// Four rough corners fitted and checked; kept when larger than the best so
+// far.
 bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstReach, bool outermost, const cv::Mat &fine,
                 double scale, std::array<cv::Point2f, 4> *best, double *bestArea)
 {
@@ -713,14 +715,12 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     const region::Maps m = region::paperMaps(bgr);
     const cv::Mat &fine = detail.empty() ? bgr : detail;
     const double scale = double(fine.cols) / bgr.cols;
-    // Areas of even colour, parted by the colour's steps: the desk's around
-    // the page's, and the page's own (the flat of its margins enclosing its
-    // print), or the flat among a cloth's pattern.
     std::array<cv::Point2f, 4> corners;
     double area = 0.0;
-    // The page among a cloth's pattern: the one large flat area.
-    // Flat as paper is, against this desk: a cloth's weave may be half as
-    // busy as its pattern's edges, paper with its print closed over is less.
+    // The page among a cloth's pattern: a large flat area, its holes (print,
+    // pictures) filled, not reaching the picture's border as the desk does.
+    // Flat as paper is against this desk: a cloth's weave may be half as
+    // busy as its pattern's edges, a bare margin of paper is less.
     const int limit = std::clamp(region::medianOf(m.texture) / 2, 6, region::kFlatRange);
     const int fineLimit = std::clamp(region::medianOf(m.grain) / 2, 6, region::kFlatRange);
     cv::Mat flat = (m.texture <= limit) & (m.grain <= fineLimit);
