@@ -2,6 +2,7 @@
 
 #include "capture/MinAreaRect.h"
 #include "capture/PageEdges.h"
+#include "capture/PageRegion.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -125,6 +126,37 @@ void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f
             refined[k] = meet;
     }
     corners = refined;
+}
+
+// The page's straight edges and its region of paper, two views of one
+// outline. An edge outline with paper within and desk beyond every side is
+// kept as it is. Otherwise the region is looked for too: an edge outline
+// lying inside the region's is a line of print or a picture's edge across
+// the sheet, and the region's is taken.
+bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
+{
+    PageQuad byEdges, byRegion;
+    const bool edges = findPageQuadByEdges(bgr, &byEdges);
+    if (edges && pageSidesHold(bgr, byEdges.corners)) {
+        *quad = byEdges;
+        return true;
+    }
+    if (!findPageQuadByRegion(bgr, &byRegion, detail)) {
+        if (edges)
+            *quad = byEdges;
+        return edges;
+    }
+    if (!edges) {
+        *quad = byRegion;
+        return true;
+    }
+    const std::vector<cv::Point2f> outline(byRegion.corners.begin(), byRegion.corners.end());
+    const double diag = std::max(distance(outline[0], outline[2]), distance(outline[1], outline[3]));
+    bool inside = true;
+    for (const cv::Point2f &c : byEdges.corners)
+        inside = inside && cv::pointPolygonTest(outline, c, true) >= -0.01 * diag;
+    *quad = inside ? byRegion : byEdges;
+    return true;
 }
 
 }  // namespace
@@ -266,11 +298,11 @@ cv::Mat leastChannel(const cv::Mat &bgr)
     return least;
 }
 
-bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad)
+bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail)
 {
     if (!quad || bgr.empty() || bgr.type() != CV_8UC3)
         return false;
-    if (findPageQuadByEdges(bgr, quad))
+    if (pageByEdgesOrRegion(bgr, detail, quad))
         return true;
     cv::Mat paper = paperMap(bgr);
     cv::GaussianBlur(paper, paper, cv::Size(3, 3), 0);

@@ -39,8 +39,11 @@ cv::Mat paperMap(const cv::Mat &bgr);
 cv::Mat leastChannel(const cv::Mat &bgr);
 
 // The page on a desk where a plain threshold does not find it: its four
-// straight edges on the colour picture (PageEdges.h), then the paper map
-// thresholded by Otsu. False when neither shows a page.
-bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad);
+// straight edges on the colour picture (PageEdges.h) or its region of paper
+// (PageRegion.h), then the paper map thresholded by Otsu. `detail`, when
+// given, is the same view at a higher resolution, where the region's sides
+// are fitted; the corners always come in `bgr`'s pixels. False when nothing
+// shows a page.
+bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail = cv::Mat());
 
 }  // namespace capture

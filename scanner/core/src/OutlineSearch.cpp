@@ -234,7 +234,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
         cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
         scale = double(ws) / half.cols;
-        found = capture::findPageQuadOnDesk(half, &quad);
+        found = capture::findPageQuadOnDesk(half, &quad, bgr);
     }
     if (!found)
         return false;
