@@ -230,7 +230,7 @@ Cut edgeAlongSide(const cv::Mat &grey, const std::array<cv::Point2f, 4> &q, size
     // Another sheet beyond the edge: its paper a little lighter or darker
     // than the top sheet's own margin. A rule or a picture's edge has the
     // same sheet on both sides.
-    std::vector<int> beyond, margin;
+    std::vector<int> beyond, margin, inner;
     for (int k = 0; k < kSamples; ++k) {
         const double t = (k + 0.5) / kSamples;
         const double d = best.d0 + (best.d1 - best.d0) * t;
@@ -245,21 +245,28 @@ Cut edgeAlongSide(const cv::Mat &grey, const std::array<cv::Point2f, 4> &q, size
             if (g >= 0)
                 margin.push_back(g);
         }
+        for (double j = d + 20.0; j <= d + 32.0; j += 2.0) {
+            const int g = greyAt(grey, s + n * float(j));
+            if (g >= 0)
+                inner.push_back(g);
+        }
     }
     const auto high = [](std::vector<int> &v) {
         const auto at = v.begin() + long(v.size() * 9 / 10);
         std::nth_element(v.begin(), at, v.end());
         return double(*at);
     };
-    if (beyond.size() < size_t(kSamples) / 2 || margin.empty()) {
+    if (beyond.size() < size_t(kSamples) / 2 || margin.empty() || inner.empty()) {
         best = Cut();
         return best;
     }
-    // Bands of the same width either side of the edge: light falling off
-    // across a sheet changes little between them.
-    const double other = high(beyond), own = high(margin);
+    // Bands of the same width either side of the edge, against the light's
+    // own fall-off across the sheet (a band further in, carried on past the
+    // edge): shading toward a dim corner is no second sheet.
+    const double other = high(beyond), own = high(margin), further = high(inner);
+    const double expected = own + (own - further);
     const double step = std::max(5.0, 0.02 * own);
-    if (std::fabs(own - other) < step)
+    if (std::fabs(own - other) < step || std::fabs(expected - other) < step)
         best = Cut();
     return best;
 }
