@@ -95,7 +95,8 @@ void faintPencilMark(Canvas& c, const CardContent& k, double u, double v, double
   // Darkening of the paper's 235 where a stroke lies: a haze at 0.45 of the
   // mean, one pixel in four a grain at 2.65 of it (mean 1.0), grains drawn in
   // runs of one to three pixels along the stroke's direction (streaks).
-  std::mt19937 grains(uint32_t(k.seed * 2654435761u) ^ uint32_t(cvRound(u * 64) * 40503 + cvRound(v * 64)));
+  std::mt19937 grains(uint32_t(k.seed * 2654435761u) ^
+                      (uint32_t(cvRound(u * 64)) * 40503u + uint32_t(cvRound(v * 64))));
   const double darkening = std::max(0.0, 1.0 - grey / 235.0);
   cv::Mat factor(around.size(), CV_32F, cv::Scalar(0.45f));
   for (int j = 0; j < factor.rows; ++j)
