@@ -133,6 +133,45 @@ void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f
 // kept as it is. Otherwise the region is looked for too: an edge outline
 // lying inside the region's is a line of print or a picture's edge across
 // the sheet, and the region's is taken.
+// A share (0..1) of the grey levels inside an outline: 0.5 its median.
+double levelWithin(const cv::Mat &grey, const std::array<cv::Point2f, 4> &corners, double share)
+{
+    cv::Mat mask(grey.size(), CV_8UC1, cv::Scalar(0));
+    std::vector<cv::Point> polygon;
+    for (const cv::Point2f &c : corners)
+        polygon.emplace_back(cvRound(c.x), cvRound(c.y));
+    cv::fillConvexPoly(mask, polygon, cv::Scalar(255));
+    int histogram[256] = {};
+    int count = 0;
+    for (int y = 0; y < grey.rows; ++y) {
+        const uchar *g = grey.ptr<uchar>(y);
+        const uchar *m = mask.ptr<uchar>(y);
+        for (int x = 0; x < grey.cols; ++x)
+            if (m[x]) {
+                ++histogram[g[x]];
+                ++count;
+            }
+    }
+    int seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram[v];
+        if (count > 0 && seen >= share * count)
+            return v;
+    }
+    return 0.0;
+}
+
+// Whether a region is one sheet of paper: most of it as bright as its
+// brightest part (print, a picture and a soft shadow leave most of a sheet
+// so). A desk round a sheet, closed by a turned picture's fill, is mostly
+// far darker than the sheet within it.
+bool mostlyPaper(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
+{
+    cv::Mat grey;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    return levelWithin(grey, corners, 0.5) >= 0.5 * levelWithin(grey, corners, 0.9);
+}
+
 bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
 {
     PageQuad byEdges, byRegion;
@@ -141,7 +180,7 @@ bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *qu
         *quad = byEdges;
         return true;
     }
-    if (!findPageQuadByRegion(bgr, &byRegion, detail)) {
+    if (!findPageQuadByRegion(bgr, &byRegion, detail) || !mostlyPaper(bgr, byRegion.corners)) {
         if (edges)
             *quad = byEdges;
         return edges;
