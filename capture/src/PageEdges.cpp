@@ -52,6 +52,11 @@ constexpr double kRunOnCrests = 0.5;
 // lying over it: a hand holding the page.
 constexpr double kLongestGap = 0.15;
 constexpr double kGapClearOfEnds = 0.1;
+// A dark band outside a side, read this far out (pixels), along this share
+// of the side: a book's cover or a board under the sheet.
+constexpr double kBoardFrom = 2.0;
+constexpr double kBoardTo = 4.0;
+constexpr double kBoardAlong = 0.8;
 
 int binDistance(int a, int b)
 {
@@ -83,6 +88,7 @@ struct EdgeLine {
     std::vector<double> inside;    // of the level further inside
     std::vector<double> outer;     // of the darkening further outside
     std::vector<double> clear;     // of the brightest inside less the brightest outside
+    std::vector<int> board;        // prefix counts of samples with a solid dark band just outside
 
     cv::Point2d d() const { return {-n.y, n.x}; }
     cv::Point2d at(double t) const { return n * rho + d() * t; }
@@ -394,6 +400,7 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
     line.inside.assign(size_t(count) + 1, 0.0);
     line.outer.assign(size_t(count) + 1, 0.0);
     line.clear.assign(size_t(count) + 1, 0.0);
+    line.board.assign(size_t(count) + 1, 0);
     double from = line.t0, to = line.t0 + count - 1;
     const bool crosses = span(line, e.bin.size(), &from, &to);
     for (int k = 0; k < count; ++k) {
@@ -408,9 +415,11 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
             line.inside[size_t(k) + 1] = line.inside[size_t(k)];
             line.outer[size_t(k) + 1] = line.outer[size_t(k)];
             line.clear[size_t(k) + 1] = line.clear[size_t(k)];
+            line.board[size_t(k) + 1] = line.board[size_t(k)];
             continue;
         }
         double step = 0.0, in = 0.0, out = 0.0, level = 0.0, bright = 0.0;
+        int solid = 0;
         if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
             for (int s = -2; s <= 2 && !hit; ++s) {
                 const int x = cvRound(q.x + s * line.n.x), y = cvRound(q.y + s * line.n.y);
@@ -437,6 +446,14 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
                 outside = std::max(outside, sampleAt(e.plain, q.x - s * line.n.x, q.y - s * line.n.y));
             }
             bright = inside - outside;
+            // A board under the sheet (a book's cover) is dark all across a
+            // band outside it; print has paper between its lines there. Only
+            // on a plain desk: a patterned desk's dark stripes are bands too.
+            if (step >= kClearEnough && e.ripple <= kPlainDesk) {
+                solid = 1;
+                for (double s = kBoardFrom; s <= kBoardTo && solid; s += 1.0)
+                    solid = sampleAt(e.plain, q.x - s * line.n.x, q.y - s * line.n.y) <= a - 0.5 * step ? 1 : 0;
+            }
         }
         line.supported[size_t(k) + 1] = line.supported[size_t(k)] + hit;
         line.crests[size_t(k) + 1] = line.crests[size_t(k)] + crest;
@@ -445,6 +462,7 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
         line.inside[size_t(k) + 1] = line.inside[size_t(k)] + level;
         line.outer[size_t(k) + 1] = line.outer[size_t(k)] + out;
         line.clear[size_t(k) + 1] = line.clear[size_t(k)] + bright;
+        line.board[size_t(k) + 1] = line.board[size_t(k)] + solid;
     }
 }
 
@@ -465,12 +483,15 @@ struct Stretch {
     double inner = 0.0;     // mean brightening further inside
     double outer = 0.0;     // mean darkening further outside
     double clear = 0.0;     // mean of the brightest inside less the brightest outside
+    double board = 0.0;     // samples with a solid dark band just outside
 
     // Paper outside the side as bright as inside it: the side runs along a
     // line of print (the paper between the lines shows on both sides of it).
+    // A solid dark band all along the outside is no print but a board the
+    // sheet lies on, a brighter desk beyond it.
     bool paperOutside() const
     {
-        return clear < kLeastClear * contrast && clear < kClearEnough;
+        return clear < kLeastClear * contrast && clear < kClearEnough && board < kBoardAlong * length;
     }
 
     // A step between two levels, not a shading ramp running on either side
@@ -500,6 +521,7 @@ Stretch stretchBetween(const EdgeLine &line, double from, double to)
         s.inner = (line.inner[size_t(b)] - line.inner[size_t(a)]) / (b - a);
         s.outer = (line.outer[size_t(b)] - line.outer[size_t(a)]) / (b - a);
         s.clear = (line.clear[size_t(b)] - line.clear[size_t(a)]) / (b - a);
+        s.board = line.board[size_t(b)] - line.board[size_t(a)];
     }
     return s;
 }

@@ -107,7 +107,7 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         std::string name;
         cv::Point2d centre;
         double degrees;
-        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside } what;
+        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside, OnABoard } what;
         bool sheet;
         int desk = 214;
         int paper = 232;
@@ -132,6 +132,11 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         // The sheet as bright as the desk: its paragraphs are darker than
         // what lies around them, and are no sheet.
         {"print on a sheet as bright as its desk", {256, 190}, 4.0, Row::Printed, false, 226, 226},
+        // An open book: the page on its dark cover board, a strip of board
+        // beyond its edges and the white desk beyond that.
+        {"a book's page on its cover on a white desk", {250, 190}, -6.0, Row::OnABoard, true, 236, 228},
+        {"a book's page square on its cover", {256, 190}, 0.0, Row::OnABoard, true, 226, 232},
+        {"a book's page on its cover running out of the bottom", {256, 265}, 4.0, Row::OnABoard, false, 236, 228},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -142,8 +147,12 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
             c.polygon({along(q, 0.38, 1.0) + cv::Point2d(0, -1), along(q, 0.6, 1.0) + cv::Point2d(0, -1),
                        along(q, 0.6, 1.0) + cv::Point2d(0, 24), along(q, 0.38, 1.0) + cv::Point2d(0, 24)},
                       paper);
+        if (r.what == Row::OnABoard) {
+            const Quad board = sheet(r.centre, 230 + 16, 230 * 1.414 + 16, r.degrees);
+            c.polygon({board[0], board[1], board[2], board[3]}, 70);
+        }
         c.polygon({q[0], q[1], q[2], q[3]}, paper);
-        if (r.what == Row::Printed || r.what == Row::HandAcrossPrinted)
+        if (r.what == Row::Printed || r.what == Row::HandAcrossPrinted || r.what == Row::OnABoard)
             print(c, q, 0.1, 0.92);
         if (r.what == Row::HandAcross || r.what == Row::HandAcrossPrinted) {
             const cv::Point2d palm = along(q, 0.5, 1.0);
