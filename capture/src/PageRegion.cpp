@@ -23,6 +23,9 @@ double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(
 // as flat: a desk's pattern or a cloth's weave changes by more.
 constexpr int kFlatRange = 18;
 
+// How far from a pixel the grain map reads (3x3 smoothing, 5x5 range).
+constexpr double kGrainReach = 3.0;
+
 // The median of an 8-bit picture.
 int medianOf(const cv::Mat &map)
 {
@@ -41,6 +44,9 @@ int medianOf(const cv::Mat &map)
     }
     return 255;
 }
+
+// The window of the texture map.
+int textureWindow(int width) { return oddSize(width / 64.0); }
 
 struct Maps {
     cv::Mat picture;    // the BGR picture the maps are of
@@ -65,7 +71,7 @@ Maps paperMaps(const cv::Mat &bgr)
     cv::erode(fineGrey, loFine, few);
     cv::subtract(hiFine, loFine, m.grain);
     cv::cvtColor(m.closed, grey, cv::COLOR_BGR2GRAY);
-    const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 64.0), oddSize(w / 64.0)));
+    const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(textureWindow(w), textureWindow(w)));
     cv::Mat hi, lo;
     cv::dilate(grey, hi, window);
     cv::erode(grey, lo, window);
@@ -691,7 +697,10 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
         if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
             continue;
         const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
-        any = tryOutline(m, corners, 0.03 * diag, false, fine, scale, best, bestArea) || any;
+        // The flat map reads a window around each pixel, so its regions
+        // stop short of the sheet's edge by up to that window.
+        const double shrink = textureWindow(w) + kGrainReach;
+        any = tryOutline(m, corners, 0.03 * diag + shrink, false, fine, scale, best, bestArea) || any;
     }
     return any;
 }

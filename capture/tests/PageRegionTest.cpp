@@ -34,7 +34,7 @@ cv::Point2d along(const Quad &q, double u, double v)  // u across, v down the sh
     return top + (bottom - top) * v;
 }
 
-enum class Desk { White, Gingham, Stripes };
+enum class Desk { White, Gingham, Stripes, SmallGingham };
 
 // A photographed desk: drawn at 8 times the detail size and shrunk with area
 // averaging (edges fall between pixels), lit unevenly (brighter in the
@@ -52,13 +52,15 @@ struct Scene {
         if (desk == Desk::White) {
             fine.setTo(cv::Scalar(214, 212, 208));
         } else {
-            const int period = desk == Desk::Gingham ? 4 * 22 : 4 * 40;
+            const int period = desk == Desk::Gingham ? 4 * 22 : desk == Desk::SmallGingham ? 4 * 12 : 4 * 40;
             for (int y = 0; y < size.height; ++y) {
                 cv::Vec3b *row = fine.ptr<cv::Vec3b>(y);
                 for (int x = 0; x < size.width; ++x) {
                     const bool a = (x / (period / 2)) % 2 == 0, b = (y / (period / 2)) % 2 == 0;
                     if (desk == Desk::Gingham)
                         row[x] = a && b ? cv::Vec3b(240, 244, 242) : (a || b ? cv::Vec3b(120, 170, 110) : cv::Vec3b(40, 120, 30));
+                    else if (desk == Desk::SmallGingham)
+                        row[x] = a && b ? cv::Vec3b(238, 240, 240) : (a || b ? cv::Vec3b(150, 100, 70) : cv::Vec3b(110, 40, 20));
                     else
                         row[x] = b ? cv::Vec3b(236, 238, 238) : cv::Vec3b(140, 60, 40);
                 }
@@ -257,6 +259,32 @@ TEST(PageRegion, NoOutlineInsideTheSheetOrOnBareDesk)
         scene.pictures(&detail, &search);
         capture::PageQuad found;
         EXPECT_FALSE(capture::findPageQuadByRegion(search, &found, detail));
+    }
+}
+
+// A small sheet on a fine check: the flat region the search starts from
+// stops short of the sheet's edges by the maps' own window, more than the
+// small sheet's usual reach.
+TEST(PageRegion, FindsASmallPageOnAFineCheck)
+{
+    for (const double degrees : {-3.0, 4.0, 6.0, 10.0}) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE("turned " + std::to_string(degrees) + ", seed " + std::to_string(seed));
+            Scene scene(Desk::SmallGingham, seed);
+            const Quad q = sheet({250, 190}, 140, 140 * 1.294, degrees);
+            scene.polygon({q[0], q[1], q[2], q[3]}, cv::Scalar(228, 236, 240));
+            scene.print(q, false);
+            cv::Mat detail, search;
+            scene.pictures(&detail, &search);
+            const double diag = cv::norm(q[2] - q[0]);
+            capture::PageQuad found;
+            const bool any = capture::findPageQuadByRegion(search, &found, detail);
+            EXPECT_TRUE(any);
+            if (!any)
+                continue;
+            EXPECT_LT(worstError(found, q), 0.01 * diag);
+            EXPECT_LT(reachInside(found, q), 0.01 * diag);
+        }
     }
 }
 
