@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +103,7 @@ struct Scene {
     // The detail picture (1024 x 768) and the search picture (512 x 384).
     cv::Point2d shadow{-1, -1};  // a hand's soft shadow around this point of the search picture
     double mottleLevel = 3.0;
+    double shadowDepth = 0.3, shadowSize = 40.0;
 
     void pictures(cv::Mat *detail, cv::Mat *search)
     {
@@ -124,7 +126,7 @@ struct Scene {
                 light *= 1.0 - 0.12 / (1.0 + std::exp((x - 300.0) / 60.0));
                 if (shadow.x >= 0) {
                     const double dx = x / 2.0 - shadow.x, dy = y / 2.0 - shadow.y;
-                    light *= 1.0 - 0.3 * std::exp(-(dx * dx + dy * dy) / (2 * 40.0 * 40.0));
+                    light *= 1.0 - shadowDepth * std::exp(-(dx * dx + dy * dy) / (2 * shadowSize * shadowSize));
                 }
                 for (int c = 0; c < 3; ++c)
                     o[x][c] = cv::saturate_cast<uchar>(in[x][c] * light + mottle.at<float>(y, x) + z[x][c]);
@@ -286,6 +288,44 @@ TEST(PageRegion, FindsASmallPageOnAFineCheck)
             EXPECT_LT(reachInside(found, q), 0.01 * diag);
         }
     }
+}
+
+// A hand's soft shadow over the sheet near a side: the desk beyond, in the
+// light, is no darker than the shaded paper a little way within, but the
+// step across the edge stays.
+TEST(PageRegion, FindsAPageUnderAShadowAcrossASide)
+{
+    // Shadow centres within the sheet (inward of the side), how deep.
+    const std::pair<double, double> shadows[] = {{30.0, 0.5}, {15.0, 0.5}, {30.0, 0.35}};
+    int found = 0, tried = 0;
+    for (const auto &[inward, depth] : shadows) {
+        for (const double degrees : {-12.0, 8.0}) {
+            const Quad q = sheet({250, 196}, 190, 190 * 1.414, degrees);
+            for (size_t side = 0; side < 4; ++side) {
+                SCOPED_TRACE("shadow " + std::to_string(inward) + " in, " + std::to_string(depth) + " deep, turned " +
+                             std::to_string(degrees) + ", side " + std::to_string(side));
+                Scene scene(Desk::White, unsigned(7 + side));
+                // Centred a little within the side's middle: the paper near
+                // the side in shadow, the desk beyond in the light.
+                const cv::Point2d middle = (q[side] + q[(side + 1) % 4]) * 0.5, centre = (q[0] + q[2]) * 0.5;
+                scene.shadow = middle + (centre - middle) * (inward / cv::norm(middle - centre));
+                scene.shadowDepth = depth;
+                scene.shadowSize = 45.0;
+                scene.polygon({q[0], q[1], q[2], q[3]}, cv::Scalar(222, 230, 234));
+                scene.print(q, false);
+                cv::Mat detail, search;
+                scene.pictures(&detail, &search);
+                const double diag = cv::norm(q[2] - q[0]);
+                capture::PageQuad quad;
+                ++tried;
+                if (!capture::findPageQuadByRegion(search, &quad, detail))
+                    continue;
+                EXPECT_LT(reachInside(quad, q), 0.01 * diag);
+                found += worstError(quad, q) < 0.01 * diag ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(found, tried);
 }
 
 TEST(PageRegion, RefusesWhatIsNoPicture)
