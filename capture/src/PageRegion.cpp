@@ -23,6 +23,9 @@ double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(
 // as flat: a desk's pattern or a cloth's weave changes by more.
 constexpr int kFlatRange = 18;
 
+// How far from a pixel the grain map reads (3x3 smoothing, 5x5 range).
+constexpr double kGrainReach = 3.0;
+
 // The median of an 8-bit picture.
 int medianOf(const cv::Mat &map)
 {
@@ -41,6 +44,9 @@ int medianOf(const cv::Mat &map)
     }
     return 255;
 }
+
+// The window of the texture map.
+int textureWindow(int width) { return oddSize(width / 64.0); }
 
 struct Maps {
     cv::Mat picture;    // the BGR picture the maps are of
@@ -65,7 +71,7 @@ Maps paperMaps(const cv::Mat &bgr)
     cv::erode(fineGrey, loFine, few);
     cv::subtract(hiFine, loFine, m.grain);
     cv::cvtColor(m.closed, grey, cv::COLOR_BGR2GRAY);
-    const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 64.0), oddSize(w / 64.0)));
+    const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(textureWindow(w), textureWindow(w)));
     cv::Mat hi, lo;
     cv::dilate(grey, hi, window);
     cv::erode(grey, lo, window);
@@ -462,6 +468,45 @@ bool closedColour(const Maps &m, const cv::Point2f &p, cv::Vec3f *out)
 
 cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q);
 
+double brightness(const cv::Vec3f &c) { return (double(c[0]) + c[1] + c[2]) / 3.0; }
+
+// The paper's usual brightness within an outline (print closed over).
+double paperBrightness(const Maps &m, const std::array<cv::Point2f, 4> &q)
+{
+    const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    std::vector<double> levels;
+    for (const double scale : {0.7, 0.85})
+        for (size_t k = 0; k < 4; ++k) {
+            const cv::Point2f a = centre + (q[k] - centre) * float(scale), b = centre + (q[(k + 1) % 4] - centre) * float(scale);
+            for (int s = 0; s < 32; ++s) {
+                cv::Vec3f c;
+                if (closedColour(m, a + (b - a) * float((s + 0.5) / 32), &c))
+                    levels.push_back(brightness(c));
+            }
+        }
+    if (levels.empty())
+        return 255.0;
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
+}
+
+// The step from paper to desk across a side at `p` (inward normal `n`),
+// along `toDesk`: the levels at two depths on each side carried on to the
+// side, so that a slope both sides share (a soft shadow, the light's
+// fall-off) does not count.
+double stepAcross(const Maps &m, const cv::Point2f &p, const cv::Point2f &n, double diag, const cv::Vec3d &toDesk)
+{
+    const double in1 = 0.01, in2 = 0.025, out1 = 0.015, out2 = 0.03;
+    cv::Vec3f i1, i2, o1, o2;
+    if (!closedColour(m, p + n * float(in1 * diag), &i1) || !closedColour(m, p + n * float(in2 * diag), &i2) ||
+        !closedColour(m, p - n * float(out1 * diag), &o1) || !closedColour(m, p - n * float(out2 * diag), &o2))
+        return 0.0;
+    const auto level = [&toDesk](const cv::Vec3f &c) { return c[0] * toDesk[0] + c[1] * toDesk[1] + c[2] * toDesk[2]; };
+    const double inside = level(i1) + (level(i1) - level(i2)) * in1 / (in2 - in1);
+    const double outside = level(o1) + (level(o1) - level(o2)) * out1 / (out2 - out1);
+    return outside - inside;
+}
+
 bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
 {
     const cv::Size size = m.closed.size();
@@ -498,6 +543,7 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
     toDesk /= contrast;
     const double differs = 3.0;
     const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    const double paperLight = paperBrightness(m, q);
     for (size_t i = 0; i < 4; ++i) {
         const cv::Point2f a = q[i], b = q[(i + 1) % 4];
         // A side along the picture's border is the frame's, not the page's.
@@ -545,6 +591,15 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
                 const cv::Point at(int(std::lround(o.x)), int(std::lround(o.y)));
                 all = all && (change[0] * toDesk[0] + change[1] * toDesk[1] + change[2] * toDesk[2] >= differs ||
                               m.texture.at<uchar>(at) > kFlatRange || (margin && m.grain.at<uchar>(at) > kFlatRange));
+            }
+            // Under a soft shadow both sides darken alike and the step
+            // across the edge stays: each side's level carried on to the
+            // edge, then compared.
+            if (any && !all) {
+                // A shadow dims the step as much as the paper: half the
+                // sheet's contrast, in the light the paper has here.
+                const double light = std::min(1.0, brightness(inside) / std::max(1.0, paperLight));
+                all = stepAcross(m, p, n, diag, toDesk) >= std::max(differs, 0.3 * contrast * light);
             }
             known += any ? 1 : 0;
             desk += any && all ? 1 : 0;
@@ -691,7 +746,20 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
         if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
             continue;
         const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
-        any = tryOutline(m, corners, 0.03 * diag, false, fine, scale, best, bestArea) || any;
+        if (tryOutline(m, corners, 0.03 * diag, false, fine, scale, best, bestArea)) {
+            any = true;
+            continue;
+        }
+        // The flat map reads a window around each pixel, so its regions
+        // may stop short of the sheet's edge by up to that window: then the
+        // sides are looked for that much further out.
+        const double shrink = textureWindow(w) + kGrainReach;
+        const cv::Point2f centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+        for (cv::Point2f &c : corners) {
+            const cv::Point2f out = c - centre;
+            c += out * float(0.5 * shrink * std::sqrt(2.0) / std::max(1.0, double(std::hypot(out.x, out.y))));
+        }
+        any = tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea) || any;
     }
     return any;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +35,7 @@ cv::Point2d along(const Quad &q, double u, double v)  // u across, v down the sh
     return top + (bottom - top) * v;
 }
 
-enum class Desk { White, Gingham, Stripes };
+enum class Desk { White, Gingham, Stripes, SmallGingham };
 
 // A photographed desk: drawn at 8 times the detail size and shrunk with area
 // averaging (edges fall between pixels), lit unevenly (brighter in the
@@ -52,13 +53,15 @@ struct Scene {
         if (desk == Desk::White) {
             fine.setTo(cv::Scalar(214, 212, 208));
         } else {
-            const int period = desk == Desk::Gingham ? 4 * 22 : 4 * 40;
+            const int period = desk == Desk::Gingham ? 4 * 22 : desk == Desk::SmallGingham ? 4 * 12 : 4 * 40;
             for (int y = 0; y < size.height; ++y) {
                 cv::Vec3b *row = fine.ptr<cv::Vec3b>(y);
                 for (int x = 0; x < size.width; ++x) {
                     const bool a = (x / (period / 2)) % 2 == 0, b = (y / (period / 2)) % 2 == 0;
                     if (desk == Desk::Gingham)
                         row[x] = a && b ? cv::Vec3b(240, 244, 242) : (a || b ? cv::Vec3b(120, 170, 110) : cv::Vec3b(40, 120, 30));
+                    else if (desk == Desk::SmallGingham)
+                        row[x] = a && b ? cv::Vec3b(238, 240, 240) : (a || b ? cv::Vec3b(150, 100, 70) : cv::Vec3b(110, 40, 20));
                     else
                         row[x] = b ? cv::Vec3b(236, 238, 238) : cv::Vec3b(140, 60, 40);
                 }
@@ -100,6 +103,7 @@ struct Scene {
     // The detail picture (1024 x 768) and the search picture (512 x 384).
     cv::Point2d shadow{-1, -1};  // a hand's soft shadow around this point of the search picture
     double mottleLevel = 3.0;
+    double shadowDepth = 0.3, shadowSize = 40.0;
 
     void pictures(cv::Mat *detail, cv::Mat *search)
     {
@@ -122,7 +126,7 @@ struct Scene {
                 light *= 1.0 - 0.12 / (1.0 + std::exp((x - 300.0) / 60.0));
                 if (shadow.x >= 0) {
                     const double dx = x / 2.0 - shadow.x, dy = y / 2.0 - shadow.y;
-                    light *= 1.0 - 0.3 * std::exp(-(dx * dx + dy * dy) / (2 * 40.0 * 40.0));
+                    light *= 1.0 - shadowDepth * std::exp(-(dx * dx + dy * dy) / (2 * shadowSize * shadowSize));
                 }
                 for (int c = 0; c < 3; ++c)
                     o[x][c] = cv::saturate_cast<uchar>(in[x][c] * light + mottle.at<float>(y, x) + z[x][c]);
@@ -258,6 +262,70 @@ TEST(PageRegion, NoOutlineInsideTheSheetOrOnBareDesk)
         capture::PageQuad found;
         EXPECT_FALSE(capture::findPageQuadByRegion(search, &found, detail));
     }
+}
+
+// A small sheet on a fine check: the flat region the search starts from
+// stops short of the sheet's edges by the maps' own window, more than the
+// small sheet's usual reach.
+TEST(PageRegion, FindsASmallPageOnAFineCheck)
+{
+    for (const double degrees : {-3.0, 4.0, 6.0, 10.0}) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE("turned " + std::to_string(degrees) + ", seed " + std::to_string(seed));
+            Scene scene(Desk::SmallGingham, seed);
+            const Quad q = sheet({250, 190}, 140, 140 * 1.294, degrees);
+            scene.polygon({q[0], q[1], q[2], q[3]}, cv::Scalar(228, 236, 240));
+            scene.print(q, false);
+            cv::Mat detail, search;
+            scene.pictures(&detail, &search);
+            const double diag = cv::norm(q[2] - q[0]);
+            capture::PageQuad found;
+            const bool any = capture::findPageQuadByRegion(search, &found, detail);
+            EXPECT_TRUE(any);
+            if (!any)
+                continue;
+            EXPECT_LT(worstError(found, q), 0.01 * diag);
+            EXPECT_LT(reachInside(found, q), 0.01 * diag);
+        }
+    }
+}
+
+// A hand's soft shadow over the sheet near a side: the desk beyond, in the
+// light, is no darker than the shaded paper a little way within, but the
+// step across the edge stays.
+TEST(PageRegion, FindsAPageUnderAShadowAcrossASide)
+{
+    // Shadow centres within the sheet (inward of the side), how deep.
+    const std::pair<double, double> shadows[] = {{30.0, 0.5}, {15.0, 0.5}, {30.0, 0.35}};
+    int found = 0, tried = 0;
+    for (const auto &[inward, depth] : shadows) {
+        for (const double degrees : {-12.0, 8.0}) {
+            const Quad q = sheet({250, 196}, 190, 190 * 1.414, degrees);
+            for (size_t side = 0; side < 4; ++side) {
+                SCOPED_TRACE("shadow " + std::to_string(inward) + " in, " + std::to_string(depth) + " deep, turned " +
+                             std::to_string(degrees) + ", side " + std::to_string(side));
+                Scene scene(Desk::White, unsigned(7 + side));
+                // Centred a little within the side's middle: the paper near
+                // the side in shadow, the desk beyond in the light.
+                const cv::Point2d middle = (q[side] + q[(side + 1) % 4]) * 0.5, centre = (q[0] + q[2]) * 0.5;
+                scene.shadow = middle + (centre - middle) * (inward / cv::norm(middle - centre));
+                scene.shadowDepth = depth;
+                scene.shadowSize = 45.0;
+                scene.polygon({q[0], q[1], q[2], q[3]}, cv::Scalar(222, 230, 234));
+                scene.print(q, false);
+                cv::Mat detail, search;
+                scene.pictures(&detail, &search);
+                const double diag = cv::norm(q[2] - q[0]);
+                capture::PageQuad quad;
+                ++tried;
+                if (!capture::findPageQuadByRegion(search, &quad, detail))
+                    continue;
+                EXPECT_LT(reachInside(quad, q), 0.01 * diag);
+                found += worstError(quad, q) < 0.01 * diag ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(found, tried);
 }
 
 TEST(PageRegion, RefusesWhatIsNoPicture)
