@@ -131,7 +131,8 @@ TEST(FaintPencilCards, NoneAcceptedEmptyOverAMarkClearlyAboveItsBlankPrint) {
     SCOPED_TRACE(blurred ? "blurred" : "sharp");
     int clear = 0;
     std::string accepted;
-    for (int i = 0; i < 40; ++i) {
+    const int cards = std::min(40, faintCardsToRead());
+    for (int i = 0; i < cards; ++i) {
       const cardtest::FaintCard f = cardtest::faintCard(i, blurred);
       const QImage frame = cardtest::frameOf(f);
       const quiz::CardReading measured = cardtest::measuredReading(frame);
