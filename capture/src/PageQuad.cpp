@@ -33,30 +33,6 @@ double lengthAlongEdges(const std::vector<cv::Point> &contour, const cv::Size &s
     return length;
 }
 
-// The hull's points farthest out along the box's four diagonals, in the box's
-// cyclic order.
-std::array<cv::Point2f, 4> diagonalExtremes(const std::vector<cv::Point> &hull, const cv::RotatedRect &box)
-{
-    const double t = box.angle * CV_PI / 180.0;
-    const double ux = std::cos(t), uy = std::sin(t);
-    const double a = std::max(1.0f, box.size.width) / 2.0, b = std::max(1.0f, box.size.height) / 2.0;
-    const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    std::array<cv::Point2f, 4> out;
-    for (int k = 0; k < 4; ++k) {
-        double best = -1e300;
-        for (const cv::Point &p : hull) {
-            const double dx = p.x - box.center.x, dy = p.y - box.center.y;
-            const double u = (dx * ux + dy * uy) / a, v = (-dx * uy + dy * ux) / b;
-            const double score = signs[k][0] * u + signs[k][1] * v;
-            if (score > best) {
-                best = score;
-                out[size_t(k)] = cv::Point2f(float(p.x), float(p.y));
-            }
-        }
-    }
-    return out;
-}
-
 double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Point2f &next)
 {
     const cv::Point2f a = prev - at, b = next - at;
@@ -199,6 +175,28 @@ bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *qu
 }
 
 }  // namespace
+
+std::array<cv::Point2f, 4> diagonalExtremes(const std::vector<cv::Point> &hull, const cv::RotatedRect &box)
+{
+    const double t = box.angle * CV_PI / 180.0;
+    const double ux = std::cos(t), uy = std::sin(t);
+    const double a = std::max(1.0f, box.size.width) / 2.0, b = std::max(1.0f, box.size.height) / 2.0;
+    const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::array<cv::Point2f, 4> out;
+    for (int k = 0; k < 4; ++k) {
+        double best = -1e300;
+        for (const cv::Point &p : hull) {
+            const double dx = p.x - box.center.x, dy = p.y - box.center.y;
+            const double u = (dx * ux + dy * uy) / a, v = (-dx * uy + dy * ux) / b;
+            const double score = signs[k][0] * u + signs[k][1] * v;
+            if (score > best) {
+                best = score;
+                out[size_t(k)] = cv::Point2f(float(p.x), float(p.y));
+            }
+        }
+    }
+    return out;
+}
 
 bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad)
 {

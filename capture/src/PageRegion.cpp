@@ -79,31 +79,6 @@ Maps paperMaps(const cv::Mat &bgr)
     return m;
 }
 
-// The outline's points farthest out along its minimum-area rectangle's
-// diagonals, in the rectangle's cyclic order.
-std::array<cv::Point2f, 4> diagonalCorners(const std::vector<cv::Point> &hull)
-{
-    const cv::RotatedRect box = cv::minAreaRect(hull);
-    const double t = box.angle * CV_PI / 180.0;
-    const double ux = std::cos(t), uy = std::sin(t);
-    const double a = std::max(1.0f, box.size.width) / 2.0, b = std::max(1.0f, box.size.height) / 2.0;
-    const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    std::array<cv::Point2f, 4> out;
-    for (int k = 0; k < 4; ++k) {
-        double best = -1e300;
-        for (const cv::Point &p : hull) {
-            const double dx = p.x - box.center.x, dy = p.y - box.center.y;
-            const double u = (dx * ux + dy * uy) / a, v = (-dx * uy + dy * ux) / b;
-            const double score = signs[k][0] * u + signs[k][1] * v;
-            if (score > best) {
-                best = score;
-                out[size_t(k)] = cv::Point2f(float(p.x), float(p.y));
-            }
-        }
-    }
-    return out;
-}
-
 double quadArea(const std::array<cv::Point2f, 4> &q)
 {
     double s = 0.0;
@@ -741,7 +716,7 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
         cv::convexHull(contours[bySize[k].second], hull);
         if (hull.size() < 4)
             continue;
-        std::array<cv::Point2f, 4> corners = diagonalCorners(hull);
+        std::array<cv::Point2f, 4> corners = diagonalExtremes(hull, cv::minAreaRect(hull));
         const double area = quadArea(corners);
         if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
             continue;

@@ -24,6 +24,10 @@ struct PageQuad {
 // four-cornered shape (a hand over an edge or a patterned desk does not).
 bool pageQuadOfContour(const std::vector<cv::Point> &contour, const cv::Size &size, PageQuad *quad);
 
+// The hull's points farthest out along the box's four diagonals, in the box's
+// cyclic order: a four-cornered outline's corners.
+std::array<cv::Point2f, 4> diagonalExtremes(const std::vector<cv::Point> &hull, const cv::RotatedRect &box);
+
 // The largest page-shaped outer contour among the largest few of a binary
 // picture (non-zero is foreground).
 bool pageQuadInBinary(const cv::Mat &binary, PageQuad *quad);
