@@ -1,6 +1,8 @@
 #include "capture/PageQuad.h"
 #include "capture/PageRegion.h"
 
+#include "SheetGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -14,26 +16,9 @@
 
 namespace {
 
-using Quad = std::array<cv::Point2d, 4>;
-
-// A sheet's corners (top-left, top-right, bottom-right, bottom-left) in the
-// 512-px search picture, turned by `degrees`.
-Quad sheet(cv::Point2d centre, double width, double height, double degrees)
-{
-    const double a = degrees * CV_PI / 180.0, c = std::cos(a), s = std::sin(a);
-    const double hw = width / 2, hh = height / 2;
-    const double flat[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-    Quad q;
-    for (size_t i = 0; i < 4; ++i)
-        q[i] = centre + cv::Point2d(flat[i][0] * c - flat[i][1] * s, flat[i][0] * s + flat[i][1] * c);
-    return q;
-}
-
-cv::Point2d along(const Quad &q, double u, double v)  // u across, v down the sheet, 0..1
-{
-    const cv::Point2d top = q[0] + (q[1] - q[0]) * u, bottom = q[3] + (q[2] - q[3]) * u;
-    return top + (bottom - top) * v;
-}
+using sheettest::Quad;
+using sheettest::sheet;
+using sheettest::along;
 
 enum class Desk { White, Gingham, Stripes, SmallGingham };
 

@@ -1,5 +1,7 @@
 #include "capture/PageSides.h"
 
+#include "SheetGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -12,18 +14,8 @@
 
 namespace {
 
-using Quad = std::array<cv::Point2d, 4>;
-
-Quad sheet(cv::Point2d centre, double width, double height, double degrees)
-{
-    const double a = degrees * CV_PI / 180.0, c = std::cos(a), s = std::sin(a);
-    const double hw = width / 2, hh = height / 2;
-    const double flat[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-    Quad q;
-    for (size_t i = 0; i < 4; ++i)
-        q[i] = centre + cv::Point2d(flat[i][0] * c - flat[i][1] * s, flat[i][0] * s + flat[i][1] * c);
-    return q;
-}
+using sheettest::Quad;
+using sheettest::sheet;
 
 // The sheet drawn at 4x and shrunk with area averaging (edges fall between
 // pixels; a pixel's centre is at its integer coordinates), on a desk with a
