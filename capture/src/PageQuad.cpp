@@ -4,6 +4,8 @@
 #include "capture/PageEdges.h"
 #include "capture/PageRegion.h"
 
+#include "QuadShape.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -31,13 +33,6 @@ double lengthAlongEdges(const std::vector<cv::Point> &contour, const cv::Size &s
             length += std::hypot(double(a.x - b.x), double(a.y - b.y));
     }
     return length;
-}
-
-double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Point2f &next)
-{
-    const cv::Point2f a = prev - at, b = next - at;
-    const double c = (double(a.x) * b.x + double(a.y) * b.y) / std::max(1e-9, double(std::hypot(a.x, a.y)) * double(std::hypot(b.x, b.y)));
-    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
 }
 
 // The contour with a point on every pixel step (simple chains keep only the

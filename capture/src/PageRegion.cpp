@@ -3,6 +3,8 @@
 #include "capture/MinAreaRect.h"
 #include "capture/PageQuad.h"
 
+#include "QuadShape.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -77,22 +79,6 @@ Maps paperMaps(const cv::Mat &bgr)
     cv::erode(grey, lo, window);
     cv::subtract(hi, lo, m.texture);
     return m;
-}
-
-double quadArea(const std::array<cv::Point2f, 4> &q)
-{
-    double s = 0.0;
-    for (size_t i = 0; i < 4; ++i)
-        s += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
-    return std::fabs(s) / 2.0;
-}
-
-double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const cv::Point2f &next)
-{
-    const cv::Point2f a = prev - at, b = next - at;
-    const double c = (double(a.x) * b.x + double(a.y) * b.y) /
-                     std::max(1e-9, double(std::hypot(a.x, a.y)) * double(std::hypot(b.x, b.y)));
-    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
 }
 
 // The unit normal of side a-b pointing toward `inside`.

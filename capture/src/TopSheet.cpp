@@ -1,5 +1,7 @@
 #include "capture/TopSheet.h"
 
+#include "QuadShape.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -38,14 +40,6 @@ bool intersect(const cv::Point2f &p, const cv::Point2f &pd, const cv::Point2f &q
     const double t = cross(q - p, qd) / den;
     *at = p + pd * float(t);
     return true;
-}
-
-double quadArea(const std::array<cv::Point2f, 4> &q)
-{
-    double a = 0.0;
-    for (size_t i = 0; i < 4; ++i)
-        a += cross(q[i], q[(i + 1) % 4]);
-    return std::fabs(a) / 2.0;
 }
 
 bool convex(const std::array<cv::Point2f, 4> &q)
