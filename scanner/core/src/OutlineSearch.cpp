@@ -1,5 +1,6 @@
 #include "scanner_core/OutlineSearch.h"
 
+#include <capture/BookPage.h>
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
 #include <capture/PageQuad.h>
@@ -66,6 +67,7 @@ void refineOnFrame(const QImage &picture, std::array<cv::Point2d, 4> &corners, d
     const cv::Mat m(frame.height(), frame.width(), type, const_cast<uchar *>(frame.constBits()),
                     size_t(frame.bytesPerLine()));
     capture::refinePageSides(m, corners, band);
+    capture::fitBookPage(m, corners);
 }
 
 // The smallest step (up to 64 search pixels) that is a whole number of the

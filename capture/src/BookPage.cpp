@@ -1,0 +1,400 @@
+#include "capture/BookPage.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr int kPlaces = 60;             // places across a side where its step is read
+constexpr int kEndPlaces = 12;          // and more closely near each end, where a bow ends steeply
+constexpr double kEndSpacing = 0.005;   // of the side, between those
+constexpr double kNearSpine = 0.065;    // of the side, its stretch where the bow meets the spine
+constexpr int kAllPlaces = kPlaces + 2 * kEndPlaces;
+constexpr double kReach = 0.02;         // of the page's diagonal, either side of a side
+constexpr double kBand = 0.004;         // of the diagonal: the edges of the pages below, beyond the page
+constexpr double kLeastDrop = 12.0;     // grey levels from the paper to what lies beyond it
+constexpr double kInnerStep = 0.45;     // of a place's steepest step, for a step nearer the paper
+constexpr double kLeastBow = 0.0015;    // of the diagonal, for a side to bow
+constexpr double kBowEnd = 0.4;         // of a side: the stretch near an end where its bow peaks
+constexpr double kBowFromEnd = 0.05;    // of a side, at least, from that end (a bent corner is no bow)
+constexpr double kBowStretch = 0.05;    // of a side, either side of a place, its step averaged over
+constexpr double kOtherEnd = 0.3;       // of a side, at its end away from the bow
+constexpr double kFarFromBow = 0.4;     // of the bow, at most, over the side's other end
+constexpr double kTracedShare = 0.6;   // of the places, with a step read
+constexpr double kOnLine = 1.5;         // pixels from a fitted line, for a place to be on it
+constexpr double kFurthest = 0.03;      // of the diagonal, that a corner moves
+
+struct SideLine {
+    cv::Point2d p, d;  // a point and the unit direction
+};
+
+bool crossing(const SideLine &a, const SideLine &b, cv::Point2d *at)
+{
+    const double det = a.d.x * b.d.y - a.d.y * b.d.x;
+    if (std::fabs(det) < 1e-9)
+        return false;
+    const cv::Point2d w = b.p - a.p;
+    const double s = (w.x * b.d.y - w.y * b.d.x) / det;
+    *at = a.p + a.d * s;
+    return true;
+}
+
+// The grey (mean of the colour channels) at a point between pixels; false
+// outside the picture.
+bool greyBetweenPixels(const cv::Mat &picture, double x, double y, double *value)
+{
+    if (x < 0.0 || y < 0.0 || x > picture.cols - 1.0 || y > picture.rows - 1.0)
+        return false;
+    const int x0 = std::min(int(x), picture.cols - 2), y0 = std::min(int(y), picture.rows - 2);
+    const double fx = x - x0, fy = y - y0;
+    const int cn = picture.channels(), used = std::min(cn, 3);
+    const uchar *r0 = picture.ptr<uchar>(y0) + x0 * cn;
+    const uchar *r1 = picture.ptr<uchar>(y0 + 1) + x0 * cn;
+    double sum = 0.0;
+    for (int c = 0; c < used; ++c) {
+        const double top = r0[c] + fx * (r0[cn + c] - r0[c]);
+        const double bottom = r1[c] + fx * (r1[cn + c] - r1[c]);
+        sum += top + fy * (bottom - top);
+    }
+    *value = sum / used;
+    return true;
+}
+
+// Where a side's step lies at each place along it: `along` from its start
+// and `out` from the side, outward, in pixels.
+struct Trace {
+    std::vector<double> along, out;
+};
+
+enum class Step { PaperEnd, Steepest };
+
+// The side from a to b read across at places along it, `outward` pointing
+// away from the page, no further than `reach` either side. PaperEnd: the
+// step nearest the paper where the grey falls and stays low beyond it (the
+// edges of the pages below show as a grey band between the paper and the
+// cover). Steepest: the steepest step either way.
+Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &b, const cv::Point2d &outward,
+                int reach, int band, Step step)
+{
+    Trace trace;
+    const double length = cv::norm(b - a);
+    if (length < 16.0 || reach < 3)
+        return trace;
+    const cv::Point2d d = (b - a) * (1.0 / length);
+    cv::Point2d n(-d.y, d.x);
+    if (n.dot(outward) < 0.0)
+        n = -n;
+    const int width = 2 * reach + 1;
+    std::vector<double> raw(static_cast<size_t>(width)), g(static_cast<size_t>(width)), fall(static_cast<size_t>(width));
+    for (int j = 0; j < kAllPlaces; ++j) {
+        const double share = j < kEndPlaces ? kEndSpacing * (j + 1)
+                             : j >= kEndPlaces + kPlaces
+                                 ? 1.0 - kEndSpacing * (kAllPlaces - j)
+                                 : kNearSpine + (1.0 - 2.0 * kNearSpine) * (j - kEndPlaces + 0.5) / kPlaces;
+        const double s = length * share;
+        const cv::Point2d q = a + d * s;
+        bool inside = true;
+        for (int k = 0; k < width && inside; ++k) {
+            double sum = 0.0;
+            for (int u = -1; u <= 1 && inside; ++u) {
+                const cv::Point2d p = q + n * double(k - reach) + d * double(u);
+                double v = 0.0;
+                inside = greyBetweenPixels(picture, p.x, p.y, &v);
+                sum += v;
+            }
+            raw[size_t(k)] = sum / 3.0;
+        }
+        if (!inside)
+            continue;
+        for (int k = 0; k < width; ++k)
+            g[size_t(k)] = 0.25 * raw[size_t(std::max(0, k - 1))] + 0.5 * raw[size_t(k)] +
+                           0.25 * raw[size_t(std::min(width - 1, k + 1))];
+        fall[0] = fall[size_t(width - 1)] = 0.0;
+        for (int k = 1; k + 1 < width; ++k)
+            fall[size_t(k)] = 0.5 * (g[size_t(k) - 1] - g[size_t(k) + 1]);
+        int best = -1;
+        if (step == Step::Steepest) {
+            for (int k = 2; k + 2 < width; ++k)
+                if (best < 0 || std::fabs(fall[size_t(k)]) > std::fabs(fall[size_t(best)]))
+                    best = k;
+            if (best < 0 || std::fabs(fall[size_t(best)]) < 2.0)
+                continue;
+            if (fall[size_t(best)] < 0.0)
+                for (double &f : fall)
+                    f = -f;
+        } else {
+            double steepest = 0.0;
+            for (int k = 2; k + 2 < width; ++k)
+                steepest = std::max(steepest, fall[size_t(k)]);
+            if (steepest < 2.0)
+                continue;
+            for (int k = 2; k + 2 < width && best < 0; ++k) {
+                const double f = fall[size_t(k)];
+                if (f < kInnerStep * steepest || f < fall[size_t(k) - 1] || f < fall[size_t(k) + 1])
+                    continue;
+                // Print on the paper falls and rises again; the paper's end
+                // stays low beyond it.
+                const double before = g[size_t(std::max(0, k - 3))];
+                double after = 0.0;
+                for (int i = k + 2; i <= std::min(width - 1, k + 2 + band); ++i)
+                    after = std::max(after, g[size_t(i)]);
+                if (before - after >= kLeastDrop)
+                    best = k;
+            }
+            if (best < 0)
+                continue;
+        }
+        const double *f = fall.data();
+        const double curve = f[best - 1] - 2.0 * f[best] + f[best + 1];
+        const double shift = curve < 0.0 ? std::clamp(0.5 * (f[best - 1] - f[best + 1]) / curve, -0.5, 0.5) : 0.0;
+        trace.along.push_back(s);
+        trace.out.push_back(best - reach + shift);
+    }
+    return trace;
+}
+
+// Each offset replaced by the median of it and its two neighbours either side.
+void medianOfFive(std::vector<double> &out)
+{
+    const std::vector<double> in = out;
+    const size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        double w[5];
+        int m = 0;
+        for (size_t k = i >= 2 ? i - 2 : 0; k <= std::min(n - 1, i + 2); ++k)
+            w[m++] = in[k];
+        std::nth_element(w, w + m / 2, w + m);
+        out[i] = w[m / 2];
+    }
+}
+
+// A side's bow: the chord under its traced step (the longest stretch of
+// the step's inner hull), and how far and where the step stands out beyond
+// that chord.
+struct Bow {
+    bool read = false;
+    double s0 = 0.0, o0 = 0.0, s1 = 0.0, o1 = 0.0;  // the chord's ends, along the side and outward
+    double height = 0.0;                           // the most the step stands beyond the chord
+    double peak = 0.0;                             // where, as a share of the side
+    double farEnd = 0.0;                           // the most it stands beyond it over the stretch far from the peak
+};
+
+Bow bowOf(const Trace &trace, double length)
+{
+    Bow bow;
+    const size_t n = trace.along.size();
+    if (double(n) < kTracedShare * kAllPlaces || trace.along.front() > 0.1 * length ||
+        trace.along.back() < 0.9 * length)
+        return bow;
+    std::vector<double> out = trace.out;
+    medianOfFive(out);
+    // The inner hull (least outward), points in order along the side.
+    std::vector<size_t> hull;
+    for (size_t i = 0; i < n; ++i) {
+        while (hull.size() >= 2) {
+            const size_t p = hull[hull.size() - 2], q = hull.back();
+            const double cross = (trace.along[q] - trace.along[p]) * (out[i] - out[p]) -
+                                 (out[q] - out[p]) * (trace.along[i] - trace.along[p]);
+            if (cross > 0.0)
+                break;
+            hull.pop_back();
+        }
+        hull.push_back(i);
+    }
+    size_t first = 0;
+    double span = -1.0;
+    for (size_t h = 0; h + 1 < hull.size(); ++h) {
+        const double w = trace.along[hull[h + 1]] - trace.along[hull[h]];
+        if (w > span) {
+            span = w;
+            first = h;
+        }
+    }
+    if (span < 0.5 * length)
+        return bow;
+    bow.s0 = trace.along[hull[first]];
+    bow.o0 = out[hull[first]];
+    bow.s1 = trace.along[hull[first + 1]];
+    bow.o1 = out[hull[first + 1]];
+    const auto chordAt = [&](double s) { return bow.o0 + (bow.o1 - bow.o0) * (s - bow.s0) / (bow.s1 - bow.s0); };
+    std::vector<double> beyond(n);
+    for (size_t i = 0; i < n; ++i)
+        beyond[i] = out[i] - chordAt(trace.along[i]);
+    // The bow's height and peak on the step averaged along a stretch of the
+    // side; how far it stands out at the other end, on the median there.
+    std::vector<double> farOff;
+    for (size_t i = 0; i < n; ++i) {
+        double sum = 0.0;
+        int m = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (std::fabs(trace.along[k] - trace.along[i]) <= kBowStretch * length) {
+                sum += beyond[k];
+                ++m;
+            }
+        if (sum / m > bow.height) {
+            bow.height = sum / m;
+            bow.peak = trace.along[i] / length;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const double at = trace.along[i] / length;
+        if (bow.peak < 0.5 ? at > 1.0 - kOtherEnd : at < kOtherEnd)
+            farOff.push_back(beyond[i]);
+    }
+    if (!farOff.empty()) {
+        std::nth_element(farOff.begin(), farOff.begin() + long(farOff.size() / 2), farOff.end());
+        bow.farEnd = farOff[farOff.size() / 2];
+    }
+    bow.read = true;
+    return bow;
+}
+
+// A straight line through the traced places, most of them on it.
+bool straightThrough(const Trace &trace, const cv::Point2d &a, const cv::Point2d &d, const cv::Point2d &n,
+                     SideLine *line)
+{
+    const size_t count = trace.along.size();
+    if (double(count) < kTracedShare * kAllPlaces)
+        return false;
+    std::vector<cv::Point2f> points;
+    for (size_t i = 0; i < count; ++i) {
+        const cv::Point2d p = a + d * trace.along[i] + n * trace.out[i];
+        points.emplace_back(float(p.x), float(p.y));
+    }
+    cv::Vec4f fitted;
+    cv::fitLine(points, fitted, cv::DIST_HUBER, 0, 0.01, 0.01);
+    line->d = cv::Point2d(fitted[0], fitted[1]);
+    line->p = cv::Point2d(fitted[2], fitted[3]);
+    const cv::Point2d normal(-line->d.y, line->d.x);
+    size_t on = 0;
+    for (const cv::Point2f &p : points)
+        if (std::fabs((cv::Point2d(p) - line->p).dot(normal)) <= kOnLine)
+            ++on;
+    return double(on) >= kTracedShare * kAllPlaces && std::fabs(line->d.dot(d)) > std::cos(3.0 * CV_PI / 180.0);
+}
+
+}  // namespace
+
+bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
+{
+    if (picture.empty() || picture.depth() != CV_8U || picture.channels() == 2 || picture.channels() > 4 ||
+        picture.cols < 8 || picture.rows < 8)
+        return false;
+    const double diagonal = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
+    const int reach = int(std::ceil(kReach * diagonal));
+    const int band = std::max(3, int(std::ceil(kBand * diagonal)));
+    if (reach < 4)
+        return false;
+    const cv::Point2d centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
+    const auto outwardOf = [&](size_t i) { return (corners[i] + corners[(i + 1) % 4]) * 0.5 - centre; };
+
+    // Each side's bow, on the step where the paper ends.
+    std::array<Trace, 4> traces;
+    std::array<Bow, 4> bows;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
+        traces[i] = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd);
+        bows[i] = bowOf(traces[i], cv::norm(b - a));
+    }
+    // Two opposite sides bowed toward the same side of the page: its spine.
+    const double least = std::max(2.0, kLeastBow * diagonal);
+    const auto bowed = [&](size_t i, bool towardStart) {
+        const Bow &w = bows[i];
+        return w.read && w.height >= least && w.farEnd <= kFarFromBow * w.height &&
+               (towardStart ? w.peak <= kBowEnd && w.peak >= kBowFromEnd
+                            : w.peak >= 1.0 - kBowEnd && w.peak <= 1.0 - kBowFromEnd);
+    };
+    int spine = -1;
+    double strongest = 0.0;
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t o = i + 2;
+        const double both = bows[i].height + bows[o].height;
+        if (bowed(i, true) && bowed(o, false) && both > strongest) {
+            spine = int((i + 3) % 4);
+            strongest = both;
+        }
+        if (bowed(i, false) && bowed(o, true) && both > strongest) {
+            spine = int(i + 1);
+            strongest = both;
+        }
+    }
+    if (spine < 0)
+        return false;
+    const size_t sp = size_t(spine), far = (sp + 2) % 4;
+
+    const auto frameOf = [&](size_t i, cv::Point2d *d, cv::Point2d *n) {
+        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
+        *d = (b - a) * (1.0 / std::max(1e-9, cv::norm(b - a)));
+        *n = cv::Point2d(-d->y, d->x);
+        if (n->dot(outwardOf(i)) < 0.0)
+            *n = -*n;
+    };
+    std::array<SideLine, 4> lines;
+    for (size_t i : {sp, far}) {
+        // The spine side where the gutter's shade or the paper ends, the far
+        // side where the paper ends before the pages below.
+        cv::Point2d d, n;
+        frameOf(i, &d, &n);
+        const cv::Point2d &a = corners[i];
+        lines[i] = SideLine{a, d};
+        const Trace t =
+            i == sp ? traceSide(picture, a, corners[(i + 1) % 4], n, reach, band, Step::Steepest) : traces[i];
+        SideLine fitted;
+        if (straightThrough(t, a, d, n, &fitted))
+            lines[i] = fitted;
+    }
+    for (size_t i : {(sp + 1) % 4, (sp + 3) % 4}) {
+        // A bowed side: from its chord's far end to where the bow's own end
+        // meets the spine.
+        cv::Point2d d, n;
+        frameOf(i, &d, &n);
+        const cv::Point2d &a = corners[i];
+        const double length = cv::norm(corners[(i + 1) % 4] - a);
+        const bool spineAtStart = (i + 3) % 4 == sp;
+        const Bow &w = bows[i];
+        const double farS = spineAtStart ? length : 0.0;
+        const cv::Point2d farPoint = a + d * farS + n * (w.o0 + (w.o1 - w.o0) * (farS - w.s0) / (w.s1 - w.s0));
+        std::vector<cv::Point2f> nearSpine;
+        for (size_t j = 0; j < traces[i].along.size(); ++j) {
+            const double s = traces[i].along[j];
+            if (spineAtStart ? s <= kNearSpine * length : s >= (1.0 - kNearSpine) * length) {
+                const cv::Point2d p = a + d * s + n * traces[i].out[j];
+                nearSpine.emplace_back(float(p.x), float(p.y));
+            }
+        }
+        if (nearSpine.size() < kEndPlaces / 2)
+            return false;
+        cv::Vec4f f;
+        cv::fitLine(nearSpine, f, cv::DIST_HUBER, 0, 0.01, 0.01);
+        cv::Point2d spineCorner;
+        if (!crossing(SideLine{cv::Point2d(f[2], f[3]), cv::Point2d(f[0], f[1])}, lines[sp], &spineCorner))
+            return false;
+        const double span = cv::norm(spineCorner - farPoint);
+        if (span < 0.5 * length)
+            return false;
+        lines[i] = SideLine{farPoint, (spineCorner - farPoint) * (1.0 / span)};
+    }
+    std::array<cv::Point2d, 4> moved;
+    for (size_t i = 0; i < 4; ++i) {
+        if (!crossing(lines[(i + 3) % 4], lines[i], &moved[i]) || cv::norm(moved[i] - corners[i]) > kFurthest * diagonal)
+            return false;
+    }
+    // Still a convex outline turning the same way.
+    double turn = 0.0;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2d u = moved[(i + 1) % 4] - moved[i], v = moved[(i + 2) % 4] - moved[(i + 1) % 4];
+        const double c = u.x * v.y - u.y * v.x;
+        if (i > 0 && c * turn <= 0.0)
+            return false;
+        turn = c;
+    }
+    corners = moved;
+    return true;
+}
+
+}  // namespace capture
