@@ -18,7 +18,8 @@ constexpr int kAllPlaces = kPlaces + 2 * kEndPlaces;
 constexpr double kReach = 0.02;         // of the page's diagonal, either side of a side
 constexpr double kBand = 0.004;         // of the diagonal: the edges of the pages below, beyond the page
 constexpr double kLeastDrop = 12.0;     // grey levels from the paper to what lies beyond it
-constexpr double kInnerStep = 0.45;     // of a place's steepest step, for a step nearer the paper
+constexpr double kLeastFall = 3.0;      // grey levels a pixel, for a step
+constexpr double kBlurredShare = 0.35;  // of a step, that it may have begun three pixels before its steepest
 constexpr double kLeastBow = 0.0015;    // of the diagonal, for a side to bow
 constexpr double kBowEnd = 0.4;         // of a side: the stretch near an end where its bow peaks
 constexpr double kBowFromEnd = 0.05;    // of a side, at least, from that end (a bent corner is no bow)
@@ -75,9 +76,9 @@ enum class Step { PaperEnd, Steepest };
 
 // The side from a to b read across at places along it, `outward` pointing
 // away from the page, no further than `reach` either side. PaperEnd: the
-// step nearest the paper where the grey falls and stays low beyond it (the
-// edges of the pages below show as a grey band between the paper and the
-// cover). Steepest: the steepest step either way.
+// step nearest the paper from the paper's own level to levels that stay
+// away from it (the edges of the pages below show as a grey band between
+// the paper and the cover). Steepest: the steepest step either way.
 Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &b, const cv::Point2d &outward,
                 int reach, int band, Step step)
 {
@@ -128,24 +129,31 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
                 for (double &f : fall)
                     f = -f;
         } else {
-            double steepest = 0.0;
-            for (int k = 2; k + 2 < width; ++k)
-                steepest = std::max(steepest, fall[size_t(k)]);
-            if (steepest < 2.0)
-                continue;
-            for (int k = 2; k + 2 < width && best < 0; ++k) {
-                const double f = fall[size_t(k)];
-                if (f < kInnerStep * steepest || f < fall[size_t(k) - 1] || f < fall[size_t(k) + 1])
+            // The paper's own level, at the inner end; in the gutter's shade
+            // it may be darker than the pages below it.
+            double inner[5];
+            for (int k = 0; k < 5; ++k)
+                inner[k] = g[size_t(k)];
+            std::nth_element(inner, inner + 2, inner + 5);
+            const double paper = inner[2];
+            for (int k = 3; k + 2 < width && best < 0; ++k) {
+                const double f = std::fabs(fall[size_t(k)]);
+                if (f < kLeastFall || f < std::fabs(fall[size_t(k) - 1]) || f < std::fabs(fall[size_t(k) + 1]))
                     continue;
-                // Print on the paper falls and rises again; the paper's end
-                // stays low beyond it.
-                const double before = g[size_t(std::max(0, k - 3))];
-                double after = 0.0;
+                // From the paper's level to levels that stay away from it:
+                // print on the paper comes back to it.
+                const double beyond = g[size_t(std::min(width - 1, k + 2 + band))];
+                if (std::fabs(g[size_t(k - 3)] - paper) > std::max(kLeastDrop, kBlurredShare * std::fabs(beyond - paper)))
+                    continue;
+                int near = 0;
                 for (int i = k + 2; i <= std::min(width - 1, k + 2 + band); ++i)
-                    after = std::max(after, g[size_t(i)]);
-                if (before - after >= kLeastDrop)
+                    near += std::fabs(g[size_t(i)] - paper) < kLeastDrop ? 1 : 0;
+                if (near <= 1 && std::fabs(g[size_t(std::min(width - 1, k + 2))] - paper) >= kLeastDrop)
                     best = k;
             }
+            if (best >= 0 && fall[size_t(best)] < 0.0)
+                for (double &v : fall)
+                    v = -v;
             if (best < 0)
                 continue;
         }

@@ -526,6 +526,89 @@ cv::Mat layPage(cv::Mat &img, const std::array<QPointF, 4> &corners, const Still
     return alpha;
 }
 
+// An open book under a right-hand page laid into `c` (top-left, top-right,
+// bottom-right, bottom-left; its left side the spine). The page rises out
+// of the gutter: its top and bottom edges bow outward near the spine and
+// meet it again at the corners. The cover board shows beyond the top, right
+// and bottom, the edges of the pages below as a grey band inside it.
+struct BookShape {
+    std::array<cv::Point2d, 4> c;
+    double diagonal = 0.0;
+    cv::Point2d outward[4];  // of each side, from corner i to i + 1
+};
+
+BookShape bookShape(const std::array<QPointF, 4> &corners)
+{
+    BookShape b;
+    for (size_t i = 0; i < 4; ++i)
+        b.c[i] = cv::Point2d(corners[i].x(), corners[i].y());
+    b.diagonal = std::max(cv::norm(b.c[2] - b.c[0]), cv::norm(b.c[3] - b.c[1]));
+    const cv::Point2d centre = (b.c[0] + b.c[1] + b.c[2] + b.c[3]) * 0.25;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2d d = b.c[(i + 1) % 4] - b.c[i];
+        cv::Point2d n(-d.y, d.x);
+        n *= 1.0 / std::max(1e-9, cv::norm(n));
+        if (n.dot((b.c[i] + b.c[(i + 1) % 4]) * 0.5 - centre) < 0.0)
+            n = -n;
+        b.outward[i] = n;
+    }
+    return b;
+}
+
+// The page's outline bowed out near the spine and moved out by `beyond`
+// (of the diagonal) at the top, right and bottom.
+std::vector<cv::Point> bookOutline(const BookShape &b, double beyond)
+{
+    const double bow = 0.008 * b.diagonal, out = beyond * b.diagonal;
+    // Rises from the spine, highest a quarter across, back down at the far side.
+    const auto rise = [](double x) { return x * std::pow(1.0 - x, 3) / 0.10546875; };
+    std::vector<cv::Point> poly;
+    const auto add = [&](const cv::Point2d &p) { poly.emplace_back(int(std::lround(p.x * 16)), int(std::lround(p.y * 16))); };
+    const int steps = 64;
+    for (int k = 0; k <= steps; ++k) {
+        const double x = double(k) / steps;
+        add(b.c[0] + (b.c[1] - b.c[0]) * x + b.outward[0] * (bow * rise(x) + out) + b.outward[1] * (x == 1.0 ? out : 0.0));
+    }
+    for (int k = steps; k >= 0; --k) {
+        const double x = double(k) / steps;
+        add(b.c[3] + (b.c[2] - b.c[3]) * x + b.outward[2] * (bow * rise(x) + out) + b.outward[1] * (x == 1.0 ? out : 0.0));
+    }
+    return poly;
+}
+
+// The book under the page: the cover, the pages below, and the page's own
+// bare paper where it bows beyond its flat sheet.
+void drawBookBeneath(cv::Mat &img, const BookShape &b, int level)
+{
+    const std::vector<std::vector<cv::Point>> cover{bookOutline(b, 0.014)}, pages{bookOutline(b, 0.004)},
+        page{bookOutline(b, 0.0)};
+    cv::fillPoly(img, cover, cv::Scalar(32, 30, 120), cv::LINE_AA, 4);
+    cv::fillPoly(img, pages, cv::Scalar(168, 172, 176), cv::LINE_AA, 4);
+    cv::fillPoly(img, page, cv::Scalar(level - 5, level, level), cv::LINE_AA, 4);
+}
+
+// The gutter's shade over the paper next to the spine.
+void shadeBookPage(cv::Mat &img, const BookShape &b)
+{
+    const std::vector<std::vector<cv::Point>> page{bookOutline(b, 0.0)};
+    cv::Mat bowed(img.size(), CV_8UC1, cv::Scalar(0));
+    cv::fillPoly(bowed, page, cv::Scalar(255), cv::LINE_AA, 4);
+    const cv::Point2d spineN = -b.outward[3];
+    const double shade = 0.07 * cv::norm(b.c[1] - b.c[0]);
+    for (int y = 0; y < img.rows; ++y) {
+        auto *row = img.ptr<cv::Vec3b>(y);
+        const uchar *m = bowed.ptr<uchar>(y);
+        for (int x = 0; x < img.cols; ++x) {
+            const double from = (cv::Point2d(x, y) - b.c[3]).dot(spineN);
+            if (!m[x] || from >= shade)
+                continue;
+            const double k = 0.55 + 0.45 * std::pow(std::max(0.0, from) / shade, 0.7);
+            const double f = 1.0 - (1.0 - k) * m[x] / 255.0;
+            row[x] = cv::Vec3b(uchar(row[x][0] * f), uchar(row[x][1] * f), uchar(row[x][2] * f));
+        }
+    }
+}
+
 // Darkens the picture by `depth` times the shade (0..255) where `keep` (if
 // given) is not set.
 void darken(cv::Mat &img, const cv::Mat &shade, double depth, const cv::Mat &keep = cv::Mat())
@@ -571,7 +654,7 @@ bool sameScene(const Still &a, const Still &b)
 {
     return a.desk == b.desk && a.frame == b.frame && a.pageHeight == b.pageHeight && a.aspect == b.aspect &&
            a.shift == b.shift && a.angle == b.angle && a.tilt == b.tilt && a.tiltDirection == b.tiltDirection &&
-           a.curl == b.curl && a.hand.present == b.hand.present && a.hand.at == b.hand.at &&
+           a.curl == b.curl && a.book == b.book && a.hand.present == b.hand.present && a.hand.at == b.hand.at &&
            a.hand.size == b.hand.size && a.hand.shadow == b.hand.shadow && a.light == b.light &&
            a.jpegQuality == b.jpegQuality && a.noise == b.noise && a.blur == b.blur && a.vignette == b.vignette &&
            a.edgeShadow == b.edgeShadow && a.edgeShadowAt == b.edgeShadowAt &&
@@ -626,7 +709,12 @@ Shot drawScene(const Still &s, bool withPage, cv::Mat &img)
             cv::bitwise_and(corner, topMask, corner);
             darken(img, softShadow(corner, 6 * scale, 8 * scale, int(21 * scale)), 0.28, topMask);
         }
+        const BookShape book = bookShape(drawn);
+        if (s.book)
+            drawBookBeneath(img, book, s.paperLevel > 0 ? s.paperLevel : 246);
         layPage(img, drawn, s, s.page, s.curl);
+        if (s.book)
+            shadeBookPage(img, book);
         if (s.pageBeneath) {
             // The top sheet's edge shows as a faint line on the sheet below.
             cv::Mat edge(img.size(), CV_8UC1, cv::Scalar(0));

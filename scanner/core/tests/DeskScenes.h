@@ -41,6 +41,8 @@ struct Still {
     double tilt = 0.0;          // camera tilt, degrees (0..6): keystone
     double tiltDirection = 0.0; // degrees: 0 bottom edge nearer, 90 right edge nearer ...
     bool curl = false;          // a book page: one long edge bowed, shaded near it
+    bool book = false;          // an open book's right-hand page: its left side the spine, in the gutter's
+                                // shade; top and bottom bowed out near it; the cover board beyond the rest
     Hand hand;
     double light = 0.0;         // uneven light: the far corner loses this fraction
     int jpegQuality = 0;        // 0: no JPEG round trip

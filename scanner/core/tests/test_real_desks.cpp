@@ -602,3 +602,57 @@ TEST(RealDeskOutline, PageOnAPageKeepsNoStripOfTheSheetBelow)
                 stills, found, within, strips);
     EXPECT_GE(within, int(std::ceil(0.75 * stills)));
 }
+
+// An open book's page on every desk: the page rises out of the gutter, so
+// its top and bottom edges bow outward near the spine, the paper next to the
+// spine lies in the gutter's shade (darker than a white desk), and the cover
+// board shows beyond the other sides with the edges of the pages below as a
+// grey band. The outline is the sheet's own corners, within 1 % of the
+// diagonal: not a line fitted along the bow, not the gutter's shade, not
+// the cover's or the band's edge.
+TEST(RealDeskOutline, ABooksPageToItsOwnCorners)
+{
+    struct Row {
+        Desk desk;
+        QSize frame;
+        double angle;
+    } rows[] = {
+        {Desk::White, QSize(2592, 1944), 26.0},  {Desk::White, QSize(3264, 2448), -8.0},
+        {Desk::White, QSize(2592, 1944), 12.0},  {Desk::Cloth, QSize(1920, 1080), -21.0},
+        {Desk::Cloth, QSize(2592, 1944), 14.0},  {Desk::Grey, QSize(3264, 2448), 3.0},
+        {Desk::Dark, QSize(3264, 2448), 24.0},   {Desk::Dark, QSize(2592, 1944), 7.0},
+        {Desk::Wood, QSize(3264, 2448), -17.0},  {Desk::Wood, QSize(1920, 1080), 5.0},
+    };
+    int within = 0, unseen = 0;
+    for (const Row &r : rows) {
+        desks::Still s;
+        s.desk = r.desk;
+        s.frame = r.frame;
+        s.angle = r.angle;
+        s.book = true;
+        s.layout = 1;
+        s.pageHeight = 0.66;
+        s.tilt = 2.0;
+        s.jpegQuality = 90;
+        s.seed = 7;
+        const desks::Shot shot = desks::drawStill(s);
+        QPoint c[4];
+        float angle = 0;
+        const bool any = scanner::findDocumentOutline(shot.image, c, &angle);
+        const double error = any ? desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners) : -1.0;
+        std::printf("book page %-6s %4dx%-4d %+5.1f deg: %s\n", desks::deskName(r.desk), r.frame.width(),
+                    r.frame.height(), r.angle,
+                    any ? qPrintable(QString::number(100.0 * error, 'f', 2) + QLatin1Char('%')) : "no outline");
+        if (!dumpFolder().isEmpty())
+            saveWithOutline(shot, any ? c : nullptr,
+                            QStringLiteral("book-%1-%2.png").arg(desks::deskName(r.desk)).arg(r.angle));
+        if (!any) {
+            ++unseen;
+            continue;
+        }
+        EXPECT_LE(error, 0.05) << desks::deskName(r.desk) << " " << r.angle;
+        within += error <= 0.01 ? 1 : 0;
+    }
+    EXPECT_LE(unseen, 1);
+    EXPECT_GE(within, int(std::size(rows)) - 1);
+}
