@@ -15,6 +15,7 @@ constexpr int kEndPlaces = 12;          // and more closely near each end, where
 constexpr double kEndSpacing = 0.005;   // of the side, between those
 constexpr double kNearSpine = 0.065;    // of the side, its stretch where the bow meets the spine
 constexpr int kAllPlaces = kPlaces + 2 * kEndPlaces;
+constexpr double kShadeShare = 0.85;    // of the paper's level along a side: in the gutter's shade
 constexpr double kReach = 0.02;         // of the page's diagonal, either side of a side
 constexpr double kBand = 0.004;         // of the diagonal: the edges of the pages below, beyond the page
 constexpr double kLeastDrop = 12.0;     // grey levels from the paper to what lies beyond it
@@ -45,9 +46,9 @@ bool crossing(const SideLine &a, const SideLine &b, cv::Point2d *at)
     return true;
 }
 
-// The grey (mean of the colour channels) at a point between pixels; false
-// outside the picture.
-bool greyBetweenPixels(const cv::Mat &picture, double x, double y, double *value)
+// One colour channel, or the grey (their mean) for `channel` -1, at a point
+// between pixels; false outside the picture.
+bool greyBetweenPixels(const cv::Mat &picture, int channel, double x, double y, double *value)
 {
     if (x < 0.0 || y < 0.0 || x > picture.cols - 1.0 || y > picture.rows - 1.0)
         return false;
@@ -56,13 +57,14 @@ bool greyBetweenPixels(const cv::Mat &picture, double x, double y, double *value
     const int cn = picture.channels(), used = std::min(cn, 3);
     const uchar *r0 = picture.ptr<uchar>(y0) + x0 * cn;
     const uchar *r1 = picture.ptr<uchar>(y0 + 1) + x0 * cn;
+    const int first = channel < 0 ? 0 : std::min(channel, used - 1), last = channel < 0 ? used - 1 : first;
     double sum = 0.0;
-    for (int c = 0; c < used; ++c) {
+    for (int c = first; c <= last; ++c) {
         const double top = r0[c] + fx * (r0[cn + c] - r0[c]);
         const double bottom = r1[c] + fx * (r1[cn + c] - r1[c]);
         sum += top + fy * (bottom - top);
     }
-    *value = sum / used;
+    *value = sum / (last - first + 1);
     return true;
 }
 
@@ -70,6 +72,7 @@ bool greyBetweenPixels(const cv::Mat &picture, double x, double y, double *value
 // and `out` from the side, outward, in pixels.
 struct Trace {
     std::vector<double> along, out;
+    std::vector<double> paper;  // the paper's level inside the step (PaperEnd)
 };
 
 enum class Step { PaperEnd, Steepest };
@@ -79,8 +82,10 @@ enum class Step { PaperEnd, Steepest };
 // step nearest the paper from the paper's own level to levels that stay
 // away from it (the edges of the pages below show as a grey band between
 // the paper and the cover). Steepest: the steepest step either way.
+// Read in one colour `channel`, or on the grey for -1, from `first` to
+// `last` of the side (beyond its ends where they lie outside 0..1).
 Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &b, const cv::Point2d &outward,
-                int reach, int band, Step step)
+                int reach, int band, Step step, int channel = -1, double first = 0.0, double last = 1.0)
 {
     Trace trace;
     const double length = cv::norm(b - a);
@@ -93,10 +98,12 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
     const int width = 2 * reach + 1;
     std::vector<double> raw(static_cast<size_t>(width)), g(static_cast<size_t>(width)), fall(static_cast<size_t>(width));
     for (int j = 0; j < kAllPlaces; ++j) {
-        const double share = j < kEndPlaces ? kEndSpacing * (j + 1)
+        // Closely near each end (between `first` and `last` of the side), more
+        // widely between.
+        const double span = last - first, share = j < kEndPlaces ? first + span * kEndSpacing * (j + 1)
                              : j >= kEndPlaces + kPlaces
-                                 ? 1.0 - kEndSpacing * (kAllPlaces - j)
-                                 : kNearSpine + (1.0 - 2.0 * kNearSpine) * (j - kEndPlaces + 0.5) / kPlaces;
+                                 ? last - span * kEndSpacing * (kAllPlaces - j)
+                                 : first + span * (kNearSpine + (1.0 - 2.0 * kNearSpine) * (j - kEndPlaces + 0.5) / kPlaces);
         const double s = length * share;
         const cv::Point2d q = a + d * s;
         bool inside = true;
@@ -105,7 +112,7 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
             for (int u = -1; u <= 1 && inside; ++u) {
                 const cv::Point2d p = q + n * double(k - reach) + d * double(u);
                 double v = 0.0;
-                inside = greyBetweenPixels(picture, p.x, p.y, &v);
+                inside = greyBetweenPixels(picture, channel, p.x, p.y, &v);
                 sum += v;
             }
             raw[size_t(k)] = sum / 3.0;
@@ -119,6 +126,7 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
         for (int k = 1; k + 1 < width; ++k)
             fall[size_t(k)] = 0.5 * (g[size_t(k) - 1] - g[size_t(k) + 1]);
         int best = -1;
+        double paper = 0.0;
         if (step == Step::Steepest) {
             for (int k = 2; k + 2 < width; ++k)
                 if (best < 0 || std::fabs(fall[size_t(k)]) > std::fabs(fall[size_t(best)]))
@@ -135,7 +143,7 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
             for (int k = 0; k < 5; ++k)
                 inner[k] = g[size_t(k)];
             std::nth_element(inner, inner + 2, inner + 5);
-            const double paper = inner[2];
+            paper = inner[2];
             for (int k = 3; k + 2 < width && best < 0; ++k) {
                 const double f = std::fabs(fall[size_t(k)]);
                 if (f < kLeastFall || f < std::fabs(fall[size_t(k) - 1]) || f < std::fabs(fall[size_t(k) + 1]))
@@ -162,6 +170,7 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
         const double shift = curve < 0.0 ? std::clamp(0.5 * (f[best - 1] - f[best + 1]) / curve, -0.5, 0.5) : 0.0;
         trace.along.push_back(s);
         trace.out.push_back(best - reach + shift);
+        trace.paper.push_back(paper);
     }
     return trace;
 }
@@ -234,9 +243,12 @@ Bow bowOf(const Trace &trace, double length)
     for (size_t i = 0; i < n; ++i)
         beyond[i] = out[i] - chordAt(trace.along[i]);
     // The bow's height and peak on the step averaged along a stretch of the
-    // side; how far it stands out at the other end, on the median there.
+    // side, away from its very ends (a corner bent or misplaced hooks
+    // there); how far it stands out at the other end, on the median there.
     std::vector<double> farOff;
     for (size_t i = 0; i < n; ++i) {
+        if (trace.along[i] < kBowFromEnd * length || trace.along[i] > (1.0 - kBowFromEnd) * length)
+            continue;
         double sum = 0.0;
         int m = 0;
         for (size_t k = 0; k < n; ++k)
@@ -262,9 +274,44 @@ Bow bowOf(const Trace &trace, double length)
     return bow;
 }
 
+// The line o = at + slope * s through the innermost of the places (s, o):
+// where the step from the paper to the pages below is missed, the step
+// read is the cover's, further out.
+bool innerLine(std::vector<cv::Point2d> places, double *at, double *slope)
+{
+    for (int round = 0; round < 4; ++round) {
+        if (places.size() < size_t(kEndPlaces / 2))
+            return false;
+        double ms = 0.0, mo = 0.0;
+        for (const cv::Point2d &p : places) {
+            ms += p.x;
+            mo += p.y;
+        }
+        ms /= double(places.size());
+        mo /= double(places.size());
+        double sss = 0.0, sso = 0.0;
+        for (const cv::Point2d &p : places) {
+            sss += (p.x - ms) * (p.x - ms);
+            sso += (p.x - ms) * (p.y - mo);
+        }
+        if (sss <= 1e-9)
+            return false;
+        *slope = sso / sss;
+        *at = mo - *slope * ms;
+        std::vector<cv::Point2d> inner;
+        for (const cv::Point2d &p : places)
+            if (p.y - (*at + *slope * p.x) <= kOnLine)
+                inner.push_back(p);
+        if (inner.size() == places.size())
+            return true;
+        places.swap(inner);
+    }
+    return places.size() >= size_t(kEndPlaces / 2);
+}
+
 // A straight line through the traced places, most of them on it.
 bool straightThrough(const Trace &trace, const cv::Point2d &a, const cv::Point2d &d, const cv::Point2d &n,
-                     SideLine *line)
+                     SideLine *line, size_t *onLine = nullptr)
 {
     const size_t count = trace.along.size();
     if (double(count) < kTracedShare * kAllPlaces)
@@ -283,6 +330,8 @@ bool straightThrough(const Trace &trace, const cv::Point2d &a, const cv::Point2d
     for (const cv::Point2f &p : points)
         if (std::fabs((cv::Point2d(p) - line->p).dot(normal)) <= kOnLine)
             ++on;
+    if (onLine)
+        *onLine = on;
     return double(on) >= kTracedShare * kAllPlaces && std::fabs(line->d.dot(d)) > std::cos(3.0 * CV_PI / 180.0);
 }
 
@@ -350,11 +399,25 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
         frameOf(i, &d, &n);
         const cv::Point2d &a = corners[i];
         lines[i] = SideLine{a, d};
-        const Trace t =
-            i == sp ? traceSide(picture, a, corners[(i + 1) % 4], n, reach, band, Step::Steepest) : traces[i];
         SideLine fitted;
-        if (straightThrough(t, a, d, n, &fitted))
-            lines[i] = fitted;
+        if (i == far) {
+            if (straightThrough(traces[i], a, d, n, &fitted))
+                lines[i] = fitted;
+            continue;
+        }
+        // The gutter's shade may differ from a cloth desk in one colour
+        // alone: the straightest of the grey's and each colour's steps.
+        size_t most = 0;
+        for (int channel = -1; channel < std::min(3, picture.channels()); ++channel) {
+            size_t on = 0;
+            if (picture.channels() == 1 && channel >= 0)
+                break;
+            const Trace t = traceSide(picture, a, corners[(i + 1) % 4], n, reach, band, Step::Steepest, channel);
+            if (straightThrough(t, a, d, n, &fitted, &on) && on > most) {
+                most = on;
+                lines[i] = fitted;
+            }
+        }
     }
     for (size_t i : {(sp + 1) % 4, (sp + 3) % 4}) {
         // A bowed side: from its chord's far end to where the bow's own end
@@ -367,20 +430,36 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
         const Bow &w = bows[i];
         const double farS = spineAtStart ? length : 0.0;
         const cv::Point2d farPoint = a + d * farS + n * (w.o0 + (w.o1 - w.o0) * (farS - w.s0) / (w.s1 - w.s0));
-        std::vector<cv::Point2f> nearSpine;
-        for (size_t j = 0; j < traces[i].along.size(); ++j) {
-            const double s = traces[i].along[j];
-            if (spineAtStart ? s <= kNearSpine * length : s >= (1.0 - kNearSpine) * length) {
-                const cv::Point2d p = a + d * s + n * traces[i].out[j];
-                nearSpine.emplace_back(float(p.x), float(p.y));
-            }
-        }
-        if (nearSpine.size() < kEndPlaces / 2)
+        // The bow's end near the spine, read again up to where the spine now
+        // lies, past the gutter's shade where it can be: where the shaded
+        // paper is as grey as the pages below, no step shows.
+        cv::Point2d spineEnd;
+        if (!crossing(SideLine{a, d}, lines[sp], &spineEnd))
             return false;
-        cv::Vec4f f;
-        cv::fitLine(nearSpine, f, cv::DIST_HUBER, 0, 0.01, 0.01);
+        const double endShare = (spineEnd - a).dot(d) / length;
+        const Trace t = traceSide(picture, a, corners[(i + 1) % 4], n, reach, band, Step::PaperEnd, -1,
+                                  spineAtStart ? endShare : endShare - kNearSpine,
+                                  spineAtStart ? endShare + kNearSpine : endShare);
+        if (t.paper.empty())
+            return false;
+        std::vector<double> levels = traces[i].paper;
+        std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
+        const double paperLevel = levels[levels.size() / 2];
+        std::vector<cv::Point2d> nearSpine, lit;  // along the side, outward
+        for (size_t j = 0; j < t.along.size(); ++j) {
+            nearSpine.emplace_back(t.along[j], t.out[j]);
+            if (t.paper[j] >= kShadeShare * paperLevel)
+                lit.push_back(nearSpine.back());
+        }
+        if (lit.size() >= kEndPlaces / 2)
+            nearSpine.swap(lit);
+        double at = 0.0, slope = 0.0;
+        if (!innerLine(nearSpine, &at, &slope))
+            return false;
+        const cv::Point2d q0 = a + n * at, q1 = a + d * length + n * (at + slope * length);
+        const SideLine local{q0, (q1 - q0) * (1.0 / cv::norm(q1 - q0))};
         cv::Point2d spineCorner;
-        if (!crossing(SideLine{cv::Point2d(f[2], f[3]), cv::Point2d(f[0], f[1])}, lines[sp], &spineCorner))
+        if (!crossing(local, lines[sp], &spineCorner))
             return false;
         const double span = cv::norm(spineCorner - farPoint);
         if (span < 0.5 * length)
