@@ -401,8 +401,10 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
         lines[i] = SideLine{a, d};
         SideLine fitted;
         if (i == far) {
-            if (straightThrough(traces[i], a, d, n, &fitted))
-                lines[i] = fitted;
+            // A book's far side is a straight edge of paper, unbowed.
+            if (!straightThrough(traces[i], a, d, n, &fitted) || (bows[i].read && bows[i].height >= least))
+                return false;
+            lines[i] = fitted;
             continue;
         }
         // The gutter's shade may differ from a cloth desk in one colour
@@ -418,6 +420,8 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
                 lines[i] = fitted;
             }
         }
+        if (most == 0)
+            return false;
     }
     for (size_t i : {(sp + 1) % 4, (sp + 3) % 4}) {
         // A bowed side: from its chord's far end to where the bow's own end
