@@ -15,6 +15,8 @@ constexpr int kEndPlaces = 12;          // and more closely near each end, where
 constexpr double kEndSpacing = 0.005;   // of the side, between those
 constexpr double kNearSpine = 0.065;    // of the side, its stretch where the bow meets the spine
 constexpr int kAllPlaces = kPlaces + 2 * kEndPlaces;
+constexpr int kFirstLook = 24;          // places evenly along a side, for a first look at its bow
+constexpr double kFirstLookBow = 0.5;   // of the least bow, at that first look
 constexpr double kShadeShare = 0.85;    // of the paper's level along a side: in the gutter's shade
 constexpr double kReach = 0.02;         // of the page's diagonal, either side of a side
 constexpr double kBand = 0.004;         // of the diagonal: the edges of the pages below, beyond the page
@@ -27,8 +29,9 @@ constexpr double kBowFromEnd = 0.05;    // of a side, at least, from that end (a
 constexpr double kBowStretch = 0.05;    // of a side, either side of a place, its step averaged over
 constexpr double kOtherEnd = 0.3;       // of a side, at its end away from the bow
 constexpr double kFarFromBow = 0.4;     // of the bow, at most, over the side's other end
-constexpr double kTracedShare = 0.6;   // of the places, with a step read
+constexpr double kTracedShare = 0.6;    // of the places, with a step read
 constexpr double kOnLine = 1.5;         // pixels from a fitted line, for a place to be on it
+constexpr double kStraightEnough = 0.9; // of the places on the spine's line: no colour read on its own
 constexpr double kFurthest = 0.03;      // of the diagonal, that a corner moves
 
 struct SideLine {
@@ -83,9 +86,11 @@ enum class Step { PaperEnd, Steepest };
 // away from it (the edges of the pages below show as a grey band between
 // the paper and the cover). Steepest: the steepest step either way.
 // Read in one colour `channel`, or on the grey for -1, from `first` to
-// `last` of the side (beyond its ends where they lie outside 0..1).
+// `last` of the side (beyond its ends where they lie outside 0..1); at
+// `evenly` places evenly spread if given.
 Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d &b, const cv::Point2d &outward,
-                int reach, int band, Step step, int channel = -1, double first = 0.0, double last = 1.0)
+                int reach, int band, Step step, int channel = -1, double first = 0.0, double last = 1.0,
+                int evenly = 0)
 {
     Trace trace;
     const double length = cv::norm(b - a);
@@ -96,16 +101,22 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
     if (n.dot(outward) < 0.0)
         n = -n;
     const int width = 2 * reach + 1;
-    std::vector<double> raw(static_cast<size_t>(width)), g(static_cast<size_t>(width)), fall(static_cast<size_t>(width));
-    for (int j = 0; j < kAllPlaces; ++j) {
+    const size_t w = static_cast<size_t>(width);
+    std::vector<double> raw(w), g(w), fall(w);
+    const int places = evenly > 0 ? evenly : kAllPlaces;
+    for (int j = 0; j < places; ++j) {
         // Closely near each end (between `first` and `last` of the side), more
         // widely between.
-        const double span = last - first, share = j < kEndPlaces ? first + span * kEndSpacing * (j + 1)
-                             : j >= kEndPlaces + kPlaces
-                                 ? last - span * kEndSpacing * (kAllPlaces - j)
-                                 : first + span * (kNearSpine + (1.0 - 2.0 * kNearSpine) * (j - kEndPlaces + 0.5) / kPlaces);
+        const double span = last - first;
+        const double share =
+            evenly > 0                    ? first + span * (j + 0.5) / evenly
+            : j < kEndPlaces                ? first + span * kEndSpacing * (j + 1)
+            : j >= kEndPlaces + kPlaces   ? last - span * kEndSpacing * (kAllPlaces - j)
+                                          : first + span * (kNearSpine + (1.0 - 2.0 * kNearSpine) *
+                                                                             (j - kEndPlaces + 0.5) / kPlaces);
         const double s = length * share;
         const cv::Point2d q = a + d * s;
+        // Averaged over three pixels along the side.
         bool inside = true;
         for (int k = 0; k < width && inside; ++k) {
             double sum = 0.0;
@@ -151,7 +162,8 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
                 // From the paper's level to levels that stay away from it:
                 // print on the paper comes back to it.
                 const double beyond = g[size_t(std::min(width - 1, k + 2 + band))];
-                if (std::fabs(g[size_t(k - 3)] - paper) > std::max(kLeastDrop, kBlurredShare * std::fabs(beyond - paper)))
+                const double begun = std::max(kLeastDrop, kBlurredShare * std::fabs(beyond - paper));
+                if (std::fabs(g[size_t(k - 3)] - paper) > begun)
                     continue;
                 int near = 0;
                 for (int i = k + 2; i <= std::min(width - 1, k + 2 + band); ++i)
@@ -175,15 +187,16 @@ Trace traceSide(const cv::Mat &picture, const cv::Point2d &a, const cv::Point2d 
     return trace;
 }
 
-// Each offset replaced by the median of it and its two neighbours either side.
-void medianOfFive(std::vector<double> &out)
+// Each offset replaced by the median of it and its `reach` neighbours either
+// side.
+void medianAlong(std::vector<double> &out, size_t reach)
 {
     const std::vector<double> in = out;
     const size_t n = in.size();
     for (size_t i = 0; i < n; ++i) {
         double w[5];
         int m = 0;
-        for (size_t k = i >= 2 ? i - 2 : 0; k <= std::min(n - 1, i + 2); ++k)
+        for (size_t k = i >= reach ? i - reach : 0; k <= std::min(n - 1, i + reach); ++k)
             w[m++] = in[k];
         std::nth_element(w, w + m / 2, w + m);
         out[i] = w[m / 2];
@@ -198,18 +211,19 @@ struct Bow {
     double s0 = 0.0, o0 = 0.0, s1 = 0.0, o1 = 0.0;  // the chord's ends, along the side and outward
     double height = 0.0;                           // the most the step stands beyond the chord
     double peak = 0.0;                             // where, as a share of the side
-    double farEnd = 0.0;                           // the most it stands beyond it over the stretch far from the peak
+    double farEnd = 0.0;                           // how far it stands beyond it at the other end (median)
 };
 
-Bow bowOf(const Trace &trace, double length)
+Bow bowOf(const Trace &trace, double length, int places = kAllPlaces)
 {
     Bow bow;
     const size_t n = trace.along.size();
-    if (double(n) < kTracedShare * kAllPlaces || trace.along.front() > 0.1 * length ||
+    if (double(n) < kTracedShare * places || trace.along.front() > 0.1 * length ||
         trace.along.back() < 0.9 * length)
         return bow;
     std::vector<double> out = trace.out;
-    medianOfFive(out);
+    // Single places misread: a few of many, none of a first look's few.
+    medianAlong(out, places >= kAllPlaces ? 2 : 1);
     // The inner hull (least outward), points in order along the side.
     std::vector<size_t> hull;
     for (size_t i = 0; i < n; ++i) {
@@ -335,31 +349,10 @@ bool straightThrough(const Trace &trace, const cv::Point2d &a, const cv::Point2d
     return double(on) >= kTracedShare * kAllPlaces && std::fabs(line->d.dot(d)) > std::cos(3.0 * CV_PI / 180.0);
 }
 
-}  // namespace
-
-bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
+// Two opposite sides bowed at least `least` pixels toward the same side of
+// the page: its spine (-1 for none).
+int spineOf(const std::array<Bow, 4> &bows, double least)
 {
-    if (picture.empty() || picture.depth() != CV_8U || picture.channels() == 2 || picture.channels() > 4 ||
-        picture.cols < 8 || picture.rows < 8)
-        return false;
-    const double diagonal = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
-    const int reach = int(std::ceil(kReach * diagonal));
-    const int band = std::max(3, int(std::ceil(kBand * diagonal)));
-    if (reach < 4)
-        return false;
-    const cv::Point2d centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
-    const auto outwardOf = [&](size_t i) { return (corners[i] + corners[(i + 1) % 4]) * 0.5 - centre; };
-
-    // Each side's bow, on the step where the paper ends.
-    std::array<Trace, 4> traces;
-    std::array<Bow, 4> bows;
-    for (size_t i = 0; i < 4; ++i) {
-        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
-        traces[i] = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd);
-        bows[i] = bowOf(traces[i], cv::norm(b - a));
-    }
-    // Two opposite sides bowed toward the same side of the page: its spine.
-    const double least = std::max(2.0, kLeastBow * diagonal);
     const auto bowed = [&](size_t i, bool towardStart) {
         const Bow &w = bows[i];
         return w.read && w.height >= least && w.farEnd <= kFarFromBow * w.height &&
@@ -380,6 +373,42 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
             strongest = both;
         }
     }
+    return spine;
+}
+
+}  // namespace
+
+bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
+{
+    if (picture.empty() || picture.depth() != CV_8U || picture.channels() == 2 || picture.channels() > 4 ||
+        picture.cols < 8 || picture.rows < 8)
+        return false;
+    const double diagonal = std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
+    const int reach = int(std::ceil(kReach * diagonal));
+    const int band = std::max(3, int(std::ceil(kBand * diagonal)));
+    if (reach < 4)
+        return false;
+    const cv::Point2d centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
+    const auto outwardOf = [&](size_t i) { return (corners[i] + corners[(i + 1) % 4]) * 0.5 - centre; };
+
+    const double least = std::max(2.0, kLeastBow * diagonal);
+    // A first look at a few places: most pages are no book.
+    std::array<Bow, 4> bows;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
+        const Trace t = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd, -1, 0.0, 1.0, kFirstLook);
+        bows[i] = bowOf(t, cv::norm(b - a), kFirstLook);
+    }
+    if (spineOf(bows, kFirstLookBow * least) < 0)
+        return false;
+    // Each side's bow, on the step where the paper ends.
+    std::array<Trace, 4> traces;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
+        traces[i] = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd);
+        bows[i] = bowOf(traces[i], cv::norm(b - a));
+    }
+    const int spine = spineOf(bows, least);
     if (spine < 0)
         return false;
     const size_t sp = size_t(spine), far = (sp + 2) % 4;
@@ -419,6 +448,8 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
                 most = on;
                 lines[i] = fitted;
             }
+            if (double(most) >= kStraightEnough * kAllPlaces)
+                break;
         }
         if (most == 0)
             return false;
@@ -472,7 +503,8 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
     }
     std::array<cv::Point2d, 4> moved;
     for (size_t i = 0; i < 4; ++i) {
-        if (!crossing(lines[(i + 3) % 4], lines[i], &moved[i]) || cv::norm(moved[i] - corners[i]) > kFurthest * diagonal)
+        if (!crossing(lines[(i + 3) % 4], lines[i], &moved[i]) ||
+            cv::norm(moved[i] - corners[i]) > kFurthest * diagonal)
             return false;
     }
     // Still a convex outline turning the same way.

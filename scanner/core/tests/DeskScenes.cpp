@@ -563,15 +563,19 @@ std::vector<cv::Point> bookOutline(const BookShape &b, double beyond)
     // Rises from the spine, highest a quarter across, back down at the far side.
     const auto rise = [](double x) { return x * std::pow(1.0 - x, 3) / 0.10546875; };
     std::vector<cv::Point> poly;
-    const auto add = [&](const cv::Point2d &p) { poly.emplace_back(int(std::lround(p.x * 16)), int(std::lround(p.y * 16))); };
+    const auto add = [&](const cv::Point2d &p) {
+        poly.emplace_back(int(std::lround(p.x * 16)), int(std::lround(p.y * 16)));
+    };
     const int steps = 64;
     for (int k = 0; k <= steps; ++k) {
         const double x = double(k) / steps;
-        add(b.c[0] + (b.c[1] - b.c[0]) * x + b.outward[0] * (bow * rise(x) + out) + b.outward[1] * (x == 1.0 ? out : 0.0));
+        add(b.c[0] + (b.c[1] - b.c[0]) * x + b.outward[0] * (bow * rise(x) + out) +
+            b.outward[1] * (x == 1.0 ? out : 0.0));
     }
     for (int k = steps; k >= 0; --k) {
         const double x = double(k) / steps;
-        add(b.c[3] + (b.c[2] - b.c[3]) * x + b.outward[2] * (bow * rise(x) + out) + b.outward[1] * (x == 1.0 ? out : 0.0));
+        add(b.c[3] + (b.c[2] - b.c[3]) * x + b.outward[2] * (bow * rise(x) + out) +
+            b.outward[1] * (x == 1.0 ? out : 0.0));
     }
     return poly;
 }
