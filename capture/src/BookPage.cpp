@@ -13,10 +13,11 @@ namespace {
 constexpr int kPlaces = 60;             // places across a side where its step is read
 constexpr int kEndPlaces = 12;          // and more closely near each end, where a bow ends steeply
 constexpr double kEndSpacing = 0.005;   // of the side, between those
-constexpr double kNearSpine = 0.065;    // of the side, its stretch where the bow meets the spine
+constexpr double kNearSpine = 0.1;      // of the side, its stretch where the bow meets the spine
 constexpr int kAllPlaces = kPlaces + 2 * kEndPlaces;
 constexpr int kFirstLook = 24;          // places evenly along a side, for a first look at its bow
 constexpr double kFirstLookBow = 0.5;   // of the least bow, at that first look
+constexpr double kFirstLookBowEnd = 0.45;  // of a side, where its bow peaks at that first look
 constexpr double kShadeShare = 0.85;    // of the paper's level along a side: in the gutter's shade
 constexpr double kReach = 0.02;         // of the page's diagonal, either side of a side
 constexpr double kBand = 0.004;         // of the diagonal: the edges of the pages below, beyond the page
@@ -350,14 +351,15 @@ bool straightThrough(const Trace &trace, const cv::Point2d &a, const cv::Point2d
 }
 
 // Two opposite sides bowed at least `least` pixels toward the same side of
-// the page: its spine (-1 for none).
-int spineOf(const std::array<Bow, 4> &bows, double least)
+// the page, peaking within `bowEnd` of a side from it: its spine (-1 for
+// none).
+int spineOf(const std::array<Bow, 4> &bows, double least, double bowEnd)
 {
     const auto bowed = [&](size_t i, bool towardStart) {
         const Bow &w = bows[i];
         return w.read && w.height >= least && w.farEnd <= kFarFromBow * w.height &&
-               (towardStart ? w.peak <= kBowEnd && w.peak >= kBowFromEnd
-                            : w.peak >= 1.0 - kBowEnd && w.peak <= 1.0 - kBowFromEnd);
+               (towardStart ? w.peak <= bowEnd && w.peak >= kBowFromEnd
+                            : w.peak >= 1.0 - bowEnd && w.peak <= 1.0 - kBowFromEnd);
     };
     int spine = -1;
     double strongest = 0.0;
@@ -399,7 +401,7 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
         const Trace t = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd, -1, 0.0, 1.0, kFirstLook);
         bows[i] = bowOf(t, cv::norm(b - a), kFirstLook);
     }
-    if (spineOf(bows, kFirstLookBow * least) < 0)
+    if (spineOf(bows, kFirstLookBow * least, kFirstLookBowEnd) < 0)
         return false;
     // Each side's bow, on the step where the paper ends.
     std::array<Trace, 4> traces;
@@ -408,7 +410,7 @@ bool fitBookPage(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners)
         traces[i] = traceSide(picture, a, b, outwardOf(i), reach, band, Step::PaperEnd);
         bows[i] = bowOf(traces[i], cv::norm(b - a));
     }
-    const int spine = spineOf(bows, least);
+    const int spine = spineOf(bows, least, kBowEnd);
     if (spine < 0)
         return false;
     const size_t sp = size_t(spine), far = (sp + 2) % 4;
