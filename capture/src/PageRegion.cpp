@@ -3,6 +3,7 @@
 #include "capture/MinAreaRect.h"
 #include "capture/PageQuad.h"
 
+#include "PrintBlock.h"
 #include "QuadShape.h"
 
 #include <opencv2/imgproc.hpp>
@@ -673,7 +674,12 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
-    return tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea);
+    if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
+        return true;
+    // Once more around the print with its pictures (one may part the print
+    // in two), looking further in.
+    double reach = 0.0;
+    return printBlockWithPictures(bgr, &corners, &reach) && tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the
