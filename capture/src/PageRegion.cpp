@@ -4,6 +4,7 @@
 #include "capture/PageQuad.h"
 
 #include "PrintBlock.h"
+#include "SideRuns.h"
 #include "QuadShape.h"
 
 #include <opencv2/imgproc.hpp>
@@ -361,16 +362,12 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
-    // The edge runs on along the side: a long stretch without it is a hand
-    // or an object across the sheet's edge.
-    int last = -1, gap = 0;
+    // The edge runs on along the side, but for its ends (SideRuns.h).
+    std::vector<int> found;
     for (size_t i = 0; i < kept.size(); ++i)
-        if (on[i]) {
-            gap = std::max(gap, keptIndex[i] - last - 1);
-            last = keptIndex[i];
-        }
-    gap = std::max(gap, samples - 1 - last);
-    return gap <= 0.2 * samples;
+        if (on[i])
+            found.push_back(keptIndex[i]);
+    return edgeRunsAlong(found, samples);
 }
 
 // The four sides fitted around rough corners; the corners where they meet.
