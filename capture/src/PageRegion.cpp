@@ -3,6 +3,7 @@
 #include "capture/MinAreaRect.h"
 #include "capture/PageQuad.h"
 
+#include "DeskBeyond.h"
 #include "PrintBlock.h"
 #include "SideRuns.h"
 #include "QuadShape.h"
@@ -566,7 +567,8 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
         if (known < samples / 4 || desk < 0.7 * known || flat < inView / 2)
             return false;
     }
-    return true;
+    // And the same desk beyond every side (DeskBeyond.h).
+    return deskBeyondEverySide(m.picture, q);
 }
 
 // The colour that parts paper from desk around an outline: the median of

@@ -11,6 +11,7 @@
 namespace capture {
 
 namespace {
+namespace printblock {
 
 int oddSize(double v) { return std::max(3, int(std::lround(v))) | 1; }
 
@@ -37,7 +38,9 @@ int medianOf(const cv::Mat &map)
     return 255;
 }
 
+}  // namespace printblock
 }  // namespace
+
 
 bool printBlockWithPictures(const cv::Mat &bgr, std::array<cv::Point2f, 4> *corners, double *reach)
 {
@@ -53,21 +56,21 @@ bool printBlockWithPictures(const cv::Mat &bgr, std::array<cv::Point2f, 4> *corn
     cv::max(channels[0], channels[1], most);
     cv::max(most, channels[2], most);
     // The small dark marks of print, as the first look takes them.
-    const cv::Mat letters = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 57.0), oddSize(w / 57.0)));
+    const cv::Mat letters = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(printblock::oddSize(w / 57.0), printblock::oddSize(w / 57.0)));
     cv::morphologyEx(least, closed, cv::MORPH_CLOSE, letters);
     cv::subtract(closed, least, marks);
-    const int level = std::max(20, 4 * medianOf(marks));
+    const int level = std::max(20, 4 * printblock::medianOf(marks));
     cv::Mat ink = marks > level;
     // A picture is too large to be closed over: it is either coloured where
     // paper and desk are not, or far darker than both (a soft shadow dims
     // them by less than half).
     cv::Mat spread;
     cv::subtract(most, least, spread);
-    const int usual = medianOf(spread);
-    if (usual <= kNoColour)
+    const int usual = printblock::medianOf(spread);
+    if (usual <= printblock::kNoColour)
         ink |= spread > std::max(3 * level, 4 * usual);
-    ink |= least < medianOf(least) / 2;
-    const int closing = oddSize(w / 16.0);
+    ink |= least < printblock::medianOf(least) / 2;
+    const int closing = printblock::oddSize(w / 16.0);
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(closing, closing)));
     cv::morphologyEx(ink, ink, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
     std::vector<std::vector<cv::Point>> contours;
