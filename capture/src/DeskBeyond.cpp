@@ -68,22 +68,31 @@ bool deskBeyondEverySide(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &q
             }
         }
     }
+    // Each side's usual colour and light beyond it; a side beyond which too
+    // little is in view is not judged and judges no other.
+    std::array<bool, 4> known{};
+    std::array<double, 4> spread{}, light{};
     for (size_t i = 0; i < 4; ++i) {
-        if (sides[i].light.size() < size_t(samples))
+        known[i] = sides[i].light.size() >= size_t(samples);
+        spread[i] = beyond::median(sides[i].spread);
+        light[i] = beyond::median(sides[i].light);
+    }
+    // Against every other side: another sheet may lie beyond some of them,
+    // a coloured desk beyond all.
+    for (size_t i = 0; i < 4; ++i) {
+        if (!known[i])
             continue;
-        // The desk beyond the other sides.
-        beyond::Beyond others;
+        double mostSpread = -1.0, leastLight = 1e300;
         for (size_t k = 0; k < 4; ++k)
-            if (k != i) {
-                others.spread.insert(others.spread.end(), sides[k].spread.begin(), sides[k].spread.end());
-                others.light.insert(others.light.end(), sides[k].light.begin(), sides[k].light.end());
+            if (k != i && known[k]) {
+                mostSpread = std::max(mostSpread, spread[k]);
+                leastLight = std::min(leastLight, light[k]);
             }
-        if (others.light.size() < size_t(samples))
+        if (mostSpread < 0.0)
             continue;
-        const double deskSpread = beyond::median(others.spread), deskLight = beyond::median(others.light);
-        if (deskSpread <= beyond::kNoColour && beyond::median(sides[i].spread) > deskSpread + beyond::kColoured)
+        if (mostSpread <= beyond::kNoColour && spread[i] > mostSpread + beyond::kColoured)
             return false;
-        if (beyond::median(sides[i].light) < beyond::kShadowLeaves * deskLight)
+        if (light[i] < beyond::kShadowLeaves * leastLight)
             return false;
     }
     return true;

@@ -8,13 +8,13 @@
 namespace capture {
 
 // Whether beyond every side of an outline (cyclic corners in `bgr`'s
-// pixels) lies the same desk as beyond the others. Beyond a sheet's edge is
-// desk all round: on a desk of no colour, a side with a clearly coloured
-// area beyond it lies along a picture's edge inside the sheet, and one with
-// an area far darker than the desk beyond the others (darker than a soft
-// shadow leaves it) along a dark picture's. On a coloured desk (cloth, wood)
-// colour tells nothing and only the darkness counts. Sides beyond which too
-// little is in view are not judged.
+// pixels) lies desk, or another sheet, as beyond the others. A side with a
+// clearly coloured area beyond it, where the desk beyond every other side
+// has no colour, lies along a picture's edge inside the sheet; so does one
+// with an area beyond it far darker than beyond any other side (darker than
+// a soft shadow leaves a desk). On a coloured desk (cloth, wood) colour
+// tells nothing and only the darkness counts. Sides beyond which too little
+// is in view are not judged.
 bool deskBeyondEverySide(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners);
 
 }  // namespace capture
