@@ -12,8 +12,10 @@ namespace capture {
 // clearly coloured area beyond it, where the desk beyond every other side
 // has no colour, lies along a picture's edge inside the sheet; so does one
 // with an area beyond it far darker than beyond any other side (darker than
-// a soft shadow leaves a desk). On a coloured desk (cloth, wood) colour
-// tells nothing and only the darkness counts. Sides beyond which too little
+// a soft shadow leaves a desk); and where the sheet is tinted (a cream or
+// recycled paper), one with an area beyond it tinted more like the sheet
+// than like the desk lies inside the sheet. On a coloured desk (cloth, wood)
+// colour tells nothing and only the darkness counts. Sides beyond which too little
 // is in view are not judged.
 bool deskBeyondEverySide(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners);
 

@@ -41,17 +41,24 @@ TEST(DeskBeyond, ThePictureOnASheetIsNoDesk)
         cv::Scalar desk;
         cv::Scalar picture;
         enum { None, Shadow, SheetBelow } extra;
-        bool upperPart;  // the outline of the sheet down to the picture's top edge
+        enum { Whole, Upper, Lower } part;  // the sheet, or its part above or below the picture (a gap of paper beyond)
         bool holds;
+        cv::Scalar paper = {228, 232, 234};
     } rows[] = {
-        {"a sheet with a coloured picture on a white desk", {212, 214, 216}, {40, 120, 235}, Row::None, false, true},
-        {"down to a coloured picture's edge", {212, 214, 216}, {40, 120, 235}, Row::None, true, false},
-        {"down to a dark grey picture's edge", {212, 214, 216}, {70, 60, 52}, Row::None, true, false},
-        {"down to a coloured picture's edge, a shadow beside", {212, 214, 216}, {40, 120, 235}, Row::Shadow, true, false},
-        {"a sheet under a soft shadow at one side", {212, 214, 216}, {40, 120, 235}, Row::Shadow, false, true},
-        {"a sheet on another sheet on a dark desk", {40, 42, 45}, {40, 120, 235}, Row::SheetBelow, false, true},
-        {"a sheet on a wooden desk", {70, 120, 170}, {40, 120, 235}, Row::None, false, true},
-        {"a sheet on another sheet on a wooden desk", {70, 120, 170}, {40, 120, 235}, Row::SheetBelow, false, true},
+        {"a sheet with a coloured picture on a white desk", {212, 214, 216}, {40, 120, 235}, Row::None, Row::Whole, true},
+        {"down to a coloured picture's edge", {212, 214, 216}, {40, 120, 235}, Row::None, Row::Upper, false},
+        {"down to a dark grey picture's edge", {212, 214, 216}, {70, 60, 52}, Row::None, Row::Upper, false},
+        {"down to a coloured picture's edge, a shadow beside", {212, 214, 216}, {40, 120, 235}, Row::Shadow, Row::Upper,
+         false},
+        {"a sheet under a soft shadow at one side", {212, 214, 216}, {40, 120, 235}, Row::Shadow, Row::Whole, true},
+        {"a sheet on another sheet on a dark desk", {40, 42, 45}, {40, 120, 235}, Row::SheetBelow, Row::Whole, true},
+        {"a sheet on a wooden desk", {70, 120, 170}, {40, 120, 235}, Row::None, Row::Whole, true},
+        {"a sheet on another sheet on a wooden desk", {70, 120, 170}, {40, 120, 235}, Row::SheetBelow, Row::Whole, true},
+        // A cream sheet: below the picture a strip of its own paper, then
+        // the picture, beyond the shape's top side.
+        {"a cream sheet on a white desk", {238, 240, 240}, {40, 120, 235}, Row::None, Row::Whole, true, {200, 226, 234}},
+        {"a cream sheet below its picture", {238, 240, 240}, {40, 120, 235}, Row::None, Row::Lower, false,
+         {200, 226, 234}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -61,7 +68,7 @@ TEST(DeskBeyond, ThePictureOnASheetIsNoDesk)
             const Quad below = sheet({300, 160}, 150, 150 * 1.414, -3.0);
             fill(picture, {below[0], below[1], below[2], below[3]}, cv::Scalar(226, 228, 228));
         }
-        fill(picture, {q[0], q[1], q[2], q[3]}, cv::Scalar(228, 232, 234));
+        fill(picture, {q[0], q[1], q[2], q[3]}, r.paper);
         // A picture across the sheet's width, from 35 % to 62 % of its height.
         fill(picture, {along(q, 0.08, 0.35), along(q, 0.92, 0.35), along(q, 0.92, 0.62), along(q, 0.08, 0.62)},
              r.picture);
@@ -79,7 +86,9 @@ TEST(DeskBeyond, ThePictureOnASheetIsNoDesk)
             cv::merge(planes, lit);
             lit.convertTo(picture, CV_8UC3);
         }
-        const Quad outline = r.upperPart ? Quad{q[0], q[1], along(q, 1.0, 0.35), along(q, 0.0, 0.35)} : q;
+        const Quad outline = r.part == Row::Upper   ? Quad{q[0], q[1], along(q, 1.0, 0.35), along(q, 0.0, 0.35)}
+                             : r.part == Row::Lower ? Quad{along(q, 0.0, 0.66), along(q, 1.0, 0.66), q[2], q[3]}
+                                                    : q;
         EXPECT_EQ(capture::deskBeyondEverySide(picture, corners(outline)), r.holds);
     }
 }

@@ -947,6 +947,29 @@ std::vector<HardScene> hardScenes()
             s.edgeShadow = 2;
             s.edgeShadowDepth = 0.4;
         });
+    // A cream sheet on a white desk brighter than it where the light falls,
+    // darker where it fades: the paper parts from the desk by its tint
+    // alone there.
+    add("white desk, cream page with a lifted corner, bright light", Desk::White, 0.62, 1.414, -9.0, 2.0, 1, true,
+        [](Still &s) {
+            s.deskLevel = 236;
+            s.paperLevel = 232;
+            s.warmPaper = true;
+            s.light = 0.25;
+            s.vignette = 0.3;
+            s.lifted = true;
+            s.layout = 2;
+        });
+    add("white desk, cream page with a lifted corner and a picture, brighter desk", Desk::White, 0.62, 1.414, 0.0, 2.0,
+        2, true, [](Still &s) {
+            s.deskLevel = 242;
+            s.paperLevel = 232;
+            s.warmPaper = true;
+            s.light = 0.25;
+            s.vignette = 0.3;
+            s.lifted = true;
+            s.layout = 2;
+        });
     // The picture's top edge and the sheet's sides above it close a shape
     // with the desk beyond three sides: beyond the fourth lies the picture.
     add("print across: white desk, a picture across the page, a hand's shadow", Desk::White, 0.62, 1.414, -4.0, 2.0, 3,
