@@ -32,8 +32,10 @@ constexpr int kFlatRange = 18;
 // colour that parts them) for a side to be judged.
 constexpr double kLeastContrast = 4.0;
 // And a tint this strong is looked for across a side where the light alone
-// does not part paper from desk.
+// does not part paper from desk, on a desk whose channels lie at most
+// kNoColour apart (white, grey, dark).
 constexpr double kLeastTint = 4.0;
+constexpr double kNoColour = 24.0;
 
 // How far from a pixel the grain map reads (3x3 smoothing, 5x5 range).
 constexpr double kGrainReach = 3.0;
@@ -452,6 +454,27 @@ cv::Vec3d tintOf(const cv::Vec3d &change)
     return change - cv::Vec3d(grey, grey, grey);
 }
 
+// How far apart the desk's channels lie around an outline (the median over
+// a ring beyond it): small for a white, grey or dark desk.
+double deskSpread(const Maps &m, const std::array<cv::Point2f, 4> &q)
+{
+    const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    std::vector<double> spreads;
+    for (const double scale : {1.2, 1.3})
+        for (size_t k = 0; k < 4; ++k) {
+            const cv::Point2f a = centre + (q[k] - centre) * float(scale), b = centre + (q[(k + 1) % 4] - centre) * float(scale);
+            for (int s = 0; s < 32; ++s) {
+                cv::Vec3f c;
+                if (closedColour(m, a + (b - a) * float((s + 0.5) / 32), &c))
+                    spreads.push_back(double(std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]})));
+            }
+        }
+    if (spreads.empty())
+        return 255.0;
+    std::nth_element(spreads.begin(), spreads.begin() + long(spreads.size() / 2), spreads.end());
+    return spreads[spreads.size() / 2];
+}
+
 // The paper's usual brightness within an outline (print closed over).
 double paperBrightness(const Maps &m, const std::array<cv::Point2f, 4> &q)
 {
@@ -594,7 +617,7 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
             // share, as the light's own fall-off, is no step.
             const cv::Vec3d tint = tintOf(toDesk * contrast);
             const double tinted = cv::norm(tint);
-            if (tinted >= kLeastTint) {
+            if (tinted >= kLeastTint && deskSpread(m, q) <= kNoColour) {
                 known = desk = 0;
                 for (int s = 0; s < samples; ++s) {
                     const cv::Point2f p = a + (b - a) * float(0.1 + 0.8 * (s + 0.5) / samples);
@@ -662,11 +685,11 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     FitRule rule;
     rule.contrast = contrast;
     rule.outermost = outermost;
-    // The paper's tint against the desk, the light taken out.
+    // The paper's tint against a desk of no colour, the light taken out.
     cv::Vec3d tint = tintOf(paperDirection(m, corners));
     FitRule tintRule = rule;
     tintRule.contrast = cv::norm(tint);
-    if (tintRule.contrast >= kLeastTint)
+    if (tintRule.contrast >= kLeastTint && deskSpread(m, corners) <= kNoColour)
         tint /= tintRule.contrast;
     else
         tintRule.contrast = 0.0;
@@ -726,9 +749,11 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
         return true;
     // Once more around the print with its pictures (one may part the print
-    // in two), looking further in.
+    // in two), looking further in; on a plain desk only: on a patterned one
+    // the print is no cluster of its own.
     double reach = 0.0;
-    return printBlockWithPictures(bgr, &corners, &reach) && tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
+    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) &&
+           tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the
