@@ -40,6 +40,7 @@ constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's mi
 constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
+constexpr double kRefitBand = 2.0;       // pixels either side of a side's line where it is fitted again
 // A side's line going on past a corner: looked at from this many pixels
 // past it, over this fraction of the shape's diagonal (at least kRunOnLeast
 // pixels inside the picture), supported along this fraction.
@@ -833,14 +834,18 @@ bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &
         const double from = sides[i].param(best.corners[i]), to = sides[i].param(best.corners[(i + 1) % 4]);
         const double lo = std::min(from, to), hi = std::max(from, to), cut = 0.06 * (hi - lo);
         EdgeLine refit = sides[i];
-        if (fitLine(e, refit, 2.0, lo + cut, hi - cut, true))
+        if (fitLine(e, refit, kRefitBand, lo + cut, hi - cut, true))
             sides[i] = refit;
     }
     std::array<cv::Point2d, 4> corners = best.corners;
     const double diag = std::hypot(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    // Each refitted side stays within its band of the binned line, but where
+    // two sides meet that may move the corner by a few times the band along
+    // them, on a small page more than its share of the diagonal.
+    const double moves = std::max(0.02 * diag, 3.0 * kRefitBand);
     for (size_t i = 0; i < 4; ++i) {
         cv::Point2d p;
-        if (meet(sides[(i + 3) % 4], sides[i], &p) && cv::norm(p - best.corners[i]) <= 0.02 * diag)
+        if (meet(sides[(i + 3) % 4], sides[i], &p) && cv::norm(p - best.corners[i]) <= moves)
             corners[i] = p;
     }
     // The shape checks of an outline, on the four corners.

@@ -4,6 +4,7 @@
 #include "capture/PageEdges.h"
 #include "capture/PageRegion.h"
 
+#include "DeskBeyond.h"
 #include "QuadShape.h"
 
 #include <opencv2/imgproc.hpp>
@@ -146,7 +147,8 @@ bool mostlyPaper(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
 bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
 {
     PageQuad byEdges, byRegion;
-    const bool edges = findPageQuadByEdges(bgr, &byEdges);
+    // Beyond every side the one desk (DeskBeyond.h): not a picture on the sheet.
+    const bool edges = findPageQuadByEdges(bgr, &byEdges) && deskBeyondEverySide(bgr, byEdges.corners);
     if (edges && pageSidesHold(bgr, byEdges.corners)) {
         *quad = byEdges;
         return true;

@@ -3,6 +3,9 @@
 #include "capture/MinAreaRect.h"
 #include "capture/PageQuad.h"
 
+#include "DeskBeyond.h"
+#include "PrintBlock.h"
+#include "SideRuns.h"
 #include "QuadShape.h"
 
 #include <opencv2/imgproc.hpp>
@@ -24,6 +27,15 @@ double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(
 // A change of paper level less than this after print is closed over counts
 // as flat: a desk's pattern or a cloth's weave changes by more.
 constexpr int kFlatRange = 18;
+
+// Paper and desk differ by at least this much (grey levels across the
+// colour that parts them) for a side to be judged.
+constexpr double kLeastContrast = 4.0;
+// And a tint this strong is looked for across a side where the light alone
+// does not part paper from desk, on a desk whose channels lie at most
+// kNoColour apart (white, grey, dark).
+constexpr double kLeastTint = 4.0;
+constexpr double kNoColour = 24.0;
 
 // How far from a pixel the grain map reads (3x3 smoothing, 5x5 range).
 constexpr double kGrainReach = 3.0;
@@ -360,26 +372,23 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
-    // The edge runs on along the side: a long stretch without it is a hand
-    // or an object across the sheet's edge.
-    int last = -1, gap = 0;
+    // The edge runs on along the side, but for its ends (SideRuns.h).
+    std::vector<int> found;
     for (size_t i = 0; i < kept.size(); ++i)
-        if (on[i]) {
-            gap = std::max(gap, keptIndex[i] - last - 1);
-            last = keptIndex[i];
-        }
-    gap = std::max(gap, samples - 1 - last);
-    return gap <= 0.2 * samples;
+        if (on[i])
+            found.push_back(keptIndex[i]);
+    return edgeRunsAlong(found, samples);
 }
 
 // The four sides fitted around rough corners; the corners where they meet.
 bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, double firstReach, const cv::Vec3d &colour,
-                   const FitRule &rule, std::array<cv::Point2f, 4> &corners, std::array<cv::Point2f, 4> *rough)
+                   const FitRule &rule, std::array<cv::Point2f, 4> &corners, std::array<cv::Point2f, 4> *rough,
+                   const cv::Vec3d &tint = cv::Vec3d(), const FitRule &tintRule = FitRule())
 {
     // Roughly on the search picture, then closely on it and on the detail
     // picture. `rough` keeps the search picture's fit.
     std::array<cv::Point2f, 4> c = corners;
-    const auto fit = [&colour, &rule](const cv::Mat &picture, double scale, double reach, std::array<cv::Point2f, 4> *q) {
+    const auto fit = [&colour, &rule, &tint, &tintRule](const cv::Mat &picture, double scale, double reach, std::array<cv::Point2f, 4> *q) {
         std::array<cv::Point2f, 4> at = *q;
         for (cv::Point2f &p : at)
             p = (p + cv::Point2f(0.5f, 0.5f)) * float(scale) - cv::Point2f(0.5f, 0.5f);
@@ -389,9 +398,15 @@ bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, d
             reach = std::max(4.0, 0.006 * diag);
         std::array<FittedSide, 4> sides;
         std::array<cv::Point2f, 4> next;
-        for (size_t i = 0; i < 4; ++i)
-            if (!fitSide(picture, at[i], at[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]) || sides[i].support < 0.4)
+        for (size_t i = 0; i < 4; ++i) {
+            const auto fits = [&](const cv::Vec3d &v, const FitRule &r) {
+                return fitSide(picture, at[i], at[(i + 1) % 4], centre, reach, diag, v, r, &sides[i]) && sides[i].support >= 0.4;
+            };
+            // Beside a bright stretch of desk a tinted paper's step may be
+            // in its tint alone.
+            if (!fits(colour, rule) && !(tintRule.contrast > 0.0 && fits(tint, tintRule)))
                 return false;
+        }
         for (size_t i = 0; i < 4; ++i)
             if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]) || distance(next[i], at[i]) > std::max(0.06 * diag, 2.0 * reach))
                 return false;
@@ -430,6 +445,35 @@ bool closedColour(const Maps &m, const cv::Point2f &p, cv::Vec3f *out)
 cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q);
 
 double brightness(const cv::Vec3f &c) { return (double(c[0]) + c[1] + c[2]) / 3.0; }
+
+// A colour change with the change of light taken out: what is left of it
+// once its grey part (the same in every channel) is.
+cv::Vec3d tintOf(const cv::Vec3d &change)
+{
+    const double grey = (change[0] + change[1] + change[2]) / 3.0;
+    return change - cv::Vec3d(grey, grey, grey);
+}
+
+// How far apart the desk's channels lie around an outline (the median over
+// a ring beyond it): small for a white, grey or dark desk.
+double deskSpread(const Maps &m, const std::array<cv::Point2f, 4> &q)
+{
+    const cv::Point2f centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    std::vector<double> spreads;
+    for (const double scale : {1.2, 1.3})
+        for (size_t k = 0; k < 4; ++k) {
+            const cv::Point2f a = centre + (q[k] - centre) * float(scale), b = centre + (q[(k + 1) % 4] - centre) * float(scale);
+            for (int s = 0; s < 32; ++s) {
+                cv::Vec3f c;
+                if (closedColour(m, a + (b - a) * float((s + 0.5) / 32), &c))
+                    spreads.push_back(double(std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]})));
+            }
+        }
+    if (spreads.empty())
+        return 255.0;
+    std::nth_element(spreads.begin(), spreads.begin() + long(spreads.size() / 2), spreads.end());
+    return spreads[spreads.size() / 2];
+}
 
 // The paper's usual brightness within an outline (print closed over).
 double paperBrightness(const Maps &m, const std::array<cv::Point2f, 4> &q)
@@ -499,7 +543,7 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
     // by more than a desk's own mottle does over a few pixels.
     cv::Vec3d toDesk = -paperDirection(m, q);
     const double contrast = cv::norm(toDesk);
-    if (contrast < 4.0)
+    if (contrast < kLeastContrast)
         return false;
     toDesk /= contrast;
     const double differs = 3.0;
@@ -565,10 +609,31 @@ bool sidesHold(const Maps &m, const std::array<cv::Point2f, 4> &q)
             known += any ? 1 : 0;
             desk += any && all ? 1 : 0;
         }
+        if (known >= samples / 4 && desk < 0.7 * known && flat >= inView / 2) {
+            // The light falls off across a desk: beside a bright stretch of
+            // it a warm or tinted paper may be no brighter than the desk,
+            // but differs in colour as all round. Judged again by the sharp
+            // step across the side in that tint alone; a slope both sides
+            // share, as the light's own fall-off, is no step.
+            const cv::Vec3d tint = tintOf(toDesk * contrast);
+            const double tinted = cv::norm(tint);
+            if (tinted >= kLeastTint && deskSpread(m, q) <= kNoColour) {
+                known = desk = 0;
+                for (int s = 0; s < samples; ++s) {
+                    const cv::Point2f p = a + (b - a) * float(0.1 + 0.8 * (s + 0.5) / samples);
+                    cv::Vec3f in, out;
+                    if (!closedColour(m, p + n * float(0.025 * diag), &in) || !closedColour(m, p - n * float(0.03 * diag), &out))
+                        continue;
+                    ++known;
+                    desk += stepAcross(m, p, n, diag, tint / tinted) >= std::max(differs, 0.5 * tinted) ? 1 : 0;
+                }
+            }
+        }
         if (known < samples / 4 || desk < 0.7 * known || flat < inView / 2)
             return false;
     }
-    return true;
+    // And the same desk beyond every side (DeskBeyond.h).
+    return deskBeyondEverySide(m.picture, q);
 }
 
 // The colour that parts paper from desk around an outline: the median of
@@ -620,8 +685,16 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     FitRule rule;
     rule.contrast = contrast;
     rule.outermost = outermost;
+    // The paper's tint against a desk of no colour, the light taken out.
+    cv::Vec3d tint = tintOf(paperDirection(m, corners));
+    FitRule tintRule = rule;
+    tintRule.contrast = cv::norm(tint);
+    if (tintRule.contrast >= kLeastTint && deskSpread(m, corners) <= kNoColour)
+        tint /= tintRule.contrast;
+    else
+        tintRule.contrast = 0.0;
     std::array<cv::Point2f, 4> rough;
-    if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners, &rough))
+    if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners, &rough, tint, tintRule))
         return false;
     // The close fit may have found a cloth's stripe beside a faint edge:
     // then the rough one, if it holds.
@@ -673,7 +746,14 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
-    return tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea);
+    if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
+        return true;
+    // Once more around the print with its pictures (one may part the print
+    // in two), looking further in; on a plain desk only: on a patterned one
+    // the print is no cluster of its own.
+    double reach = 0.0;
+    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) &&
+           tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the

@@ -422,6 +422,36 @@ QImage flatPage(int page, const QSize &size, int layout, int paperLevel, bool wa
         }
         p.setPen(QPen(QColor(40, 40, 44), std::max(1.0, h / 400)));
         p.drawLine(QPointF(w * 0.07, h * 0.93), QPointF(w * 0.93, h * 0.93));
+    } else if (layout == 2) {
+        // A heading, a paragraph, a coloured picture across the text's
+        // whole width (a figure between the paragraphs), more text below.
+        font.setPixelSize(std::max(8, int(h / 24)));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(20, 90, 40));
+        p.drawText(QRectF(w * 0.1, h * 0.08, w * 0.8, h * 0.06), Qt::AlignLeft | Qt::AlignBottom,
+                   lines[0].section(QLatin1Char(' '), 0, 2));
+        font.setBold(false);
+        font.setPixelSize(std::max(6, int(h / 52)));
+        p.setFont(font);
+        p.setPen(QColor(28, 28, 30));
+        Random random(uint64_t(page) * 131u + 11u);
+        const double step = h / 40.0;
+        const auto text = [&](double from, double to) {
+            for (double y = from; y < to; y += step) {
+                QStringList words;
+                while (words.join(QLatin1Char(' ')).size() < 58)
+                    words << QString::fromLatin1(kWords[random.below(kWordCount)]);
+                p.drawText(QPointF(w * 0.1, y), words.join(QLatin1Char(' ')));
+            }
+        };
+        text(h * 0.19, h * 0.33);
+        QLinearGradient warm(QPointF(0, h * 0.35), QPointF(0, h * 0.62));
+        warm.setColorAt(0.0, QColor(250, 200, 60));
+        warm.setColorAt(0.5, QColor(235, 110, 30));
+        warm.setColorAt(1.0, QColor(200, 40, 30));
+        p.fillRect(QRectF(w * 0.1, h * 0.35, w * 0.8, h * 0.27), warm);
+        text(h * 0.67, h * 0.9);
     } else {
         font.setPixelSize(std::max(8, size.height() / 34));
         p.setFont(font);
@@ -978,6 +1008,71 @@ std::vector<HardScene> hardScenes()
     add("grey desk, corners at the frame's border", Desk::Grey, touching(1.294, 1.5), 1.294, 1.5, 0.0, 21, true);
     add("printed cotton, corners at the frame's border", Desk::Cloth, touching(1.414, 2.0), 1.414, 2.0, 0.0, 23,
         false);
+    // A white desk only ten levels darker than the paper, the sheet's corner
+    // lifted (its paper shaded toward it, the edges fading there), or a
+    // coloured picture across the sheet's width parting its print in two.
+    add("white desk, lifted corner, page turned -22", Desk::White, 0.6, 1.414, -22.0, 2.0, 2, true, [](Still &s) {
+        s.deskLevel = 224;
+        s.paperLevel = 234;
+        s.lifted = true;
+    });
+    add("white desk, lifted corner, a picture across the page", Desk::White, 0.62, 1.414, 0.0, 2.0, 1, true,
+        [](Still &s) {
+            s.deskLevel = 224;
+            s.paperLevel = 234;
+            s.lifted = true;
+            s.layout = 2;
+        });
+    add("white desk, lifted corner, a picture across the page turned 12", Desk::White, 0.62, 1.414, 12.0, 2.0, 3, true,
+        [](Still &s) {
+            s.deskLevel = 224;
+            s.paperLevel = 234;
+            s.lifted = true;
+            s.layout = 2;
+        });
+    add("white desk, a picture across the page, a hand's shadow across the bottom", Desk::White, 0.62, 1.414, 0.0, 2.0,
+        2, true, [](Still &s) {
+            s.deskLevel = 228;
+            s.paperLevel = 233;
+            s.vignette = 0.2;
+            s.layout = 2;
+            s.edgeShadow = 2;
+            s.edgeShadowDepth = 0.4;
+        });
+    // A cream sheet on a white desk brighter than it where the light falls,
+    // darker where it fades: the paper parts from the desk by its tint
+    // alone there.
+    add("white desk, cream page with a lifted corner, bright light", Desk::White, 0.62, 1.414, -9.0, 2.0, 1, true,
+        [](Still &s) {
+            s.deskLevel = 236;
+            s.paperLevel = 232;
+            s.warmPaper = true;
+            s.light = 0.25;
+            s.vignette = 0.3;
+            s.lifted = true;
+            s.layout = 2;
+        });
+    add("white desk, cream page with a lifted corner and a picture, brighter desk", Desk::White, 0.62, 1.414, 0.0, 2.0,
+        2, true, [](Still &s) {
+            s.deskLevel = 242;
+            s.paperLevel = 232;
+            s.warmPaper = true;
+            s.light = 0.25;
+            s.vignette = 0.3;
+            s.lifted = true;
+            s.layout = 2;
+        });
+    // The picture's top edge and the sheet's sides above it close a shape
+    // with the desk beyond three sides: beyond the fourth lies the picture.
+    add("print across: white desk, a picture across the page, a hand's shadow", Desk::White, 0.62, 1.414, -4.0, 2.0, 3,
+        false, [](Still &s) {
+            s.deskLevel = 228;
+            s.paperLevel = 233;
+            s.vignette = 0.2;
+            s.layout = 2;
+            s.edgeShadow = 3;
+            s.edgeShadowDepth = 0.4;
+        });
     // Pages as printed whose heading rule, picture edge or a line of print
     // runs straight across the sheet parallel to its edge, some under a
     // hand's shadow: an outline taking that line for the page's edge keeps

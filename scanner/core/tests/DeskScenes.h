@@ -57,7 +57,8 @@ struct Still {
     double beneathTurn = 0.0;   // and its turn against this one, degrees
     bool lifted = false;        // the bottom-right corner lifted off the desk
     int page = 0;               // which page's text
-    int layout = 0;             // 0 lines of text; 1 as printed: a heading, rules, two columns and a picture
+    int layout = 0;             // 0 lines of text; 1 as printed: a heading, rules, two columns and a picture;
+                                // 2 a heading, text and a coloured picture across the text's width
     int paperLevel = 0;         // the paper's grey level, 0: 246 (a paper barely lighter than its desk: lower)
     bool warmPaper = false;     // a cream paper: its blue well below its red (a recycled or aged sheet)
     int deskLevel = 0;          // a white desk's level, 0: as its seed gives
