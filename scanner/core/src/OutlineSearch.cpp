@@ -1,5 +1,6 @@
 #include "scanner_core/OutlineSearch.h"
 
+#include <capture/AreaShrink.h>
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
 #include <capture/PageQuad.h>
@@ -115,7 +116,8 @@ bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture:
                        size_t(rgb.bytesPerLine()));
     cv::Mat full, grey;
     cv::cvtColor(bgra(cv::Rect(at.x(), at.y(), from.width(), from.height())), full, cv::COLOR_BGRA2GRAY);
-    cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
+    if (!capture::shrinkByArea(full, cv::Size(box.width(), box.height()), &grey))
+        cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
     std::array<cv::Point2f, 4> sheet;
     for (size_t i = 0; i < 4; ++i)
         sheet[i] = cv::Point2f(float(c[2 * i] - box.left()), float(c[2 * i + 1] - box.top()));
