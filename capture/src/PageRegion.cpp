@@ -763,7 +763,8 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
         const cv::Rect r = cv::boundingRect(contours[i]);
         if (r.x <= 1 || r.y <= 1 || r.x + r.width >= flat.cols - 1 || r.y + r.height >= flat.rows - 1)
             continue;  // the desk around everything
-        cv::drawContours(blobs, contours, int(i), cv::Scalar(255), cv::FILLED);
+        // Drawn alone: drawing one by its index sets up the whole list.
+        cv::drawContours(blobs, std::vector<std::vector<cv::Point>>{contours[i]}, 0, cv::Scalar(255), cv::FILLED);
     }
     bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
     // The page on a light desk: around its print.
