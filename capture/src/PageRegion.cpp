@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -389,9 +390,19 @@ bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, d
             reach = std::max(4.0, 0.006 * diag);
         std::array<FittedSide, 4> sides;
         std::array<cv::Point2f, 4> next;
-        for (size_t i = 0; i < 4; ++i)
-            if (!fitSide(picture, at[i], at[(i + 1) % 4], centre, reach, diag, colour, rule, &sides[i]) || sides[i].support < 0.4)
-                return false;
+        // The four sides apart, side by side where threads are free; once
+        // one fails the others are not fitted.
+        std::atomic<bool> failed(false);
+        cv::parallel_for_(cv::Range(0, 4), [&](const cv::Range &range) {
+            for (int i = range.start; i < range.end && !failed; ++i) {
+                const size_t k = size_t(i);
+                if (!fitSide(picture, at[k], at[(k + 1) % 4], centre, reach, diag, colour, rule, &sides[k]) ||
+                    sides[k].support < 0.4)
+                    failed = true;
+            }
+        });
+        if (failed)
+            return false;
         for (size_t i = 0; i < 4; ++i)
             if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]) || distance(next[i], at[i]) > std::max(0.06 * diag, 2.0 * reach))
                 return false;
