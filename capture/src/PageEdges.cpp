@@ -2,6 +2,7 @@
 
 #include "capture/PageQuad.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -145,7 +146,38 @@ void steepest(const cv::Mat &picture, const cv::Mat &smooth, const cv::Mat &dx, 
         const uchar *in = picture.ptr<uchar>(y);
         float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
         float *os = e.smooth.ptr<float>(y), *op = e.plain.ptr<float>(y);
-        for (int x = 0; x < picture.cols; ++x) {
+        int x = 0;
+#if CV_SIMD128
+        if constexpr (Channels == 3) {
+            // Four pixels at a time, the same sums and choices in the same
+            // order as one at a time below.
+            const cv::v_float32x4 third = cv::v_setall_f32(share);
+            for (; x + 4 <= picture.cols; x += 4) {
+                cv::v_float32x4 x0, x1, x2, y0, y1, y2, s0, s1, s2;
+                cv::v_load_deinterleave(ax + 3 * x, x0, x1, x2);
+                cv::v_load_deinterleave(ay + 3 * x, y0, y1, y2);
+                cv::v_load_deinterleave(sm + 3 * x, s0, s1, s2);
+                cv::v_float32x4 best = x0 * x0 + y0 * y0, bx = x0, by = y0;
+                const cv::v_float32x4 m1 = x1 * x1 + y1 * y1;
+                const cv::v_float32x4 steeper1 = m1 > best;
+                best = cv::v_select(steeper1, m1, best);
+                bx = cv::v_select(steeper1, x1, bx);
+                by = cv::v_select(steeper1, y1, by);
+                const cv::v_float32x4 m2 = x2 * x2 + y2 * y2;
+                const cv::v_float32x4 steeper2 = m2 > best;
+                best = cv::v_select(steeper2, m2, best);
+                bx = cv::v_select(steeper2, x2, bx);
+                by = cv::v_select(steeper2, y2, by);
+                cv::v_store(ox + x, bx);
+                cv::v_store(oy + x, by);
+                cv::v_store(om + x, cv::v_sqrt(best));
+                cv::v_store(os + x, ((s0 + s1) + s2) * third);
+                for (int k = x; k < x + 4; ++k)
+                    op[k] = float(int(in[3 * k]) + int(in[3 * k + 1]) + int(in[3 * k + 2])) * share;
+            }
+        }
+#endif
+        for (; x < picture.cols; ++x) {
             float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
             int level = 0;
             for (int c = 0; c < Channels; ++c) {
