@@ -777,9 +777,27 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
         // Drawn alone: drawing one by its index sets up the whole list.
         cv::drawContours(blobs, std::vector<std::vector<cv::Point>>{contours[i]}, 0, cv::Scalar(255), cv::FILLED);
     }
-    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
-    // The page on a light desk: around its print.
-    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area) || found;
+    // The page on a light desk: around its print, where larger. The two
+    // searches side by side where threads are free.
+    bool found = false, aroundPrint = false;
+    std::array<cv::Point2f, 4> printCorners;
+    double printArea = 0.0;
+    cv::parallel_for_(
+        cv::Range(0, 2),
+        [&](const cv::Range &tasks) {
+            for (int task = tasks.start; task < tasks.end; ++task) {
+                if (task == 0)
+                    found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
+                else
+                    aroundPrint = region::pageAroundPrint(m, bgr, fine, scale, &printCorners, &printArea);
+            }
+        },
+        2);
+    if (aroundPrint && printArea > area) {
+        corners = printCorners;
+        area = printArea;
+    }
+    found = found || aroundPrint;
     if (!found)
         return false;
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
