@@ -2,6 +2,7 @@
 
 #include "capture/PageQuad.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -138,15 +139,46 @@ int binOf(float degrees)
 // and the channels' mean smoothed and as it is.
 template <int Channels>
 void steepest(const cv::Mat &picture, const cv::Mat &smooth, const cv::Mat &dx, const cv::Mat &dy, cv::Mat &gx,
-              cv::Mat &gy, EdgeMap &e)
+              cv::Mat &gy, EdgeMap &e, const cv::Range &rows)
 {
     const float share = 1.0f / float(Channels);
-    for (int y = 0; y < picture.rows; ++y) {
+    for (int y = rows.start; y < rows.end; ++y) {
         const float *ax = dx.ptr<float>(y), *ay = dy.ptr<float>(y), *sm = smooth.ptr<float>(y);
         const uchar *in = picture.ptr<uchar>(y);
         float *ox = gx.ptr<float>(y), *oy = gy.ptr<float>(y), *om = e.magnitude.ptr<float>(y);
         float *os = e.smooth.ptr<float>(y), *op = e.plain.ptr<float>(y);
-        for (int x = 0; x < picture.cols; ++x) {
+        int x = 0;
+#if CV_SIMD128
+        if constexpr (Channels == 3) {
+            // Four pixels at a time, the same sums and choices in the same
+            // order as one at a time below.
+            const cv::v_float32x4 third = cv::v_setall_f32(share);
+            for (; x + 4 <= picture.cols; x += 4) {
+                cv::v_float32x4 x0, x1, x2, y0, y1, y2, s0, s1, s2;
+                cv::v_load_deinterleave(ax + 3 * x, x0, x1, x2);
+                cv::v_load_deinterleave(ay + 3 * x, y0, y1, y2);
+                cv::v_load_deinterleave(sm + 3 * x, s0, s1, s2);
+                cv::v_float32x4 best = x0 * x0 + y0 * y0, bx = x0, by = y0;
+                const cv::v_float32x4 m1 = x1 * x1 + y1 * y1;
+                const cv::v_float32x4 steeper1 = m1 > best;
+                best = cv::v_select(steeper1, m1, best);
+                bx = cv::v_select(steeper1, x1, bx);
+                by = cv::v_select(steeper1, y1, by);
+                const cv::v_float32x4 m2 = x2 * x2 + y2 * y2;
+                const cv::v_float32x4 steeper2 = m2 > best;
+                best = cv::v_select(steeper2, m2, best);
+                bx = cv::v_select(steeper2, x2, bx);
+                by = cv::v_select(steeper2, y2, by);
+                cv::v_store(ox + x, bx);
+                cv::v_store(oy + x, by);
+                cv::v_store(om + x, cv::v_sqrt(best));
+                cv::v_store(os + x, ((s0 + s1) + s2) * third);
+                for (int k = x; k < x + 4; ++k)
+                    op[k] = float(int(in[3 * k]) + int(in[3 * k + 1]) + int(in[3 * k + 2])) * share;
+            }
+        }
+#endif
+        for (; x < picture.cols; ++x) {
             float best = -1.0f, bx = 0.0f, by = 0.0f, sum = 0.0f;
             int level = 0;
             for (int c = 0; c < Channels; ++c) {
@@ -179,17 +211,30 @@ EdgeMap edgeMap(const cv::Mat &picture)
     cv::Mat smooth, dx, dy;
     picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
     cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
-    cv::Sobel(smooth, dx, CV_32F, 1, 0, 3, 1.0 / 8.0);
-    cv::Sobel(smooth, dy, CV_32F, 0, 1, 3, 1.0 / 8.0);
+    // The two gradients, and then each stripe of rows, side by side where
+    // threads are free.
+    cv::parallel_for_(
+        cv::Range(0, 2),
+        [&](const cv::Range &range) {
+            for (int i = range.start; i < range.end; ++i)
+                cv::Sobel(smooth, i == 0 ? dx : dy, CV_32F, 1 - i, i, 3, 1.0 / 8.0);
+        },
+        2);
     cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
     e.magnitude.create(picture.size(), CV_32F);
     e.smooth.create(picture.size(), CV_32F);
     // The mean of the planes unsmoothed, where print beside a side is read.
     e.plain.create(picture.size(), CV_32F);
-    if (channels == 1)
-        steepest<1>(picture, smooth, dx, dy, gx, gy, e);
-    else
-        steepest<3>(picture, smooth, dx, dy, gx, gy, e);
+    const double stripes = std::max(1.0, picture.rows / 16.0);
+    cv::parallel_for_(
+        cv::Range(0, picture.rows),
+        [&](const cv::Range &rows) {
+            if (channels == 1)
+                steepest<1>(picture, smooth, dx, dy, gx, gy, e, rows);
+            else
+                steepest<3>(picture, smooth, dx, dy, gx, gy, e, rows);
+        },
+        stripes);
     // The threshold stands above the desk's and the sensor's own ripple.
     std::vector<float> sample;
     sample.reserve(size_t(e.magnitude.total() / 16 + 1));
@@ -202,38 +247,47 @@ EdgeMap edgeMap(const cv::Mat &picture)
     e.ripple = sample[sample.size() / 2];
     const float threshold = std::clamp(1.5f * e.ripple, 0.6f, 2.5f);
     e.bin = cv::Mat(picture.size(), CV_16S, cv::Scalar(-1));
-    for (int y = 1; y < picture.rows - 1; ++y) {
-        const float *m = e.magnitude.ptr<float>(y);
-        const float *ax = gx.ptr<float>(y);
-        const float *ay = gy.ptr<float>(y);
-        short *b = e.bin.ptr<short>(y);
-        const float *above = e.magnitude.ptr<float>(y - 1);
-        const float *below = e.magnitude.ptr<float>(y + 1);
-        for (int x = 1; x < picture.cols - 1; ++x) {
-            if (m[x] <= threshold)
-                continue;
-            // Only the crest of an edge, across it.
-            const float dx = std::fabs(ax[x]), dy = std::fabs(ay[x]);
-            float n1, n2;
-            if (dx > 2.414f * dy) {
-                n1 = m[x - 1];
-                n2 = m[x + 1];
-            } else if (dy > 2.414f * dx) {
-                n1 = above[x];
-                n2 = below[x];
-            } else if ((ax[x] > 0) == (ay[x] > 0)) {
-                n1 = above[x - 1];
-                n2 = below[x + 1];
-            } else {
-                n1 = above[x + 1];
-                n2 = below[x - 1];
+    // Each row's crests apart, then in the rows' order.
+    std::vector<std::vector<cv::Point>> crests(size_t(picture.rows));
+    cv::parallel_for_(
+        cv::Range(1, std::max(1, picture.rows - 1)),
+        [&](const cv::Range &rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const float *m = e.magnitude.ptr<float>(y);
+                const float *ax = gx.ptr<float>(y);
+                const float *ay = gy.ptr<float>(y);
+                short *b = e.bin.ptr<short>(y);
+                const float *above = e.magnitude.ptr<float>(y - 1);
+                const float *below = e.magnitude.ptr<float>(y + 1);
+                for (int x = 1; x < picture.cols - 1; ++x) {
+                    if (m[x] <= threshold)
+                        continue;
+                    // Only the crest of an edge, across it.
+                    const float dx = std::fabs(ax[x]), dy = std::fabs(ay[x]);
+                    float n1, n2;
+                    if (dx > 2.414f * dy) {
+                        n1 = m[x - 1];
+                        n2 = m[x + 1];
+                    } else if (dy > 2.414f * dx) {
+                        n1 = above[x];
+                        n2 = below[x];
+                    } else if ((ax[x] > 0) == (ay[x] > 0)) {
+                        n1 = above[x - 1];
+                        n2 = below[x + 1];
+                    } else {
+                        n1 = above[x + 1];
+                        n2 = below[x - 1];
+                    }
+                    if (m[x] < n1 || m[x] < n2)
+                        continue;
+                    b[x] = short(binOf(cv::fastAtan2(ay[x], ax[x])));
+                    crests[size_t(y)].emplace_back(x, y);
+                }
             }
-            if (m[x] < n1 || m[x] < n2)
-                continue;
-            b[x] = short(binOf(cv::fastAtan2(ay[x], ax[x])));
-            e.points.emplace_back(x, y);
-        }
-    }
+        },
+        stripes);
+    for (const std::vector<cv::Point> &row : crests)
+        e.points.insert(e.points.end(), row.begin(), row.end());
     return e;
 }
 
@@ -695,10 +749,17 @@ std::vector<EdgeLine> edgeLines(const EdgeMap &e, const cv::Size &size)
 {
     std::vector<EdgeLine> lines = houghLines(e, size);
     const double reach = std::hypot(size.width, size.height);
+    // Each line fitted apart, side by side where threads are free.
+    std::vector<char> fits(lines.size(), 0);
+    cv::parallel_for_(cv::Range(0, int(lines.size())), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i)
+            fits[size_t(i)] = fitLine(e, lines[size_t(i)], 3.0, -reach, reach, false, 2.0) ? 1 : 0;
+    });
     std::vector<EdgeLine> fitted;
-    for (EdgeLine &line : lines) {
-        if (!fitLine(e, line, 3.0, -reach, reach, false, 2.0))
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!fits[i])
             continue;
+        const EdgeLine &line = lines[i];
         // Two peaks of one edge fit to the same line: keep one.
         const bool again = std::any_of(fitted.begin(), fitted.end(), [&](const EdgeLine &other) {
             return other.n.dot(line.n) > std::cos(CV_PI / 180.0) && std::fabs(other.rho - line.rho) < 2.0;
@@ -725,8 +786,11 @@ EdgeLine flipped(const EdgeLine &line)
 bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &size, bool darkerPaper,
                  PageQuad *quad)
 {
-    for (EdgeLine &line : lines)
-        measureSupport(e, line);
+    // Each line apart, side by side where threads are free.
+    cv::parallel_for_(cv::Range(0, int(lines.size())), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i)
+            measureSupport(e, lines[size_t(i)]);
+    });
     const int count = int(lines.size());
     const double frameArea = double(size.width) * size.height;
     const double margin = 1.0;

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -398,15 +399,24 @@ bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, d
             reach = std::max(4.0, 0.006 * diag);
         std::array<FittedSide, 4> sides;
         std::array<cv::Point2f, 4> next;
-        for (size_t i = 0; i < 4; ++i) {
-            const auto fits = [&](const cv::Vec3d &v, const FitRule &r) {
-                return fitSide(picture, at[i], at[(i + 1) % 4], centre, reach, diag, v, r, &sides[i]) && sides[i].support >= 0.4;
-            };
-            // Beside a bright stretch of desk a tinted paper's step may be
-            // in its tint alone.
-            if (!fits(colour, rule) && !(tintRule.contrast > 0.0 && fits(tint, tintRule)))
-                return false;
-        }
+        // The four sides apart, side by side where threads are free; once
+        // one fails the others are not fitted.
+        std::atomic<bool> failed(false);
+        cv::parallel_for_(cv::Range(0, 4), [&](const cv::Range &range) {
+            for (int i = range.start; i < range.end && !failed; ++i) {
+                const size_t k = size_t(i);
+                const auto fits = [&](const cv::Vec3d &v, const FitRule &r) {
+                    return fitSide(picture, at[k], at[(k + 1) % 4], centre, reach, diag, v, r, &sides[k]) &&
+                           sides[k].support >= 0.4;
+                };
+                // Beside a bright stretch of desk a tinted paper's step may be
+                // in its tint alone.
+                if (!fits(colour, rule) && !(tintRule.contrast > 0.0 && fits(tint, tintRule)))
+                    failed = true;
+            }
+        });
+        if (failed)
+            return false;
         for (size_t i = 0; i < 4; ++i)
             if (!crossing(sides[(i + 3) % 4], sides[i], &next[i]) || distance(next[i], at[i]) > std::max(0.06 * diag, 2.0 * reach))
                 return false;
@@ -843,10 +853,11 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
         const cv::Rect r = cv::boundingRect(contours[i]);
         if (r.x <= 1 || r.y <= 1 || r.x + r.width >= flat.cols - 1 || r.y + r.height >= flat.rows - 1)
             continue;  // the desk around everything
-        cv::drawContours(blobs, contours, int(i), cv::Scalar(255), cv::FILLED);
+        // Drawn alone: drawing one by its index sets up the whole list.
+        cv::drawContours(blobs, std::vector<std::vector<cv::Point>>{contours[i]}, 0, cv::Scalar(255), cv::FILLED);
     }
     bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
-    // The page on a light desk: around its print.
+    // The page on a light desk: around its print, where larger.
     found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area) || found;
     if (!found)
         return false;

@@ -1,5 +1,6 @@
 #include "scanner_core/OutlineSearch.h"
 
+#include <capture/AreaShrink.h>
 #include <capture/BookPage.h>
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
@@ -10,6 +11,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -117,7 +119,8 @@ bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture:
                        size_t(rgb.bytesPerLine()));
     cv::Mat full, grey;
     cv::cvtColor(bgra(cv::Rect(at.x(), at.y(), from.width(), from.height())), full, cv::COLOR_BGRA2GRAY);
-    cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
+    if (!capture::shrinkByArea(full, cv::Size(box.width(), box.height()), &grey))
+        cv::resize(full, grey, cv::Size(box.width(), box.height()), 0, 0, cv::INTER_AREA);
     std::array<cv::Point2f, 4> sheet;
     for (size_t i = 0; i < 4; ++i)
         sheet[i] = cv::Point2f(float(c[2 * i] - box.left()), float(c[2 * i + 1] - box.top()));
@@ -190,7 +193,27 @@ IplImage *QImageToEnhancedGrayIplImage(const QImage &picture)
     for (int y = 0; y < height; ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         uchar *row = reinterpret_cast<uchar *>(out->imageData + size_t(y) * size_t(out->widthStep));
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+#if CV_SIMD128
+        // Sixteen pixels at a time: the boost is 8 v - 689 held to 0..255
+        // (the table's own values), then the same weighted sum.
+        const cv::v_int16x8 offset = cv::v_setall_s16(689), zero = cv::v_setzero_s16(), top = cv::v_setall_s16(255);
+        const auto boost = [&](const cv::v_uint16x8 &v) {
+            return cv::v_min(cv::v_max(cv::v_reinterpret_as_s16(v << 3) - offset, zero), top);
+        };
+        for (; x + 16 <= width; x += 16) {
+            cv::v_uint8x16 b, g, r, a;
+            cv::v_load_deinterleave(reinterpret_cast<const uchar *>(in + x), b, g, r, a);
+            cv::v_uint16x8 b0, b1, g0, g1, r0, r1;
+            cv::v_expand(b, b0, b1);
+            cv::v_expand(g, g0, g1);
+            cv::v_expand(r, r0, r1);
+            const cv::v_int16x8 lo = (cv::v_setall_s16(11) * boost(r0) + (boost(g0) << 4) + cv::v_setall_s16(5) * boost(b0)) >> 5;
+            const cv::v_int16x8 hi = (cv::v_setall_s16(11) * boost(r1) + (boost(g1) << 4) + cv::v_setall_s16(5) * boost(b1)) >> 5;
+            cv::v_store(row + x, cv::v_pack_u(lo, hi));
+        }
+#endif
+        for (; x < width; ++x) {
             const QRgb c = in[x];
             row[x] = uchar((red[(c >> 16) & 0xff] + green[(c >> 8) & 0xff] + blue[c & 0xff]) >> 5);
         }

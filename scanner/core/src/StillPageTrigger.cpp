@@ -3,6 +3,7 @@
 #include "scanner_core/OutlineSearch.h"
 
 #include <opencv2/core/core_c.h>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -108,11 +109,24 @@ OutlinePass AutoScanWatch::pass(const QImage &frame, bool motionTest)
     OutlinePass out;
     if (frame.isNull())
         return out;
-    out.found = findDocumentOutline(frame, out.corners, &out.angle);
-    if (!motionTest)
+    if (!motionTest) {
+        out.found = findDocumentOutline(frame, out.corners, &out.angle);
         return out;
-    int fine = 0;
-    const int n = motion_.compare(frame, &fine);
+    }
+    // The outline and the motion test read the frame apart: side by side
+    // where a second thread is free.
+    int fine = 0, n = -1;
+    cv::parallel_for_(
+        cv::Range(0, 2),
+        [&](const cv::Range &tasks) {
+            for (int task = tasks.start; task < tasks.end; ++task) {
+                if (task == 0)
+                    out.found = findDocumentOutline(frame, out.corners, &out.angle);
+                else
+                    n = motion_.compare(frame, &fine);
+            }
+        },
+        2);
     const bool hadOutline = hadOutline_;
     QPoint before[4];
     std::copy(last_, last_ + 4, before);

@@ -101,6 +101,38 @@ TEST(OutlineConversions, BoostedGreyMatchesThePlainFormulaOnEveryPixelAndFormat)
     }
 }
 
+// Rows of any length: those converted many pixels at a time and the pixels
+// left over at a row's end give the plain formula alike.
+TEST(OutlineConversions, BoostedGreyOnRowsOfAnyLength)
+{
+    std::vector<int> widths;
+    for (int w = 1; w <= 40; ++w)
+        widths.push_back(w);
+    widths.push_back(1021);
+    widths.push_back(1024);
+    quint32 seed = 3;
+    for (const int w : widths) {
+        QImage picture(w, 5, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.setPixel(x, y, qRgb(int(seed >> 24), int((seed >> 16) & 0xff), int((seed >> 8) & 0xff)));
+            }
+        IplImage *boosted = scanner::QImageToEnhancedGrayIplImage(picture);
+        ASSERT_TRUE(boosted);
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = picture.pixel(x, y);
+                const int er = scanner::enhancedChannel(qRed(c)), eg = scanner::enhancedChannel(qGreen(c)),
+                          eb = scanner::enhancedChannel(qBlue(c));
+                wrong += pixel(boosted, x, y, 0) != (11 * er + 16 * eg + 5 * eb) >> 5 ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << w;
+        cvReleaseImage(&boosted);
+    }
+}
+
 TEST(OutlineSearch, SearchSizeByOrientation)
 {
     struct Row {
