@@ -5,6 +5,7 @@
 #include "capture/PageRegion.h"
 
 #include "QuadShape.h"
+#include "SheetBeyond.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -152,6 +153,10 @@ bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *qu
         return true;
     }
     if (!findPageQuadByRegion(bgr, &byRegion, detail) || !mostlyPaper(bgr, byRegion.corners)) {
+        // An edge outline whose sides do not all hold, with the sheet's
+        // paper going on past one of them, is a part of the page.
+        if (edges && paperGoesOnBeyondASide(bgr, byEdges.corners))
+            return false;
         if (edges)
             *quad = byEdges;
         return edges;
