@@ -28,10 +28,10 @@ bool paperGoesOnBeyondASide(const cv::Mat &bgr, const std::array<cv::Point2f, 4>
 {
     if (bgr.empty() || bgr.type() != CV_8UC3)
         return false;
-    // The lightest in a window a little wider than a line of print.
+    // The lightest and darkest in a window of two or three lines of print.
     cv::Mat grey, light, dark;
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-    const int window = sheetbeyond::oddSize(bgr.cols / 100.0);
+    const int window = sheetbeyond::oddSize(bgr.cols / 50.0);
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(window, window));
     cv::dilate(grey, light, element);
     cv::erode(grey, dark, element);

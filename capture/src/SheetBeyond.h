@@ -12,7 +12,7 @@ namespace capture {
 // Whether, beyond some side of the outline `q` (cyclic corners in `bgr`'s
 // pixels, BGR), there is paper with print along a good part of that side:
 // at three distances out as light as the paper within the outline (its
-// lightest in a window a little wider than a line of print), with print at
+// lightest in a window of two or three lines of print), with print at
 // two of them (the lines of a column go on; a board's edge is one line). A
 // desk as light as the paper has no print on it.
 bool paperGoesOnBeyondASide(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &q);
