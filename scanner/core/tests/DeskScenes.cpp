@@ -937,6 +937,7 @@ std::vector<HardScene> hardScenes()
         int edgeShadow;
         double edgeShadowDepth;
         unsigned seed;
+        bool found = false;  // the outline must be found within 1 %
     };
     const Across across[] = {
         {"print across: white desk, small page turned -1.2", Desk::White, 207, 220, 0.609, 1.414, -1.2, 0.0, 0.017,
@@ -954,9 +955,9 @@ std::vector<HardScene> hardScenes()
         {"print across: gingham, large page, shadow", Desk::Gingham, 0, 0, 0.785, 1.414, 0.66, 0.44, -0.076, -0.026,
          0.061, 0.102, 3, 0.28, 154},
         {"print across: gingham, small landscape page turned -5.8, shadow", Desk::Gingham, 0, 0, 0.471, 0.707, -5.79,
-         1.67, 0.019, -0.005, 0.080, 0.066, 1, 0.38, 209},
+         1.67, 0.019, -0.005, 0.080, 0.066, 1, 0.38, 209, true},
         {"print across: gingham, page turned -4.2", Desk::Gingham, 0, 0, 0.734, 1.414, -4.23, 1.39, 0.037, -0.019,
-         0.078, 0.140, -1, 0.0, 236},
+         0.078, 0.140, -1, 0.0, 236, true},
         {"print across: gingham, large page turned -2", Desk::Gingham, 0, 0, 0.844, 1.414, -2.05, 0.0, 0.056, 0.007,
          0.093, 0.132, -1, 0.0, 256},
         {"print across: gingham, landscape page square-on, shadow", Desk::Gingham, 0, 0, 0.556, 0.707, 0.0, 0.0,
@@ -1000,7 +1001,7 @@ std::vector<HardScene> hardScenes()
         s.edgeShadow = a.edgeShadow;
         if (a.edgeShadow >= 0)
             s.edgeShadowDepth = a.edgeShadowDepth;
-        out.push_back({QString::fromLatin1(a.name), s, false});
+        out.push_back({QString::fromLatin1(a.name), s, a.found});
     }
     return out;
 }
