@@ -39,6 +39,7 @@ constexpr double kPaperAboveDesk = 3.0;  // grey levels
 constexpr double kPatchy = 40.0;         // grey levels between the brightest tenth and the middle
 constexpr float kPlainDesk = 1.0f;       // grey levels per pixel of a desk's middle gradient
 constexpr double kPaperSpread = 12.0;    // grey levels between a sheet's middle and its brightest tenth
+constexpr float kDarkerPaperLeast = 0.5f; // a sheet darker than its desk is still at least this share as light
 constexpr double kClearStep = 4.0;       // grey levels of a step that is support without a crest
 constexpr double kSmoothing = 2.0;       // the Gaussian smoothing before the gradients, pixels
 constexpr double kRefitBand = 2.0;       // pixels either side of a side's line where it is fitted again
@@ -722,9 +723,11 @@ EdgeMap darkerPaperMap(const EdgeMap &e)
 
 // Whether a shape found on the negative holds a sheet darker than the desk
 // around it: even its brightest tenth darker than most of the desk, and
-// mostly of one level (paper with print). A block of print or a picture on
-// a page is neither: the paper between the letters is as bright as the
-// margin around them, and a picture has no one level.
+// mostly of one level (paper with print), and still paper, at least half as
+// light as the desk. A block of print or a picture on a page is none of
+// these: the paper between the letters is as bright as the margin around
+// them, a picture has no one level, and a solid dark box is far darker than
+// the sheet around it.
 bool darkerPaperWithin(const cv::Mat &negative, const std::array<cv::Point2d, 4> &corners)
 {
     std::vector<float> in, out;
@@ -733,7 +736,8 @@ bool darkerPaperWithin(const cv::Mat &negative, const std::array<cv::Point2d, 4>
         return false;
     // On the negative: the darkest tenth inside brighter than most of the desk.
     const float paper = quantile(in, 0.5), brightest = quantile(in, 0.1), desk = quantile(out, 0.5);
-    return brightest >= desk + kPaperAboveDesk && paper - brightest <= kPaperSpread;
+    return brightest >= desk + kPaperAboveDesk && paper - brightest <= kPaperSpread &&
+           255.0f - paper >= kDarkerPaperLeast * (255.0f - desk);
 }
 
 struct Candidate {

@@ -6,6 +6,7 @@
 
 #include "DeskBeyond.h"
 #include "QuadShape.h"
+#include "SheetBeyond.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -102,9 +103,9 @@ void refineCorners(const std::vector<cv::Point> &contour, std::array<cv::Point2f
 
 // The page's straight edges and its region of paper, two views of one
 // outline. An edge outline with paper within and desk beyond every side is
-// kept as it is. Otherwise the region is looked for too: an edge outline
-// lying inside the region's is a line of print or a picture's edge across
-// the sheet, and the region's is taken.
+// kept as it is. Otherwise the region is looked for too, and taken where it
+// holds: an edge outline failing the side checks has a line of print, a
+// picture's edge or a cloth's checks for a side.
 // A share (0..1) of the grey levels inside an outline: 0.5 its median.
 double levelWithin(const cv::Mat &grey, const std::array<cv::Point2f, 4> &corners, double share)
 {
@@ -154,20 +155,16 @@ bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *qu
         return true;
     }
     if (!findPageQuadByRegion(bgr, &byRegion, detail) || !mostlyPaper(bgr, byRegion.corners)) {
+        // An edge outline whose sides do not all hold, with the sheet's
+        // paper going on past one of them, is a part of the page.
+        if (edges && paperGoesOnBeyondASide(bgr, byEdges.corners))
+            return false;
         if (edges)
             *quad = byEdges;
         return edges;
     }
-    if (!edges) {
-        *quad = byRegion;
-        return true;
-    }
-    const std::vector<cv::Point2f> outline(byRegion.corners.begin(), byRegion.corners.end());
-    const double diag = std::max(distance(outline[0], outline[2]), distance(outline[1], outline[3]));
-    bool inside = true;
-    for (const cv::Point2f &c : byEdges.corners)
-        inside = inside && cv::pointPolygonTest(outline, c, true) >= -0.01 * diag;
-    *quad = inside ? byRegion : byEdges;
+    // The region's outline holds on every side, the edge outline does not.
+    *quad = byRegion;
     return true;
 }
 

@@ -92,7 +92,7 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         std::string name;
         cv::Point2d centre;
         double degrees;
-        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside, OnABoard } what;
+        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside, OnABoard, DarkPicture } what;
         bool sheet;
         int desk = 214;
         int paper = 232;
@@ -122,6 +122,11 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         {"a book's page on its cover on a white desk", {250, 190}, -6.0, Row::OnABoard, true, 236, 228},
         {"a book's page square on its cover", {256, 190}, 0.0, Row::OnABoard, true, 226, 232},
         {"a book's page on its cover running out of the bottom", {256, 265}, 4.0, Row::OnABoard, false, 236, 228},
+        // A sheet as light as its desk with a solid dark picture on it: the
+        // picture is of one level, darker than what lies around it, and no
+        // sheet: a paper is not that dark.
+        {"a dark picture on a sheet as light as its desk", {256, 190}, 4.0, Row::DarkPicture, false, 230, 230},
+        {"a dark picture square on a sheet as light as its desk", {250, 186}, 0.0, Row::DarkPicture, false, 230, 230},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -139,6 +144,10 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         c.polygon({q[0], q[1], q[2], q[3]}, paper);
         if (r.what == Row::Printed || r.what == Row::HandAcrossPrinted || r.what == Row::OnABoard)
             print(c, q, 0.1, 0.92);
+        if (r.what == Row::DarkPicture) {
+            print(c, q, 0.5, 0.92);
+            c.polygon({along(q, 0.15, 0.12), along(q, 0.85, 0.12), along(q, 0.85, 0.42), along(q, 0.15, 0.42)}, 52);
+        }
         if (r.what == Row::HandAcross || r.what == Row::HandAcrossPrinted) {
             const cv::Point2d palm = along(q, 0.5, 1.0);
             c.ellipse(palm, {34, 26}, 150);

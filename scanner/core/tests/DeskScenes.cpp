@@ -25,6 +25,7 @@ const char *deskName(Desk desk)
     case Desk::Cloth: return "cloth";
     case Desk::Pattern: return "pattern";
     case Desk::Gingham: return "gingham";
+    case Desk::Blotched: return "blotched";
     }
     return "?";
 }
@@ -225,6 +226,32 @@ cv::Mat drawDesk(Desk desk, const QSize &size, unsigned seed, int deskLevel)
                 }
                 cv::circle(img, c, std::max(1, r / 2), cv::Scalar(40, 200, 240), cv::FILLED, cv::LINE_AA);
             }
+        break;
+    }
+    case Desk::Blotched: {
+        // A cotton printed with large blotches of red and brown on a light
+        // ground as light as paper, in a fine weave.
+        cv::Mat field(h, w, CV_32FC1), other(h, w, CV_32FC1);
+        random.rng.fill(field, cv::RNG::NORMAL, 0, 1);
+        random.rng.fill(other, cv::RNG::NORMAL, 0, 1);
+        const int k = (std::max(8, h / 22) * 6) | 1;
+        cv::GaussianBlur(field, field, cv::Size(k, k), 0);
+        cv::GaussianBlur(other, other, cv::Size(k, k), 0);
+        cv::Scalar mean, spread;
+        cv::meanStdDev(field, mean, spread);
+        const float cut = float(0.35 * spread[0]);
+        const cv::Vec3d ground(234, 238, 240), red(40, 30, 200), brown(110, 140, 170);
+        for (int y = 0; y < h; ++y) {
+            auto *row = img.ptr<cv::Vec3b>(y);
+            const float *f = field.ptr<float>(y), *o = other.ptr<float>(y);
+            for (int x = 0; x < w; ++x) {
+                const cv::Vec3d &c = f[x] > cut ? (o[x] > 0 ? red : brown) : ground;
+                const int weave = ((x / 2 + y / 2) % 2) ? 4 : -4;
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(c[0] + weave), cv::saturate_cast<uchar>(c[1] + weave),
+                                   cv::saturate_cast<uchar>(c[2] + weave));
+            }
+        }
+        cv::GaussianBlur(img, img, cv::Size(3, 3), 0);
         break;
     }
     case Desk::Pattern: {
@@ -996,6 +1023,18 @@ std::vector<HardScene> hardScenes()
     add("printed cotton, landscape page turned -3", Desk::Cloth, 0.6, 0.707, -3.0, 2.0, 17, false);
     add("woven linen, page turned 5", Desk::Cloth, 0.72, 1.414, 5.0, 3.0, 16, false);
     add("woven linen, page square to the camera", Desk::Cloth, 0.66, 1.294, 0.0, 0.0, 18, false);
+    // A cotton printed with large blotches on a ground as light as the paper:
+    // along a stretch of a side the ground shows no edge against the sheet,
+    // and a line of print or a dark picture's edge across the page, with
+    // paper and print beyond it, may close a shape with the sheet's edges.
+    add("blotched cotton, letter page square to the camera", Desk::Blotched, 0.6, 1.294, 0.0, 0.0, 21, true,
+        [](Still &s) { s.shift = QPointF(-0.03, -0.02); });
+    add("blotched cotton, small page square-on, tilted", Desk::Blotched, 0.55, 1.414, 0.0, 1.0, 4, false,
+        [](Still &s) { s.shift = QPointF(0.06, 0.0); });
+    add("blotched cotton, small page turned -2.5, tilted", Desk::Blotched, 0.55, 1.414, -2.5, 1.0, 4, false,
+        [](Still &s) { s.shift = QPointF(0.06, 0.0); });
+    add("gingham, page turned 1.5, tilted", Desk::Gingham, 0.7, 1.414, 1.5, 2.0, 23, false,
+        [](Still &s) { s.shift = QPointF(0.03, 0.02); });
     // A corner touching the frame's border, all four edges in view: a
     // portrait page turned 2 degrees whose top and bottom corners lie within
     // a pixel of the frame's edges.
@@ -1085,6 +1124,7 @@ std::vector<HardScene> hardScenes()
         int edgeShadow;
         double edgeShadowDepth;
         unsigned seed;
+        bool found = false;  // the outline must be found within 1 %
     };
     const Across across[] = {
         {"print across: white desk, small page turned -1.2", Desk::White, 207, 220, 0.609, 1.414, -1.2, 0.0, 0.017,
@@ -1102,9 +1142,9 @@ std::vector<HardScene> hardScenes()
         {"print across: gingham, large page, shadow", Desk::Gingham, 0, 0, 0.785, 1.414, 0.66, 0.44, -0.076, -0.026,
          0.061, 0.102, 3, 0.28, 154},
         {"print across: gingham, small landscape page turned -5.8, shadow", Desk::Gingham, 0, 0, 0.471, 0.707, -5.79,
-         1.67, 0.019, -0.005, 0.080, 0.066, 1, 0.38, 209},
+         1.67, 0.019, -0.005, 0.080, 0.066, 1, 0.38, 209, true},
         {"print across: gingham, page turned -4.2", Desk::Gingham, 0, 0, 0.734, 1.414, -4.23, 1.39, 0.037, -0.019,
-         0.078, 0.140, -1, 0.0, 236},
+         0.078, 0.140, -1, 0.0, 236, true},
         {"print across: gingham, large page turned -2", Desk::Gingham, 0, 0, 0.844, 1.414, -2.05, 0.0, 0.056, 0.007,
          0.093, 0.132, -1, 0.0, 256},
         {"print across: gingham, landscape page square-on, shadow", Desk::Gingham, 0, 0, 0.556, 0.707, 0.0, 0.0,
@@ -1148,7 +1188,7 @@ std::vector<HardScene> hardScenes()
         s.edgeShadow = a.edgeShadow;
         if (a.edgeShadow >= 0)
             s.edgeShadowDepth = a.edgeShadowDepth;
-        out.push_back({QString::fromLatin1(a.name), s, false});
+        out.push_back({QString::fromLatin1(a.name), s, a.found});
     }
     return out;
 }

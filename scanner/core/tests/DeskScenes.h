@@ -18,10 +18,12 @@
 
 namespace desks {
 
-enum class Desk { Dark, Wood, Grey, White, Cloth, Pattern, Gingham };
+enum class Desk { Dark, Wood, Grey, White, Cloth, Pattern, Gingham, Blotched };
 const char *deskName(Desk desk);
 // The desks a page is found on (the pattern is refused; the gingham, a
-// checked cotton printed with flowers, is for the hard scenes alone).
+// checked cotton printed with flowers, and the blotched cotton, printed with
+// large blotches on a ground as light as paper, are for the hard scenes
+// alone).
 const std::vector<Desk> &pageDesks();
 
 struct Hand {
@@ -102,7 +104,8 @@ std::vector<Still> outlineStills(Desk desk, int count, unsigned seed);
 // a page as printed (a heading, two columns, a picture) on a white desk only
 // a little darker than the paper, lying square to the camera, portrait and
 // landscape; the same on a checked cotton printed with flowers, a printed
-// cotton and a woven linen, with a hand's shadow; pages so large that a
+// cotton, a woven linen and a cotton printed with large blotches on a ground
+// as light as the paper, with a hand's shadow; pages so large that a
 // corner touches the frame's border. `found` marks the scenes whose outline
 // must be found (a plain page on a desk it stands out from).
 struct HardScene {

@@ -32,6 +32,7 @@ cv::Mat plainDeskPicture(Desk desk, const QSize &size, unsigned seed)
     const double ph1 = uniform(rng, 0, 6.28), ph2 = uniform(rng, 0, 6.28);
     switch (desk) {
     case Desk::Gingham:  // not drawn by these loops
+    case Desk::Blotched:
         break;
     case Desk::Dark:
         img.setTo(cv::Scalar(50, 46, 44));
