@@ -12,9 +12,9 @@ namespace capture {
 // `level`: the picture's grey levels (CV_32F), read as 255 less each level
 // when `negative`. True when, beyond at least one of the shape's sides
 // (corners cyclic, in `level`'s pixels), the surroundings run out to the
-// picture's border with no sharp step darker (print, a page's edge onto the
-// desk, a cover) on most of the looks along it; or when the shape reaches
-// the border itself.
+// picture's border, a tenth of the shape's diagonal or more, with no sharp
+// step darker (print, a page's edge onto the desk, a cover) on most of the
+// looks along it.
 bool deskReachesOut(const cv::Mat &level, const std::array<cv::Point2d, 4> &corners, bool negative);
 
 }  // namespace capture
