@@ -2,6 +2,8 @@
 
 #include "capture/PageQuad.h"
 
+#include "DeskAround.h"
+
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -888,7 +890,8 @@ bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &
     // The best whose inside is paper and whose outside is not.
     Candidate best;
     for (const Candidate &c : top)
-        if (darkerPaper ? darkerPaperWithin(e.plain, c.corners) : paperWithin(e.plain, c.corners)) {
+        if (darkerPaper ? darkerPaperWithin(e.plain, c.corners) && deskReachesOut(e.smooth, c.corners, true)
+                        : paperWithin(e.plain, c.corners)) {
             best = c;
             break;
         }

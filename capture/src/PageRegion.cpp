@@ -193,51 +193,6 @@ bool crossing(const FittedSide &a, const FittedSide &b, cv::Point2f *at)
     return true;
 }
 
-// Marks in `along` the samples of a side (levels across it, as fitSide
-// reads them) where the fitted line shows no edge because the desk beyond
-// it is as light as the paper: within the line a level as high as the
-// paper's where the edge is seen, beyond it no darker than that (a hand or
-// an object across the edge is darker on both sides). `step` is the side's
-// typical step where it is seen.
-void markLightDeskBeside(const cv::Mat &levels, const cv::Mat &seen, const cv::Point2f &a, const cv::Point2f &d,
-                         const cv::Point2f &n, const FittedSide &side, double step, std::vector<char> *along)
-{
-    const int samples = levels.rows, pad = levels.cols / 2, L = 3;
-    const double across = double(n.x) * side.direction.y - double(n.y) * side.direction.x;
-    if (std::fabs(across) < 1e-6)
-        return;
-    std::vector<float> inside(size_t(samples), -1.0f), outside(size_t(samples), -1.0f);
-    std::vector<float> paper;
-    for (int s = 0; s < samples; ++s) {
-        const cv::Point2f p = a + d * float(0.06 + 0.88 * (s + 0.5) / samples) - side.point;
-        const int at = int(std::lround(-(double(p.x) * side.direction.y - double(p.y) * side.direction.x) / across));
-        if (at - 2 - L < -pad || at + 2 + L > pad)
-            continue;
-        const float *row = levels.ptr<float>(s);
-        const uchar *known = seen.ptr<uchar>(s);
-        float in = 0.0f, out = 0.0f;
-        bool whole = true;
-        for (int j = 2; j < 2 + L; ++j) {
-            whole = whole && known[pad + at + j] && known[pad + at - j];
-            in += row[pad + at + j] / L;
-            out += row[pad + at - j] / L;
-        }
-        if (!whole)
-            continue;
-        inside[size_t(s)] = in;
-        outside[size_t(s)] = out;
-        if ((*along)[size_t(s)])
-            paper.push_back(in);
-    }
-    if (paper.size() < 8)
-        return;
-    std::nth_element(paper.begin(), paper.begin() + paper.size() / 2, paper.end());
-    const double level = paper[paper.size() / 2] - 0.25 * step;
-    for (int s = 0; s < samples; ++s)
-        if (inside[size_t(s)] >= level && outside[size_t(s)] >= level)
-            (*along)[size_t(s)] = 1;
-}
-
 // One side fitted to the step from desk to paper near it, read across the
 // colour `v` that parts paper from desk: the straight line within `reach`
 // pixels along which the rise toward the page is highest (or, outside the
@@ -261,11 +216,9 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     // side, read across the colour that parts paper from desk.
     cv::Mat rises(samples, span, CV_64F, cv::Scalar(0));
     std::vector<char> valid(size_t(samples), 0);
-    // Each sample's levels across the side, kept for the gaps' check below.
-    cv::Mat levels(samples, 2 * pad + 1, CV_32F), levelSeen(samples, 2 * pad + 1, CV_8U);
+    std::vector<float> profile(size_t(2 * pad + 1));
+    std::vector<char> seen(profile.size());
     for (int s = 0; s < samples; ++s) {
-        float *profile = levels.ptr<float>(s);
-        uchar *seen = levelSeen.ptr<uchar>(s);
         const double u = 0.06 + 0.88 * (s + 0.5) / samples;
         const cv::Point2f p = a + d * float(u);
         for (int k = -pad; k <= pad; ++k) {
@@ -420,18 +373,11 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     if (!robustLine(kept, std::max(1.0, 0.0015 * diag), side, &on))
         return false;
     side->support = side->support * double(kept.size()) / double(samples);
-    // The edge runs on along the side, but for its ends (SideRuns.h). A
-    // stretch where the desk beyond is as light as the paper, the sheet's
-    // margin bare within it (a cloth's light ground along the side), shows
-    // no edge and has nothing across it.
-    std::vector<char> along(size_t(samples), 0);
-    for (size_t i = 0; i < kept.size(); ++i)
-        along[size_t(keptIndex[i])] = on[i];
-    markLightDeskBeside(levels, levelSeen, a, d, n, *side, typical, &along);
+    // The edge runs on along the side, but for its ends (SideRuns.h).
     std::vector<int> found;
-    for (int i = 0; i < samples; ++i)
-        if (along[size_t(i)])
-            found.push_back(i);
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (on[i])
+            found.push_back(keptIndex[i]);
     return edgeRunsAlong(found, samples);
 }
 
@@ -749,11 +695,12 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     FitRule rule;
     rule.contrast = contrast;
     rule.outermost = outermost;
+    const double spread = deskSpread(m, corners);
     // The paper's tint against a desk of no colour, the light taken out.
     cv::Vec3d tint = tintOf(paperDirection(m, corners));
     FitRule tintRule = rule;
     tintRule.contrast = cv::norm(tint);
-    if (tintRule.contrast >= kLeastTint && deskSpread(m, corners) <= kNoColour)
+    if (tintRule.contrast >= kLeastTint && spread <= kNoColour)
         tint /= tintRule.contrast;
     else
         tintRule.contrast = 0.0;

@@ -92,7 +92,7 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         std::string name;
         cv::Point2d centre;
         double degrees;
-        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside, OnABoard, DarkPicture } what;
+        enum { Plain, Printed, HandAcross, HandAcrossPrinted, PaleDeskBeside, OnABoard, DarkPicture, PictureInColumns } what;
         bool sheet;
         int desk = 214;
         int paper = 232;
@@ -127,6 +127,14 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         // sheet: a paper is not that dark.
         {"a dark picture on a sheet as light as its desk", {256, 190}, 4.0, Row::DarkPicture, false, 230, 230},
         {"a dark picture square on a sheet as light as its desk", {250, 186}, 0.0, Row::DarkPicture, false, 230, 230},
+        // A printed page with a large dark picture, its edges out of view or
+        // not seen: the picture is a dark block ringed by paper and print,
+        // darker than the paper as a grey sheet is than its desk, and no sheet.
+        {"a dark picture on a page running out of the bottom", {256, 265}, 4.0, Row::PictureInColumns, false, 150, 240},
+        {"a dark picture on a page running out of the top", {262, 120}, -3.0, Row::PictureInColumns, false, 150, 240},
+        {"a dark picture on a page square, running out of the bottom", {256, 265}, 0.0, Row::PictureInColumns, false, 226,
+         244},
+        {"a page with a dark picture on a grey desk", {256, 190}, 3.0, Row::PictureInColumns, true, 150, 240},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -147,6 +155,21 @@ TEST(PageEdges, SheetsAndWhatIsNoSheet)
         if (r.what == Row::DarkPicture) {
             print(c, q, 0.5, 0.92);
             c.polygon({along(q, 0.15, 0.12), along(q, 0.85, 0.12), along(q, 0.85, 0.42), along(q, 0.15, 0.42)}, 52);
+        }
+        if (r.what == Row::PictureInColumns) {
+            // Two columns of lines, the picture across the top of the right
+            // one with a margin of paper round it.
+            const double lineHeight = 2.5 / cv::norm(q[3] - q[0]), pitch = 8.0 / cv::norm(q[3] - q[0]);
+            for (double v = 0.17; v < 0.9; v += pitch) {
+                c.polygon({along(q, 0.08, v), along(q, 0.46, v), along(q, 0.46, v + lineHeight),
+                           along(q, 0.08, v + lineHeight)},
+                          60);
+                if (v > 0.49)
+                    c.polygon({along(q, 0.52, v), along(q, 0.9, v), along(q, 0.9, v + lineHeight),
+                               along(q, 0.52, v + lineHeight)},
+                              60);
+            }
+            c.polygon({along(q, 0.52, 0.17), along(q, 0.93, 0.17), along(q, 0.93, 0.45), along(q, 0.52, 0.45)}, 60);
         }
         if (r.what == Row::HandAcross || r.what == Row::HandAcrossPrinted) {
             const cv::Point2d palm = along(q, 0.5, 1.0);

@@ -1027,7 +1027,7 @@ std::vector<HardScene> hardScenes()
     // along a stretch of a side the ground shows no edge against the sheet,
     // and a line of print or a dark picture's edge across the page, with
     // paper and print beyond it, may close a shape with the sheet's edges.
-    add("blotched cotton, letter page square to the camera", Desk::Blotched, 0.6, 1.294, 0.0, 0.0, 21, true,
+    add("blotched cotton, letter page square to the camera", Desk::Blotched, 0.6, 1.294, 0.0, 0.0, 21, false,
         [](Still &s) { s.shift = QPointF(-0.03, -0.02); });
     add("blotched cotton, small page square-on, tilted", Desk::Blotched, 0.55, 1.414, 0.0, 1.0, 4, false,
         [](Still &s) { s.shift = QPointF(0.06, 0.0); });

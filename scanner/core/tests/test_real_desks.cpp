@@ -656,3 +656,85 @@ TEST(RealDeskOutline, ABooksPageToItsOwnCorners)
     EXPECT_LE(unseen, 1);
     EXPECT_GE(within, int(std::size(rows)) - 1);
 }
+
+// A page printed with a large dark picture (a book's page or a flat sheet,
+// filling most of the frame's height): the picture's rectangle is a dark
+// block with paper all round it, its four edges the straightest in view.
+// The outline is the page's own (within 1 % where the page stands out from
+// the desk) or none, never the picture's; and the after-scan job (Deskew
+// and Auto Cut) saves the whole page, not the picture.
+TEST(RealDeskOutline, ADarkPictureOnThePageIsNeverTheOutline)
+{
+    struct Row {
+        Desk desk;
+        QSize frame;
+        double height;
+        double angle;
+        bool book;
+        bool found;
+    } rows[] = {
+        {Desk::Grey, QSize(3264, 2448), 0.80, 3.0, true, true},
+        {Desk::Grey, QSize(3264, 2448), 0.80, 12.0, true, true},
+        {Desk::Grey, QSize(3264, 2448), 0.88, -6.0, true, true},
+        {Desk::Grey, QSize(3264, 2448), 0.88, 0.0, true, true},
+        {Desk::White, QSize(3264, 2448), 0.88, 3.0, true, false},
+        {Desk::White, QSize(3264, 2448), 0.88, 12.0, true, false},
+        {Desk::Cloth, QSize(3264, 2448), 0.88, -6.0, true, false},
+        {Desk::Dark, QSize(3264, 2448), 0.80, 3.0, true, true},
+        {Desk::Wood, QSize(3264, 2448), 0.88, 0.0, true, true},
+        {Desk::Grey, QSize(3264, 2448), 0.80, 3.0, false, true},
+        {Desk::White, QSize(3264, 2448), 0.88, -6.0, false, true},
+        {Desk::Grey, QSize(1920, 1080), 0.88, 3.0, true, true},
+    };
+    scanner::PageJobSwitches switches;
+    switches.deskew = true;
+    switches.cut = true;
+    for (const Row &r : rows) {
+        desks::Still s;
+        s.desk = r.desk;
+        s.frame = r.frame;
+        s.angle = r.angle;
+        s.book = r.book;
+        s.layout = 1;
+        s.pageHeight = r.height;
+        s.tilt = 2.0;
+        s.jpegQuality = 90;
+        s.seed = 7;
+        const desks::Shot shot = desks::drawStill(s);
+        const QString name = QStringLiteral("%1 %2 %3x%4 at %5 of the height, %6 deg")
+                                 .arg(QLatin1String(r.book ? "book page" : "sheet"))
+                                 .arg(QLatin1String(desks::deskName(r.desk)))
+                                 .arg(r.frame.width())
+                                 .arg(r.frame.height())
+                                 .arg(r.height)
+                                 .arg(r.angle);
+        QPoint c[4];
+        float angle = 0;
+        const bool any = scanner::findDocumentOutline(shot.image, c, &angle);
+        const double error = any ? desks::worstCornerError(c, shot.corners) / desks::diagonal(shot.corners) : -1.0;
+        const QImage job = scanner::processScannedPage(shot.image, switches, false, scanner::TwoSidedPairing::Stacked);
+        ASSERT_FALSE(job.isNull()) << qPrintable(name);
+        std::printf("%-56s outline %s%s saved %dx%d\n", qPrintable(name),
+                    any ? qPrintable(QString::number(100.0 * error, 'f', 2)) : "none", any ? "%" : "", job.width(),
+                    job.height());
+        if (!dumpFolder().isEmpty())
+            saveWithOutline(shot, any ? c : nullptr, QStringLiteral("dark-picture-%1-%2-%3-%4.png")
+                                                         .arg(QLatin1String(desks::deskName(r.desk)))
+                                                         .arg(r.frame.width())
+                                                         .arg(r.height)
+                                                         .arg(r.angle));
+        if (any) {
+            EXPECT_LE(error, 0.05) << qPrintable(name);
+            EXPECT_LE(reachInside(c, shot.corners), 0.01) << qPrintable(name);
+        }
+        if (r.found) {
+            EXPECT_TRUE(any && error <= 0.01) << qPrintable(name) << ": " << (any ? 100.0 * error : -1.0) << "%";
+        }
+        const QSizeF page = pageSizeInFrame(shot.corners);
+        const double shortSide = std::min(job.width(), job.height()), longSide = std::max(job.width(), job.height());
+        EXPECT_TRUE(shortSide >= 0.97 * std::min(page.width(), page.height()) &&
+                    longSide >= 0.97 * std::max(page.width(), page.height()))
+            << qPrintable(name) << ": saved " << job.width() << "x" << job.height() << ", a part of the "
+            << int(page.width()) << "x" << int(page.height()) << " page";
+    }
+}
