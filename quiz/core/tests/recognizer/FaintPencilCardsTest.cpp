@@ -157,15 +157,30 @@ TEST(FaintPencilCards, NoneAcceptedEmptyOverAMarkClearlyAboveItsBlankPrint) {
 TEST(FaintPencilCards, PartFilledMarksKeepAShapeAtTheInkOfTheRefusedCells) {
   for (const bool blurred : {false, true}) {
     SCOPED_TRACE(blurred ? "blurred" : "sharp");
+    // Each card's material and measure in three threads: making a card
+    // takes several shots.
+    constexpr int kCards = 12;
+    std::vector<cardtest::FaintCard> made(kCards);
+    std::vector<quiz::CardReading> measured(kCards);
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 3; ++w)
+      threads.emplace_back([&] {
+        for (int i = next++; i < kCards; i = next++) {
+          made[size_t(i)] = cardtest::faintCard(i, blurred, Shape::PartFilled);
+          measured[size_t(i)] = cardtest::measuredReading(cardtest::frameOf(made[size_t(i)]));
+        }
+      });
+    for (auto& thread : threads) thread.join();
     int cells = 0, clear = 0, cards = 0;
     std::string outside;
-    for (int i = 0; i < 12; ++i) {
-      const cardtest::FaintCard f = cardtest::faintCard(i, blurred, Shape::PartFilled);
-      const quiz::CardReading measured = cardtest::measuredReading(cardtest::frameOf(f));
-      ASSERT_GT(measured.cardQuestions, 0) << f.name() << " not read: " << measured.detail.toStdString();
+    for (int i = 0; i < kCards; ++i) {
+      const cardtest::FaintCard& f = made[size_t(i)];
+      const quiz::CardReading& r = measured[size_t(i)];
+      ASSERT_GT(r.cardQuestions, 0) << f.name() << " not read: " << r.detail.toStdString();
       cards += !cardtest::lightMarksOf(f).empty();
       for (const cardgen::FaintMark& m : cardtest::lightMarksOf(f)) {
-        const quiz::QuestionResult& q = measured.questions[size_t(m.question)];
+        const quiz::QuestionResult& q = r.questions[size_t(m.question)];
         const int ink = q.ink[size_t(m.option)], set = q.setPixels[size_t(m.option)];
         ++cells;
         if (set > 0 && ink >= cardtest::kFaintInkMin && ink <= cardtest::kFaintInkMax && quiz::isUnclearCell(set, ink))
