@@ -117,13 +117,47 @@ void faintPencilMark(Canvas& c, const CardContent& k, double u, double v, double
     }
 }
 
+// A bubble filled only in part: a hurried half-moon of pencil from a chord
+// (2.5 to 4 units off the middle unless given) out to one side (left or
+// right, drawn by the mark's own generator), reaching past the ring there as
+// a quick fill does, in graphite of `grey` darkening the print under it.
+void partFilledMark(Canvas& c, const CardContent& k, double u, double v, double angle, int grey, double chordGiven) {
+  std::mt19937 own(uint32_t(k.seed * 2246822519u) ^ (uint32_t(cvRound(u * 64)) * 40503u + uint32_t(cvRound(v * 64))));
+  const double side = uniformInt(own, 0, 1) == 0 ? -1.0 : 1.0;
+  const double drawn = uniform(own, 2.5, 4.0);
+  const double chord = chordGiven >= 0 ? chordGiven : drawn;
+  const double a = 13.0, b = 10.0;
+  const double cs = std::cos(angle * CV_PI / 180.0), sn = std::sin(angle * CV_PI / 180.0);
+  cv::Mat layer(c.image.size(), CV_8UC1, cv::Scalar(0));
+  cv::ellipse(layer, c.at(u + 2.0 * side * cs, v + 2.0 * side * sn), c.axes(a, b), angle, 0, 360, cv::Scalar(255),
+              cv::FILLED, cv::LINE_AA, kShift);
+  const cv::Rect around = cv::Rect(cvFloor((u + c.origin - a - 3) * c.s), cvFloor((v + c.origin - a - 3) * c.s),
+                                   cvCeil((2 * a + 6) * c.s), cvCeil((2 * a + 6) * c.s)) &
+                          cv::Rect(0, 0, c.image.cols, c.image.rows);
+  const double darkening = std::max(0.0, 1.0 - grey / 235.0);
+  for (int j = around.y; j < around.br().y; ++j)
+    for (int i = around.x; i < around.br().x; ++i) {
+      // Distance past the chord along the ellipse's long axis, in units; a
+      // pixel's edge is shaded by the part of it that lies past the chord.
+      const double du = (i + 0.5) / c.s - c.origin - u, dv = (j + 0.5) / c.s - c.origin - v;
+      const double along = side * (du * cs + dv * sn) - chord;
+      const double past = std::clamp(along * c.s + 0.5, 0.0, 1.0);
+      const double d = darkening * past * layer.at<uchar>(j, i) / 255.0;
+      c.image.at<uchar>(j, i) = cv::saturate_cast<uchar>(c.image.at<uchar>(j, i) * (1.0 - d));
+    }
+}
+
 // `faintGrey` >= 0 draws a light pencil mark of that grey instead (the
 // random draws still happen).
-void pencilMark(Canvas& c, std::mt19937& rng, const CardContent& k, double u, double v, int faintGrey = -1) {
+void pencilMark(Canvas& c, std::mt19937& rng, const CardContent& k, double u, double v, int faintGrey = -1,
+                double faintChord = -1) {
   const double du = uniform(rng, -2, 2), dv = uniform(rng, -2, 2);
   const int grey = uniformInt(rng, k.markGreyMin, k.markGreyMax);
   const double angle = uniform(rng, -10, 10);
-  if (faintGrey >= 0) faintPencilMark(c, k, u + du, v + dv, angle, faintGrey);
+  if (faintGrey >= 0 && k.faintShape == CardContent::FaintShape::PartFilled)
+    partFilledMark(c, k, u + du, v + dv, angle, faintGrey, faintChord);
+  else if (faintGrey >= 0)
+    faintPencilMark(c, k, u + du, v + dv, angle, faintGrey);
   else c.ellipse(u + du, v + dv, 11.0 * k.markScale, 8.0 * k.markScale, angle, grey, -1);
 }
 
@@ -204,9 +238,16 @@ cv::Mat renderCard(const CardContent& k, double s) {
     pencilMark(c, rng, k, g.columnX(12 + k.extraIdColumn), g.rowY(k.extraIdDigit));
   // The faint marks: their own generator, so the other draws stay as they were.
   std::vector<int> faintGrey;  // per marked answer cell in drawing order, -1: as drawn
-  for (const FaintMark& f : faintMarksOf(k)) {
-    if (f.index >= faintGrey.size()) faintGrey.resize(f.index + 1, -1);
+  std::vector<double> faintChord;
+  const std::vector<FaintMark> faint = faintMarksOf(k);
+  for (size_t m = 0; m < faint.size(); ++m) {
+    const FaintMark& f = faint[m];
+    if (f.index >= faintGrey.size()) {
+      faintGrey.resize(f.index + 1, -1);
+      faintChord.resize(f.index + 1, -1);
+    }
     faintGrey[f.index] = f.grey;
+    if (m < k.faintChords.size()) faintChord[f.index] = k.faintChords[m];
   }
   size_t markIndex = 0;
   std::vector<std::pair<int, int>> blank;  // (question, option) left unmarked
@@ -216,7 +257,8 @@ cv::Mat renderCard(const CardContent& k, double s) {
       const double x = g.columnX(g.questionColumn(q) + o), y = g.rowY(g.questionRow(q));
       if (a.find(char('A' + o)) != std::string::npos) {
         const size_t i = markIndex++;
-        pencilMark(c, rng, k, x, y, i < faintGrey.size() ? faintGrey[i] : -1);
+        pencilMark(c, rng, k, x, y, i < faintGrey.size() ? faintGrey[i] : -1,
+                   i < faintChord.size() ? faintChord[i] : -1);
       } else
         blank.emplace_back(q, o);
     }

@@ -81,6 +81,19 @@ void measureAboveBlankPrint(CardReading& reading, int questions);
 constexpr int kClearlyAboveBlankPrint = 28;
 int doubtfulEmptyCellOf(const QuestionResult& question);
 
+// An unclear question decided by its one mark: a light mark that keeps a
+// shape (set pixels) while its mean ink on the cell's centre stays below
+// the clear band, as a bubble filled only in part does. When it is the
+// question's only cell with set pixels, its shape is dark where it lies
+// (QuestionResult::shapeInk kLightMarkShapeInk or more), and the other
+// cells are clear paper, it is the question's mark: read either way only
+// it could be. Returns its option (0..3), or -1. Shapes that the print or
+// a rubbed-out mark leave on dark-lit or blurred hard cards only just cross
+// the black-and-white level: their shape ink is 117 to 142 (133 at most
+// with no mark beside them); part-filled marks in pencil 150 and more.
+constexpr int kLightMarkShapeInk = 150;
+int lightMarkOf(const QuestionResult& question, const InkLevels& levels);
+
 CardReading readAnswerCard(const QImage& frame);
 // The same with a chosen lighting path (a name of its own: readAnswerCard is
 // handed around as a function).

@@ -36,6 +36,9 @@ struct QuestionResult {
   // How far the ink stands above the blank print of the same letter on this
   // card where the card's blank cells around it lie (aboveBlankPrint).
   std::array<int, 4> aboveBlank{};
+  // Mean ink over the cell's set pixels (0 when it has none): how dark the
+  // shape that survived the clean-up is where it lies.
+  std::array<int, 4> shapeInk{};
 
   QuestionResult() { options.fill(QPoint(-100, -100)); }
 };

@@ -102,6 +102,14 @@ int meanInk(const cv::Mat& ink, int x, int y) {
   return int(cv::mean(ink(r))[0] + 0.5);
 }
 
+// Mean of the ink picture over the set pixels of a cell's window (the one
+// countSetPixels looks at).
+int shapeInkOf(const cv::Mat& ink, const cv::Mat& set, int x, int y) {
+  const cv::Rect r = cv::Rect(cv::Point(x - 15, y - 12), cv::Point(x + 15, y + 13)) & cv::Rect(0, 0, ink.cols, ink.rows);
+  if (r.empty() || cv::countNonZero(set(r)) == 0) return 0;
+  return int(cv::mean(ink(r), set(r))[0] + 0.5);
+}
+
 bool isMarkEdgeCount(size_t n) { return n >= 15 && n % 5 == 0; }
 
 // Edge sharpness (edgeSharpness) below which a card is out of focus.
@@ -388,6 +396,7 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
           q.options[size_t(o)] = QPoint(x, y);
           q.setPixels[size_t(o)] = countSetPixels(cells, x - 15, y - 12, x + 14, y + 12);
           q.ink[size_t(o)] = meanInk(inkPicture, x, y);
+          q.shapeInk[size_t(o)] = q.setPixels[size_t(o)] > 0 ? shapeInkOf(inkPicture, cells, x, y) : 0;
           if (q.setPixels[size_t(o)] > 0) q.answer += QLatin1String(kLetters[o]);
         }
       }
@@ -403,7 +412,8 @@ CardReading& readCard(const QImage& frame, const CardReaderOptions& options, Car
       for (int o = 0; o < 4 && unclear < 0; ++o)
         if (isUnclearCell(r.setPixels[size_t(o)], r.ink[size_t(o)], levels)) unclear = o;
       if (unclear < 0) continue;
-      const int mark = rowMarkOf(r, levels);
+      int mark = rowMarkOf(r, levels);
+      if (mark < 0) mark = lightMarkOf(r, levels);
       if (mark >= 0) {
         r.answer = QLatin1String(kLetters[mark]);
         continue;
@@ -487,6 +497,19 @@ int rowMarkOf(const QuestionResult& question, const InkLevels& levels) {
     if ((ink - levels.paper) / span >= kClearPaperShare) return -1;
     if (question.ink[size_t(mark)] - ink < kRowMarkLead) return -1;
   }
+  return mark;
+}
+
+int lightMarkOf(const QuestionResult& question, const InkLevels& levels) {
+  int mark = -1;
+  for (int o = 0; o < 4; ++o) {
+    if (question.setPixels[size_t(o)] <= 0) continue;
+    if (mark >= 0) return -1;
+    mark = o;
+  }
+  if (mark < 0 || question.shapeInk[size_t(mark)] < kLightMarkShapeInk) return -1;
+  for (int o = 0; o < 4; ++o)
+    if (o != mark && isUnclearCell(0, question.ink[size_t(o)], levels)) return -1;
   return mark;
 }
 

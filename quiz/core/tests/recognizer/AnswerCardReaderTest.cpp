@@ -309,6 +309,39 @@ TEST(UnclearCell, ARowDecidesALostMarkBesideClearPaperOnly) {
   }
 }
 
+// A question whose one cell with set pixels is below the clear band is
+// read as that cell when its shape is dark where it lies (150 or more) and
+// the other cells are clear paper; a shape that only just crosses the
+// black-and-white level, a second shape or unclear paper beside it leaves
+// the doubt.
+TEST(UnclearCell, AQuestionsOnlyShapeDarkWhereItLiesIsItsMark) {
+  const quiz::InkLevels card{96, 230};  // unclear paper from 126
+  struct Case {
+    std::array<int, 4> ink, setPixels, shapeInk;
+    quiz::InkLevels levels;
+    int mark;
+  } cases[] = {
+      {{114, 98, 95, 100}, {60, 0, 0, 0}, {190, 0, 0, 0}, card, 0},
+      {{97, 101, 96, 108}, {0, 0, 0, 45}, {0, 0, 0, 150}, card, 3},
+      {{97, 101, 96, 121}, {0, 0, 0, 45}, {0, 0, 0, 235}, card, 3},
+      {{97, 101, 96, 121}, {0, 0, 0, 70}, {0, 0, 0, 149}, card, -1},   // print or residue only just set
+      {{124, 98, 95, 100}, {64, 0, 0, 0}, {129, 0, 0, 0}, card, -1},   // as dark-lit print is
+      {{114, 98, 95, 230}, {60, 0, 0, 90}, {190, 0, 0, 235}, card, -1}, // a mark beside it
+      {{114, 98, 95, 112}, {60, 0, 0, 40}, {190, 0, 0, 160}, card, -1}, // two light shapes
+      {{114, 128, 95, 100}, {60, 0, 0, 0}, {190, 0, 0, 0}, card, -1},  // B not clear paper
+      {{100, 100, 100, 100}, {0, 0, 0, 0}, {0, 0, 0, 0}, card, -1},    // no shape
+  };
+  for (const Case& c : cases) {
+    quiz::QuestionResult q;
+    q.ink = c.ink;
+    q.setPixels = c.setPixels;
+    q.shapeInk = c.shapeInk;
+    EXPECT_EQ(quiz::lightMarkOf(q, c.levels), c.mark)
+        << c.ink[0] << " " << c.ink[1] << " " << c.ink[2] << " " << c.ink[3] << " shapes " << c.shapeInk[0] << " "
+        << c.shapeInk[1] << " " << c.shapeInk[2] << " " << c.shapeInk[3];
+  }
+}
+
 // The levels are the medians of the cells read as paper and as marked.
 TEST(UnclearCell, LevelsAreTheMediansOfPaperAndMarks) {
   quiz::CardReading r;

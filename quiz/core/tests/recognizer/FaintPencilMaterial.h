@@ -15,6 +15,13 @@
 // at the card's target ink (109-119, spread over the cards), first by the
 // ink above the paper growing with the darkening of the paper, then once
 // more from the two shots.
+//
+// Two kinds of light mark (CardContent::FaintShape): a graphite haze over
+// the whole bubble, which leaves no shape on the reader's black-and-white
+// picture; and a bubble filled only in part, a half-moon of ordinary
+// pencil that keeps its shape (set pixels) while it covers so little of the
+// cell's centre that its ink there is 107-121, inside the range of blank
+// cells with their printed letter (partFilled).
 
 #include "CardTestSupport.h"
 
@@ -60,6 +67,14 @@ inline quiz::CardReading measuredReading(const QImage& frame) {
   return quiz::readAnswerCardWith(frame, guessing);
 }
 
+// The card's light marks (faintMarksOf's, less those filled as usual).
+inline std::vector<cardgen::FaintMark> lightMarksOf(const FaintCard& f) {
+  std::vector<cardgen::FaintMark> marks = cardgen::faintMarksOf(f.card.content);
+  marks.erase(std::remove_if(marks.begin(), marks.end(), [](const cardgen::FaintMark& m) { return m.grey < 0; }),
+              marks.end());
+  return marks;
+}
+
 // The ink of each of the card's light marks on a reading (faintMarksOf's
 // order); empty when the card's answers were not read.
 inline std::vector<double> faintInksOf(const FaintCard& f, const quiz::CardReading& r) {
@@ -82,7 +97,36 @@ inline double paperInkOf(const FaintCard& f, const quiz::CardReading& r) {
   return blank[blank.size() / 2];
 }
 
-inline FaintCard faintCard(int i, bool blurred) {
+using cardgen::CardContent;
+
+inline FaintCard partFilled(FaintCard f) {
+  cardgen::CardContent& k = f.card.content;
+  k.faintGreyMin = 120;
+  k.faintGreyMax = 170;
+  k.faintGreys.clear();
+  const std::vector<cardgen::FaintMark> marks = cardgen::faintMarksOf(k);
+  std::vector<int> miss(marks.size(), 1000);
+  std::vector<double> best(marks.size(), -1.0);
+  for (const double chord : {1.5, 2.5, 3.5, 4.0, 4.5, 5.0, 5.5}) {
+    k.faintChords.assign(marks.size(), chord);
+    const quiz::CardReading shot = measuredReading(frameOf(f));
+    if (shot.cardQuestions <= 0) continue;
+    for (size_t m = 0; m < marks.size(); ++m) {
+      const quiz::QuestionResult& q = shot.questions[size_t(marks[m].question)];
+      const int ink = q.ink[size_t(marks[m].option)];
+      if (q.setPixels[size_t(marks[m].option)] == 0 || ink < kFaintInkMin || ink > kFaintInkMax) continue;
+      if (std::abs(ink - f.targetInk) < miss[m]) {
+        miss[m] = std::abs(ink - f.targetInk);
+        best[m] = chord;
+      }
+    }
+  }
+  k.faintChords = best;
+  for (size_t m = 0; m < marks.size(); ++m) k.faintGreys.push_back(best[m] < 0 ? -1 : marks[m].grey);
+  return f;
+}
+
+inline FaintCard faintCard(int i, bool blurred, CardContent::FaintShape shape = CardContent::FaintShape::Haze) {
   FaintCard f;
   f.card = cardgen::randomCard(uint32_t(810000 + i), 15 + 5 * (i % 5), (i / 5) % 4, true);
   f.card.expectRead = true;
@@ -91,6 +135,7 @@ inline FaintCard faintCard(int i, bool blurred) {
   k.markGreyMin = 100;
   k.markGreyMax = 175;
   k.faintMarks = 1 + i % 3;
+  k.faintShape = shape;
   k.faintGreyMin = k.faintGreyMax = kProbeGrey;
   k.erasedGreyMin = 228;
   k.erasedGreyMax = 232;
@@ -100,6 +145,7 @@ inline FaintCard faintCard(int i, bool blurred) {
     f.card.shot.blurSigma = std::min(f.card.shot.blurSigma, 0.8);
   }
   f.targetInk = 109 + (i * 7) % 11;
+  if (shape == CardContent::FaintShape::PartFilled) return partFilled(f);
   // Two shots: each mark at the probe grey, then at the grey its ink points
   // to; a third shot's grey from the two corrects the first guess where the
   // ink does not grow in proportion.

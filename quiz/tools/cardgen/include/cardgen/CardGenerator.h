@@ -55,8 +55,18 @@ struct CardContent {
   int faintMarks = 0;
   int faintGreyMin = 200, faintGreyMax = 215;
   // When given, the grey of each faint mark (in faintMarksOf's order) in
-  // place of the one drawn from faintGreyMin..Max.
+  // place of the one drawn from faintGreyMin..Max; below 0, that bubble is
+  // filled as usual.
   std::vector<int> faintGreys;
+  // How a light mark lies: a graphite haze over the whole bubble, or the
+  // bubble filled only in part (a student stopping after a few strokes): a
+  // half-moon of pencil from one side of the ring to a chord near the
+  // middle, its graphite clear where it lies.
+  enum class FaintShape { Haze, PartFilled };
+  FaintShape faintShape = FaintShape::Haze;
+  // When given, where each part-filled mark's chord lies (units off the
+  // bubble's middle toward the filled side) in place of the drawn one.
+  std::vector<double> faintChords;
   int erasedMarks = 0;                 // erased residue left in unmarked cells
   int erasedGreyMin = 215, erasedGreyMax = 228;
   int dirtSpecks = 0;
