@@ -158,8 +158,8 @@ TEST(FaintPencilCards, PartFilledMarksKeepAShapeAtTheInkOfTheRefusedCells) {
   for (const bool blurred : {false, true}) {
     SCOPED_TRACE(blurred ? "blurred" : "sharp");
     // Each card's material and measure in three threads: making a card
-    // takes several shots.
-    constexpr int kCards = 12;
+    // takes several shots (half as many cards where reading costs more).
+    constexpr int kCards = QUIZ_FAINT_CARDS >= 100 ? 12 : 6;
     std::vector<cardtest::FaintCard> made(kCards);
     std::vector<quiz::CardReading> measured(kCards);
     std::atomic<int> next{0};
@@ -190,8 +190,8 @@ TEST(FaintPencilCards, PartFilledMarksKeepAShapeAtTheInkOfTheRefusedCells) {
                      std::to_string(set);
       }
     }
-    EXPECT_GE(cards, 6);
-    EXPECT_GE(cells, 8);
+    EXPECT_GE(cards, kCards / 2);
+    EXPECT_GE(cells, kCards * 2 / 3);
     EXPECT_GE(clear * 10, cells * 9) << clear << " of " << cells << ";" << outside;
   }
 }
