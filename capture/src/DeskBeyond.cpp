@@ -1,5 +1,7 @@
 #include "DeskBeyond.h"
 
+#include "MapLevels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -9,8 +11,7 @@ namespace capture {
 namespace {
 namespace beyond {
 
-// A desk whose channels lie at most this far apart has no colour of its own.
-constexpr double kNoColour = 24.0;
+using maplevels::kNoColour;
 // Beyond a side, a colour this much further from grey than the desk's is
 // no desk (grey levels between the brightest and the darkest channel).
 constexpr double kColoured = 40.0;

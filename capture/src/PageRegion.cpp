@@ -4,6 +4,7 @@
 #include "capture/PageQuad.h"
 
 #include "DeskBeyond.h"
+#include "MapLevels.h"
 #include "PrintBlock.h"
 #include "SideRuns.h"
 #include "QuadShape.h"
@@ -21,7 +22,8 @@ namespace capture {
 namespace {
 namespace region {
 
-int oddSize(double v) { return std::max(3, int(std::lround(v))) | 1; }
+using maplevels::medianOf;
+using maplevels::oddSize;
 
 double distance(const cv::Point2f &a, const cv::Point2f &b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -36,29 +38,10 @@ constexpr double kLeastContrast = 4.0;
 // does not part paper from desk, on a desk whose channels lie at most
 // kNoColour apart (white, grey, dark).
 constexpr double kLeastTint = 4.0;
-constexpr double kNoColour = 24.0;
+using maplevels::kNoColour;
 
 // How far from a pixel the grain map reads (3x3 smoothing, 5x5 range).
 constexpr double kGrainReach = 3.0;
-
-// The median of an 8-bit picture.
-int medianOf(const cv::Mat &map)
-{
-    std::array<int, 256> hist{};
-    for (int y = 0; y < map.rows; ++y) {
-        const uchar *row = map.ptr<uchar>(y);
-        for (int x = 0; x < map.cols; ++x)
-            ++hist[row[x]];
-    }
-    const int half = int(map.total() / 2);
-    int seen = 0;
-    for (int v = 0; v < 256; ++v) {
-        seen += hist[size_t(v)];
-        if (seen > half)
-            return v;
-    }
-    return 255;
-}
 
 // The window of the texture map.
 int textureWindow(int width) { return oddSize(width / 64.0); }
@@ -737,20 +720,9 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     const double level = std::max(20.0, 4.0 * medianOf(marks));
     cv::Mat ink = marks > level;
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 16.0), oddSize(w / 16.0))));
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(ink, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    size_t largest = contours.size();
-    double largestArea = 0.0;
-    for (size_t i = 0; i < contours.size(); ++i) {
-        const double area = cv::contourArea(contours[i]);
-        if (area > largestArea) {
-            largestArea = area;
-            largest = i;
-        }
-    }
-    if (largest == contours.size() || largestArea < 0.01 * double(bgr.cols) * bgr.rows)
+    cv::RotatedRect box;
+    if (!maplevels::largestBlobBox(ink, &box))
         return false;
-    const cv::RotatedRect box = cv::minAreaRect(contours[largest]);
     const double diag = std::hypot(box.size.width, box.size.height);
     const float margin = float(0.1 * diag);
     const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2.4f * margin, box.size.height + 2.4f * margin), box.angle);

@@ -1,5 +1,7 @@
 #include "PrintBlock.h"
 
+#include "MapLevels.h"
+
 #include "capture/PageQuad.h"
 
 #include <opencv2/imgproc.hpp>
@@ -13,30 +15,9 @@ namespace capture {
 namespace {
 namespace printblock {
 
-int oddSize(double v) { return std::max(3, int(std::lround(v))) | 1; }
-
-// A desk whose channels lie at most this far apart, in its middle, has no
-// colour of its own.
-constexpr int kNoColour = 24;
-
-// The median of an 8-bit picture.
-int medianOf(const cv::Mat &map)
-{
-    int hist[256] = {};
-    for (int y = 0; y < map.rows; ++y) {
-        const uchar *row = map.ptr<uchar>(y);
-        for (int x = 0; x < map.cols; ++x)
-            ++hist[row[x]];
-    }
-    const int half = int(map.total() / 2);
-    int seen = 0;
-    for (int v = 0; v < 256; ++v) {
-        seen += hist[v];
-        if (seen > half)
-            return v;
-    }
-    return 255;
-}
+using maplevels::kNoColour;  // in the desk's middle
+using maplevels::medianOf;
+using maplevels::oddSize;
 
 }  // namespace printblock
 }  // namespace
@@ -73,24 +54,13 @@ bool printBlockWithPictures(const cv::Mat &bgr, std::array<cv::Point2f, 4> *corn
     const int closing = printblock::oddSize(w / 16.0);
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(closing, closing)));
     cv::morphologyEx(ink, ink, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(ink, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    size_t largest = contours.size();
-    double largestArea = 0.0;
-    for (size_t i = 0; i < contours.size(); ++i) {
-        const double area = cv::contourArea(contours[i]);
-        if (area > largestArea) {
-            largestArea = area;
-            largest = i;
-        }
-    }
-    if (largest == contours.size() || largestArea < 0.01 * double(bgr.cols) * bgr.rows)
+    cv::RotatedRect box;
+    if (!maplevels::largestBlobBox(ink, &box))
         return false;
     // Widened by a tenth of its diagonal on every side, the sides looked for
     // from a fifth of that margin within the box to well beyond it; the
     // closing squares off a turned block and may carry it past the sheet's
     // edge by up to its own size, so that much further in too.
-    const cv::RotatedRect box = cv::minAreaRect(contours[largest]);
     const float margin = float(0.1 * std::hypot(box.size.width, box.size.height));
     const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2.4f * margin, box.size.height + 2.4f * margin),
                                box.angle);

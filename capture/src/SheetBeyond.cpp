@@ -1,5 +1,7 @@
 #include "SheetBeyond.h"
 
+#include "MapLevels.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ constexpr int kInk = 50;
 // going on (a picture beyond a line of print may hide the rest).
 constexpr double kGoesOn = 0.4;
 
-int oddSize(double v) { return std::max(3, int(std::lround(v))) | 1; }
+using maplevels::oddSize;
 
 }  // namespace sheetbeyond
 }  // namespace
