@@ -145,13 +145,31 @@ bool mostlyPaper(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
     return levelWithin(grey, corners, 0.5) >= 0.5 * levelWithin(grey, corners, 0.9);
 }
 
+// Whether `outer` holds `inner` (each corner within a pixel) and is clearly
+// larger.
+bool takesIn(const std::array<cv::Point2f, 4> &outer, const std::array<cv::Point2f, 4> &inner)
+{
+    const std::vector<cv::Point2f> polygon(outer.begin(), outer.end());
+    for (const cv::Point2f &p : inner)
+        if (cv::pointPolygonTest(polygon, p, true) < -1.0)
+            return false;
+    return quadArea(outer) > 1.1 * quadArea(inner);
+}
+
 bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
 {
     PageQuad byEdges, byRegion;
     // Beyond every side the one desk (DeskBeyond.h): not a picture on the sheet.
     const bool edges = findPageQuadByEdges(bgr, &byEdges) && deskBeyondEverySide(bgr, byEdges.corners);
     if (edges && pageSidesHold(bgr, byEdges.corners)) {
+        // With paper and print going on past a side, a line across the page
+        // (a picture's lower edge over a column of text) may have closed the
+        // shape: the region's outline, where it holds and takes this one in,
+        // is the page.
         *quad = byEdges;
+        if (paperGoesOnBeyondASide(bgr, byEdges.corners) && findPageQuadByRegion(bgr, &byRegion, detail) &&
+            mostlyPaper(bgr, byRegion.corners) && takesIn(byRegion.corners, byEdges.corners))
+            *quad = byRegion;
         return true;
     }
     if (!findPageQuadByRegion(bgr, &byRegion, detail) || !mostlyPaper(bgr, byRegion.corners)) {

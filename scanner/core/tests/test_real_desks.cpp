@@ -685,6 +685,10 @@ TEST(RealDeskOutline, ADarkPictureOnThePageIsNeverTheOutline)
         {Desk::Grey, QSize(3264, 2448), 0.80, 3.0, false, true},
         {Desk::White, QSize(3264, 2448), 0.88, -6.0, false, true},
         {Desk::Grey, QSize(1920, 1080), 0.88, 3.0, true, true},
+        // The picture's lower edge and a line of print under it close a
+        // shape with the sheet's lower part, its sides all holding.
+        {Desk::White, QSize(1920, 1080), 0.80, 3.0, false, true},
+        {Desk::Cloth, QSize(1920, 1080), 0.80, 0.0, false, true},
     };
     scanner::PageJobSwitches switches;
     switches.deskew = true;
