@@ -242,22 +242,32 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     const int tilt = std::clamp(int(std::ceil(0.05 * len / 2.0)), 2, std::max(2, half / 2));
     const int tilts = 2 * tilt + 1;
     std::vector<double> score(size_t(span * tilts), -1e300);
-    for (int ti = 0; ti < tilts; ++ti) {
-        const double slope = double(ti - tilt) / samples;  // offset change per sample
-        for (int k = 0; k < span; ++k) {
-            double sum = 0.0;
-            int count = 0;
+    {
+        // Each line's sum is gathered sample by sample (a whole row of
+        // offsets at a time), the samples in the same order for every line.
+        cv::Mat capped;
+        cv::min(rises, cap, capped);
+        cv::max(capped, -cap, capped);
+        std::vector<double> sums(static_cast<size_t>(span));
+        std::vector<int> counts(static_cast<size_t>(span));
+        for (int ti = 0; ti < tilts; ++ti) {
+            const double slope = double(ti - tilt) / samples;  // offset change per sample
+            std::fill(sums.begin(), sums.end(), 0.0);
+            std::fill(counts.begin(), counts.end(), 0);
             for (int s = 0; s < samples; s += stride) {
                 if (!valid[size_t(s)])
                     continue;
-                const int at = k + int(std::lround(slope * (s - samples / 2)));
-                if (at < 0 || at >= span)
-                    continue;
-                sum += std::clamp(rises.at<double>(s, at), -cap, cap);
-                ++count;
+                const int shift = int(std::lround(slope * (s - samples / 2)));
+                const double *row = capped.ptr<double>(s);
+                const int lo = std::max(0, -shift), hi = std::min(span, span - shift);
+                for (int k = lo; k < hi; ++k) {
+                    sums[size_t(k)] += row[k + shift];
+                    ++counts[size_t(k)];
+                }
             }
-            if (count * stride >= samples / 3)
-                score[size_t(ti * span + k)] = sum / count;
+            for (int k = 0; k < span; ++k)
+                if (counts[size_t(k)] * stride >= samples / 3)
+                    score[size_t(ti * span + k)] = sums[size_t(k)] / counts[size_t(k)];
         }
     }
     double top = 0.0;

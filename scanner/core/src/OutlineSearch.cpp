@@ -8,6 +8,7 @@
 #include <capture/PageSides.h>
 #include <capture/TopSheet.h>
 #include <capture/MinAreaRect.h>
+#include <capture/NearestScale.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -235,8 +236,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         return false;
     const int w0 = picture.width();
     const int h0 = picture.height();
-    const QSize box = w0 > h0 ? QSize(1024, 768) : QSize(768, 1024);
-    const QImage scaled = asRgb32(picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation));
+    const QImage scaled = asRgb32(capture::scaledNearest(picture, outlineSearchSize(picture.size())));
     if (scaled.isNull())
         return false;
     const int ws = scaled.width();

@@ -2,12 +2,16 @@
 
 #include "scanner_core/OutlineSearch.h"
 
+#include <capture/NearestScale.h>
+
 #include <opencv2/core/core_c.h>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace scanner {
 
@@ -68,12 +72,18 @@ int MotionTest::compare(const QImage &frame, int *fineCount)
         changed_ = cv::Mat(kHeight, kWidth, CV_8UC1);
         return -1;
     }
-    const QImage small = frame.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    IplImage *grey = QImageToIplImage(small, 0);
-    if (!grey)
-        return -1;
-    cv::cvarrToMat(grey).convertTo(current_, CV_32F, 1.0, 0.0);
-    cvReleaseImage(&grey);
+    // The frame's nearest pixels in grey, gathered straight from an RGB32
+    // frame; any other through Qt's scaling.
+    cv::Mat grey(kHeight, kWidth, CV_8UC1);
+    if (!capture::greyNearest(frame, QSize(kWidth, kHeight), grey.data, grey.step)) {
+        const QImage small = frame.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        IplImage *ipl = QImageToIplImage(small, 0);
+        if (!ipl)
+            return -1;
+        cv::cvarrToMat(ipl).copyTo(grey);
+        cvReleaseImage(&ipl);
+    }
+    grey.convertTo(current_, CV_32F, 1.0, 0.0);
     cv::absdiff(current_, previous_, difference_);
     cv::Mat binary;
     cv::threshold(difference_, binary, kThreshold, 255.0, cv::THRESH_BINARY);
@@ -87,7 +97,7 @@ int MotionTest::compare(const QImage &frame, int *fineCount)
         cv::erode(fine, fine, cv::Mat());
         *fineCount = cv::countNonZero(fine);
     }
-    current_.copyTo(previous_);
+    cv::swap(current_, previous_);  // this frame is the next one's previous
     return cv::countNonZero(changed_);
 }
 
@@ -113,20 +123,25 @@ OutlinePass AutoScanWatch::pass(const QImage &frame, bool motionTest)
         out.found = findDocumentOutline(frame, out.corners, &out.angle);
         return out;
     }
-    // The outline and the motion test read the frame apart: side by side
-    // where a second thread is free.
+    // The outline and the motion test read the frame apart: the motion test
+    // on a thread of its own where there is a second core. Not inside one
+    // cv::parallel_for_: OpenCV runs every parallel loop begun within
+    // another one (from any thread) in turn, which would leave the outline
+    // search on one core.
     int fine = 0, n = -1;
-    cv::parallel_for_(
-        cv::Range(0, 2),
-        [&](const cv::Range &tasks) {
-            for (int task = tasks.start; task < tasks.end; ++task) {
-                if (task == 0)
-                    out.found = findDocumentOutline(frame, out.corners, &out.angle);
-                else
-                    n = motion_.compare(frame, &fine);
-            }
-        },
-        2);
+    const auto compare = [this, &frame, &fine, &n] { n = motion_.compare(frame, &fine); };
+    std::thread motion;
+    if (cv::getNumThreads() > 1) {
+        try {
+            motion = std::thread(compare);
+        } catch (const std::system_error &) {
+        }
+    }
+    if (!motion.joinable())
+        compare();  // one core, or no thread to be had: in turn
+    out.found = findDocumentOutline(frame, out.corners, &out.angle);
+    if (motion.joinable())
+        motion.join();
     const bool hadOutline = hadOutline_;
     QPoint before[4];
     std::copy(last_, last_ + 4, before);
