@@ -6,12 +6,21 @@
 
 #include "DeskBeyond.h"
 #include "QuadShape.h"
+#include "RegionMaps.h"
 #include "SheetBeyond.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace capture {
 
@@ -156,23 +165,133 @@ bool takesIn(const std::array<cv::Point2f, 4> &outer, const std::array<cv::Point
     return quadArea(outer) > 1.1 * quadArea(inner);
 }
 
+// The region step beside the edge step: its maps (the side checks read them)
+// made on a second thread where there is a second core, and where there is a
+// third, on a patterned or woven desk, the region step itself, given up once
+// the edge outline is known to hold as it is. Otherwise each when first
+// wanted.
+class RegionBeside {
+public:
+    RegionBeside(const cv::Mat &bgr, const cv::Mat &detail) : bgr_(bgr), detail_(detail)
+    {
+        const int threads = cv::getNumThreads();
+        if (threads < 2)
+            return;
+        ahead_ = threads > 2;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+            ahead_ = false;
+        }
+    }
+
+    ~RegionBeside()
+    {
+        aside_.stop = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    RegionBeside(const RegionBeside &) = delete;
+    RegionBeside &operator=(const RegionBeside &) = delete;
+
+    const RegionMaps &maps()
+    {
+        if (thread_.joinable()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            made_.wait(lock, [this] { return mapsDone_; });
+            if (!maps_)
+                std::rethrow_exception(failure_);
+        } else if (!maps_) {
+            maps_ = std::make_unique<RegionMaps>(bgr_);
+        }
+        return *maps_;
+    }
+
+    // The region step's page, mostly paper.
+    bool page(PageQuad *quad)
+    {
+        if (thread_.joinable()) {
+            aside_.busy = false;  // waiting: OpenCV's threads are free
+            thread_.join();
+            if (failure_)
+                std::rethrow_exception(failure_);
+        }
+        if (!pageDone_) {
+            holds_ = maps().findPage(&page_, detail_) && mostlyPaper(bgr_, page_.corners);
+            pageDone_ = true;
+        }
+        *quad = page_;
+        return holds_;
+    }
+
+    // The region step is not wanted.
+    void stop() { aside_.stop = true; }
+
+private:
+    void run()
+    {
+        try {
+            auto maps = std::make_unique<RegionMaps>(bgr_);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                maps_ = std::move(maps);
+                mapsDone_ = true;
+            }
+            made_.notify_all();
+            // On a plain desk the edge outline mostly holds as it is.
+            if (ahead_ && !maps_->plainDesk()) {
+                PageQuad found;
+                const bool holds = maps_->findPage(&found, detail_, &aside_) && mostlyPaper(bgr_, found.corners);
+                if (!aside_.stop) {
+                    page_ = found;
+                    holds_ = holds;
+                    pageDone_ = true;
+                }
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failure_ = std::current_exception();
+            mapsDone_ = true;
+        }
+        made_.notify_all();
+    }
+
+    const cv::Mat &bgr_;
+    const cv::Mat &detail_;
+    bool ahead_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable made_;
+    bool mapsDone_ = false;
+    std::unique_ptr<RegionMaps> maps_;
+    std::exception_ptr failure_;
+    RegionAside aside_;
+    PageQuad page_;
+    bool holds_ = false, pageDone_ = false;
+};
+
 bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
 {
+    RegionBeside region(bgr, detail);
     PageQuad byEdges, byRegion;
     // Beyond every side the one desk (DeskBeyond.h): not a picture on the sheet.
     const bool edges = findPageQuadByEdges(bgr, &byEdges) && deskBeyondEverySide(bgr, byEdges.corners);
-    if (edges && pageSidesHold(bgr, byEdges.corners)) {
+    if (edges && region.maps().sidesHold(byEdges.corners)) {
         // With paper and print going on past a side, a line across the page
         // (a picture's lower edge over a column of text) may have closed the
         // shape: the region's outline, where it holds and takes this one in,
         // is the page.
         *quad = byEdges;
-        if (paperGoesOnBeyondASide(bgr, byEdges.corners) && findPageQuadByRegion(bgr, &byRegion, detail) &&
-            mostlyPaper(bgr, byRegion.corners) && takesIn(byRegion.corners, byEdges.corners))
+        if (!paperGoesOnBeyondASide(bgr, byEdges.corners)) {
+            region.stop();
+            return true;
+        }
+        if (region.page(&byRegion) && takesIn(byRegion.corners, byEdges.corners))
             *quad = byRegion;
         return true;
     }
-    if (!findPageQuadByRegion(bgr, &byRegion, detail) || !mostlyPaper(bgr, byRegion.corners)) {
+    if (!region.page(&byRegion)) {
         // An edge outline whose sides do not all hold, with the sheet's
         // paper going on past one of them, is a part of the page.
         if (edges && paperGoesOnBeyondASide(bgr, byEdges.corners))

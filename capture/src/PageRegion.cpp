@@ -6,6 +6,7 @@
 #include "DeskBeyond.h"
 #include "MapLevels.h"
 #include "PrintBlock.h"
+#include "RegionMaps.h"
 #include "SideRuns.h"
 #include "QuadShape.h"
 
@@ -105,6 +106,11 @@ bool colourAt(const cv::Mat &bgr, const cv::Vec3d &v, float x, float y, float *o
     return true;
 }
 
+// Set on a thread that looks for the region beside other work.
+thread_local const RegionAside *aside = nullptr;
+
+bool stopped(const RegionAside *a) { return a && a->stop.load(std::memory_order_relaxed); }
+
 struct FitRule {
     double contrast = 0.0;   // how much paper differs from desk
     bool outermost = false;  // the sheet's edge is the outermost step, print lies further in
@@ -202,6 +208,8 @@ bool fitSide(const cv::Mat &picture, const cv::Point2f &a, const cv::Point2f &b,
     std::vector<float> profile(size_t(2 * pad + 1));
     std::vector<char> seen(profile.size());
     for (int s = 0; s < samples; ++s) {
+        if (s % 32 == 0 && stopped(aside))
+            return false;
         const double u = 0.06 + 0.88 * (s + 0.5) / samples;
         const cv::Point2f p = a + d * float(u);
         for (int k = -pad; k <= pad; ++k) {
@@ -395,8 +403,12 @@ bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, d
         // The four sides apart, side by side where threads are free; once
         // one fails the others are not fitted.
         std::atomic<bool> failed(false);
-        cv::parallel_for_(cv::Range(0, 4), [&](const cv::Range &range) {
+        const auto fitSides = [&](const cv::Range &range) {
             for (int i = range.start; i < range.end && !failed; ++i) {
+                if (stopped(aside)) {
+                    failed = true;
+                    break;
+                }
                 const size_t k = size_t(i);
                 const auto fits = [&](const cv::Vec3d &v, const FitRule &r) {
                     return fitSide(picture, at[k], at[(k + 1) % 4], centre, reach, diag, v, r, &sides[k]) &&
@@ -407,7 +419,11 @@ bool fittedCorners(const cv::Mat &coarse, const cv::Mat &detail, double scale, d
                 if (!fits(colour, rule) && !(tintRule.contrast > 0.0 && fits(tint, tintRule)))
                     failed = true;
             }
-        });
+        };
+        if (aside && aside->busy.load(std::memory_order_relaxed))
+            fitSides(cv::Range(0, 4));
+        else
+            cv::parallel_for_(cv::Range(0, 4), fitSides);
         if (failed)
             return false;
         for (size_t i = 0; i < 4; ++i)
@@ -719,8 +735,10 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
 // of small dark marks, lined up with the sheet; its box, widened by a
 // margin, is where the sheet's edges are looked for.
 bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                     double *bestArea)
+                     double *bestArea, const RegionAside *stop)
 {
+    if (stopped(stop))
+        return false;
     const int w = bgr.cols;
     cv::Mat least = leastChannel(bgr), closed, marks;
     cv::blur(least, least, cv::Size(3, 3));
@@ -728,6 +746,8 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::morphologyEx(least, closed, cv::MORPH_CLOSE, print);
     cv::subtract(closed, least, marks);
     const double level = std::max(20.0, 4.0 * medianOf(marks));
+    if (stopped(stop))
+        return false;
     cv::Mat ink = marks > level;
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 16.0), oddSize(w / 16.0))));
     cv::RotatedRect box;
@@ -739,21 +759,25 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
+    if (stopped(stop))
+        return false;
     if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
         return true;
     // Once more around the print with its pictures (one may part the print
     // in two), looking further in; on a plain desk only: on a patterned one
     // the print is no cluster of its own.
     double reach = 0.0;
-    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) &&
+    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) && !stopped(stop) &&
            tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the
 // detail picture and checked; the largest that holds.
 bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                double *bestArea)
+                double *bestArea, const RegionAside *stop)
 {
+    if (stopped(stop))
+        return false;
     const int w = mask.cols;
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(oddSize(w / 40.0), oddSize(w / 40.0)));
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, element);
@@ -769,7 +793,7 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
     std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     bool any = false;
     for (size_t k = 0; k < bySize.size() && k < 2; ++k) {
-        if (bySize[k].first <= *bestArea)
+        if (bySize[k].first <= *bestArea || stopped(stop))
             break;
         std::vector<cv::Point> hull;
         cv::convexHull(contours[bySize[k].second], hull);
@@ -793,7 +817,7 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
             const cv::Point2f out = c - centre;
             c += out * float(0.5 * shrink * std::sqrt(2.0) / std::max(1.0, double(std::hypot(out.x, out.y))));
         }
-        any = tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea) || any;
+        any = (!stopped(stop) && tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea)) || any;
     }
     return any;
 }
@@ -801,20 +825,27 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
 }  // namespace region
 }  // namespace
 
-bool pageSidesHold(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
+struct RegionMaps::Data {
+    region::Maps maps;
+};
+
+RegionMaps::RegionMaps(const cv::Mat &bgr) : d_(std::make_unique<Data>())
 {
-    if (bgr.empty() || bgr.type() != CV_8UC3)
-        return false;
-    return region::sidesHold(region::paperMaps(bgr), corners);
+    d_->maps = region::paperMaps(bgr);
 }
 
-bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail)
+RegionMaps::~RegionMaps() = default;
+
+bool RegionMaps::plainDesk() const { return region::medianOf(d_->maps.texture) < region::kFlatRange / 2; }
+
+bool RegionMaps::sidesHold(const std::array<cv::Point2f, 4> &corners) const { return region::sidesHold(d_->maps, corners); }
+
+bool RegionMaps::findPage(PageQuad *quad, const cv::Mat &detail, const RegionAside *stop) const
 {
-    if (!quad || bgr.empty() || bgr.type() != CV_8UC3 || bgr.cols < 32 || bgr.rows < 32)
+    const region::Maps &m = d_->maps;
+    const cv::Mat &bgr = m.picture;
+    if (!quad || bgr.cols < 32 || bgr.rows < 32 || (!detail.empty() && detail.type() != CV_8UC3))
         return false;
-    if (!detail.empty() && detail.type() != CV_8UC3)
-        return false;
-    const region::Maps m = region::paperMaps(bgr);
     const cv::Mat &fine = detail.empty() ? bgr : detail;
     const double scale = double(fine.cols) / bgr.cols;
     std::array<cv::Point2f, 4> corners;
@@ -823,12 +854,16 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     // pictures) filled, not reaching the picture's border as the desk does.
     // Flat as paper is against this desk: a cloth's weave may be half as
     // busy as its pattern's edges, a bare margin of paper is less.
+    if (region::stopped(stop))
+        return false;
     const int limit = std::clamp(region::medianOf(m.texture) / 2, 6, region::kFlatRange);
     const int fineLimit = std::clamp(region::medianOf(m.grain) / 2, 6, region::kFlatRange);
     cv::Mat flat = (m.texture <= limit) & (m.grain <= fineLimit);
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(flat, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    if (region::stopped(stop))
+        return false;
     cv::Mat blobs = cv::Mat::zeros(flat.size(), CV_8U);
     for (size_t i = 0; i < contours.size(); ++i) {
         if (hierarchy[i][3] >= 0)
@@ -839,10 +874,18 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
         // Drawn alone: drawing one by its index sets up the whole list.
         cv::drawContours(blobs, std::vector<std::vector<cv::Point>>{contours[i]}, 0, cv::Scalar(255), cv::FILLED);
     }
-    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
+    // Beside other work (a stop to heed), without OpenCV's threads of its own.
+    struct Aside {
+        const RegionAside *was = region::aside;
+        explicit Aside(const RegionAside *a) { region::aside = a ? a : was; }
+        ~Aside() { region::aside = was; }
+    } aside(stop);
+    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area, stop);
+    if (region::stopped(stop))
+        return false;
     // The page on a light desk: around its print, where larger.
-    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area) || found;
-    if (!found)
+    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, stop) || found;
+    if (!found || region::stopped(stop))
         return false;
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
     quad->corners = corners;
@@ -850,6 +893,22 @@ bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &det
     quad->area = area;
     quad->rectangular = false;
     return true;
+}
+
+bool pageSidesHold(const cv::Mat &bgr, const std::array<cv::Point2f, 4> &corners)
+{
+    if (bgr.empty() || bgr.type() != CV_8UC3)
+        return false;
+    return RegionMaps(bgr).sidesHold(corners);
+}
+
+bool findPageQuadByRegion(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail)
+{
+    if (!quad || bgr.empty() || bgr.type() != CV_8UC3 || bgr.cols < 32 || bgr.rows < 32)
+        return false;
+    if (!detail.empty() && detail.type() != CV_8UC3)
+        return false;
+    return RegionMaps(bgr).findPage(quad, detail);
 }
 
 }  // namespace capture
