@@ -211,18 +211,30 @@ EdgeMap edgeMap(const cv::Mat &picture)
     // strength come from the plane where it is steepest: a warm paper on a
     // cool desk differs in red and hardly in blue, a wooden desk the other way.
     const int channels = picture.channels();
-    cv::Mat smooth, dx, dy;
-    picture.convertTo(smooth, CV_MAKETYPE(CV_32F, channels));
-    cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), kSmoothing);
-    // The two gradients, and then each stripe of rows, side by side where
-    // threads are free.
-    cv::parallel_for_(
-        cv::Range(0, 2),
-        [&](const cv::Range &range) {
-            for (int i = range.start; i < range.end; ++i)
-                cv::Sobel(smooth, i == 0 ? dx : dy, CV_32F, 1 - i, i, 3, 1.0 / 8.0);
-        },
-        2);
+    const int type = CV_MAKETYPE(CV_32F, channels);
+    cv::Mat plain(picture.size(), type), smooth(picture.size(), type), dx(picture.size(), type), dy(picture.size(), type);
+    // Each step on bands of rows side by side where threads are free: a
+    // filter reads the rows beyond its band from the whole picture around
+    // it, so the bands join into exactly the whole picture's result.
+    const double bands = std::max(1.0, picture.rows / 32.0);
+    const auto inBands = [bands, &picture](const auto &step) {
+        cv::parallel_for_(cv::Range(0, picture.rows), [&step](const cv::Range &rows) { step(rows); }, bands);
+    };
+    inBands([&](const cv::Range &rows) {
+        cv::Mat out = plain.rowRange(rows);
+        picture.rowRange(rows).convertTo(out, type);
+    });
+    inBands([&](const cv::Range &rows) {
+        cv::Mat out = smooth.rowRange(rows);
+        cv::GaussianBlur(plain.rowRange(rows), out, cv::Size(0, 0), kSmoothing);
+        CV_Assert(out.data == smooth.ptr(rows.start));
+    });
+    inBands([&](const cv::Range &rows) {
+        cv::Mat x = dx.rowRange(rows), y = dy.rowRange(rows);
+        cv::Sobel(smooth.rowRange(rows), x, CV_32F, 1, 0, 3, 1.0 / 8.0);
+        cv::Sobel(smooth.rowRange(rows), y, CV_32F, 0, 1, 3, 1.0 / 8.0);
+        CV_Assert(x.data == dx.ptr(rows.start) && y.data == dy.ptr(rows.start));
+    });
     cv::Mat gx(picture.size(), CV_32F), gy(picture.size(), CV_32F);
     e.magnitude.create(picture.size(), CV_32F);
     e.smooth.create(picture.size(), CV_32F);

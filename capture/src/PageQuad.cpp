@@ -165,11 +165,16 @@ bool takesIn(const std::array<cv::Point2f, 4> &outer, const std::array<cv::Point
     return quadArea(outer) > 1.1 * quadArea(inner);
 }
 
+// Whether the last search on a desk wanted the region step: the outline
+// thread looks at the same desk ten times a second.
+std::atomic<bool> regionWantedLast{false};
+
 // The region step beside the edge step: its maps (the side checks read them)
-// made on a second thread where there is a second core, and where there is a
-// third, on a patterned or woven desk, the region step itself, given up once
-// the edge outline is known to hold as it is. Otherwise each when first
-// wanted.
+// made on a second thread where there is a second core, and there the region
+// step itself where it is likely wanted (the last search wanted it, or a
+// third core is free and the desk is woven or patterned), given up once the
+// edge outline is known to hold as it is. Otherwise each when first wanted.
+// Where each runs changes only when the result comes, never the result.
 class RegionBeside {
 public:
     RegionBeside(const cv::Mat &bgr, const cv::Mat &detail) : bgr_(bgr), detail_(detail)
@@ -177,7 +182,8 @@ public:
         const int threads = cv::getNumThreads();
         if (threads < 2)
             return;
-        ahead_ = threads > 2;
+        wantedLast_ = regionWantedLast.load(std::memory_order_relaxed);
+        ahead_ = threads > 2 || wantedLast_;
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error &) {
@@ -211,6 +217,7 @@ public:
     // The region step's page, mostly paper.
     bool page(PageQuad *quad)
     {
+        regionWantedLast.store(true, std::memory_order_relaxed);
         if (thread_.joinable()) {
             aside_.busy = false;  // waiting: OpenCV's threads are free
             thread_.join();
@@ -226,7 +233,11 @@ public:
     }
 
     // The region step is not wanted.
-    void stop() { aside_.stop = true; }
+    void stop()
+    {
+        aside_.stop = true;
+        regionWantedLast.store(false, std::memory_order_relaxed);
+    }
 
 private:
     void run()
@@ -240,7 +251,7 @@ private:
             }
             made_.notify_all();
             // On a plain desk the edge outline mostly holds as it is.
-            if (ahead_ && !maps_->plainDesk()) {
+            if (ahead_ && (wantedLast_ || !maps_->plainDesk())) {
                 PageQuad found;
                 const bool holds = maps_->findPage(&found, detail_, &aside_) && mostlyPaper(bgr_, found.corners);
                 if (!aside_.stop) {
@@ -259,7 +270,7 @@ private:
 
     const cv::Mat &bgr_;
     const cv::Mat &detail_;
-    bool ahead_ = false;
+    bool ahead_ = false, wantedLast_ = false;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable made_;

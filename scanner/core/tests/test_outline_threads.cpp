@@ -1,7 +1,8 @@
 // The outline's steps run side by side where threads are free: the outline
 // and the watch pass on one thread are the plain reference, and on several
 // threads every corner must be the same, on every desk, on the hard scenes
-// and on the frame sizes whose grey is shrunk by exact sums.
+// and on the frame sizes whose grey is shrunk by exact sums, whether or not
+// the region step was started ahead.
 
 #include "DeskScenes.h"
 
@@ -74,8 +75,11 @@ TEST(RealDeskOutline, TheSameOutlineOnOneThreadAndOnSeveral)
     int found = 0;
     for (const auto &[name, still] : stills()) {
         const QImage frame = desks::drawStill(still).image;
-        const Outline plain = outlineOn(frame, 1), shared = outlineOn(frame, 4);
-        EXPECT_EQ(describe(plain), describe(shared)) << name;
+        const Outline plain = outlineOn(frame, 1);
+        // Two and four threads, each twice: the second search starts the
+        // region step ahead where the first wanted it.
+        for (const int threads : {4, 4, 2, 2})
+            EXPECT_EQ(describe(plain), describe(outlineOn(frame, threads))) << name << ", " << threads << " threads";
         found += plain.found ? 1 : 0;
     }
     // The scenes hold pages the outline finds: the comparison is not one of
