@@ -3,6 +3,7 @@
 #include "capture/PageQuad.h"
 
 #include "DeskAround.h"
+#include "QuadShape.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
@@ -685,7 +686,12 @@ void insideAndAround(const cv::Mat &plain, const std::array<cv::Point2d, 4> &cor
         for (double x = around.x - ring; x <= around.x + around.width + ring; x += step) {
             if (x < 0 || y < 0 || x > plain.cols - 1 || y > plain.rows - 1)
                 continue;
-            const double d = cv::pointPolygonTest(polygon, cv::Point2f(float(x), float(y)), true);
+            // Read plainly; near a bound of the two rings, as pointPolygonTest
+            // reads it.
+            double d = signedDistance(polygon, float(x), float(y));
+            const double close = 1e-3;
+            if (std::fabs(d - 2.0) < close || std::fabs(d + 2.0) < close || std::fabs(d + ring) < close)
+                d = cv::pointPolygonTest(polygon, cv::Point2f(float(x), float(y)), true);
             const float v = plain.at<float>(int(y), int(x));
             if (d >= 2.0)
                 in->push_back(v);

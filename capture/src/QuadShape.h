@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace capture {
 
@@ -25,6 +26,24 @@ inline double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const 
     const double c = (double(a.x) * b.x + double(a.y) * b.y) /
                      std::max(1e-9, double(std::hypot(a.x, a.y)) * double(std::hypot(b.x, b.y)));
     return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / CV_PI;
+}
+
+// A point's signed distance to an outline (inside positive), as
+// cv::pointPolygonTest measures it, in plain arithmetic without its checks:
+// within a thousandth of a pixel of it.
+inline double signedDistance(const std::vector<cv::Point2f> &polygon, double x, double y)
+{
+    double nearest = 1e300;
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const double ax = polygon[j].x, ay = polygon[j].y, bx = polygon[i].x, by = polygon[i].y;
+        const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * dx / dy)
+            inside = !inside;
+    }
+    return inside ? nearest : -nearest;
 }
 
 }  // namespace capture

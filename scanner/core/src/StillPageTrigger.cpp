@@ -66,34 +66,30 @@ int MotionTest::compare(const QImage &frame, int *fineCount)
         return -1;
     ++frames_;
     if (frames_ == 1) {
-        previous_ = cv::Mat::zeros(kHeight, kWidth, CV_32FC1);
-        current_ = cv::Mat(kHeight, kWidth, CV_32FC1);
-        difference_ = cv::Mat(kHeight, kWidth, CV_32FC1);
+        previous_ = cv::Mat::zeros(kHeight, kWidth, CV_8UC1);
+        current_ = cv::Mat(kHeight, kWidth, CV_8UC1);
+        difference_ = cv::Mat(kHeight, kWidth, CV_8UC1);
         changed_ = cv::Mat(kHeight, kWidth, CV_8UC1);
         return -1;
     }
     // The frame's nearest pixels in grey, gathered straight from an RGB32
-    // frame; any other through Qt's scaling.
-    cv::Mat grey(kHeight, kWidth, CV_8UC1);
-    if (!capture::greyNearest(frame, QSize(kWidth, kHeight), grey.data, grey.step)) {
+    // frame; any other through Qt's scaling. Whole grey levels: their
+    // differences are compared exactly in bytes.
+    if (!capture::greyNearest(frame, QSize(kWidth, kHeight), current_.data, current_.step)) {
         const QImage small = frame.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         IplImage *ipl = QImageToIplImage(small, 0);
         if (!ipl)
             return -1;
-        cv::cvarrToMat(ipl).copyTo(grey);
+        cv::cvarrToMat(ipl).copyTo(current_);
         cvReleaseImage(&ipl);
     }
-    grey.convertTo(current_, CV_32F, 1.0, 0.0);
     cv::absdiff(current_, previous_, difference_);
-    cv::Mat binary;
-    cv::threshold(difference_, binary, kThreshold, 255.0, cv::THRESH_BINARY);
-    binary.convertTo(changed_, CV_8U);
+    cv::threshold(difference_, changed_, kThreshold, 255.0, cv::THRESH_BINARY);
     cv::erode(changed_, changed_, cv::Mat());
     cv::dilate(changed_, changed_, cv::Mat());
     if (fineCount) {
         cv::Mat fine;
-        cv::threshold(difference_, binary, kFineThreshold, 255.0, cv::THRESH_BINARY);
-        binary.convertTo(fine, CV_8U);
+        cv::threshold(difference_, fine, kFineThreshold, 255.0, cv::THRESH_BINARY);
         cv::erode(fine, fine, cv::Mat());
         *fineCount = cv::countNonZero(fine);
     }
