@@ -10,12 +10,16 @@
 #include "SideRuns.h"
 #include "QuadShape.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace capture {
@@ -731,11 +735,9 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
     return true;
 }
 
-// The page around its print: on a light desk the print is the one cluster
-// of small dark marks, lined up with the sheet; its box, widened by a
-// margin, is where the sheet's edges are looked for.
-bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                     double *bestArea, const RegionAside *stop)
+// The box of the print's one cluster of small dark marks; false when there
+// is none (or once told to stop).
+bool printBox(const cv::Mat &bgr, const RegionAside *stop, cv::RotatedRect *box)
 {
     if (stopped(stop))
         return false;
@@ -750,8 +752,66 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
         return false;
     cv::Mat ink = marks > level;
     cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(oddSize(w / 16.0), oddSize(w / 16.0))));
+    return maplevels::largestBlobBox(ink, box);
+}
+
+// `printBox`, on a thread of its own where a third core is free: it reads
+// the picture alone, while the flat regions are looked at.
+class PrintBoxBeside {
+public:
+    PrintBoxBeside(const cv::Mat &bgr, const RegionAside *stop) : bgr_(bgr), stop_(stop)
+    {
+        if (cv::getNumThreads() < 3)
+            return;
+        try {
+            thread_ = std::thread([this] {
+                try {
+                    found_ = printBox(bgr_, stop_, &box_);
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error &) {
+        }
+    }
+    ~PrintBoxBeside()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PrintBoxBeside(const PrintBoxBeside &) = delete;
+    PrintBoxBeside &operator=(const PrintBoxBeside &) = delete;
+
+    bool box(cv::RotatedRect *out)
+    {
+        if (thread_.joinable()) {
+            thread_.join();
+            if (failure_)
+                std::rethrow_exception(failure_);
+        } else {
+            found_ = printBox(bgr_, stop_, &box_);
+        }
+        *out = box_;
+        return found_;
+    }
+
+private:
+    const cv::Mat &bgr_;
+    const RegionAside *stop_;
+    std::thread thread_;
+    std::exception_ptr failure_;
+    cv::RotatedRect box_;
+    bool found_ = false;
+};
+
+// The page around its print: on a light desk the print is the one cluster
+// of small dark marks, lined up with the sheet; its box, widened by a
+// margin, is where the sheet's edges are looked for.
+bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
+                     double *bestArea, const RegionAside *stop, PrintBoxBeside &print)
+{
     cv::RotatedRect box;
-    if (!maplevels::largestBlobBox(ink, &box))
+    if (!print.box(&box))
         return false;
     const double diag = std::hypot(box.size.width, box.size.height);
     const float margin = float(0.1 * diag);
@@ -846,6 +906,8 @@ bool RegionMaps::findPage(PageQuad *quad, const cv::Mat &detail, const RegionAsi
     const cv::Mat &bgr = m.picture;
     if (!quad || bgr.cols < 32 || bgr.rows < 32 || (!detail.empty() && detail.type() != CV_8UC3))
         return false;
+    // The print's box beside the flat regions.
+    region::PrintBoxBeside print(bgr, stop);
     const cv::Mat &fine = detail.empty() ? bgr : detail;
     const double scale = double(fine.cols) / bgr.cols;
     std::array<cv::Point2f, 4> corners;
@@ -884,7 +946,7 @@ bool RegionMaps::findPage(PageQuad *quad, const cv::Mat &detail, const RegionAsi
     if (region::stopped(stop))
         return false;
     // The page on a light desk: around its print, where larger.
-    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, stop) || found;
+    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, stop, print) || found;
     if (!found || region::stopped(stop))
         return false;
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
