@@ -110,7 +110,9 @@ bool colourAt(const cv::Mat &bgr, const cv::Vec3d &v, float x, float y, float *o
     return true;
 }
 
-// Set on a thread that looks for the region beside other work.
+// Set on a thread that looks for the region beside other work: its steps
+// heed it between them (the print's box, found on a thread of its own, is
+// given it).
 thread_local const RegionAside *aside = nullptr;
 
 bool stopped(const RegionAside *a) { return a && a->stop.load(std::memory_order_relaxed); }
@@ -808,7 +810,7 @@ private:
 // of small dark marks, lined up with the sheet; its box, widened by a
 // margin, is where the sheet's edges are looked for.
 bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                     double *bestArea, const RegionAside *stop, PrintBoxBeside &print)
+                     double *bestArea, PrintBoxBeside &print)
 {
     cv::RotatedRect box;
     if (!print.box(&box))
@@ -819,7 +821,7 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     cv::Point2f p[4];
     wide.points(p);
     std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
-    if (stopped(stop))
+    if (stopped(aside))
         return false;
     if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
         return true;
@@ -827,16 +829,16 @@ bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, dou
     // in two), looking further in; on a plain desk only: on a patterned one
     // the print is no cluster of its own.
     double reach = 0.0;
-    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) && !stopped(stop) &&
+    return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) && !stopped(aside) &&
            tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
 }
 
 // The largest few regions of a mask, each as four corners fitted on the
 // detail picture and checked; the largest that holds.
 bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                double *bestArea, const RegionAside *stop)
+                double *bestArea)
 {
-    if (stopped(stop))
+    if (stopped(aside))
         return false;
     const int w = mask.cols;
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(oddSize(w / 40.0), oddSize(w / 40.0)));
@@ -853,7 +855,7 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
     std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     bool any = false;
     for (size_t k = 0; k < bySize.size() && k < 2; ++k) {
-        if (bySize[k].first <= *bestArea || stopped(stop))
+        if (bySize[k].first <= *bestArea || stopped(aside))
             break;
         std::vector<cv::Point> hull;
         cv::convexHull(contours[bySize[k].second], hull);
@@ -877,7 +879,7 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
             const cv::Point2f out = c - centre;
             c += out * float(0.5 * shrink * std::sqrt(2.0) / std::max(1.0, double(std::hypot(out.x, out.y))));
         }
-        any = (!stopped(stop) && tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea)) || any;
+        any = (!stopped(aside) && tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea)) || any;
     }
     return any;
 }
@@ -942,11 +944,11 @@ bool RegionMaps::findPage(PageQuad *quad, const cv::Mat &detail, const RegionAsi
         explicit Aside(const RegionAside *a) { region::aside = a ? a : was; }
         ~Aside() { region::aside = was; }
     } aside(stop);
-    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area, stop);
+    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
     if (region::stopped(stop))
         return false;
     // The page on a light desk: around its print, where larger.
-    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, stop, print) || found;
+    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, print) || found;
     if (!found || region::stopped(stop))
         return false;
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
