@@ -951,15 +951,22 @@ bool quadOnEdges(const EdgeMap &e, std::vector<EdgeLine> lines, const cv::Size &
     return true;
 }
 
-bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad)
+bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad, const std::atomic<bool> *cancel)
 {
     if (!quad || paper.empty() || (paper.type() != CV_8UC1 && paper.type() != CV_8UC3) || paper.cols < 16 ||
         paper.rows < 16)
         return false;
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const EdgeMap e = edgeMap(paper);
+    if (cancelled())
+        return false;
     const std::vector<EdgeLine> lines = edgeLines(e, paper.size());
+    if (cancelled())
+        return false;
     if (quadOnEdges(e, lines, paper.size(), false, quad))
         return true;
+    if (cancelled())
+        return false;
     // A grey or recycled sheet on a bright white desk: the negative's edges
     // are the same lines, brighter on the other side. Only on a plain desk:
     // on a patterned one the negative's shapes are the pattern's.

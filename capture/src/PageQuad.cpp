@@ -165,6 +165,8 @@ bool takesIn(const std::array<cv::Point2f, 4> &outer, const std::array<cv::Point
     return quadArea(outer) > 1.1 * quadArea(inner);
 }
 
+}  // namespace
+
 // Whether the last search on a desk wanted the region step: the outline
 // thread looks at the same desk ten times a second.
 std::atomic<bool> regionWantedLast{false};
@@ -177,6 +179,7 @@ std::atomic<bool> regionWantedLast{false};
 // Where each runs changes only when the result comes, never the result.
 class RegionBeside {
 public:
+    // `bgr`: 8-bit BGR, not empty.
     RegionBeside(const cv::Mat &bgr, const cv::Mat &detail) : bgr_(bgr), detail_(detail)
     {
         const int threads = cv::getNumThreads();
@@ -282,12 +285,15 @@ private:
     bool holds_ = false, pageDone_ = false;
 };
 
-bool pageByEdgesOrRegion(const cv::Mat &bgr, const cv::Mat &detail, PageQuad *quad)
+namespace {
+
+bool pageByEdgesOrRegion(const cv::Mat &bgr, RegionBeside &region, PageQuad *quad, const std::atomic<bool> *cancel)
 {
-    RegionBeside region(bgr, detail);
     PageQuad byEdges, byRegion;
     // Beyond every side the one desk (DeskBeyond.h): not a picture on the sheet.
-    const bool edges = findPageQuadByEdges(bgr, &byEdges) && deskBeyondEverySide(bgr, byEdges.corners);
+    const bool edges = findPageQuadByEdges(bgr, &byEdges, cancel) && deskBeyondEverySide(bgr, byEdges.corners);
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return false;
     if (edges && region.maps().sidesHold(byEdges.corners)) {
         // With paper and print going on past a side, a line across the page
         // (a picture's lower edge over a column of text) may have closed the
@@ -481,8 +487,33 @@ bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detai
 {
     if (!quad || bgr.empty() || bgr.type() != CV_8UC3)
         return false;
-    if (pageByEdgesOrRegion(bgr, detail, quad))
+    DeskSearch search(bgr, detail);
+    return search.find(quad);
+}
+
+DeskSearch::DeskSearch(const cv::Mat &bgr, const cv::Mat &detail) : bgr_(bgr)
+{
+    if (!bgr.empty() && bgr.type() == CV_8UC3)
+        region_ = std::make_unique<RegionBeside>(bgr, detail);
+}
+
+DeskSearch::~DeskSearch()
+{
+    // Never asked: the region step was not wanted on this desk.
+    if (region_ && !asked_)
+        region_->stop();
+}
+
+bool DeskSearch::find(PageQuad *quad, const std::atomic<bool> *cancel)
+{
+    if (!quad || !region_ || asked_)
+        return false;
+    asked_ = true;
+    const cv::Mat &bgr = bgr_;
+    if (pageByEdgesOrRegion(bgr, *region_, quad, cancel))
         return true;
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return false;
     cv::Mat paper = paperMap(bgr);
     cv::GaussianBlur(paper, paper, cv::Size(3, 3), 0);
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));

@@ -1,5 +1,6 @@
 #include "capture/PageSides.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -235,20 +236,27 @@ int refinePageSides(const cv::Mat &picture, std::array<cv::Point2d, 4> &corners,
         return 0;
     const cv::Point2d centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
     std::array<Side, 4> sides;
-    int refitted = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
-        if (refitSide(picture, a, b, centre - (a + b) * 0.5, band, &sides[i])) {
-            ++refitted;
-            continue;
-        }
-        // The side as it was.
-        const cv::Point2d d = b - a;
-        const double length = std::max(1e-9, cv::norm(d));
-        sides[i].whole.n = cv::Point2d(-d.y / length, d.x / length);
-        sides[i].whole.rho = sides[i].whole.n.dot(a);
-        sides[i].start = sides[i].end = sides[i].whole;
-    }
+    std::array<bool, 4> fitted{};
+    // The four sides apart, side by side where threads are free.
+    cv::parallel_for_(
+        cv::Range(0, 4),
+        [&](const cv::Range &which) {
+            for (int k = which.start; k < which.end; ++k) {
+                const size_t i = size_t(k);
+                const cv::Point2d &a = corners[i], &b = corners[(i + 1) % 4];
+                fitted[i] = refitSide(picture, a, b, centre - (a + b) * 0.5, band, &sides[i]);
+                if (fitted[i])
+                    continue;
+                // The side as it was.
+                const cv::Point2d d = b - a;
+                const double length = std::max(1e-9, cv::norm(d));
+                sides[i].whole.n = cv::Point2d(-d.y / length, d.x / length);
+                sides[i].whole.rho = sides[i].whole.n.dot(a);
+                sides[i].start = sides[i].end = sides[i].whole;
+            }
+        },
+        4);
+    const int refitted = int(std::count(fitted.begin(), fitted.end(), true));
     if (refitted == 0)
         return 0;
     std::array<cv::Point2d, 4> moved = corners;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -205,6 +206,47 @@ TEST(PageRegion, FindsPagesOnWhiteAndClothDesks)
             }
         }
     }
+}
+
+// The search begun ahead (its region step on a second thread while the
+// caller does other work) answers as the search asked at once, on one
+// thread and on several; asked once only, and one never asked leaves the
+// next search on the same desk as it would be.
+TEST(PageRegion, ASearchBegunAheadAnswersAsOneAskedAtOnce)
+{
+    const int before = cv::getNumThreads();
+    for (const Case &c : {kCases[0], kCases[6]}) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.desk, 5);
+        const Quad q = sheet(c.centre, c.width, c.height, c.degrees);
+        scene.polygon({q[0], q[1], q[2], q[3]}, c.paper);
+        scene.print(q, c.width > c.height);
+        cv::Mat detail, search;
+        scene.pictures(&detail, &search);
+        cv::setNumThreads(1);
+        capture::PageQuad plain;
+        const bool found = capture::findPageQuadOnDesk(search, &plain, detail);
+        ASSERT_TRUE(found);
+        for (const int threads : {1, 2, 4}) {
+            cv::setNumThreads(threads);
+            { capture::DeskSearch dropped(search, detail); }
+            capture::DeskSearch ahead(search, detail);
+            // The caller's own work meanwhile.
+            cv::Mat busy;
+            cv::GaussianBlur(detail, busy, cv::Size(0, 0), 3.0);
+            capture::PageQuad got;
+            EXPECT_TRUE(ahead.find(&got)) << threads << " threads";
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(plain.corners[i], got.corners[i]) << threads << " threads";
+            EXPECT_EQ(plain.area, got.area);
+            capture::PageQuad again;
+            EXPECT_FALSE(ahead.find(&again)) << "asked twice";
+        }
+    }
+    cv::setNumThreads(before);
+    capture::PageQuad none;
+    EXPECT_FALSE(capture::DeskSearch(cv::Mat()).find(&none));
+    EXPECT_FALSE(capture::DeskSearch(cv::Mat(64, 64, CV_8UC1, cv::Scalar(9))).find(&none));
 }
 
 // Outlines inside the sheet (a side along a line of print, a heading, a

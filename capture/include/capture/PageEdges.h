@@ -7,6 +7,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
+
 namespace capture {
 
 struct PageQuad;
@@ -26,7 +28,8 @@ struct PageQuad;
 // than the desk around it (a block of print or a picture on a page does not).
 // The corners are fitted to
 // the edges with sub-pixel precision. False when no such four edges are
-// seen: no outline is better than a wrong one.
-bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad);
+// seen: no outline is better than a wrong one. Given up between its steps
+// (false) once `cancel`, when given, is set.
+bool findPageQuadByEdges(const cv::Mat &paper, PageQuad *quad, const std::atomic<bool> *cancel = nullptr);
 
 }  // namespace capture

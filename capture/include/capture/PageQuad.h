@@ -7,6 +7,8 @@
 #include <opencv2/core.hpp>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace capture {
@@ -49,5 +51,30 @@ cv::Mat leastChannel(const cv::Mat &bgr);
 // are fitted; the corners always come in `bgr`'s pixels. False when nothing
 // shows a page.
 bool findPageQuadOnDesk(const cv::Mat &bgr, PageQuad *quad, const cv::Mat &detail = cv::Mat());
+
+class RegionBeside;
+
+// findPageQuadOnDesk begun ahead of being asked: where there is a second
+// core, the region step's maps (and the region step itself where it is
+// likely wanted) are made from construction on, beside whatever the caller
+// does before find(). The answer is findPageQuadOnDesk's. `bgr` and `detail`
+// are kept by reference until the search is destroyed; one never asked
+// (the page was found otherwise) stops its work there.
+class DeskSearch {
+public:
+    DeskSearch(const cv::Mat &bgr, const cv::Mat &detail = cv::Mat());
+    ~DeskSearch();
+    DeskSearch(const DeskSearch &) = delete;
+    DeskSearch &operator=(const DeskSearch &) = delete;
+
+    // findPageQuadOnDesk(bgr, quad, detail); false when asked again, and
+    // given up between its steps (false) once `cancel`, when given, is set.
+    bool find(PageQuad *quad, const std::atomic<bool> *cancel = nullptr);
+
+private:
+    const cv::Mat &bgr_;
+    std::unique_ptr<RegionBeside> region_;
+    bool asked_ = false;
+};
 
 }  // namespace capture

@@ -13,12 +13,18 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 #include <opencv2/core/hal/intrin.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace scanner {
@@ -139,6 +145,10 @@ bool topSheetOnly(const QImage &picture, const QSize &search, int c[8], capture:
     return true;
 }
 
+// Whether the last search found the page by the contrast step: on a dark
+// desk it mostly does, and the paper steps are then only begun beside it.
+std::atomic<bool> contrastFoundLast{false};
+
 }  // namespace
 
 int enhancedChannel(int value)
@@ -242,25 +252,88 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     const int ws = scaled.width();
     const int hs = scaled.height();
 
-    // The contrast step first: it separates a page from a dark desk.
-    IplImage *grey = QImageToEnhancedGrayIplImage(scaled);
-    if (!grey)
-        return false;
-    std::vector<cv::Point> contour;
-    const bool any = capture::largestOutlineContour(cv::cvarrToMat(grey), &contour);
-    cvReleaseImage(&grey);
-    capture::PageQuad quad;
-    bool found = any && capture::pageQuadOfContour(contour, cv::Size(ws, hs), &quad);
-    double scale = 1.0;
-    if (!found) {
-        // A light or textured desk: the paper steps, on a half-size copy.
+    // A light or textured desk: the paper steps, on a half-size copy. Begun
+    // beside the contrast step where there is a second core.
+    cv::Mat bgr, half;
+    const auto halfCopy = [&] {
         const cv::Mat bgra(hs, ws, CV_8UC4, const_cast<uchar *>(scaled.constBits()), size_t(scaled.bytesPerLine()));
-        cv::Mat bgr, half;
         cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
         cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
-        scale = double(ws) / half.cols;
-        found = capture::findPageQuadOnDesk(half, &quad, bgr);
+    };
+    std::optional<capture::DeskSearch> onDesk;
+    const bool beside = cv::getNumThreads() > 1;
+    if (beside) {
+        halfCopy();
+        onDesk.emplace(half, bgr);
     }
+
+    // The contrast step first: it separates a page from a dark desk.
+    capture::PageQuad quad;
+    bool found = false;
+    const auto contrastStep = [&scaled, ws, hs](capture::PageQuad *q, bool *found) {
+        IplImage *grey = QImageToEnhancedGrayIplImage(scaled);
+        if (!grey)
+            return false;
+        std::vector<cv::Point> contour;
+        const bool any = capture::largestOutlineContour(cv::cvarrToMat(grey), &contour);
+        cvReleaseImage(&grey);
+        *found = any && capture::pageQuadOfContour(contour, cv::Size(ws, hs), q);
+        return true;
+    };
+    double scale = 1.0;
+    bool asked = false;
+    if (beside && !contrastFoundLast.load(std::memory_order_relaxed)) {
+        // Where the last search needed the paper steps, the contrast step on
+        // a thread of its own and the paper steps here, given up once the
+        // contrast step has the page.
+        std::atomic<bool> byContrast{false};
+        capture::PageQuad contrastQuad, deskQuad;
+        bool greyMade = false, contrastFound = false;
+        std::exception_ptr failure;
+        std::thread contrast;
+        try {
+            contrast = std::thread([&] {
+                try {
+                    greyMade = contrastStep(&contrastQuad, &contrastFound);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                byContrast.store(contrastFound, std::memory_order_relaxed);
+            });
+        } catch (const std::system_error &) {
+        }
+        if (contrast.joinable()) {
+            asked = true;
+            const bool onDeskFound = onDesk->find(&deskQuad, &byContrast);
+            contrast.join();
+            if (failure)
+                std::rethrow_exception(failure);
+            if (!greyMade)
+                return false;
+            if (contrastFound) {
+                quad = contrastQuad;
+                found = true;
+            } else {
+                quad = deskQuad;
+                found = onDeskFound;
+                scale = double(ws) / half.cols;
+            }
+        }
+    }
+    if (!asked) {
+        if (!contrastStep(&quad, &found))
+            return false;
+        if (!found) {
+            if (!onDesk) {
+                halfCopy();
+                onDesk.emplace(half, bgr);
+            }
+            scale = double(ws) / half.cols;
+            found = onDesk->find(&quad);
+        }
+    }
+    onDesk.reset();
+    contrastFoundLast.store(found && scale == 1.0, std::memory_order_relaxed);
     if (!found)
         return false;
 
