@@ -33,17 +33,20 @@ inline double cornerAngle(const cv::Point2f &prev, const cv::Point2f &at, const 
 // within a thousandth of a pixel of it.
 inline double signedDistance(const std::vector<cv::Point2f> &polygon, double x, double y)
 {
+    // The nearest side by its squared distance, one root at the end.
     double nearest = 1e300;
     bool inside = false;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
         const double ax = polygon[j].x, ay = polygon[j].y, bx = polygon[i].x, by = polygon[i].y;
         const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
         const double t = length2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
-        nearest = std::min(nearest, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+        const double ex = x - (ax + t * dx), ey = y - (ay + t * dy);
+        nearest = std::min(nearest, ex * ex + ey * ey);
         if ((ay > y) != (by > y) && x < ax + (y - ay) * dx / dy)
             inside = !inside;
     }
-    return inside ? nearest : -nearest;
+    const double d = std::sqrt(nearest);
+    return inside ? d : -d;
 }
 
 }  // namespace capture
