@@ -253,7 +253,8 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     const int hs = scaled.height();
 
     // A light or textured desk: the paper steps, on a half-size copy. Begun
-    // beside the contrast step where there is a second core.
+    // beside the contrast step where there is a second core and the last
+    // search needed them.
     cv::Mat bgr, half;
     const auto halfCopy = [&] {
         const cv::Mat bgra(hs, ws, CV_8UC4, const_cast<uchar *>(scaled.constBits()), size_t(scaled.bytesPerLine()));
@@ -261,7 +262,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         cv::resize(bgr, half, cv::Size(ws / 2, hs / 2), 0, 0, cv::INTER_AREA);
     };
     std::optional<capture::DeskSearch> onDesk;
-    const bool beside = cv::getNumThreads() > 1;
+    const bool beside = cv::getNumThreads() > 1 && !contrastFoundLast.load(std::memory_order_relaxed);
     if (beside) {
         halfCopy();
         onDesk.emplace(half, bgr);
@@ -282,7 +283,7 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
     };
     double scale = 1.0;
     bool asked = false;
-    if (beside && !contrastFoundLast.load(std::memory_order_relaxed)) {
+    if (beside) {
         // Where the last search needed the paper steps, the contrast step on
         // a thread of its own and the paper steps here, given up once the
         // contrast step has the page.
@@ -304,10 +305,16 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         }
         if (contrast.joinable()) {
             asked = true;
-            const bool onDeskFound = onDesk->find(&deskQuad, &byContrast);
+            bool onDeskFound = false;
+            std::exception_ptr searchFailure;
+            try {
+                onDeskFound = onDesk->find(&deskQuad, &byContrast);
+            } catch (...) {
+                searchFailure = std::current_exception();
+            }
             contrast.join();
-            if (failure)
-                std::rethrow_exception(failure);
+            if (failure || searchFailure)
+                std::rethrow_exception(failure ? failure : searchFailure);
             if (!greyMade)
                 return false;
             if (contrastFound) {
