@@ -473,22 +473,24 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
     line.clear.assign(size_t(count) + 1, 0.0);
     line.board.assign(size_t(count) + 1, 0);
     double from = line.t0, to = line.t0 + count - 1;
-    const bool crosses = span(line, e.bin.size(), &from, &to);
-    for (int k = 0; k < count; ++k) {
+    if (!span(line, e.bin.size(), &from, &to))
+        return;  // every sum stays 0
+    // Only the samples where the line crosses the picture add to the sums:
+    // before them the sums are 0, after them they stay as they are.
+    const auto within = [&](int k) {
+        const double t = line.t0 + k;
+        return !(t < from - 1 || t > to + 1);
+    };
+    int first = 0;
+    while (first < count && !within(first))
+        ++first;
+    int last = first;
+    while (last < count && within(last))
+        ++last;
+    for (int k = first; k < last; ++k) {
         const double t = line.t0 + k;
         const cv::Point2d q = line.at(t);
         int hit = 0, crest = 0;
-        if (!crosses || t < from - 1 || t > to + 1) {
-            line.supported[size_t(k) + 1] = line.supported[size_t(k)];
-            line.crests[size_t(k) + 1] = line.crests[size_t(k)];
-            line.contrast[size_t(k) + 1] = line.contrast[size_t(k)];
-            line.inner[size_t(k) + 1] = line.inner[size_t(k)];
-            line.inside[size_t(k) + 1] = line.inside[size_t(k)];
-            line.outer[size_t(k) + 1] = line.outer[size_t(k)];
-            line.clear[size_t(k) + 1] = line.clear[size_t(k)];
-            line.board[size_t(k) + 1] = line.board[size_t(k)];
-            continue;
-        }
         double step = 0.0, in = 0.0, out = 0.0, level = 0.0, bright = 0.0;
         int solid = 0;
         if (q.x >= 1 && q.y >= 1 && q.x < e.bin.cols - 1 && q.y < e.bin.rows - 1) {
@@ -535,6 +537,15 @@ void measureSupport(const EdgeMap &e, EdgeLine &line)
         line.clear[size_t(k) + 1] = line.clear[size_t(k)] + bright;
         line.board[size_t(k) + 1] = line.board[size_t(k)] + solid;
     }
+    const auto hold = [last](auto &sums) { std::fill(sums.begin() + last + 1, sums.end(), sums[size_t(last)]); };
+    hold(line.supported);
+    hold(line.crests);
+    hold(line.contrast);
+    hold(line.inner);
+    hold(line.inside);
+    hold(line.outer);
+    hold(line.clear);
+    hold(line.board);
 }
 
 bool meet(const EdgeLine &a, const EdgeLine &b, cv::Point2d *at)
