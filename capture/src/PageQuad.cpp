@@ -165,11 +165,11 @@ bool takesIn(const std::array<cv::Point2f, 4> &outer, const std::array<cv::Point
     return quadArea(outer) > 1.1 * quadArea(inner);
 }
 
-}  // namespace
-
 // Whether the last search on a desk wanted the region step: the outline
 // thread looks at the same desk ten times a second.
 std::atomic<bool> regionWantedLast{false};
+
+}  // namespace
 
 // The region step beside the edge step: its maps (the side checks read them)
 // made on a second thread where there is a second core, and there the region
