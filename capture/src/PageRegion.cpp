@@ -1,5 +1,6 @@
 #include "capture/PageRegion.h"
 
+#include "capture/Beside.h"
 #include "capture/MinAreaRect.h"
 #include "capture/PageQuad.h"
 
@@ -17,9 +18,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace capture {
@@ -761,49 +759,22 @@ bool printBox(const cv::Mat &bgr, const RegionAside *stop, cv::RotatedRect *box)
 // the picture alone, while the flat regions are looked at.
 class PrintBoxBeside {
 public:
-    PrintBoxBeside(const cv::Mat &bgr, const RegionAside *stop) : bgr_(bgr), stop_(stop)
+    PrintBoxBeside(const cv::Mat &bgr, const RegionAside *stop)
+        : job_([this, &bgr, stop] { found_ = printBox(bgr, stop, &box_); }, cv::getNumThreads() >= 3)
     {
-        if (cv::getNumThreads() < 3)
-            return;
-        try {
-            thread_ = std::thread([this] {
-                try {
-                    found_ = printBox(bgr_, stop_, &box_);
-                } catch (...) {
-                    failure_ = std::current_exception();
-                }
-            });
-        } catch (const std::system_error &) {
-        }
     }
-    ~PrintBoxBeside()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    PrintBoxBeside(const PrintBoxBeside &) = delete;
-    PrintBoxBeside &operator=(const PrintBoxBeside &) = delete;
 
     bool box(cv::RotatedRect *out)
     {
-        if (thread_.joinable()) {
-            thread_.join();
-            if (failure_)
-                std::rethrow_exception(failure_);
-        } else {
-            found_ = printBox(bgr_, stop_, &box_);
-        }
+        job_.wait();
         *out = box_;
         return found_;
     }
 
 private:
-    const cv::Mat &bgr_;
-    const RegionAside *stop_;
-    std::thread thread_;
-    std::exception_ptr failure_;
     cv::RotatedRect box_;
     bool found_ = false;
+    Beside job_;  // last: its thread writes the two above
 };
 
 // The page around its print: on a light desk the print is the one cluster

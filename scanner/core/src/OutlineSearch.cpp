@@ -1,6 +1,7 @@
 #include "scanner_core/OutlineSearch.h"
 
 #include <capture/AreaShrink.h>
+#include <capture/Beside.h>
 #include <capture/BookPage.h>
 #include <capture/FrameConversions.h>
 #include <capture/OutlineBox.h>
@@ -21,10 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace scanner {
@@ -282,7 +280,6 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         return true;
     };
     double scale = 1.0;
-    bool asked = false;
     if (beside) {
         // Where the last search needed the paper steps, the contrast step on
         // a thread of its own and the paper steps here, given up once the
@@ -290,51 +287,28 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         std::atomic<bool> byContrast{false};
         capture::PageQuad contrastQuad, deskQuad;
         bool greyMade = false, contrastFound = false;
-        std::exception_ptr failure;
-        std::thread contrast;
-        try {
-            contrast = std::thread([&] {
-                try {
-                    greyMade = contrastStep(&contrastQuad, &contrastFound);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                byContrast.store(contrastFound, std::memory_order_relaxed);
-            });
-        } catch (const std::system_error &) {
+        capture::Beside contrast([&] {
+            greyMade = contrastStep(&contrastQuad, &contrastFound);
+            byContrast.store(contrastFound, std::memory_order_relaxed);
+        }, true);
+        const bool onDeskFound = onDesk->find(&deskQuad, &byContrast);
+        contrast.wait();
+        if (!greyMade)
+            return false;
+        if (contrastFound) {
+            quad = contrastQuad;
+            found = true;
+        } else {
+            quad = deskQuad;
+            found = onDeskFound;
+            scale = double(ws) / half.cols;
         }
-        if (contrast.joinable()) {
-            asked = true;
-            bool onDeskFound = false;
-            std::exception_ptr searchFailure;
-            try {
-                onDeskFound = onDesk->find(&deskQuad, &byContrast);
-            } catch (...) {
-                searchFailure = std::current_exception();
-            }
-            contrast.join();
-            if (failure || searchFailure)
-                std::rethrow_exception(failure ? failure : searchFailure);
-            if (!greyMade)
-                return false;
-            if (contrastFound) {
-                quad = contrastQuad;
-                found = true;
-            } else {
-                quad = deskQuad;
-                found = onDeskFound;
-                scale = double(ws) / half.cols;
-            }
-        }
-    }
-    if (!asked) {
+    } else {
         if (!contrastStep(&quad, &found))
             return false;
         if (!found) {
-            if (!onDesk) {
-                halfCopy();
-                onDesk.emplace(half, bgr);
-            }
+            halfCopy();
+            onDesk.emplace(half, bgr);
             scale = double(ws) / half.cols;
             found = onDesk->find(&quad);
         }

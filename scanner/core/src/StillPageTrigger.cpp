@@ -2,6 +2,7 @@
 
 #include "scanner_core/OutlineSearch.h"
 
+#include <capture/Beside.h>
 #include <capture/NearestScale.h>
 
 #include <opencv2/core/core_c.h>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 namespace scanner {
 
@@ -125,19 +124,9 @@ OutlinePass AutoScanWatch::pass(const QImage &frame, bool motionTest)
     // another one (from any thread) in turn, which would leave the outline
     // search on one core.
     int fine = 0, n = -1;
-    const auto compare = [this, &frame, &fine, &n] { n = motion_.compare(frame, &fine); };
-    std::thread motion;
-    if (cv::getNumThreads() > 1) {
-        try {
-            motion = std::thread(compare);
-        } catch (const std::system_error &) {
-        }
-    }
-    if (!motion.joinable())
-        compare();  // one core, or no thread to be had: in turn
+    capture::Beside motion([this, &frame, &fine, &n] { n = motion_.compare(frame, &fine); }, cv::getNumThreads() > 1);
     out.found = findDocumentOutline(frame, out.corners, &out.angle);
-    if (motion.joinable())
-        motion.join();
+    motion.wait();
     const bool hadOutline = hadOutline_;
     QPoint before[4];
     std::copy(last_, last_ + 4, before);
