@@ -26,27 +26,30 @@ struct Taps {
 };
 
 // Adds `weight` times a row of input levels to the sums, a block at a time.
-void addRow(const uchar *__restrict in, int weight, int *__restrict sums, int blocks)
+// 16-bit sums where no sum can pass 65535: twice the lanes of 32-bit ones.
+template <typename Sum>
+void addRow(const uchar *__restrict in, int weight, Sum *__restrict sums, int blocks)
 {
+    const Sum w = Sum(weight);
     for (int b = 0; b < blocks; ++b, in += kBlock, sums += kBlock)
         for (int k = 0; k < kBlock; ++k)
-            sums[k] += weight * int(in[k]);
+            sums[k] = Sum(sums[k] + w * Sum(in[k]));
 }
 
 // The sums across, each divided by the denominator and rounded. The
 // division is a multiplication by its reciprocal in 32-bit fixed point,
 // exact while sum times denominator stays below 2^32 (at most 255 times the
 // denominator squared here).
-template <int Count>
-void finishRow(const std::vector<Taps> &across, const int *sums, int denominator, uchar *out)
+template <int Count, typename Sum>
+void finishRow(const std::vector<Taps> &across, const Sum *sums, int denominator, uchar *out)
 {
     const uint64_t half = uint64_t(denominator / 2), reciprocal = (uint64_t(1) << 32) / uint64_t(denominator) + 1;
     for (size_t j = 0; j < across.size(); ++j) {
         const Taps &t = across[j];
-        const int *s = sums + t.first;
+        const Sum *s = sums + t.first;
         int total = 0;
         for (int k = 0; k < Count; ++k)
-            total += t.weight[k] * s[k];
+            total += t.weight[k] * int(s[k]);
         out[j] = uchar(((uint64_t(total) + half) * reciprocal) >> 32);
     }
 }
@@ -88,30 +91,39 @@ bool shrinkByArea(const cv::Mat &grey, const cv::Size &size, cv::Mat *out)
     const int blocks = (w + kBlock - 1) / kBlock;
     const size_t columns = static_cast<size_t>(blocks * kBlock + kTaps);
     cv::Mat result(size, CV_8UC1);
-    cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range &rows) {
-        std::vector<uchar> padded(columns, 0);
-        std::vector<int> sums(columns);
-        for (int row = rows.start; row < rows.end; ++row) {
-            std::fill(sums.begin(), sums.end(), 0);
-            const int64_t from = int64_t(row) * py, to = from + py;
-            for (int y = int(from / qy), last = int((to - 1) / qy); y <= last; ++y) {
-                const uchar *in = grey.ptr<uchar>(y);
-                if (w % kBlock != 0) {
-                    std::copy(in, in + w, padded.begin());
-                    in = padded.data();
+    const auto shrink = [&](auto zero) {
+        using Sum = decltype(zero);
+        cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range &rows) {
+            std::vector<uchar> padded(columns, 0);
+            std::vector<Sum> sums(columns);
+            for (int row = rows.start; row < rows.end; ++row) {
+                std::fill(sums.begin(), sums.end(), Sum(0));
+                const int64_t from = int64_t(row) * py, to = from + py;
+                for (int y = int(from / qy), last = int((to - 1) / qy); y <= last; ++y) {
+                    const uchar *in = grey.ptr<uchar>(y);
+                    if (w % kBlock != 0) {
+                        std::copy(in, in + w, padded.begin());
+                        in = padded.data();
+                    }
+                    const int weight =
+                        int(std::min<int64_t>(to, int64_t(y + 1) * qy) - std::max<int64_t>(from, int64_t(y) * qy));
+                    addRow(in, weight, sums.data(), blocks);
                 }
-                const int weight = int(std::min<int64_t>(to, int64_t(y + 1) * qy) - std::max<int64_t>(from, int64_t(y) * qy));
-                addRow(in, weight, sums.data(), blocks);
+                uchar *o = result.ptr<uchar>(row);
+                if (most <= 2)
+                    finishRow<2>(across, sums.data(), denominator, o);
+                else if (most <= 3)
+                    finishRow<3>(across, sums.data(), denominator, o);
+                else
+                    finishRow<kTaps>(across, sums.data(), denominator, o);
             }
-            uchar *o = result.ptr<uchar>(row);
-            if (most <= 2)
-                finishRow<2>(across, sums.data(), denominator, o);
-            else if (most <= 3)
-                finishRow<3>(across, sums.data(), denominator, o);
-            else
-                finishRow<kTaps>(across, sums.data(), denominator, o);
-        }
-    }, std::max(1.0, size.height / 32.0));
+        }, std::max(1.0, size.height / 32.0));
+    };
+    // A column's sum down the rows is at most 255 times py.
+    if (255 * py <= 65535)
+        shrink(uint16_t(0));
+    else
+        shrink(int(0));
     *out = result;
     return true;
 }

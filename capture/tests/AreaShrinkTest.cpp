@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(FrameSizes, AreaShrinkExact,
                                            Ratio{{1280, 720}, {1024, 576}}, Ratio{{1600, 1200}, {1024, 768}},
                                            Ratio{{1920, 1080}, {640, 480}}, Ratio{{800, 600}, {640, 480}},
                                            Ratio{{3840, 2160}, {1024, 576}}, Ratio{{2560, 1440}, {1024, 576}},
-                                           Ratio{{1280, 960}, {1024, 768}}, Ratio{{1280, 1080}, {1024, 576}}));
+                                           Ratio{{1280, 960}, {1024, 768}}, Ratio{{1280, 1080}, {1024, 576}},
+                                           // 341 rows to 340: sums past 16 bits
+                                           Ratio{{300, 341}, {200, 340}}));
 
 // Whole-number ratios on both axes, enlarging, an even common denominator
 // or one too large to keep clear of ties, and bad arguments: false, and the

@@ -338,11 +338,21 @@ bool findDocumentOutline(const QImage &picture, QPoint corners[4], float *angle,
         s[2 * i] = cvRound(p.x * scale);
         s[2 * i + 1] = cvRound(p.y * scale);
     }
+    // Mostly there is no sheet below: the sides are fitted on the frame
+    // beside the cut where there is a second core, and again only when the
+    // cut moved the corners.
+    const double band = 3.0 * std::max(fromX, fromY);
+    std::array<cv::Point2d, 4> refined = k;
+    capture::Beside refine([&picture, &refined, band] { refineOnFrame(picture, refined, band); },
+                           cv::getNumThreads() > 1);
     if (topSheetOnly(picture, QSize(ws, hs), s, &quad)) {
         for (size_t i = 0; i < 4; ++i)
             k[i] = cv::Point2d((s[2 * i] + 0.5) * w0 / ws - 0.5, (s[2 * i + 1] + 0.5) * h0 / hs - 0.5);
+        refineOnFrame(picture, k, band);
+    } else {
+        refine.wait();
+        k = refined;
     }
-    refineOnFrame(picture, k, 3.0 * std::max(fromX, fromY));
     int c[8];
     for (size_t i = 0; i < 4; ++i) {
         c[2 * i] = std::clamp(int(std::lround(k[i].x)), 0, w0 - 1);
