@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace capture {
@@ -697,10 +698,14 @@ cv::Vec3d paperDirection(const Maps &m, const std::array<cv::Point2f, 4> &q)
     return v;
 }
 
-// Four rough corners fitted and checked; kept when larger than the best so
-// far.
-bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstReach, bool outermost, const cv::Mat &fine,
-                double scale, std::array<cv::Point2f, 4> *best, double *bestArea)
+// Four rough corners fitted and checked: the outline found, if it holds.
+struct Outline {
+    bool holds = false;
+    std::array<cv::Point2f, 4> corners;
+};
+
+Outline fitOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstReach, bool outermost,
+                   const cv::Mat &fine, double scale)
 {
     cv::Vec3d colour = paperDirection(m, corners);
     const double contrast = cv::norm(colour);
@@ -719,18 +724,77 @@ bool tryOutline(const Maps &m, std::array<cv::Point2f, 4> corners, double firstR
         tintRule.contrast = 0.0;
     std::array<cv::Point2f, 4> rough;
     if (!fittedCorners(m.picture, fine, scale, firstReach, colour, rule, corners, &rough, tint, tintRule))
-        return false;
+        return Outline();
     // The close fit may have found a cloth's stripe beside a faint edge:
     // then the rough one, if it holds.
     if (!sidesHold(m, corners)) {
         if (!sidesHold(m, rough))
-            return false;
+            return Outline();
         corners = rough;
     }
-    const double found = quadArea(corners);
+    return Outline{true, corners};
+}
+
+// Outlines fitted ahead on threads of their own where cores are free: the
+// ones the steps below will most likely try. A step trying one takes it
+// from here, the same as fitting it then.
+class OutlinesAhead {
+public:
+    OutlinesAhead(const Maps &m, const cv::Mat &fine, double scale) : m_(m), fine_(fine), scale_(scale) {}
+
+    void start(const std::array<cv::Point2f, 4> &corners, double firstReach, bool outermost)
+    {
+        auto job = std::make_unique<Job>();
+        job->corners = corners;
+        job->reach = firstReach;
+        job->outermost = outermost;
+        Job *j = job.get();
+        const RegionAside *a = aside;
+        job->run = std::make_unique<Beside>(
+            [this, j, a] {
+                aside = a;
+                j->out = fitOutline(m_, j->corners, j->reach, j->outermost, fine_, scale_);
+            },
+            true);
+        jobs_.push_back(std::move(job));
+    }
+
+    Outline fit(const std::array<cv::Point2f, 4> &corners, double firstReach, bool outermost)
+    {
+        for (const std::unique_ptr<Job> &j : jobs_)
+            if (j->corners == corners && j->reach == firstReach && j->outermost == outermost) {
+                j->run->wait();
+                return j->out;
+            }
+        return fitOutline(m_, corners, firstReach, outermost, fine_, scale_);
+    }
+
+private:
+    struct Job {
+        std::array<cv::Point2f, 4> corners;
+        double reach = 0.0;
+        bool outermost = false;
+        Outline out;
+        std::unique_ptr<Beside> run;  // last: joined before the rest goes
+    };
+    const Maps &m_;
+    const cv::Mat &fine_;
+    double scale_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+};
+
+// An outline tried: fitted (or taken from those fitted ahead) and kept when
+// larger than the best so far.
+bool tryOutline(OutlinesAhead &ahead, const std::array<cv::Point2f, 4> &corners, double firstReach, bool outermost,
+                std::array<cv::Point2f, 4> *best, double *bestArea)
+{
+    const Outline o = ahead.fit(corners, firstReach, outermost);
+    if (!o.holds)
+        return false;
+    const double found = quadArea(o.corners);
     if (found <= *bestArea)
         return false;
-    *best = corners;
+    *best = o.corners;
     *bestArea = found;
     return true;
 }
@@ -777,40 +841,54 @@ private:
     Beside job_;  // last: its thread writes the two above
 };
 
-// The page around its print: on a light desk the print is the one cluster
-// of small dark marks, lined up with the sheet; its box, widened by a
-// margin, is where the sheet's edges are looked for.
-bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                     double *bestArea, PrintBoxBeside &print)
+// The print's box widened by a margin: where the sheet's edges are looked
+// for around its print, and how far.
+void printOutline(const cv::RotatedRect &box, std::array<cv::Point2f, 4> *corners, double *reach)
 {
-    cv::RotatedRect box;
-    if (!print.box(&box))
-        return false;
     const double diag = std::hypot(box.size.width, box.size.height);
     const float margin = float(0.1 * diag);
     const cv::RotatedRect wide(box.center, cv::Size2f(box.size.width + 2.4f * margin, box.size.height + 2.4f * margin), box.angle);
     cv::Point2f p[4];
     wide.points(p);
-    std::array<cv::Point2f, 4> corners = {p[0], p[1], p[2], p[3]};
+    *corners = {p[0], p[1], p[2], p[3]};
+    *reach = 1.4 * margin;
+}
+
+// The page around its print: on a light desk the print is the one cluster
+// of small dark marks, lined up with the sheet; its box, widened by a
+// margin, is where the sheet's edges are looked for.
+bool pageAroundPrint(const Maps &m, const cv::Mat &bgr, OutlinesAhead &ahead, std::array<cv::Point2f, 4> *best,
+                     double *bestArea, PrintBoxBeside &print)
+{
+    cv::RotatedRect box;
+    if (!print.box(&box))
+        return false;
+    std::array<cv::Point2f, 4> corners;
+    double reach = 0.0;
+    printOutline(box, &corners, &reach);
     if (stopped(aside))
         return false;
-    if (tryOutline(m, corners, 1.4 * margin, true, fine, scale, best, bestArea))
+    if (tryOutline(ahead, corners, reach, true, best, bestArea))
         return true;
     // Once more around the print with its pictures (one may part the print
     // in two), looking further in; on a plain desk only: on a patterned one
     // the print is no cluster of its own.
-    double reach = 0.0;
     return medianOf(m.texture) < kFlatRange / 2 && printBlockWithPictures(bgr, &corners, &reach) && !stopped(aside) &&
-           tryOutline(m, corners, reach, true, fine, scale, best, bestArea);
+           tryOutline(ahead, corners, reach, true, best, bestArea);
 }
 
-// The largest few regions of a mask, each as four corners fitted on the
-// detail picture and checked; the largest that holds.
-bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, std::array<cv::Point2f, 4> *best,
-                double *bestArea)
+// A region of the mask as outlines to try: its hull's four corners, and
+// the same moved out by the reach of the flat map.
+struct BlobOutline {
+    double area = 0.0;    // the region's own
+    bool usable = false;  // four-cornered enough to be tried
+    std::array<cv::Point2f, 4> corners, beyond;
+    double reach = 0.0, beyondReach = 0.0;
+};
+
+// The largest two regions of a mask (at least 2% of it), largest first.
+std::vector<BlobOutline> blobOutlines(cv::Mat mask)
 {
-    if (stopped(aside))
-        return false;
     const int w = mask.cols;
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(oddSize(w / 40.0), oddSize(w / 40.0)));
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, element);
@@ -824,33 +902,54 @@ bool pageOfMask(const Maps &m, cv::Mat mask, const cv::Mat &fine, double scale, 
             bySize.emplace_back(area, i);
     }
     std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    bool any = false;
+    std::vector<BlobOutline> out;
     for (size_t k = 0; k < bySize.size() && k < 2; ++k) {
-        if (bySize[k].first <= *bestArea || stopped(aside))
-            break;
+        BlobOutline b;
+        b.area = bySize[k].first;
         std::vector<cv::Point> hull;
         cv::convexHull(contours[bySize[k].second], hull);
-        if (hull.size() < 4)
+        if (hull.size() >= 4) {
+            std::array<cv::Point2f, 4> corners = diagonalExtremes(hull, cv::minAreaRect(hull));
+            const double area = quadArea(corners);
+            if (area > 0.0 && b.area >= 0.7 * area && cv::contourArea(hull) <= 1.2 * area) {
+                const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
+                b.usable = true;
+                b.corners = corners;
+                b.reach = 0.03 * diag;
+                // The flat map reads a window around each pixel, so its
+                // regions may stop short of the sheet's edge by up to that
+                // window: then the sides are looked for that much further out.
+                const double shrink = textureWindow(w) + kGrainReach;
+                const cv::Point2f centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+                for (cv::Point2f &c : corners) {
+                    const cv::Point2f away = c - centre;
+                    c += away * float(0.5 * shrink * std::sqrt(2.0) / std::max(1.0, double(std::hypot(away.x, away.y))));
+                }
+                b.beyond = corners;
+                b.beyondReach = 0.03 * diag + 0.5 * shrink;
+            }
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The largest few regions of a mask, each as four corners fitted on the
+// detail picture and checked; the largest that holds.
+bool pageOfMask(OutlinesAhead &ahead, const std::vector<BlobOutline> &blobs, std::array<cv::Point2f, 4> *best,
+                double *bestArea)
+{
+    bool any = false;
+    for (const BlobOutline &b : blobs) {
+        if (b.area <= *bestArea || stopped(aside))
+            break;
+        if (!b.usable)
             continue;
-        std::array<cv::Point2f, 4> corners = diagonalExtremes(hull, cv::minAreaRect(hull));
-        const double area = quadArea(corners);
-        if (area <= 0.0 || bySize[k].first < 0.7 * area || cv::contourArea(hull) > 1.2 * area)
-            continue;
-        const double diag = std::max(distance(corners[0], corners[2]), distance(corners[1], corners[3]));
-        if (tryOutline(m, corners, 0.03 * diag, false, fine, scale, best, bestArea)) {
+        if (tryOutline(ahead, b.corners, b.reach, false, best, bestArea)) {
             any = true;
             continue;
         }
-        // The flat map reads a window around each pixel, so its regions
-        // may stop short of the sheet's edge by up to that window: then the
-        // sides are looked for that much further out.
-        const double shrink = textureWindow(w) + kGrainReach;
-        const cv::Point2f centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
-        for (cv::Point2f &c : corners) {
-            const cv::Point2f out = c - centre;
-            c += out * float(0.5 * shrink * std::sqrt(2.0) / std::max(1.0, double(std::hypot(out.x, out.y))));
-        }
-        any = (!stopped(aside) && tryOutline(m, corners, 0.03 * diag + 0.5 * shrink, false, fine, scale, best, bestArea)) || any;
+        any = (!stopped(aside) && tryOutline(ahead, b.beyond, b.beyondReach, false, best, bestArea)) || any;
     }
     return any;
 }
@@ -915,11 +1014,28 @@ bool RegionMaps::findPage(PageQuad *quad, const cv::Mat &detail, const RegionAsi
         explicit Aside(const RegionAside *a) { region::aside = a ? a : was; }
         ~Aside() { region::aside = was; }
     } aside(stop);
-    bool found = region::pageOfMask(m, blobs, fine, scale, &corners, &area);
+    if (region::stopped(stop))
+        return false;
+    const std::vector<region::BlobOutline> tries = region::blobOutlines(blobs);
+    region::OutlinesAhead ahead(m, fine, scale);
+    if (cv::getNumThreads() >= 4) {
+        // With cores to spare, the first region's outline is fitted here
+        // and beside it the same moved out and the print's outline.
+        if (!tries.empty() && tries[0].usable)
+            ahead.start(tries[0].beyond, tries[0].beyondReach, false);
+        cv::RotatedRect box;
+        std::array<cv::Point2f, 4> around;
+        double reach = 0.0;
+        if (print.box(&box)) {
+            region::printOutline(box, &around, &reach);
+            ahead.start(around, reach, true);
+        }
+    }
+    bool found = region::pageOfMask(ahead, tries, &corners, &area);
     if (region::stopped(stop))
         return false;
     // The page on a light desk: around its print, where larger.
-    found = region::pageAroundPrint(m, bgr, fine, scale, &corners, &area, print) || found;
+    found = region::pageAroundPrint(m, bgr, ahead, &corners, &area, print) || found;
     if (!found || region::stopped(stop))
         return false;
     std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
